@@ -1,0 +1,83 @@
+#include "app/Options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+std::string usage() {
+    return "usage: tamor [options]\n"
+           "  --service URL          the service to talk to (default: a built-in simulator)\n"
+           "  --config FILE          service addresses and client identities (JSON)\n"
+           "  --data-dir DIR         where settings, the session and caches live\n"
+           "  --idiom phone|tablet   the device to behave as (default phone)\n"
+           "  --orientation portrait|landscape\n"
+           "  --snapshots DIR        write a PNG of each window there\n"
+           "  --run-for SECONDS      exit after this long (default: until Ctrl-C)\n"
+           "  --username NAME --password PASS   sign in\n"
+           "  --logout               forget the stored session\n"
+           "  --help                 this text\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--logout") {
+            o.logout = true;
+        } else if (a == "--service") {
+            if (!value(o.service)) return std::nullopt;
+        } else if (a == "--config") {
+            if (!value(o.config)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--snapshots") {
+            if (!value(o.snapshots)) return std::nullopt;
+        } else if (a == "--username") {
+            if (!value(o.username)) return std::nullopt;
+        } else if (a == "--password") {
+            if (!value(o.password)) return std::nullopt;
+        } else if (a == "--idiom") {
+            if (!value(o.idiom)) return std::nullopt;
+            if (o.idiom != "phone" && o.idiom != "tablet") {
+                error = "--idiom takes phone or tablet";
+                return std::nullopt;
+            }
+        } else if (a == "--orientation") {
+            if (!value(o.orientation)) return std::nullopt;
+            if (o.orientation != "portrait" && o.orientation != "landscape") {
+                error = "--orientation takes portrait or landscape";
+                return std::nullopt;
+            }
+        } else if (a == "--run-for") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            o.runFor = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !std::isfinite(o.runFor) || o.runFor < 0) {
+                error = "--run-for takes a number of seconds";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (o.username.empty() != o.password.empty()) {
+        error = "--username and --password go together";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

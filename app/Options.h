@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The command line of `tamor`.
+struct Options {
+    std::string service;      // --service URL; empty: run the embedded simulator
+    std::string config;       // --config FILE
+    std::string dataDir;      // --data-dir DIR
+    std::string idiom = "phone";           // --idiom phone|tablet
+    std::string orientation = "portrait";  // --orientation portrait|landscape
+    std::string snapshots;    // --snapshots DIR
+    double runFor = -1;       // --run-for SECONDS; < 0: until a signal
+    std::string username;     // --username
+    std::string password;     // --password
+    bool logout = false;      // --logout
+    bool help = false;
+};
+
+// Parses argv. On a bad option returns nullopt and puts the reason in error.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+}  // namespace app

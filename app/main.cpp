@@ -1,0 +1,63 @@
+// tamor: the client. Parses the command line, sets up the platform layer and runs the main
+// run loop until --run-for ends or SIGINT/SIGTERM arrives.
+#include <poll.h>
+#include <pthread.h>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <sys/signalfd.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/Options.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+
+namespace {
+
+// Signals arrive as a readable descriptor on the main loop, so shutdown runs as ordinary work.
+int blockTerminationSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = app::parseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "tamor: %s\n%s", error.c_str(), app::usage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::usage().c_str(), stdout);
+        return 0;
+    }
+
+    int sigFd = blockTerminationSignals();  // before any thread starts, so all inherit the mask
+    core::RunLoop::bindMainToCurrentThread();
+    auto& loop = core::RunLoop::main();
+
+    if (sigFd >= 0) {
+        loop.addFdSource(sigFd, POLLIN, [&loop, sigFd](short) {
+            signalfd_siginfo info;
+            while (read(sigFd, &info, sizeof info) == sizeof info) {
+            }
+            core::logInfo("signal received, stopping");
+            loop.stop();
+        });
+    }
+    if (options->runFor >= 0) loop.addTimer(options->runFor, 0, [&loop] { loop.stop(); });
+
+    core::logInfo("started");
+    loop.run();
+    core::logInfo("stopped");
+    if (sigFd >= 0) close(sigFd);
+    return 0;
+}

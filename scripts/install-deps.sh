@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package the client, the simulator, the tests and the benchmarks need.
+# Quiet and quick when everything is already present.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build pkg-config g++ ccache clang
+  libcurl4-openssl-dev libsqlite3-dev sqlite3 libssl-dev
+  nlohmann-json3-dev libcpp-httplib-dev libicu-dev
+  libcairo2-dev libpango1.0-dev fonts-liberation2 fontconfig
+  libjpeg-dev libpng-dev libgif-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  libspeex-dev librtmp-dev
+  libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  nginx-light libnginx-mod-rtmp ffmpeg curl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}" >&2
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
