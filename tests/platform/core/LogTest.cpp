@@ -16,3 +16,16 @@ TEST(Log, RedactedUrlsKeepNoQueryOrUserInfo) {
     };
     for (const auto& c : cases) EXPECT_EQ(core::redactUrl(c.in), c.out);
 }
+
+#include "platform/core/Guid.h"
+#include "platform/core/Md5.h"
+
+TEST(Md5AndGuid, KnownDigestsAndWellFormedGuids) {
+    EXPECT_EQ(core::md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(core::md5Hex("The quick brown fox jumps over the lazy dog"), "9e107d9d372bb6826bd81d3542a419d6");
+    EXPECT_EQ(core::md5Hex("Привет"), core::md5Hex(std::string("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")));
+    auto a = core::makeGuid(), b = core::makeGuid();
+    EXPECT_EQ(a.size(), 36u);
+    EXPECT_EQ(a[14], '4');
+    EXPECT_NE(a, b);
+}
