@@ -23,8 +23,10 @@ Bytes operator+(Bytes a, const Bytes& b) {
 
 // An object property's name: length and bytes, no type marker.
 Bytes key(const std::string& s) {
-    Bytes out{static_cast<std::uint8_t>(s.size() >> 8), static_cast<std::uint8_t>(s.size() & 0xff)};
-    out.insert(out.end(), s.begin(), s.end());
+    Bytes out(2 + s.size());
+    out[0] = static_cast<std::uint8_t>(s.size() >> 8);
+    out[1] = static_cast<std::uint8_t>(s.size() & 0xff);
+    std::copy(s.begin(), s.end(), out.begin() + 2);
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -98,8 +99,9 @@ public:
         speex_encode_int(speex_, pcm, &bits_);
         char out[256];
         const int n = speex_bits_write(&bits_, out, sizeof out);
-        Bytes body{0xB2};
-        body.insert(body.end(), out, out + n);
+        Bytes body(1 + static_cast<std::size_t>(n));
+        body[0] = 0xB2;
+        std::copy(out, out + n, body.begin() + 1);
         return body;
     }
 

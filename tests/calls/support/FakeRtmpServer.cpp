@@ -8,6 +8,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -68,9 +69,11 @@ struct FakeRtmpServer::Connection {
 };
 
 std::vector<std::uint8_t> amfString(const std::string& s) {
-    std::vector<std::uint8_t> out{AMF_STRING, static_cast<std::uint8_t>(s.size() >> 8),
-                                  static_cast<std::uint8_t>(s.size() & 0xff)};
-    out.insert(out.end(), s.begin(), s.end());
+    std::vector<std::uint8_t> out(3 + s.size());
+    out[0] = AMF_STRING;
+    out[1] = static_cast<std::uint8_t>(s.size() >> 8);
+    out[2] = static_cast<std::uint8_t>(s.size() & 0xff);
+    std::copy(s.begin(), s.end(), out.begin() + 3);
     return out;
 }
 
