@@ -56,6 +56,20 @@ std::vector<PlayedMessage> RtmpPlayer::messages() const {
     return messages_;
 }
 
+std::size_t RtmpPlayer::count() const {
+    std::lock_guard lock(mutex_);
+    return messages_.size();
+}
+
+PlayedMessage RtmpPlayer::message(std::size_t index) const {
+    std::lock_guard lock(mutex_);
+    return messages_.at(index);
+}
+
+bool RtmpPlayer::waitForCount(std::size_t count, double seconds) {
+    return waitFor([count](const auto& all) { return all.size() >= count; }, seconds);
+}
+
 bool RtmpPlayer::waitFor(const std::function<bool(const std::vector<PlayedMessage>&)>& pred, double seconds) {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return pred(messages_); });

@@ -32,7 +32,10 @@ public:
     void stop();
 
     std::vector<PlayedMessage> messages() const;
+    std::size_t count() const;
+    PlayedMessage message(std::size_t index) const;
     bool waitFor(const std::function<bool(const std::vector<PlayedMessage>&)>& pred, double seconds = 10);
+    bool waitForCount(std::size_t count, double seconds = 10);
 
 private:
     void readLoop();
