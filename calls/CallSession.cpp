@@ -614,21 +614,29 @@ void CallSession::callSendThread() {
 }
 
 bool CallSession::SendCallAudio(const std::uint8_t* body, std::size_t size) {
-    if (size > kAudioBodyLimit) {
-        core::logWarning("call session: dropping an audio message over its limit");
-        return false;
-    }
-    std::lock_guard lock(sendLock_);
-    return sendMediaLocked(RTMP_PACKET_TYPE_AUDIO, audioBuffer_.data(), body, size);
+    return sendMedia(RTMP_PACKET_TYPE_AUDIO, audioBuffer_.data(), kAudioBodyLimit, body, size);
 }
 
 bool CallSession::SendCallVideo(const std::uint8_t* body, std::size_t size) {
-    if (size > kVideoBodyLimit) {
-        core::logWarning("call session: dropping a video message over its limit");
+    return sendMedia(RTMP_PACKET_TYPE_VIDEO, videoBuffer_.data(), kVideoBodyLimit, body, size);
+}
+
+bool CallSession::sendMedia(std::uint8_t type, char* buffer, std::size_t limit, const std::uint8_t* body,
+                            std::size_t size) {
+    if (size > limit) {
+        core::logWarning(type == RTMP_PACKET_TYPE_AUDIO ? "call session: dropping an audio message over its limit"
+                                                        : "call session: dropping a video message over its limit");
         return false;
     }
     std::lock_guard lock(sendLock_);
-    return sendMediaLocked(RTMP_PACKET_TYPE_VIDEO, videoBuffer_.data(), body, size);
+    if (!writableLocked()) return false;
+    if (size > 0) std::memcpy(buffer + kHeaderRoom, body, size);
+    // A medium header: the message joins the stream of the last full header on its chunk
+    // stream, the publish command's.
+    RTMPPacket p = makePacket(kMediaChannel, RTMP_PACKET_SIZE_MEDIUM, type, publishStreamId_, buffer + kHeaderRoom,
+                              static_cast<std::uint32_t>(size));
+    p.m_nTimeStamp = RTMP_GetTime();
+    return RTMP_SendPacket(&out_, &p, FALSE);
 }
 
 bool CallSession::SendChunkSize(int size) {
@@ -639,17 +647,6 @@ bool CallSession::SendChunkSize(int size) {
 // ---- writes (under sendLock_) ----
 
 bool CallSession::writableLocked() const { return connected_ && RTMP_IsConnected(const_cast<RTMP*>(&out_)); }
-
-bool CallSession::sendMediaLocked(std::uint8_t type, char* buffer, const std::uint8_t* body, std::size_t size) {
-    if (!writableLocked()) return false;
-    if (size > 0) std::memcpy(buffer + kHeaderRoom, body, size);
-    // A medium header: the message joins the stream of the last full header on its chunk
-    // stream, the publish command's.
-    RTMPPacket p = makePacket(kMediaChannel, RTMP_PACKET_SIZE_MEDIUM, type, publishStreamId_, buffer + kHeaderRoom,
-                              static_cast<std::uint32_t>(size));
-    p.m_nTimeStamp = RTMP_GetTime();
-    return RTMP_SendPacket(&out_, &p, FALSE);
-}
 
 bool CallSession::sendChunkSizeLocked(int size) {
     char* body = commandBuffer_.data() + kHeaderRoom;

@@ -100,9 +100,9 @@ private:
     void report(Outcome outcome);
     void failConnect();
 
+    bool sendMedia(std::uint8_t type, char* buffer, std::size_t limit, const std::uint8_t* body, std::size_t size);
     // Under sendLock_.
     bool writableLocked() const;
-    bool sendMediaLocked(std::uint8_t type, char* buffer, const std::uint8_t* body, std::size_t size);
     bool sendChunkSizeLocked(int size);
     bool sendCreateStreamLocked();
     bool sendFCPublishLocked();
