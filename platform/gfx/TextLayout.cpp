@@ -48,6 +48,8 @@ TextLayout::TextLayout(const AttributedString& text, double width) {
     pango_layout_set_spacing(layout_, static_cast<int>(std::lround(text.lineSpacing() * kScale)));
 
     PangoAttrList* attrs = pango_attr_list_new();
+    // A word broken for want of room breaks as it stands, without an added hyphen.
+    insert(attrs, pango_attr_insert_hyphens_new(FALSE), 0, clean.size());
     for (const auto& run : text.runs()) {
         std::size_t s = byteForUnit(run.range.location), e = byteForUnit(run.range.end());
         if (s >= e) continue;
