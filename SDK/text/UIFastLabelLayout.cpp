@@ -1,31 +1,13 @@
 #include "SDK/text/UIFastLabelLayout.h"
 
-#include <cctype>
 #include <cmath>
 #include <memory>
 #include <mutex>
 
+#include "platform/core/Url.h"
 #include "platform/gfx/TextLayout.h"
 
 namespace {
-
-// Whether the text stands as a URL without escaping: RFC 3986 characters only, and every "%"
-// followed by two hex digits.
-bool isValidUrlString(std::string_view s) {
-    auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-    if (s.empty()) return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (std::isalnum(static_cast<unsigned char>(c))) continue;
-        if (std::string_view("-._~:/?#[]@!$&'()*+,;=").find(c) != std::string_view::npos) continue;
-        if (c == '%' && i + 2 < s.size() && hex(s[i + 1]) && hex(s[i + 2])) {
-            i += 2;
-            continue;
-        }
-        return false;
-    }
-    return true;
-}
 
 struct Shared {
     core::DataDetector detector{core::DataDetector::Link | core::DataDetector::PhoneNumber};
@@ -34,7 +16,7 @@ struct Shared {
 std::once_flag sharedOnce;
 const Shared* shared = nullptr;
 
-// Heights passed to the layout: tall enough for any message, as the original limit was.
+// The height measuring may use: far taller than any message.
 constexpr double kMaxHeight = 10000;
 
 // What one orientation's pass of the cut needs.
@@ -116,7 +98,7 @@ FastAttributedStringPtr UIFastLabelLayout::buildAttributedStringWithFontAndCusto
         if (match.type == core::DataDetector::PhoneNumber) {
             // Kept even when the number forms no valid URL: it still shows as a link.
             std::string url = "tel://" + match.phoneNumber;
-            if (isValidUrlString(url)) link.url = std::move(url);
+            if (core::Url::parse(url)) link.url = std::move(url);
             link.resultType = FastAttributedStringLinkResultType;
         } else if (!match.url.empty()) {
             link.url = std::move(match.url);
