@@ -48,6 +48,14 @@ void jpegFail(j_common_ptr info) {
 
 void jpegQuiet(j_common_ptr, int) {}
 
+// Errors jump back to the caller's setjmp; warnings are dropped.
+jpeg_error_mgr* jumpingErrors(JpegError& err) {
+    jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.emit_message = jpegQuiet;
+    return &err.mgr;
+}
+
 unsigned char clampByte(int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 // Kept free of objects with destructors: a longjmp out of libjpeg skips them.
@@ -55,9 +63,7 @@ bool decompressJpeg(std::string_view bytes, std::vector<unsigned char>& rows, in
                     int& components, bool& cmyk, bool& inverted, char* message) {
     jpeg_decompress_struct info;
     JpegError err;
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpegFail;
-    err.mgr.emit_message = jpegQuiet;
+    info.err = jumpingErrors(err);
     if (setjmp(err.jump)) {
         std::memcpy(message, err.message, sizeof err.message);
         jpeg_destroy_decompress(&info);
@@ -95,9 +101,7 @@ bool compressJpeg(const std::vector<unsigned char>& rgb, int width, int height, 
                   unsigned long& outSize, char* message) {
     jpeg_compress_struct info;
     JpegError err;
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpegFail;
-    err.mgr.emit_message = jpegQuiet;
+    info.err = jumpingErrors(err);
     if (setjmp(err.jump)) {
         std::memcpy(message, err.message, sizeof err.message);
         jpeg_destroy_compress(&info);
