@@ -39,8 +39,7 @@ Json serverTime(Call& c) { return c.state.now(); }
 
 Json counters(Call& c) {
     const World& w = c.state.world;
-    Json out = {{"messages", w.unreadCount(c.session.uid)}, {"friends", w.pendingFriendRequests(c.session.uid)}};
-    return out;
+    return {{"messages", w.unreadCount(c.session.uid)}, {"friends", w.pendingFriendRequests(c.session.uid)}};
 }
 
 }  // namespace

@@ -75,8 +75,9 @@ Json getHistory(Call& c) {
 }
 
 Json getById(Call& c) {
-    std::vector<std::int64_t> ids = c.params.idList("mids");
-    if (auto mid = c.params.optInteger("mid")) ids.insert(ids.begin(), *mid);
+    // "mid" may arrive as a plucked list from a script, so both names take lists.
+    std::vector<std::int64_t> ids = c.params.idList("mid");
+    for (auto id : c.params.idList("mids")) ids.push_back(id);
     if (ids.empty()) throw ServiceError(errc::BadParameter, "One of the parameters specified was missing or invalid: mids is undefined");
     std::vector<const Message*> found;
     for (auto id : ids) {

@@ -140,6 +140,38 @@ TEST_F(Messaging, ExecuteRunsTheDialogsScriptAgainstTheWorld) {
     EXPECT_EQ(core::jsonInt(f.call("execute", {{"code", "return API.execute({\"code\": \"\"});"}})["error"], "error_code"), 13);
 }
 
+// The engine's other scripts, with the world's own ids: every call inside must succeed.
+TEST_F(Messaging, ExecuteRunsTheEngineScripts) {
+    Json last = f.call("messages.getHistory", {{"chat_id", "1"}, {"count", "3"}});
+    ASSERT_GE(last["response"].size(), 3u) << last.dump();
+    std::string mid = std::to_string(last["response"][2]["mid"].get<std::int64_t>());
+    std::string profiles = std::string("var b = API.getProfiles({\"fields\":\"") + kFields + "\", \"uids\":a@.uid});";
+    std::string chatUsers = std::string("var b = API.messages.getChatUsers({\"chat_id\":1, \"fields\":\"") + kFields + "\"});";
+    const std::string scripts[] = {
+        "var a = API.messages.getById({\"mid\":" + mid + ", \"preview_length\":0}); " + profiles +
+            " var d = API.getServerTime(); return {\"messages\": a, \"users\": b, \"time\": d};",
+        "var a = API.messages.getHistory({\"count\":1, \"uid\":5}); " + profiles +
+            " var c = API.messages.getById({\"mid\":a@.mid, \"preview_length\":0}); var d = API.getServerTime(); "
+            "return {\"messages\": c, \"users\": b, \"time\": d};",
+        "var a = API.messages.getHistory({\"count\":1, \"chat_id\":1}); " + chatUsers +
+            " var c = API.messages.getById({\"mid\":a@.mid, \"preview_length\":0}); var d = API.getServerTime(); "
+            "return {\"messages\": c, \"users\": b, \"time\": d};",
+        "var a = API.messages.getHistory({\"count\":20, \"chat_id\":1, \"start_mid\":" + mid + ", \"rev\":1}); " + chatUsers +
+            " var d = API.getServerTime(); return {\"messages\": a, \"users\": b, \"time\": d};",
+        "var a = API.messages.getHistory({\"offset\":20, \"count\":20, \"uid\":5}); var d = API.getServerTime(); "
+            "return {\"messages\": a, \"time\": d};",
+        "var a = API.messages.getChat({\"chat_id\":\"1\"}); var b = API.getProfiles({\"fields\":\"" + std::string(kFields) +
+            "\", \"uids\":a.users}); return {\"info\": a, \"users\": b};",
+    };
+    for (const auto& code : scripts) {
+        Json r = f.call("execute", {{"code", code}});
+        EXPECT_FALSE(r.contains("execute_errors")) << code << "\n" << r.dump().substr(0, 400);
+        ASSERT_TRUE(r["response"].is_object()) << code << "\n" << r.dump().substr(0, 400);
+        for (auto it = r["response"].begin(); it != r["response"].end(); ++it)
+            EXPECT_FALSE(it.value().is_null() || it.value() == Json::array()) << code << ": " << it.key();
+    }
+}
+
 TEST_F(Messaging, LongPollReturnsOnAnInjectedMessage) {
     Json server = f.call("messages.getLongPollServer")["response"];
     ASSERT_TRUE(server.contains("key")) << server.dump();
