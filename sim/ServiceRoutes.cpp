@@ -312,7 +312,8 @@ private:
 
 void Simulator::Impl::installRoutes(httplib::Server& server) {
     auto routes = std::make_shared<Routes>(*this);
-    server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // A held long poll keeps its worker; 16 serve a client's poll and its calls several times over.
+    server.new_task_queue = [] { return new httplib::ThreadPool(16); };
     server.set_payload_max_length(options.maxBodyBytes);
     server.set_keep_alive_timeout(2);
     server.set_read_timeout(10);
