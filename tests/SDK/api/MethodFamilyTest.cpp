@@ -162,3 +162,20 @@ TEST(ScriptLiteral, TextCannotBreakOutOfItsLiteral) {
     EXPECT_EQ(tamor_script::quote("\"});return API.x();//"), "\"\\\"});return API.x();//\"");
     EXPECT_EQ(tamor_script::number(-42), "-42");
 }
+
+TEST(MethodFamily, TableDeclaredPairsSerialiseAndRead) {
+    auth_signup_req signup;
+    signup.phone = "+79001234567";
+    signup.sex = 2;
+    EXPECT_EQ(signup.serialize(), (Json{{"phone", "+79001234567"}, {"sex", 2}}));
+    EXPECT_EQ(signup.getMethodName(), "/method/auth.signup");
+    auto res = signup.buildresponse(Json::parse(R"({"response":{"sid":"abc","other":1}})"));
+    auto typed = std::dynamic_pointer_cast<auth_signup_res>(res);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->sid.toString(), "abc");
+
+    auth_confirm_req confirm;
+    auto c = std::dynamic_pointer_cast<auth_confirm_res>(confirm.buildresponse(Json::parse(R"({"response":{"success":1}})")));
+    EXPECT_EQ(c->success.toInt(), 1);
+    EXPECT_TRUE(c->uid.empty());
+}
