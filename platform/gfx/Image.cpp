@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <tuple>
 
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
@@ -44,23 +45,24 @@ void setError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
 
+// Called under the named-image lock; each images folder's list is read once.
 Size placeholderSizeFor(const std::string& name, const std::string& folder) {
-    static std::once_flag once;
-    static nlohmann::json sizes;
-    std::call_once(once, [&] {
+    static std::map<std::string, nlohmann::json> lists;
+    auto [it, fresh] = lists.try_emplace(folder, nlohmann::json::object());
+    if (fresh) {
         std::string text, error;
-        if (!readFile(folder + "/placeholders.json", text, error)) return;
-        sizes = nlohmann::json::parse(text, nullptr, false);
-        if (sizes.is_discarded()) {
-            core::logError("gfx: images/placeholders.json is not valid JSON");
-            sizes = nlohmann::json::object();
+        if (readFile(folder + "/placeholders.json", text, error)) {
+            it->second = nlohmann::json::parse(text, nullptr, false);
+            if (!it->second.is_object()) {
+                core::logError("gfx: " + folder + "/placeholders.json is not a JSON object");
+                it->second = nlohmann::json::object();
+            }
         }
-    });
-    if (sizes.is_object()) {
-        auto it = sizes.find(name);
-        if (it != sizes.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-            return {(*it)[0].get<double>(), (*it)[1].get<double>()};
     }
+    auto entry = it->second.find(name);
+    if (entry != it->second.end() && entry->is_array() && entry->size() == 2 && (*entry)[0].is_number() &&
+        (*entry)[1].is_number())
+        return {(*entry)[0].get<double>(), (*entry)[1].get<double>()};
     return {44, 44};
 }
 
@@ -121,17 +123,17 @@ Image Image::placeholder(Size size, double scale) {
 
 Image Image::named(const std::string& rawName) {
     static std::mutex mutex;
-    static std::map<std::pair<std::string, double>, Image> cache;
+    static std::map<std::tuple<std::string, std::string, double>, Image> cache;
 
     std::string name = rawName;
     if (name.ends_with(".png")) name.resize(name.size() - 4);
     double screenScale = core::Device::profile()->scale;
     double scale = screenScale > 1 ? 2 : 1;
+    std::string folder = resourcesDir() + "/images";
     std::lock_guard lock(mutex);
-    auto key = std::make_pair(name, scale);
+    auto key = std::make_tuple(folder, name, scale);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
-    std::string folder = resourcesDir() + "/images";
     std::string one = folder + "/" + name + ".png", two = folder + "/" + name + "@2x.png";
     std::string first = scale > 1 ? two : one, second = scale > 1 ? one : two;
     Image img;
