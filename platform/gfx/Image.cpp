@@ -79,6 +79,7 @@ std::optional<Image> Image::decode(std::string_view bytes, double scale, std::st
         setError(error, why);
         return std::nullopt;
     }
+    cairo_surface_flush(s);
     Image img;
     img.surface_ = own(s);
     img.scale_ = scale > 0 ? scale : 1;
@@ -99,6 +100,7 @@ std::optional<Image> Image::fromFile(const std::string& path, std::string* error
 }
 
 Image Image::fromSurface(cairo_surface_t* surface, double scale) {
+    cairo_surface_flush(surface);  // from here on the pixels are only read
     Image img;
     img.surface_ = own(cairo_surface_reference(surface));
     img.scale_ = scale > 0 ? scale : 1;
@@ -221,7 +223,6 @@ bool Image::writePNG(const std::string& path, std::string* error) const {
 
 Color Image::pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
-    cairo_surface_flush(surface_.get());
     const unsigned char* data = cairo_image_surface_get_data(surface_.get());
     int stride = cairo_image_surface_get_stride(surface_.get());
     std::uint32_t v = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride))[x];
@@ -233,8 +234,6 @@ Color Image::pixel(int x, int y) const {
 double Image::differenceFrom(const Image& other) const {
     if (isNull() || other.isNull() || pixelWidth() != other.pixelWidth() || pixelHeight() != other.pixelHeight())
         return 1;
-    cairo_surface_flush(surface_.get());
-    cairo_surface_flush(other.surface_.get());
     const unsigned char* a = cairo_image_surface_get_data(surface_.get());
     const unsigned char* b = cairo_image_surface_get_data(other.surface_.get());
     int sa = cairo_image_surface_get_stride(surface_.get()), sb = cairo_image_surface_get_stride(other.surface_.get());
