@@ -26,6 +26,13 @@ std::optional<std::int64_t> parseInt64(std::string_view s) {
     return v;
 }
 
+struct CallbackScope {
+    bool& flag;
+    bool previous;
+    explicit CallbackScope(bool& f) : flag(f), previous(f) { flag = true; }
+    ~CallbackScope() { flag = previous; }
+};
+
 struct CodeText {
     int code;
     const char* text;
@@ -188,7 +195,9 @@ void Connection::cancelOnThread() {
     if (cancelled_) return;
     cancelled_ = true;
     delegate_.reset();
-    if (started_) teardown();
+    // Inside one of curl's callbacks the handle cannot leave the multi handle: the callback
+    // answers "abort" instead, and the transfer's end tears it down.
+    if (started_ && !inCallback_) teardown();
 }
 
 void Connection::teardown() {
@@ -210,6 +219,7 @@ void Connection::deliverResponseIfNeeded() {
         curl_off_t length = -1;
         if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) pending_.expectedContentLength = length;
     }
+    CallbackScope scope(inCallback_);
     if (auto d = delegate_) d->connectionDidReceiveResponse(*this, pending_);
 }
 
@@ -257,6 +267,7 @@ std::size_t Connection::onWrite(char* data, std::size_t size, std::size_t count,
     std::size_t n = size * count;
     if (c->cancelled_) return 0;
     c->deliverResponseIfNeeded();
+    CallbackScope scope(c->inCallback_);
     if (auto d = c->delegate_) d->connectionDidReceiveData(*c, reinterpret_cast<const std::uint8_t*>(data), n);
     return c->cancelled_ ? 0 : n;
 }
@@ -280,6 +291,7 @@ int Connection::onProgress(void* p, std::int64_t, std::int64_t, std::int64_t ulT
         std::int64_t delta = ulNow - c->uploadSent_;
         c->uploadSent_ = ulNow;
         std::int64_t expected = c->uploadExpected_ >= 0 ? c->uploadExpected_ : (ulTotal > 0 ? ulTotal : -1);
+        CallbackScope scope(c->inCallback_);
         if (auto d = c->delegate_) d->connectionDidSendBodyData(*c, delta, ulNow, expected);
     }
     return c->cancelled_ ? 1 : 0;

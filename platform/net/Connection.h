@@ -74,6 +74,7 @@ private:
     void* headerList_ = nullptr;
     bool started_ = false;
     bool cancelled_ = false;
+    bool inCallback_ = false;
     bool followRedirects_ = true;
     Response pending_;
     bool inHeaderBlock_ = false;

@@ -24,6 +24,8 @@ public:
         http.set_payload_max_length(std::size_t(1) << 30);
         port_ = http.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http.listen_after_bind(); });
+        // stop() is ignored until the server runs: wait for it, so a short test can end safely.
+        while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::string url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int port() const { return port_; }
