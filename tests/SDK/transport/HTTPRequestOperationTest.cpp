@@ -79,6 +79,7 @@ class HTTPRequestOperation : public ::testing::Test {
 protected:
     void SetUp() override {
         server.http.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        server.http.Get("/json", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
         server.http.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("{\"error\":\"no such thing\"}", "application/json");
@@ -230,9 +231,8 @@ TEST_F(HTTPRequestOperation, CancelAfterTheBlockWasQueuedToMainStillSuppressesIt
     std::atomic<bool> prepared{false};
     int successes = 0;
     auto op = TamorJSONRequestOperation::JSONRequestOperationWithRequestPrepareSuccessFailure(
-        net::Request(server.url("/ok")), [&](const auto&) { prepared = true; },
+        net::Request(server.url("/json")), [&](const auto&) { prepared = true; },
         [&](const auto&, const auto&, const auto&) { ++successes; }, nullptr);
-    TamorJSONRequestOperation::addAcceptableContentTypes({"text/plain"});
     op->start();
     while (!prepared) std::this_thread::sleep_for(1ms);
     TamorJSONRequestOperation::processingQueue().drain();  // the success block is on the main queue now
