@@ -4,6 +4,11 @@
 
 #include <map>
 
+// g++ 12 at -O3 reports a false -Wrestrict inside std::string's inlined copies (GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -59,6 +64,21 @@ std::string describeTypes(const std::set<std::string>& types) {
 
 // The texts are keys of the string tables; with no translation loaded the key is the text.
 std::string localizedFormat(std::string key) { return key; }
+
+// Fills each "%@" or "%d" of format with the next argument, in order.
+std::string fill(std::string_view format, std::initializer_list<std::string> args) {
+    std::string out;
+    auto arg = args.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == '@' || format[i + 1] == 'd') && arg != args.end()) {
+            out += *arg++;
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
 
 struct ClassAdditions {
     std::set<int> codes;
@@ -279,14 +299,13 @@ std::optional<net::Error> TamorHTTPRequestOperation::error() {
                 {"MIMEType", response_->mimeType}};
             if (!statusOk) {
                 int status = response_->isHTTP ? response_->statusCode : 200;
-                std::string text = localizedFormat("Expected status code in (%@), got %d");
-                text.replace(text.find("%@"), 2, describeCodes(classAcceptableStatusCodes()));
-                text.replace(text.find("%d"), 2, std::to_string(status));
+                std::string text = fill(localizedFormat("Expected status code in (%@), got %d"),
+                                        {describeCodes(classAcceptableStatusCodes()), std::to_string(status)});
                 HTTPError_ = net::Error(TamorNetworkingErrorDomain, net::urlerr::BadServerResponse, text, info);
             } else {
-                std::string text = localizedFormat("Expected content type %@, got %@");
-                text.replace(text.find("%@"), 2, describeTypes(classAcceptableContentTypes().value_or(std::set<std::string>{})));
-                text.replace(text.find("%@"), 2, response_->mimeType);
+                std::string text =
+                    fill(localizedFormat("Expected content type %@, got %@"),
+                         {describeTypes(classAcceptableContentTypes().value_or(std::set<std::string>{})), response_->mimeType});
                 HTTPError_ = net::Error(TamorNetworkingErrorDomain, net::urlerr::CannotDecodeContentData, text, info);
             }
         }

@@ -1,6 +1,7 @@
 #include "platform/net/Stream.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,20 @@ std::optional<Error> writeAll(OutputStream& stream, const std::uint8_t* data, st
 
 void MemoryOutputStream::open() {
     if (status_ == StreamStatus::NotOpen) status_ = StreamStatus::Open;
+}
+
+void MemoryOutputStream::reserve(std::size_t n) {
+    if (n <= data_.capacity()) return;
+    data_.reserve(n);
+    // A large body is written into fresh memory: ask for huge pages, so that filling it costs a
+    // page fault per 2 MiB instead of one per 4 KiB (the difference is most of a large
+    // download's time). Only whole huge pages inside the untouched buffer are advised.
+    constexpr std::uintptr_t kHuge = 2u << 20;
+    if (data_.capacity() < 2 * kHuge) return;
+    auto begin = reinterpret_cast<std::uintptr_t>(data_.data());
+    std::uintptr_t first = (begin + data_.size() + kHuge - 1) & ~(kHuge - 1);
+    std::uintptr_t last = (begin + data_.capacity()) & ~(kHuge - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 void MemoryOutputStream::close() { status_ = StreamStatus::Closed; }

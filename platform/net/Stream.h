@@ -57,7 +57,7 @@ public:
     // Hands the collected bytes over without a copy; the stream is empty afterwards.
     std::string takeData() { return std::move(data_); }
     // A hint of the coming length, so one allocation serves the whole body.
-    void reserve(std::size_t n) { data_.reserve(n); }
+    void reserve(std::size_t n);
 
 private:
     std::string data_;
