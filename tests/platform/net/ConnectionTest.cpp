@@ -12,6 +12,7 @@
 
 #include "platform/net/Connection.h"
 #include "tests/platform/net/LoopbackServer.h"
+#include "tests/support/TestSupport.h"
 
 using namespace std::chrono_literals;
 
@@ -246,4 +247,33 @@ TEST(Connection, FileURLGivesAResponseThatIsNotHTTP) {
     EXPECT_FALSE(r->response->isHTTP);
     EXPECT_EQ(r->response->mimeType, "image/png");
     EXPECT_EQ(r->body, "\x89PNG");
+}
+
+// Peers are verified: a server whose certificate no trusted authority signed is refused,
+// and accepted once its certificate is named as the CA file.
+TEST(Connection, VerifiesTLSPeersAgainstTheConfiguredCAFile) {
+    testsupport::TempDir dir;
+    std::string cert = dir.str() + "/cert.pem", key = dir.str() + "/key.pem";
+    std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
+                          "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(1ms);
+    std::string url = "https://127.0.0.1:" + std::to_string(port) + "/hello";
+
+    auto refused = run(net::Request(url));
+    ASSERT_TRUE(refused->error);
+    EXPECT_EQ(refused->error->code, net::urlerr::ServerCertificateUntrusted);
+
+    net::Connection::setCAFile(cert);
+    auto trusted = run(net::Request(url));
+    net::Connection::setCAFile("");
+    EXPECT_FALSE(trusted->error);
+    EXPECT_EQ(trusted->body, "secure");
+
+    server.stop();
+    thread.join();
 }
