@@ -1,6 +1,6 @@
 #include "SDK/transport/TamorQueryString.h"
 
-#include <cctype>
+#include "platform/core/Url.h"
 
 std::string TamorQueryStringComponent::valueText() const {
     if (value.is_binary()) {
@@ -43,19 +43,5 @@ std::string TamorBuildQueryString(const core::Json& parameters, TamorStringEncod
 }
 
 std::string TamorEscapeQueryValue(std::string_view text, TamorStringEncoding) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        bool keep = (c < 0x80 && std::isalnum(c)) || c == '-' || c == '_' || c == '.' || c == '\'' || c == '*' ||
-                    c == ',' || c == '[' || c == ']';
-        if (keep) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return core::percentEscape(text, core::EscapeSet::queryValue());
 }

@@ -34,7 +34,7 @@ struct CallbackScope {
 };
 
 struct CodeText {
-    int code;
+    std::int64_t code;
     const char* text;
 };
 
@@ -307,7 +307,7 @@ Error Connection::errorFor(int curlCode) const {
     // The failing URL without its query: a token or a password must not travel into logs.
     info[kFailingURLErrorKey] = core::redactUrl(request_.url());
     std::string detail = errorBuffer_[0] ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));
-    info["NSDebugDescription"] = detail;
+    info[kDebugDescriptionErrorKey] = detail;
     return Error(kURLErrorDomain, urlCode, text, std::move(info));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The few pieces of a URL text that loading needs: scheme, path, extension, the local path of a
-// file URL, and resolving a reference against a base (RFC 3986, section 5.2).
+// The few pieces of a URL text that loading needs, on URL texts: scheme, path, extension, the
+// local path of a file URL, and resolving a reference against a base.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +20,5 @@ std::optional<std::string> filePath(std::string_view url);
 std::string fileURLWithPath(std::string_view path);
 // ref resolved against base; an empty ref gives base unchanged.
 std::string resolve(std::string_view ref, std::string_view base);
-std::string percentDecode(std::string_view s);
 
 }  // namespace net::url

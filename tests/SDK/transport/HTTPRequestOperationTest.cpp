@@ -148,9 +148,9 @@ TEST_F(HTTPRequestOperation, CancelDuringTheExchangeGivesMinus999AndNoBlock) {
     settleMain();
     EXPECT_EQ(out.successes + out.failures, 0);
     ASSERT_TRUE(op->error());
-    EXPECT_EQ(op->error()->code, net::urlerr::Cancelled);
-    EXPECT_EQ(op->error()->domain, net::kURLErrorDomain);
-    EXPECT_EQ(op->error()->userInfo[net::kFailingURLErrorKey], server.url("/hang"));
+    EXPECT_EQ(op->error()->code(), net::urlerr::Cancelled);
+    EXPECT_EQ(op->error()->domain(), net::kURLErrorDomain);
+    EXPECT_EQ(op->error()->userInfoString(net::kFailingURLErrorKey), server.url("/hang"));
 }
 
 TEST_F(HTTPRequestOperation, NoActivityNotificationsWhenSwitchedOff) {
@@ -169,11 +169,11 @@ TEST_F(HTTPRequestOperation, UnacceptableStatusFailsWithMinus1011AndKeepsTheBody
     op->start();
     ASSERT_TRUE(waitOnMain([&] { return out.failures == 1; }));
     ASSERT_TRUE(out.error);
-    EXPECT_EQ(out.error->domain, "com.tamor.networking.error");
-    EXPECT_EQ(out.error->code, -1011);
-    EXPECT_EQ(out.error->localizedDescription, "Expected status code in (200-299), got 404");
-    EXPECT_EQ(out.error->userInfo[net::kLocalizedRecoverySuggestionErrorKey], "{\"error\":\"no such thing\"}");
-    EXPECT_EQ(out.error->userInfo.dump().find("access_token"), std::string::npos);
+    EXPECT_EQ(out.error->domain(), "com.tamor.networking.error");
+    EXPECT_EQ(out.error->code(), -1011);
+    EXPECT_EQ(out.error->localizedDescription(), "Expected status code in (200-299), got 404");
+    EXPECT_EQ(out.error->userInfoString(net::kLocalizedRecoverySuggestionErrorKey), "{\"error\":\"no such thing\"}");
+    EXPECT_EQ(out.error->userInfo().dump().find("access_token"), std::string::npos);
     EXPECT_EQ(*op->responseData(), "{\"error\":\"no such thing\"}");
 }
 
@@ -183,8 +183,8 @@ TEST_F(HTTPRequestOperation, ConnectionFailurePassesThePlatformErrorThrough) {
     install(op, out);
     op->start();
     ASSERT_TRUE(waitOnMain([&] { return out.failures == 1; }));
-    EXPECT_EQ(out.error->domain, net::kURLErrorDomain);
-    EXPECT_EQ(out.error->code, net::urlerr::CannotConnectToHost);
+    EXPECT_EQ(out.error->domain(), net::kURLErrorDomain);
+    EXPECT_EQ(out.error->code(), net::urlerr::CannotConnectToHost);
 }
 
 namespace {
@@ -219,7 +219,7 @@ TEST_F(HTTPRequestOperation, SinkTakingPartOfAChunkGetsTheRestAndABrokenSinkFail
         ASSERT_TRUE(waitOnMain([&] { return out.successes + out.failures == 1; })) << broken;
         if (broken) {
             EXPECT_EQ(out.failures, 1);
-            EXPECT_EQ(out.error->code, net::urlerr::CannotWriteToFile);
+            EXPECT_EQ(out.error->code(), net::urlerr::CannotWriteToFile);
         } else {
             EXPECT_EQ(out.successes, 1);
             EXPECT_EQ(sink->data, "hello");

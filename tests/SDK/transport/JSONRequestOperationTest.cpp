@@ -84,7 +84,7 @@ TEST(JSONRequestOperation, AnswersReachTheRightBlockWithTheRightJSON) {
             [&](const auto&, const auto&, const net::Error& e, const TamorJSONRequestOperation::JSON& j) {
                 EXPECT_TRUE(core::RunLoop::isMainThread());
                 succeeded = false;
-                code = e.code;
+                code = e.code();
                 json = j;
             });
         op->start();

@@ -91,9 +91,9 @@ TEST(Multipart, BadFileURLsAddNothingAndLeaveThePlainRequest) {
             "POST", "", nullptr, [&](TamorStreamingMultipartFormData& form) { added = form.appendPartWithFileURLNameError(c.url, "photo", &error); },
             "http://127.0.0.1/upload");
         EXPECT_FALSE(added);
-        EXPECT_EQ(error.domain, "com.tamor.networking.error");
-        EXPECT_EQ(error.code, -1000);
-        EXPECT_EQ(error.userInfo[net::kLocalizedFailureReasonErrorKey], c.reason);
+        EXPECT_EQ(error.domain(), "com.tamor.networking.error");
+        EXPECT_EQ(error.code(), -1000);
+        EXPECT_EQ(error.userInfoString(net::kLocalizedFailureReasonErrorKey), c.reason);
         EXPECT_FALSE(request.httpBodyStream());
         EXPECT_FALSE(request.valueForHTTPHeaderField("Content-Type"));
         EXPECT_FALSE(request.valueForHTTPHeaderField("Content-Length"));

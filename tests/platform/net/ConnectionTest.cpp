@@ -126,10 +126,10 @@ TEST(Connection, RefusedConnectionFailsWithoutTheQueryInTheError) {
     close(sock);
     auto r = run(net::Request("http://127.0.0.1:" + std::to_string(port) + "/token?password=hunter2"));
     ASSERT_TRUE(r->error);
-    EXPECT_EQ(r->error->domain, net::kURLErrorDomain);
-    EXPECT_EQ(r->error->code, net::urlerr::CannotConnectToHost);
-    EXPECT_EQ(r->error->userInfo[net::kFailingURLErrorKey], "http://127.0.0.1:" + std::to_string(port) + "/token");
-    EXPECT_EQ(r->error->userInfo.dump().find("hunter2"), std::string::npos);
+    EXPECT_EQ(r->error->domain(), net::kURLErrorDomain);
+    EXPECT_EQ(r->error->code(), net::urlerr::CannotConnectToHost);
+    EXPECT_EQ(r->error->userInfoString(net::kFailingURLErrorKey), "http://127.0.0.1:" + std::to_string(port) + "/token");
+    EXPECT_EQ(r->error->userInfo().dump().find("hunter2"), std::string::npos);
     EXPECT_EQ(r->error->description().find("hunter2"), std::string::npos);
 }
 
@@ -161,7 +161,7 @@ TEST(Connection, TimeOutIsIdleTimeNotTotalTime) {
     auto b = std::async(std::launch::async, [&] { return run(trickle); });
     auto s = a.get(), t = b.get();
     ASSERT_TRUE(s->error);
-    EXPECT_EQ(s->error->code, net::urlerr::TimedOut);
+    EXPECT_EQ(s->error->code(), net::urlerr::TimedOut);
     EXPECT_FALSE(t->error) << t->error->description();
     EXPECT_EQ(t->body, "xxxxxx");  // 2.4 s in all, more than the 1 s time-out
 }
@@ -226,7 +226,7 @@ TEST(Connection, PostsBodyStreamWithDeclaredLengthAndReportsUploadProgress) {
     auto stream = std::make_shared<PiecewiseStream>(payload);
     request.setHTTPBodyStream(stream);
     auto r = run(request);
-    ASSERT_FALSE(r->error) << r->error->description() << r->error->userInfo.dump();
+    ASSERT_FALSE(r->error) << r->error->description() << r->error->userInfo().dump();
     EXPECT_EQ(r->response->statusCode, 200);
     EXPECT_EQ(r->body, "ok");
     EXPECT_TRUE(received == payload) << received.size();
@@ -266,7 +266,7 @@ TEST(Connection, VerifiesTLSPeersAgainstTheConfiguredCAFile) {
 
     auto refused = run(net::Request(url));
     ASSERT_TRUE(refused->error);
-    EXPECT_EQ(refused->error->code, net::urlerr::ServerCertificateUntrusted);
+    EXPECT_EQ(refused->error->code(), net::urlerr::ServerCertificateUntrusted);
 
     net::Connection::setCAFile(cert);
     auto trusted = run(net::Request(url));
