@@ -14,11 +14,11 @@
 
 #include "audio/CacheRelayRequest.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 
 namespace {
 
 std::mutex gInstanceMutex;
-std::filesystem::path gDefaultFolder;
 std::shared_ptr<AVPlayerCacheLayer> gInstance;
 
 std::string randomToken() {
@@ -55,20 +55,8 @@ AVPlayerCacheLayer::~AVPlayerCacheLayer() { stopProxyLayer(); }
 
 std::shared_ptr<AVPlayerCacheLayer> AVPlayerCacheLayer::Instance() {
     std::lock_guard lock(gInstanceMutex);
-    if (!gInstance) {
-        std::filesystem::path folder = gDefaultFolder;
-        if (folder.empty()) {
-            folder = std::filesystem::temp_directory_path() / "tamor";
-            core::logWarning("no caches folder set for the audio cache; using " + folder.string());
-        }
-        gInstance = std::make_shared<AVPlayerCacheLayer>(folder / "Private Documents");
-    }
+    if (!gInstance) gInstance = std::make_shared<AVPlayerCacheLayer>(std::filesystem::path(core::Paths::caches()) / "Private Documents");
     return gInstance;
-}
-
-void AVPlayerCacheLayer::setDefaultFolder(std::filesystem::path folder) {
-    std::lock_guard lock(gInstanceMutex);
-    gDefaultFolder = std::move(folder);
 }
 
 int AVPlayerCacheLayer::startProxyLayer() {

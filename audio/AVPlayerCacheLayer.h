@@ -25,10 +25,8 @@ public:
     explicit AVPlayerCacheLayer(const std::filesystem::path& folder);
     ~AVPlayerCacheLayer() override;
 
-    // The process's relay, made on first use in the folder given to setDefaultFolder (the
-    // program passes its caches folder before the player is made).
+    // The process's relay, made on first use in the caches folder's "Private Documents".
     static std::shared_ptr<AVPlayerCacheLayer> Instance();
-    static void setDefaultFolder(std::filesystem::path folder);
 
     // Listens on 127.0.0.1 on a random port of 12300...13299 and starts the relay thread.
     // Returns the port, or -1 when the socket cannot be made or bound.

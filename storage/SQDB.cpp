@@ -6,16 +6,13 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 
 namespace {
-
-std::mutex gDocumentsMutex;
-std::filesystem::path gDocumentsPath;
 
 void sleepBusy() {
     std::this_thread::sleep_for(std::chrono::duration<double>(SQDB::kBusyInterval));
@@ -31,19 +28,7 @@ SQDB::SQDB(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 SQDB::~SQDB() { closeHandle(); }
 
-std::string SQDB::documentsPath() {
-    std::lock_guard lock(gDocumentsMutex);
-    if (!gDocumentsPath.empty()) return gDocumentsPath.string();
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (std::filesystem::path(xdg) / "tamor").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (std::filesystem::path(home) / ".local" / "share" / "tamor").string();
-    return (std::filesystem::temp_directory_path() / "tamor").string();
-}
-
-void SQDB::setDocumentsPath(std::filesystem::path folder) {
-    std::lock_guard lock(gDocumentsMutex);
-    gDocumentsPath = std::move(folder);
-}
+std::string SQDB::documentsPath() { return core::Paths::documents(); }
 
 std::string SQDB::errorMessage() const { return db_ ? sqlite3_errmsg(db_) : "database is not open"; }
 

@@ -48,7 +48,7 @@ public:
     static constexpr int kOpenFailed = 1;
     static constexpr int kOpenCreated = 2;
 
-    // Files are opened in documentsPath() (the program sets it from its data folder).
+    // Files are opened in documentsPath().
     SQDB();
     // Files are opened in the given folder.
     explicit SQDB(std::filesystem::path folder);
@@ -56,8 +56,8 @@ public:
     SQDB(const SQDB&) = delete;
     SQDB& operator=(const SQDB&) = delete;
 
+    // The documents folder of the data folder.
     static std::string documentsPath();
-    static void setDocumentsPath(std::filesystem::path folder);
 
     // 0: the file existed; 2: it was created (the caller makes its tables); 1: it could not be
     // opened. A file that SQLite cannot read as a database is moved aside and made anew (2).
