@@ -5,9 +5,10 @@
 #include "platform/core/NotificationCenter.h"
 
 void postAudioCacheProgress(std::string aid, std::string oid, std::shared_ptr<CacheFileInfo> info,
-                            std::shared_ptr<std::mutex> fileLock) {
+                            std::shared_ptr<std::mutex> fileLock, std::shared_ptr<std::atomic<bool>> pending) {
     core::DispatchQueue::main().async([aid = std::move(aid), oid = std::move(oid), info = std::move(info),
-                                       fileLock = std::move(fileLock)] {
+                                       fileLock = std::move(fileLock), pending = std::move(pending)] {
+        pending->store(false);
         float percent;
         {
             std::lock_guard lock(*fileLock);

@@ -25,6 +25,20 @@ constexpr const char* kBackupExclusionAttribute = "user.exclude-from-backup";
 
 bool wouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
 
+void writeAll(int fd, const char* data, std::size_t length, off_t offset) {
+    while (length > 0) {
+        ssize_t n = ::pwrite(fd, data, length, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            core::logError("write error " + std::to_string(errno));
+            return;
+        }
+        data += n;
+        length -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+}
+
 // Moves a finished temp file into the cache folder (copying across file systems).
 std::error_code moveFile(const std::string& from, const std::string& to) {
     std::error_code ec;
@@ -52,20 +66,32 @@ void CacheLayerConnection::open() {
     if (isOpen_ || fd_ < 0) return;
     inputBuffer_.reserve(settings_.inputBufferCapacity);
     std::weak_ptr<CacheLayerConnection> weak = self<CacheLayerConnection>();
-    source_ = loop_.addFdSource(fd_, POLLIN, [weak](short revents) {
+    sourceEvents_ = POLLIN;
+    source_ = loop_.addFdSource(fd_, sourceEvents_, [weak](short revents) {
         if (auto strong = weak.lock()) strong->handlePlayerEvents(revents);
     });
     isOpen_ = true;
 }
 
+bool CacheLayerConnection::proxyReadPaused() const {
+    return pendingOutput() >= std::min(kReadPauseBytes, settings_.outputBufferCapacity / 2);
+}
+
 void CacheLayerConnection::updatePlayerInterest() {
     if (!isOpen_) return;
-    loop_.setFdEvents(source_, outputHead_ < outputBuffer_.size() ? POLLIN | POLLOUT : POLLIN);
+    short events = pendingOutput() > 0 ? POLLIN | POLLOUT : POLLIN;
+    if (events == sourceEvents_) return;
+    sourceEvents_ = events;
+    loop_.setFdEvents(source_, events);
 }
 
 void CacheLayerConnection::updateProxyInterest() {
     if (!proxyIsOpen_) return;
-    loop_.setFdEvents(proxySource_, proxyConnecting_ || !proxyOutputQueue_.empty() ? POLLIN | POLLOUT : POLLIN);
+    short events = static_cast<short>((proxyReadPaused() ? 0 : POLLIN) |
+                                      (proxyConnecting_ || !proxyOutputQueue_.empty() ? POLLOUT : 0));
+    if (events == proxySourceEvents_) return;
+    proxySourceEvents_ = events;
+    loop_.setFdEvents(proxySource_, events);
 }
 
 void CacheLayerConnection::handlePlayerEvents(short revents) {
@@ -188,7 +214,8 @@ bool CacheLayerConnection::openProxyToHost(const CacheRelayTarget& target) {
     proxyConnecting_ = true;
     proxyIsOpen_ = true;
     std::weak_ptr<CacheLayerConnection> weak = self<CacheLayerConnection>();
-    proxySource_ = loop_.addFdSource(proxyFd_, POLLIN | POLLOUT, [weak](short revents) {
+    proxySourceEvents_ = POLLIN | POLLOUT;
+    proxySource_ = loop_.addFdSource(proxyFd_, proxySourceEvents_, [weak](short revents) {
         if (auto strong = weak.lock()) strong->handleProxyEvents(revents);
     });
     if (delegate_) delegate_->layerConnectionProxyDidOpen(this);
@@ -239,6 +266,7 @@ void CacheLayerConnection::processOutput() {
         outputHead_ = 0;
     }
     updatePlayerInterest();
+    updateProxyInterest();  // resumes reading from the host once the player has caught up
 }
 
 void CacheLayerConnection::processInput() {
@@ -300,7 +328,7 @@ void CacheLayerConnection::handleRequest(std::string_view header) {
 
 void CacheLayerConnection::processInputProxy() {
     // Read in upstream-sized pieces, but drain what is there before going back to poll.
-    for (int round = 0; round < 32 && proxyIsOpen_ && isOpen_; ++round) {
+    for (int round = 0; round < 32 && proxyIsOpen_ && isOpen_ && !proxyReadPaused(); ++round) {
         char buffer[kUpstreamReadSize];
         ssize_t n = ::recv(proxyFd_, buffer, sizeof buffer, 0);
         if (n < 0 && wouldBlock()) break;
@@ -355,7 +383,7 @@ void CacheLayerConnection::sendCommand(std::string_view chunk) {
         }
     }
 
-    if (cacheFile_ && chunk.size() > headerLength) {
+    if (cacheFile_ >= 0 && chunk.size() > headerLength) {
         std::string_view body = chunk.substr(headerLength);
         std::size_t length = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(body.size()), currentTotal_ - currentWrited_));
@@ -363,56 +391,60 @@ void CacheLayerConnection::sendCommand(std::string_view chunk) {
             bool progress = false;
             {
                 std::lock_guard lock(*settings_.fileLock);
+                off_t offset = static_cast<off_t>(writingRange_.location) + static_cast<off_t>(currentWrited_);
                 currentWrited_ += static_cast<std::int64_t>(length);
                 if (usableFileInfo()) {
                     fileInfo_->totalWrited += static_cast<std::int64_t>(length);
-                    if (std::fwrite(body.data(), 1, length, cacheFile_) != length)
-                        core::logError("write error " + std::to_string(std::ferror(cacheFile_)));
-                    if (std::fflush(cacheFile_) != 0) core::logError("error!!!");
+                    writeAll(cacheFile_, body.data(), length, offset);
                     progress = true;
                 }
                 if (currentWrited_ == currentTotal_) {
-                    std::fclose(cacheFile_);
-                    cacheFile_ = nullptr;
+                    ::close(cacheFile_);
+                    cacheFile_ = -1;
                     recordRangeLocked(writingRange_, false);
                 }
             }
-            if (progress) postAudioCacheProgress(currentAID_, currentOID_, fileInfo_, settings_.fileLock);
+            if (progress && !progressPending_->exchange(true))
+                postAudioCacheProgress(currentAID_, currentOID_, fileInfo_, settings_.fileLock, progressPending_);
         }
     }
 
+    // Straight to the player when it keeps up; only what it cannot take yet is buffered.
+    if (pendingOutput() == 0 && isOpen_) {
+        ssize_t n = ::send(fd_, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) chunk.remove_prefix(static_cast<std::size_t>(n));
+        if (n < 0 && !wouldBlock()) {
+            close(false);
+            return;
+        }
+    }
     outputBuffer_.append(chunk);
     processOutput();
 }
 
 void CacheLayerConnection::openCacheFileLocked(std::int64_t start) {
     if (currentTotal_ <= 0 || fileInfo_->totalSize == 0) return;
-    if (cacheFile_) {
+    if (cacheFile_ >= 0) {
         core::logWarning("already opened!");
-        std::fclose(cacheFile_);
-        cacheFile_ = nullptr;
+        ::close(cacheFile_);
+        cacheFile_ = -1;
     }
     const std::string& path = fileInfo_->cachePath;
     // An existing file is opened without emptying it, so the record and the file stay in step
     // whatever offset this response starts at.
-    cacheFile_ = std::fopen(path.c_str(), "r+b");
-    if (!cacheFile_) {
+    cacheFile_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (cacheFile_ < 0) {
         if (start > 0) core::logInfo("file doen't exist " + path);
         fileInfo_->clearRecords();
-        cacheFile_ = std::fopen(path.c_str(), "w+b");
+        cacheFile_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     }
-    if (!cacheFile_) {
-        core::logError("error " + path);
-        return;
-    }
-    if (fseeko(cacheFile_, static_cast<off_t>(start), SEEK_SET) != 0) core::logError("error " + path);
+    if (cacheFile_ < 0) core::logError("error " + path);
 }
 
 void CacheLayerConnection::finishResponseLocked(bool fromClose) {
-    if (cacheFile_) {
-        std::fflush(cacheFile_);
-        std::fclose(cacheFile_);
-        cacheFile_ = nullptr;
+    if (cacheFile_ >= 0) {
+        ::close(cacheFile_);
+        cacheFile_ = -1;
         if (currentWrited_ != currentTotal_) {
             writingRange_.length = static_cast<std::uint64_t>(currentWrited_);
             recordRangeLocked(writingRange_, fromClose);

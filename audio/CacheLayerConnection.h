@@ -2,8 +2,8 @@
 // One connection from the media player to the relay: the player's socket, at most one upstream
 // socket to the track's real host, and the state of the response being written to the temp
 // file. Lives and works only on the relay thread.
+#include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -45,7 +45,11 @@ struct CacheRelaySettings {
 
 class CacheLayerConnection : public core::Object {
 public:
-    static constexpr std::size_t kUpstreamReadSize = 8192;
+    // Large reads keep the relay close to a direct download in speed.
+    static constexpr std::size_t kUpstreamReadSize = 64 * 1024;
+    // Reading from the host pauses while this much waits for the player (or half the output
+    // capacity when that is smaller), so a host faster than the player never overflows it.
+    static constexpr std::size_t kReadPauseBytes = 1u << 20;
 
     // Takes ownership of the accepted, non-blocking socket fd.
     CacheLayerConnection(int fd, core::RunLoop& loop, CacheRelaySettings settings);
@@ -86,6 +90,8 @@ private:
 
     void updatePlayerInterest();
     void updateProxyInterest();
+    std::size_t pendingOutput() const { return outputBuffer_.size() - outputHead_; }
+    bool proxyReadPaused() const;
 
     core::RunLoop& loop_;
     CacheRelaySettings settings_;
@@ -93,12 +99,13 @@ private:
 
     int fd_ = -1;
     core::RunLoop::SourceId source_ = 0;
+    short sourceEvents_ = 0;
     bool isOpen_ = false;
     std::string inputBuffer_;
     std::string outputBuffer_;
     std::size_t outputHead_ = 0;  // bytes at the front of outputBuffer_ already sent
 
-    std::FILE* cacheFile_ = nullptr;
+    int cacheFile_ = -1;  // the temp file, written with pwrite so every write is in the file at once
     std::int64_t currentWrited_ = 0;
     std::int64_t currentTotal_ = 0;
     CacheByteRange writingRange_;
@@ -110,8 +117,12 @@ private:
 
     int proxyFd_ = -1;
     core::RunLoop::SourceId proxySource_ = 0;
+    short proxySourceEvents_ = 0;
     bool proxyIsOpen_ = false;
     bool proxyConnecting_ = false;
     std::deque<std::string> proxyOutputQueue_;
+    // Set while a progress notification is on its way to the main queue: one in flight is
+    // enough, as it reads the progress when it is delivered.
+    std::shared_ptr<std::atomic<bool>> progressPending_ = std::make_shared<std::atomic<bool>>(false);
     std::size_t proxyOutputHead_ = 0;  // bytes of the first queued block already sent
 };

@@ -251,21 +251,49 @@ TEST_F(AVPlayerCacheLayerTest, FailedMoveGivesUpTheFile) {
     EXPECT_FALSE(fs::exists(temp("1_1.mp3")));
 }
 
-TEST_F(AVPlayerCacheLayerTest, PlayerThatStopsReadingOverflowsTheBuffer) {
-    relay->setOutputBufferCapacity(64 * 1024);
-    upstream.addTrack("/big.mp3", relaytest::makeTrack(8 * 1024 * 1024, 7));
+// A media player on a raw socket with a small receive buffer, so the relay's output backs up.
+int connectSlowPlayer(int relayPort, const std::string& target) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     int small = 4096;
     setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(relay->port()));
+    addr.sin_port = htons(static_cast<std::uint16_t>(relayPort));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    std::string target = viaRelay(upstream.url("/big.mp3"), "11", "12", 1).substr(std::string("http://127.0.0.1:").size());
-    target = target.substr(target.find('/'));
-    std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(relay->port()) + "\r\n\r\n";
-    ASSERT_EQ(::send(fd, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return -1;
+    std::string path = target.substr(target.find('/', std::string("http://").size()));
+    std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(relayPort) + "\r\n\r\n";
+    ::send(fd, request.data(), request.size(), 0);
+    return fd;
+}
+
+TEST_F(AVPlayerCacheLayerTest, SlowPlayerPausesTheHostAndStillGetsEveryByte) {
+    std::string track = relaytest::makeTrack(6 * 1024 * 1024, 9);
+    upstream.addTrack("/slow.mp3", track);
+    int fd = connectSlowPlayer(relay->port(), viaRelay(upstream.url("/slow.mp3"), "13", "14", 1));
+    ASSERT_GE(fd, 0);
+    core::RunLoop::main().runUntil([] { return false; }, 0.3);  // the player reads nothing for a while
+    EXPECT_EQ(count(kAudioCacheProgressError), 0);
+    std::string got;
+    char buf[65536];
+    while (got.size() < track.size() + 100) {
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        got.append(buf, static_cast<std::size_t>(n));
+        if (got.size() > track.size() && got.substr(got.find("\r\n\r\n") + 4).size() == track.size()) break;
+    }
+    ::close(fd);
+    ASSERT_NE(got.find("\r\n\r\n"), std::string::npos);
+    EXPECT_TRUE(got.substr(got.find("\r\n\r\n") + 4) == track);
+    ASSERT_TRUE(waitFor(kAudioCacheProgressEnd, 1));
+    EXPECT_TRUE(readFile(cached("14_13.mp3")) == track);
+}
+
+TEST_F(AVPlayerCacheLayerTest, OutputBeyondTheCapacityGivesUp) {
+    relay->setOutputBufferCapacity(4096);  // less than one read from the host
+    upstream.addTrack("/big.mp3", relaytest::makeTrack(1024 * 1024, 7));
+    int fd = connectSlowPlayer(relay->port(), viaRelay(upstream.url("/big.mp3"), "11", "12", 1));
+    ASSERT_GE(fd, 0);
     EXPECT_TRUE(waitFor(kAudioCacheProgressError, 1));
     for (auto& [name, value] : posts) {
         if (name == kAudioCacheProgressError) {

@@ -116,19 +116,27 @@ std::string RawUpstream::received() const {
 
 namespace {
 
+struct Sink {
+    FetchResult result;
+    bool keepBody;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto* r = static_cast<Sink*>(user);
+    if (r->keepBody) r->result.body.append(data, size * count);
+    r->result.bytes += size * count;
     return size * count;
 }
 
 }  // namespace
 
-FetchResult fetch(const std::string& url, const std::string& range, long timeoutMs) {
-    FetchResult r;
+FetchResult fetch(const std::string& url, const std::string& range, long timeoutMs, bool keepBody) {
+    Sink sink{FetchResult{}, keepBody};
+    FetchResult& r = sink.result;
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &r.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");

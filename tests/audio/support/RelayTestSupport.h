@@ -56,13 +56,15 @@ private:
 struct FetchResult {
     int curlCode = -1;
     long status = 0;
-    std::string body;
+    std::string body;        // empty when the body was only counted
+    std::size_t bytes = 0;   // body bytes received
     double startTransferSeconds = 0;
     double totalSeconds = 0;
 };
 
 // One GET with curl, as the media player would send it; range like "1000-" or "".
-FetchResult fetch(const std::string& url, const std::string& range = {}, long timeoutMs = 10000);
+FetchResult fetch(const std::string& url, const std::string& range = {}, long timeoutMs = 10000,
+                  bool keepBody = true);
 
 // A relay port: tries start until a free port of the range is found.
 template <class Relay>
