@@ -362,6 +362,16 @@ void CacheLayerConnection::sendCommand(std::string_view chunk) {
         return;
     }
 
+    // Straight to the player when it keeps up, before the temp file is touched, so caching
+    // never delays the player; only what it cannot take yet is buffered.
+    std::string_view unsent = chunk;
+    bool playerGone = false;
+    if (pendingOutput() == 0 && isOpen_) {
+        ssize_t n = ::send(fd_, unsent.data(), unsent.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) unsent.remove_prefix(static_cast<std::size_t>(n));
+        playerGone = n < 0 && !wouldBlock();
+    }
+
     auto head = CacheRelayResponseHead::parse(chunk);
     std::size_t headerLength = 0;
     if (head.kind == CacheRelayResponseHead::Kind::HeaderWithoutEnd) {
@@ -409,16 +419,11 @@ void CacheLayerConnection::sendCommand(std::string_view chunk) {
         }
     }
 
-    // Straight to the player when it keeps up; only what it cannot take yet is buffered.
-    if (pendingOutput() == 0 && isOpen_) {
-        ssize_t n = ::send(fd_, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) chunk.remove_prefix(static_cast<std::size_t>(n));
-        if (n < 0 && !wouldBlock()) {
-            close(false);
-            return;
-        }
+    if (playerGone) {
+        close(false);
+        return;
     }
-    outputBuffer_.append(chunk);
+    outputBuffer_.append(unsent);
     processOutput();
 }
 
