@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "platform/core/Device.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 
 namespace {
@@ -39,6 +41,13 @@ int main(int argc, char** argv) {
         std::fputs(app::usage().c_str(), stdout);
         return 0;
     }
+
+    core::Paths::configure(options->dataDir);
+    core::DeviceProfile device =
+        options->idiom == "tablet" ? core::DeviceProfile::tablet() : core::DeviceProfile::phone();
+    device.orientation =
+        options->orientation == "landscape" ? core::Orientation::LandscapeLeft : core::Orientation::Portrait;
+    core::Device::configure(device);
 
     int sigFd = blockTerminationSignals();  // before any thread starts, so all inherit the mask
     core::RunLoop::bindMainToCurrentThread();

@@ -87,8 +87,6 @@ struct DateFormatter::Impl {
     std::unique_ptr<icu::SimpleDateFormat> format;
 };
 
-DateFormatter::DateFormatter(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-
 DateFormatter::DateFormatter(const std::string& pattern, const std::string& locale, const std::string& timeZone)
     : impl_(std::make_unique<Impl>()) {
     UErrorCode status = U_ZERO_ERROR;
@@ -149,20 +147,12 @@ std::optional<double> DateFormatter::parse(std::string_view text) const {
     return d / 1000.0;
 }
 
-std::string DateFormatter::amSymbol() const {
+std::string DateFormatter::amPmSymbol(int index) const {
     if (!isValid()) return {};
     std::lock_guard lock(impl_->mutex);
     int32_t count = 0;
     const icu::UnicodeString* symbols = impl_->format->getDateFormatSymbols()->getAmPmStrings(count);
-    return count > 0 ? utf8(symbols[0]) : std::string();
-}
-
-std::string DateFormatter::pmSymbol() const {
-    if (!isValid()) return {};
-    std::lock_guard lock(impl_->mutex);
-    int32_t count = 0;
-    const icu::UnicodeString* symbols = impl_->format->getDateFormatSymbols()->getAmPmStrings(count);
-    return count > 1 ? utf8(symbols[1]) : std::string();
+    return index < count ? utf8(symbols[index]) : std::string();
 }
 
 bool uses24HourClock(const std::string& locale) {

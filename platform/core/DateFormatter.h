@@ -30,12 +30,12 @@ public:
     std::string format(double t) const;
     // Strict parse of the whole text; nullopt when it does not match the pattern.
     std::optional<double> parse(std::string_view text) const;
-    std::string amSymbol() const;
-    std::string pmSymbol() const;
+    std::string amSymbol() const { return amPmSymbol(0); }
+    std::string pmSymbol() const { return amPmSymbol(1); }
 
 private:
     struct Impl;
-    explicit DateFormatter(std::unique_ptr<Impl> impl);
+    std::string amPmSymbol(int index) const;
     std::unique_ptr<Impl> impl_;
 };
 

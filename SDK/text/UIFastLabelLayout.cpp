@@ -1,0 +1,158 @@
+#include "SDK/text/UIFastLabelLayout.h"
+
+#include <cmath>
+#include <memory>
+#include <mutex>
+
+#include "platform/core/Url.h"
+#include "platform/gfx/TextLayout.h"
+
+namespace {
+
+struct Shared {
+    core::DataDetector detector{core::DataDetector::Link | core::DataDetector::PhoneNumber};
+};
+
+std::once_flag sharedOnce;
+const Shared* shared = nullptr;
+
+// The height measuring may use: far taller than any message.
+constexpr double kMaxHeight = 10000;
+
+// What one orientation's pass of the cut needs.
+struct Pass {
+    const gfx::TextLayout* layout;
+    double width;       // maximum width of the orientation
+    gfx::Size measured; // unrounded suggested size
+    double limit;       // the line limit L
+    double fullHeight;  // H, compared against L + 54
+};
+
+struct Cut {
+    gfx::AttributedString line;
+    gfx::Rect frame;
+    gfx::Size size;
+    core::utf16::Range range;
+    FastAttributedStringSize::Size truncated;
+};
+
+std::optional<Cut> cut(const gfx::AttributedString& text, const Pass& p) {
+    if (!(p.fullHeight > p.limit + 54)) return std::nullopt;
+    // The lines' origins are measured from the bottom of a box as tall as the rounded-up
+    // height, and each line's bottom from the top of the unrounded text.
+    double boxHeight = std::ceil(p.measured.height);
+    for (const auto& line : p.layout->lines()) {
+        if (line.bottom() > boxHeight + 1e-6) break;  // only lines inside the box take part
+        double originY = boxHeight - line.origin.y;
+        double bottom = p.measured.height - originY + line.descent;
+        if (!(bottom > p.limit)) continue;
+
+        Cut c;
+        c.line = text.substring(line.range);
+        std::size_t n = c.line.length();
+        if (n > 0) {
+            // The last character becomes the ellipsis; a character of two units goes whole, so
+            // no half of a surrogate pair is left behind.
+            std::size_t last = n - 1;
+            if (n >= 2) {
+                std::u16string tail = core::utf16::toUtf16(core::utf16::substr(c.line.string(), n - 2, 2));
+                if (tail.size() == 2 && tail[0] >= 0xD800 && tail[0] < 0xDC00 && tail[1] >= 0xDC00 && tail[1] < 0xE000)
+                    last = n - 2;
+            }
+            c.line.replaceCharacters({last, n - last}, "…");
+        }
+        c.line.setColor({0, c.line.length()}, UIFastLabelLayout::textColor());
+        c.frame = {line.origin.x, std::ceil(line.descent), p.measured.width, line.ascent + line.descent};
+        c.size = {p.width, std::ceil(bottom)};
+        c.range = line.range;
+        c.truncated = {static_cast<float>(std::ceil(p.measured.width)), static_cast<float>(std::ceil(bottom))};
+        return c;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void UIFastLabelLayout::createTextAttributes() {
+    std::call_once(sharedOnce, [] { shared = new Shared; });  // lives for the process
+}
+
+const core::DataDetector& UIFastLabelLayout::detector() {
+    createTextAttributes();
+    return shared->detector;
+}
+
+FastAttributedStringPtr UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(
+    std::string_view string, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks) {
+    if (string.empty()) return nullptr;
+    createTextAttributes();
+    auto result = std::make_shared<FastAttributedString>();
+    result->attrString = gfx::AttributedString(std::string(string), font);
+    // The font's own leading once more between lines.
+    result->attrString.setLineSpacing(font.lineHeight() - font.ascender() + font.descender());
+    result->mutableLinks = customLinks;
+
+    for (auto& match : detector().matches(string)) {
+        FastAttributedStringCustomLink link;
+        link.range = match.range;
+        if (match.type == core::DataDetector::PhoneNumber) {
+            // Kept even when the number forms no valid URL: it still shows as a link.
+            std::string url = "tel://" + match.phoneNumber;
+            if (core::Url::parse(url)) link.url = std::move(url);
+            link.resultType = FastAttributedStringLinkResultType;
+        } else if (!match.url.empty()) {
+            link.url = std::move(match.url);
+            link.resultType = match.type;
+        } else {
+            continue;
+        }
+        result->mutableLinks.push_back(std::move(link));
+    }
+    for (const auto& link : result->mutableLinks) result->attrString.setColor(link.range, linkColor());
+    return result;
+}
+
+FastAttributedStringSize UIFastLabelLayout::calculateSizeForAttributedStringWithMaxPortraitWidthAndMaxLandscapeWitdhWithTruncation(
+    const FastAttributedStringPtr& string, float maxPortraitWidth, float maxLandscapeWidth, bool truncation) {
+    FastAttributedStringSize result;
+    if (!string) return result;
+    createTextAttributes();
+    FastAttributedString& s = *string;
+    const double wp = maxPortraitWidth, wl = maxLandscapeWidth;
+    const bool sameWidth = wl == wp;
+
+    gfx::TextLayout portrait(s.attrString, wp);
+    std::optional<gfx::TextLayout> landscapeOwn;
+    if (!sameWidth) landscapeOwn.emplace(s.attrString, wl);
+    const gfx::TextLayout& landscape = sameWidth ? portrait : *landscapeOwn;
+    gfx::Size p = portrait.suggestedSize(kMaxHeight);
+    gfx::Size l = sameWidth ? p : landscape.suggestedSize(kMaxHeight);
+
+    s.drawSizePortrait = {wp, std::ceil(p.height)};
+    s.drawSizeLandscape = {wl, std::ceil(l.height)};
+    result.portraitSize = {static_cast<float>(std::ceil(p.width)), static_cast<float>(std::ceil(p.height))};
+    result.landscapeSize = {static_cast<float>(std::ceil(l.width)), static_cast<float>(std::ceil(l.height))};
+    if (!truncation) return result;
+
+    auto store = [](const std::optional<Cut>& c, std::optional<gfx::AttributedString>& line, gfx::Rect& frame,
+                    gfx::Size& size, core::utf16::Range& range, FastAttributedStringSize::Size& truncated) {
+        if (!c) {
+            line.reset();
+            frame = {};
+            size = {};
+            range = {};
+            return;
+        }
+        line = c->line;
+        frame = c->frame;
+        size = c->size;
+        range = c->range;
+        truncated = c->truncated;
+    };
+    store(cut(s.attrString, {&portrait, wp, p, 70, p.height}), s.truncatedLinePortrait, s.truncatedLineFramePortrait,
+          s.drawSizeTruncationPortrait, s.truncatedLinePortraitStart, result.portraitSizeTruncated);
+    store(cut(s.attrString, {&landscape, wl, l, sameWidth ? 70.0 : 50.0, sameWidth ? p.height : l.height}),
+          s.truncatedLineLandscape, s.truncatedLineFrameLandscape, s.drawSizeTruncationLandscape,
+          s.truncatedLineLandscapeStart, result.landscapeSizeTruncated);
+    return result;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The text preparation of the rich-text label, used by the model objects while they are built,
+// on any thread: turning a plain string into a FastAttributedString with its links, and
+// measuring it for both orientations, optionally cut after a few lines. The label class itself
+// (drawing, hit testing, touches) builds on this.
+#include <string_view>
+#include <vector>
+
+#include "SDK/text/FastAttributedString.h"
+#include "SDK/text/FastAttributedStringCustomLink.h"
+#include "SDK/text/FastAttributedStringSize.h"
+#include "platform/core/DataDetector.h"
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Font.h"
+
+class UIFastLabelLayout {
+public:
+    static constexpr gfx::Color linkColor() { return gfx::Color::rgb255(69, 95, 135); }
+    static constexpr gfx::Color touchedLinkColor() { return gfx::Color::rgb255(63, 129, 191); }
+    static constexpr gfx::Color textColor() { return gfx::Color::black(); }
+    static constexpr gfx::Color highlightedTextColor() { return gfx::Color::white(); }
+
+    // Makes the shared state (the link detector) once; safe to call from any thread.
+    static void createTextAttributes();
+    // The shared detector of web addresses and phone numbers.
+    static const core::DataDetector& detector();
+
+    // The text in the font, with the custom links and then the detected ones painted in the
+    // link colour; nullptr for an empty string.
+    static FastAttributedStringPtr buildAttributedStringWithFontAndCustomLinks(
+        std::string_view string, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks = {});
+
+    // Measures the text under the portrait and landscape widths and, with `truncation`, cuts
+    // it after a few lines; fills the object's draw sizes and cut lines. Zeros for nullptr.
+    static FastAttributedStringSize calculateSizeForAttributedStringWithMaxPortraitWidthAndMaxLandscapeWitdhWithTruncation(
+        const FastAttributedStringPtr& string, float maxPortraitWidth, float maxLandscapeWidth, bool truncation);
+};

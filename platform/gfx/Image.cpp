@@ -1,0 +1,247 @@
+#include "platform/gfx/Image.h"
+
+#include <cairo.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "platform/core/Device.h"
+#include "platform/core/Log.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/Resources.h"
+
+namespace gfx {
+namespace {
+
+std::shared_ptr<cairo_surface_t> own(cairo_surface_t* s) {
+    return std::shared_ptr<cairo_surface_t>(s, cairo_surface_destroy);
+}
+
+bool readFile(const std::string& path, std::string& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    out = std::move(buf).str();
+    return true;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+void setError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+Size placeholderSizeFor(const std::string& name, const std::string& folder) {
+    static std::once_flag once;
+    static nlohmann::json sizes;
+    std::call_once(once, [&] {
+        std::string text, error;
+        if (!readFile(folder + "/placeholders.json", text, error)) return;
+        sizes = nlohmann::json::parse(text, nullptr, false);
+        if (sizes.is_discarded()) {
+            core::logError("gfx: images/placeholders.json is not valid JSON");
+            sizes = nlohmann::json::object();
+        }
+    });
+    if (sizes.is_object()) {
+        auto it = sizes.find(name);
+        if (it != sizes.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
+            return {(*it)[0].get<double>(), (*it)[1].get<double>()};
+    }
+    return {44, 44};
+}
+
+}  // namespace
+
+std::optional<Image> Image::decode(std::string_view bytes, double scale, std::string* error) {
+    std::string why;
+    cairo_surface_t* s = nullptr;
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
+        s = codec::decodeJPEG(bytes, why);
+    else
+        s = codec::decodePNG(bytes, why);
+    if (!s) {
+        setError(error, why);
+        return std::nullopt;
+    }
+    Image img;
+    img.surface_ = own(s);
+    img.scale_ = scale > 0 ? scale : 1;
+    return img;
+}
+
+std::optional<Image> Image::fromFile(const std::string& path, std::string* error) {
+    std::string bytes, why;
+    if (!readFile(path, bytes, why)) {
+        setError(error, why);
+        return std::nullopt;
+    }
+    std::string stem = std::filesystem::path(path).stem().string();
+    double scale = stem.size() > 3 && stem.ends_with("@2x") ? 2 : 1;
+    auto img = decode(bytes, scale, &why);
+    if (!img) setError(error, path + ": " + why);
+    return img;
+}
+
+Image Image::fromSurface(cairo_surface_t* surface, double scale) {
+    Image img;
+    img.surface_ = own(cairo_surface_reference(surface));
+    img.scale_ = scale > 0 ? scale : 1;
+    return img;
+}
+
+Image Image::blank(Size size, double scale) {
+    int w = std::max(1, int(std::lround(size.width * scale)));
+    int h = std::max(1, int(std::lround(size.height * scale)));
+    Image img;
+    img.surface_ = own(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    img.scale_ = scale > 0 ? scale : 1;
+    return img;
+}
+
+Image Image::placeholder(Size size, double scale) {
+    Context ctx(size, scale);
+    ctx.setFillColor(Color::gray(0.85));
+    ctx.fillRect({0, 0, size.width, size.height});
+    return ctx.makeImage();
+}
+
+Image Image::named(const std::string& rawName) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, double>, Image> cache;
+
+    std::string name = rawName;
+    if (name.ends_with(".png")) name.resize(name.size() - 4);
+    double screenScale = core::Device::profile()->scale;
+    double scale = screenScale > 1 ? 2 : 1;
+    std::lock_guard lock(mutex);
+    auto key = std::make_pair(name, scale);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+    std::string folder = resourcesDir() + "/images";
+    std::string one = folder + "/" + name + ".png", two = folder + "/" + name + "@2x.png";
+    std::string first = scale > 1 ? two : one, second = scale > 1 ? one : two;
+    Image img;
+    for (const auto& path : {first, second}) {
+        if (!fileExists(path)) continue;
+        std::string error;
+        if (auto decoded = fromFile(path, &error)) {
+            img = *decoded;
+            break;
+        }
+        core::logError("gfx: image " + name + ": " + error);
+    }
+    if (img.isNull()) img = placeholder(placeholderSizeFor(name, folder), scale);
+    cache.emplace(key, img);
+    return img;
+}
+
+Size Image::size() const {
+    if (!surface_) return {};
+    return {pixelWidth() / scale_, pixelHeight() / scale_};
+}
+
+int Image::pixelWidth() const { return surface_ ? cairo_image_surface_get_width(surface_.get()) : 0; }
+int Image::pixelHeight() const { return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0; }
+
+Image Image::stretchable(double leftCapWidth, double topCapHeight) const {
+    Size s = size();
+    EdgeInsets insets{topCapHeight, leftCapWidth, 0, 0};
+    // A cap of zero stretches the whole axis; otherwise one point after the cap stretches.
+    insets.right = leftCapWidth > 0 ? std::max(0.0, s.width - leftCapWidth - 1) : 0;
+    insets.bottom = topCapHeight > 0 ? std::max(0.0, s.height - topCapHeight - 1) : 0;
+    return withCapInsets(insets);
+}
+
+Image Image::withCapInsets(const EdgeInsets& insets) const {
+    Image img = *this;
+    img.caps_ = insets;
+    img.hasCaps_ = true;
+    return img;
+}
+
+Image Image::scaledToSize(Size size, double scale) const {
+    Context ctx(size, scale);
+    if (surface_) ctx.drawImage(*this, {0, 0, size.width, size.height});
+    return ctx.makeImage();
+}
+
+std::string Image::encodePNG(std::string* error) const {
+    std::string out, why;
+    if (!surface_) {
+        setError(error, "null image");
+        return {};
+    }
+    if (!codec::encodePNG(surface_.get(), out, why)) setError(error, why);
+    return out;
+}
+
+std::string Image::encodeJPEG(double quality, std::string* error) const {
+    std::string out, why;
+    if (!surface_) {
+        setError(error, "null image");
+        return {};
+    }
+    int q = int(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+    if (!codec::encodeJPEG(surface_.get(), std::max(1, q), out, why)) setError(error, why);
+    return out;
+}
+
+bool Image::writePNG(const std::string& path, std::string* error) const {
+    std::string why;
+    std::string bytes = encodePNG(&why);
+    if (bytes.empty()) {
+        setError(error, why);
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+        setError(error, "cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+Color Image::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
+    cairo_surface_flush(surface_.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface_.get());
+    int stride = cairo_image_surface_get_stride(surface_.get());
+    std::uint32_t v = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride))[x];
+    double a = (v >> 24) / 255.0;
+    if (a == 0) return Color::clear();
+    return {((v >> 16) & 0xFF) / 255.0 / a, ((v >> 8) & 0xFF) / 255.0 / a, (v & 0xFF) / 255.0 / a, a};
+}
+
+double Image::differenceFrom(const Image& other) const {
+    if (isNull() || other.isNull() || pixelWidth() != other.pixelWidth() || pixelHeight() != other.pixelHeight())
+        return 1;
+    cairo_surface_flush(surface_.get());
+    cairo_surface_flush(other.surface_.get());
+    const unsigned char* a = cairo_image_surface_get_data(surface_.get());
+    const unsigned char* b = cairo_image_surface_get_data(other.surface_.get());
+    int sa = cairo_image_surface_get_stride(surface_.get()), sb = cairo_image_surface_get_stride(other.surface_.get());
+    double total = 0;
+    for (int y = 0; y < pixelHeight(); ++y)
+        for (int x = 0; x < pixelWidth() * 4; ++x)
+            total += std::abs(int(a[std::size_t(y) * std::size_t(sa) + std::size_t(x)]) -
+                              int(b[std::size_t(y) * std::size_t(sb) + std::size_t(x)]));
+    return total / (255.0 * 4.0 * pixelWidth() * pixelHeight());
+}
+
+}  // namespace gfx

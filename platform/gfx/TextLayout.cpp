@@ -1,0 +1,157 @@
+#include "platform/gfx/TextLayout.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gfx/Context.h"
+#include "platform/gfx/FontSystem.h"
+
+namespace gfx {
+namespace {
+
+constexpr double kScale = PANGO_SCALE;
+
+std::uint16_t channel(double v) { return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
+
+void insert(PangoAttrList* list, PangoAttribute* attr, std::size_t start, std::size_t end) {
+    attr->start_index = static_cast<guint>(start);
+    attr->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, attr);
+}
+
+}  // namespace
+
+TextLayout::TextLayout(const AttributedString& text, double width) {
+    // Pango takes only valid UTF-8: invalid bytes become U+FFFD, one unit each, as everywhere
+    // else in our UTF-16 counting. The same pass records where each unit starts.
+    const std::string& src = text.string();
+    std::string clean;
+    clean.reserve(src.size());
+    unitToByte_.reserve(text.length() + 1);
+    for (std::size_t i = 0; i < src.size();) {
+        char32_t cp = core::utf16::decode(src, i);
+        unitToByte_.push_back(static_cast<std::uint32_t>(clean.size()));
+        if (cp >= 0x10000) unitToByte_.push_back(static_cast<std::uint32_t>(clean.size()));
+        core::utf16::append(clean, cp);
+    }
+    unitToByte_.push_back(static_cast<std::uint32_t>(clean.size()));
+
+    layout_ = pango_layout_new(fonts::threadContext());
+    pango_layout_set_text(layout_, clean.data(), static_cast<int>(clean.size()));
+    if (width > 0) {
+        pango_layout_set_width(layout_, static_cast<int>(std::lround(width * kScale)));
+        pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+    }
+    pango_layout_set_spacing(layout_, static_cast<int>(std::lround(text.lineSpacing() * kScale)));
+
+    PangoAttrList* attrs = pango_attr_list_new();
+    // A word broken for want of room breaks as it stands, without an added hyphen.
+    insert(attrs, pango_attr_insert_hyphens_new(FALSE), 0, clean.size());
+    for (const auto& run : text.runs()) {
+        std::size_t s = byteForUnit(run.range.location), e = byteForUnit(run.range.end());
+        if (s >= e) continue;
+        insert(attrs, pango_attr_font_desc_new(run.attributes.font.description()), s, e);
+        if (const auto& c = run.attributes.color) {
+            insert(attrs, pango_attr_foreground_new(channel(c->r), channel(c->g), channel(c->b)), s, e);
+            if (c->a < 1) insert(attrs, pango_attr_foreground_alpha_new(channel(c->a)), s, e);
+        }
+    }
+    pango_layout_set_attributes(layout_, attrs);
+    pango_attr_list_unref(attrs);
+
+    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle inLayout, logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &inLayout);
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        Line l;
+        l.origin = {inLayout.x / kScale, pango_layout_iter_get_baseline(iter) / kScale};
+        l.ascent = -logical.y / kScale;
+        l.descent = (logical.y + logical.height) / kScale;
+        l.width = logical.width / kScale;
+        l.range.location = unitForByte(static_cast<std::size_t>(line->start_index));
+        lines_.push_back(l);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        std::size_t end = i + 1 < lines_.size() ? lines_[i + 1].range.location : text.length();
+        lines_[i].range.length = end - std::min(end, lines_[i].range.location);
+    }
+}
+
+TextLayout::~TextLayout() {
+    if (layout_) g_object_unref(layout_);
+}
+
+std::size_t TextLayout::byteForUnit(std::size_t unit) const {
+    return unitToByte_[std::min(unit, unitToByte_.size() - 1)];
+}
+
+std::size_t TextLayout::unitForByte(std::size_t byte) const {
+    auto it = std::lower_bound(unitToByte_.begin(), unitToByte_.end(), static_cast<std::uint32_t>(byte));
+    return std::min(static_cast<std::size_t>(it - unitToByte_.begin()), unitToByte_.size() - 1);
+}
+
+Size TextLayout::suggestedSize(double maxHeight) const {
+    Size s;
+    for (const auto& l : lines_) {
+        if (l.bottom() > maxHeight) break;
+        s.width = std::max(s.width, l.origin.x + l.width);
+        s.height = l.bottom();
+    }
+    return s;
+}
+
+std::size_t TextLayout::stringIndexForPosition(std::size_t lineIndex, double x) const {
+    if (lineIndex >= lines_.size()) return unitToByte_.size() - 1;
+    const Line& l = lines_[lineIndex];
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, static_cast<int>(lineIndex));
+    int index = 0, trailing = 0;
+    pango_layout_line_x_to_index(line, static_cast<int>(std::lround((x - l.origin.x) * kScale)), &index, &trailing);
+    const char* text = pango_layout_get_text(layout_);
+    const char* at = g_utf8_offset_to_pointer(text + index, trailing);
+    return std::clamp(unitForByte(static_cast<std::size_t>(at - text)), l.range.location, l.range.end());
+}
+
+std::optional<std::size_t> TextLayout::characterIndexAtPoint(Point p) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        if (p.y < l.top() || p.y > l.bottom()) continue;
+        if (p.x < l.origin.x || p.x > l.origin.x + l.width) return std::nullopt;
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, static_cast<int>(i));
+        int index = 0, trailing = 0;
+        if (!pango_layout_line_x_to_index(line, static_cast<int>(std::lround((p.x - l.origin.x) * kScale)), &index,
+                                          &trailing))
+            return std::nullopt;
+        return unitForByte(static_cast<std::size_t>(index));
+    }
+    return std::nullopt;
+}
+
+void TextLayout::draw(Context& context, const Rect& rect) const {
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    bool faded = context.alpha() < 1;
+    if (faded) cairo_push_group(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    std::size_t i = 0;
+    do {
+        const Line& l = lines_[i++];
+        if (l.bottom() > rect.height() + 1e-6) break;
+        cairo_move_to(cr, rect.x() + l.origin.x, rect.y() + l.origin.y);
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+    } while (pango_layout_iter_next_line(iter) && i < lines_.size());
+    pango_layout_iter_free(iter);
+    if (faded) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, context.alpha());
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace gfx

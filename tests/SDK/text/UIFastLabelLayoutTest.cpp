@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "SDK/text/UIFastLabelLayout.h"
+#include "platform/gfx/TextLayout.h"
+
+using Range = core::utf16::Range;
+
+namespace {
+
+const gfx::Font& font16() {
+    static const gfx::Font f("Helvetica", 16);
+    return f;
+}
+
+FastAttributedStringPtr build(std::string_view text, std::vector<FastAttributedStringCustomLink> custom = {}) {
+    return UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(text, font16(), custom);
+}
+
+FastAttributedStringSize measure(const FastAttributedStringPtr& s, float wp, float wl, bool truncate = true) {
+    return UIFastLabelLayout::calculateSizeForAttributedStringWithMaxPortraitWidthAndMaxLandscapeWitdhWithTruncation(
+        s, wp, wl, truncate);
+}
+
+// The first link holding the index, as the label resolves a tap.
+const FastAttributedStringCustomLink* linkAt(const FastAttributedString& s, std::size_t index) {
+    for (const auto& l : s.mutableLinks)
+        if (l.range.location <= index && index < l.range.end()) return &l;
+    return nullptr;
+}
+
+std::string lines(int n) {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += (i > 1 ? "\nline " : "line ") + std::to_string(i);
+    return text;
+}
+
+}  // namespace
+
+TEST(UIFastLabelLayout, BuildsLinksCustomFirstAndPaintsThem) {
+    EXPECT_EQ(build(""), nullptr);
+
+    FastAttributedStringCustomLink mention{"id5", {0, 3}, 32, ""};
+    FastAttributedStringCustomLink overlapping{"club7", {10, 9}, 32, ""};
+    auto s = build("Ann wrote tamor.ru then call 89001234567 or +7 912 345-67-89", {mention, overlapping});
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->mutableLinks.size(), 5u);
+    EXPECT_EQ(s->mutableLinks[0], mention);
+    EXPECT_EQ(s->mutableLinks[1], overlapping);
+    EXPECT_EQ(s->mutableLinks[2].url, "http://tamor.ru");
+    EXPECT_EQ(s->mutableLinks[2].range, (Range{10, 8}));
+    EXPECT_EQ(s->mutableLinks[3].url, "tel://89001234567");
+    EXPECT_EQ(s->mutableLinks[3].resultType, 32u);
+    // Spaces make no valid URL: still a link, without a target.
+    EXPECT_EQ(s->mutableLinks[4].range, (Range{44, 16}));
+    EXPECT_EQ(s->mutableLinks[4].url, "");
+    for (const auto& l : s->mutableLinks) EXPECT_EQ(l.resultType, 32u);
+
+    // A position covered by both the custom link and the detected address resolves to the custom one.
+    EXPECT_EQ(linkAt(*s, 12)->url, "club7");
+
+    const auto& a = s->attrString;
+    EXPECT_EQ(a.attributesAt(1).color, UIFastLabelLayout::linkColor());
+    EXPECT_EQ(a.attributesAt(5).color, std::nullopt);  // plain text keeps the default black
+    EXPECT_EQ(a.attributesAt(30).color, UIFastLabelLayout::linkColor());
+    EXPECT_EQ(a.attributesAt(1).font, font16());
+    EXPECT_NEAR(a.lineSpacing(), font16().leading(), 1e-9);
+}
+
+TEST(UIFastLabelLayout, LinkRangesCountUtf16UnitsInCyrillicAndEmojiText) {
+    // "Привет 😀 " is 10 units (the emoji takes two), so the address starts at 10.
+    FastAttributedStringCustomLink hashtag{"", {21, 4}, 32, "#тег"};
+    auto s = build("Привет 😀 vk.com/x и #тег 👍🏽 8-900-123-45-67", {hashtag});
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->mutableLinks.size(), 3u);
+    EXPECT_EQ(s->mutableLinks[1].range, (Range{10, 8}));
+    EXPECT_EQ(s->mutableLinks[1].url, "http://vk.com/x");
+    EXPECT_EQ(s->mutableLinks[2].range, (Range{31, 15}));
+    EXPECT_EQ(s->mutableLinks[2].url, "tel://8-900-123-45-67");
+    EXPECT_EQ(core::utf16::substr(s->attrString.string(), s->mutableLinks[2].range), "8-900-123-45-67");
+    EXPECT_EQ(s->attrString.attributesAt(22).color, UIFastLabelLayout::linkColor());
+}
+
+TEST(UIFastLabelLayout, MeasuresBothOrientationsAndLeavesShortTextUncut) {
+    auto s = build("Just one line");
+    auto size = measure(s, 200, 300);
+    EXPECT_GT(size.portraitSize.width, 0);
+    EXPECT_LE(size.portraitSize.width, 200);
+    EXPECT_EQ(size.portraitSize.height, std::ceil(font16().ascender() - font16().descender()));
+    EXPECT_EQ(size.landscapeSize, size.portraitSize);
+    EXPECT_EQ(size.portraitSizeTruncated, FastAttributedStringSize::Size{});
+    EXPECT_EQ(size.landscapeSizeTruncated, FastAttributedStringSize::Size{});
+    EXPECT_FALSE(s->truncatedLinePortrait);
+    EXPECT_FALSE(s->truncatedLineLandscape);
+    EXPECT_EQ(s->drawSizePortrait, (gfx::Size{200, size.portraitSize.height}));
+    EXPECT_EQ(s->drawSizeLandscape, (gfx::Size{300, size.landscapeSize.height}));
+
+    EXPECT_EQ(measure(nullptr, 200, 300), FastAttributedStringSize{});
+}
+
+TEST(UIFastLabelLayout, EqualWidthsCutBothAtSeventyUnderThePortraitHeight) {
+    // Seven lines of 16-point text are about 128 high: past 124, so both orientations are cut,
+    // at the first line whose bottom passes 70 (the fourth; the third ends near 55).
+    auto s = build(lines(7));
+    auto size = measure(s, 200, 200);
+    gfx::TextLayout layout(s->attrString, 200);
+    ASSERT_EQ(layout.lines().size(), 7u);
+    const auto& fourth = layout.lines()[3];
+    ASSERT_LT(layout.lines()[2].bottom(), 70);
+    ASSERT_GT(layout.lines()[2].bottom(), 50);
+
+    double h = layout.suggestedSize().height;
+    float bottom = static_cast<float>(std::ceil(h - (std::ceil(h) - fourth.origin.y) + fourth.descent));
+    EXPECT_EQ(size.portraitSizeTruncated, (FastAttributedStringSize::Size{size.portraitSize.width, bottom}));
+    EXPECT_EQ(size.landscapeSizeTruncated, size.portraitSizeTruncated);
+    ASSERT_TRUE(s->truncatedLinePortrait);
+    EXPECT_EQ(s->truncatedLinePortrait->string(), "line 4…");  // the line break became the ellipsis
+    EXPECT_EQ(s->truncatedLinePortrait->runs().size(), 1u);
+    EXPECT_EQ(s->truncatedLinePortrait->runs()[0].attributes.color, gfx::Color::black());
+    EXPECT_EQ(s->truncatedLinePortraitStart, fourth.range);
+    EXPECT_EQ(s->drawSizeTruncationPortrait, (gfx::Size{200, bottom}));
+    EXPECT_EQ(s->truncatedLineFramePortrait,
+              (gfx::Rect{0, std::ceil(fourth.descent), h > 0 ? layout.suggestedSize().width : 0, fourth.ascent + fourth.descent}));
+    EXPECT_EQ(s->truncatedLineLandscape->string(), "line 4…");
+}
+
+TEST(UIFastLabelLayout, DifferentWidthsCutLandscapeAtFiftyUnderItsOwnHeight) {
+    // Six lines (about 110 high): under 124, so portrait stays whole; the landscape pass has
+    // its own width, so the limit is 50 and 110 > 104 cuts it at the third line.
+    auto six = build(lines(6));
+    auto size = measure(six, 200, 300);
+    EXPECT_EQ(size.portraitSizeTruncated, FastAttributedStringSize::Size{});
+    ASSERT_TRUE(six->truncatedLineLandscape);
+    EXPECT_EQ(six->truncatedLineLandscape->string(), "line 3…");
+    EXPECT_FALSE(six->truncatedLinePortrait);
+    EXPECT_GT(size.landscapeSizeTruncated.height, 50);
+    EXPECT_LT(size.landscapeSizeTruncated.height, 70);
+
+    // A paragraph that wraps to many lines in portrait but few in landscape: the landscape
+    // pass looks at the landscape height, which is under 104, so it is not cut.
+    std::string text = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen";
+    auto wrapped = build(text + "\n" + lines(3));
+    size = measure(wrapped, 60, 2000);
+    gfx::TextLayout portrait(wrapped->attrString, 60);
+    ASSERT_GT(portrait.suggestedSize().height, 124);
+    EXPECT_GT(size.portraitSizeTruncated.height, 70);
+    EXPECT_TRUE(wrapped->truncatedLinePortrait);
+    EXPECT_EQ(size.landscapeSizeTruncated, FastAttributedStringSize::Size{});
+    EXPECT_FALSE(wrapped->truncatedLineLandscape);
+}
+
+TEST(UIFastLabelLayout, HeightOfExactlyTheLimitPlus54IsNotCut) {
+    // Two lines with the spacing set so the whole text is exactly 124 high (Pango positions are
+    // multiples of 1/1024, so the sum is exact); a hair more spacing makes it cut.
+    auto s = build("first\nsecond");
+    s->attrString.setLineSpacing(0);
+    gfx::TextLayout bare(s->attrString, 200);
+    double gap = 124 - bare.suggestedSize().height;
+    s->attrString.setLineSpacing(gap);
+    gfx::TextLayout exact(s->attrString, 200);
+    ASSERT_DOUBLE_EQ(exact.suggestedSize().height, 124);
+    EXPECT_EQ(measure(s, 200, 200).portraitSizeTruncated, FastAttributedStringSize::Size{});
+
+    s->attrString.setLineSpacing(gap + 1.0 / 1024);
+    auto size = measure(s, 200, 200);
+    // The line's bottom is taken against a box rounded up to 125, so it lands just under 124.
+    EXPECT_EQ(size.portraitSizeTruncated.height, 124);
+    ASSERT_TRUE(s->truncatedLinePortrait);
+    EXPECT_EQ(s->truncatedLinePortrait->string(), "secon…");
+}
+
+TEST(UIFastLabelLayout, CutLineEndingInAnEmojiLosesItWhole) {
+    auto s = build(lines(3) + "\nline 😀\n" + lines(4));
+    measure(s, 300, 300);
+    ASSERT_TRUE(s->truncatedLinePortrait);
+    EXPECT_EQ(s->truncatedLinePortrait->string(), "line 😀…");
+    // A line that ends in the emoji itself (no break after it) drops both its units.
+    // (The last line is set large so that it alone passes both 70 and 124.)
+    auto t = build(lines(3) + "\nline 😀");
+    t->attrString.setFont({21, 7}, gfx::Font("Helvetica", 70));
+    measure(t, 300, 300);
+    ASSERT_TRUE(t->truncatedLinePortrait);
+    EXPECT_EQ(t->truncatedLinePortrait->string(), "line …");
+}
+
+TEST(UIFastLabelLayout, ManyThreadsMeasureAtOnceWithTheSameResults) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 24; ++i)
+        texts.push_back("Сообщение " + std::to_string(i) + " with a link tamor.ru/id" + std::to_string(i) +
+                        " and 😀 emoji, phone 8900123456" + std::to_string(i % 10) + "\n" + lines(i % 9));
+    auto run = [&](std::vector<FastAttributedStringSize>& out) {
+        for (const auto& t : texts) out.push_back(measure(build(t), 200, 300));
+    };
+    std::vector<FastAttributedStringSize> expected;
+    run(expected);
+
+    constexpr int kThreads = 6;
+    std::vector<std::vector<FastAttributedStringSize>> results(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) threads.emplace_back([&, i] { run(results[i]); });
+    for (auto& t : threads) t.join();
+    for (const auto& r : results) EXPECT_EQ(r, expected);
+}
