@@ -25,6 +25,17 @@ constexpr const char* kBackupExclusionAttribute = "user.exclude-from-backup";
 
 bool wouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
 
+// Sends buffer from head on, moving head past what the socket took; false when the peer is gone.
+bool sendPending(int fd, const std::string& buffer, std::size_t& head) {
+    while (head < buffer.size()) {
+        ssize_t n = ::send(fd, buffer.data() + head, buffer.size() - head, MSG_NOSIGNAL);
+        if (n < 0 && wouldBlock()) return true;
+        if (n <= 0) return false;
+        head += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 void writeAll(int fd, const char* data, std::size_t length, off_t offset) {
     while (length > 0) {
         ssize_t n = ::pwrite(fd, data, length, offset);
@@ -232,31 +243,22 @@ void CacheLayerConnection::processOutputProxy() {
     if (!proxyIsOpen_ || proxyConnecting_) return;
     while (!proxyOutputQueue_.empty()) {
         const std::string& block = proxyOutputQueue_.front();
-        ssize_t n = ::send(proxyFd_, block.data() + proxyOutputHead_, block.size() - proxyOutputHead_, MSG_NOSIGNAL);
-        if (n < 0 && wouldBlock()) break;
-        if (n <= 0) {
+        if (!sendPending(proxyFd_, block, proxyOutputHead_)) {
             closeProxy(false);
             return;
         }
-        proxyOutputHead_ += static_cast<std::size_t>(n);
-        if (proxyOutputHead_ == block.size()) {
-            proxyOutputQueue_.pop_front();
-            proxyOutputHead_ = 0;
-        }
+        if (proxyOutputHead_ < block.size()) break;
+        proxyOutputQueue_.pop_front();
+        proxyOutputHead_ = 0;
     }
     updateProxyInterest();
 }
 
 void CacheLayerConnection::processOutput() {
     if (!isOpen_) return;
-    while (outputHead_ < outputBuffer_.size()) {
-        ssize_t n = ::send(fd_, outputBuffer_.data() + outputHead_, outputBuffer_.size() - outputHead_, MSG_NOSIGNAL);
-        if (n < 0 && wouldBlock()) break;
-        if (n <= 0) {
-            close(false);
-            return;
-        }
-        outputHead_ += static_cast<std::size_t>(n);
+    if (!sendPending(fd_, outputBuffer_, outputHead_)) {
+        close(false);
+        return;
     }
     if (outputHead_ == outputBuffer_.size()) {
         outputBuffer_.clear();
