@@ -52,6 +52,9 @@ public:
     std::string loopbackURL(const std::string& trackURL, const std::string& aid, const std::string& oid,
                             std::int64_t playCounter) const;
 
+    // Guards every CacheFileInfo, lastAudioNum and lastFileInfo.
+    const std::shared_ptr<std::mutex>& fileLock() const { return fileLock_; }
+
     std::size_t connectionCount() const;
     std::size_t proxyConnectionCount() const;
     // Bytes a connection may hold for a slow player before it gives up (default 8 MiB).

@@ -304,6 +304,41 @@ TEST_F(AVPlayerCacheLayerTest, OutputBeyondTheCapacityGivesUp) {
     ::close(fd);
 }
 
+TEST_F(AVPlayerCacheLayerTest, PlayerEndingMidBodyRecordsWhatWasWritten) {
+    std::string track = relaytest::makeTrack(8 * 1024 * 1024, 10);
+    upstream.addTrack("/h.mp3", track);
+    relay->setOutputBufferCapacity(256 * 1024);  // the host pauses early, so the end comes mid-body
+    int fd = connectSlowPlayer(relay->port(), viaRelay(upstream.url("/h.mp3"), "3", "3", 1));
+    ASSERT_GE(fd, 0);
+    char buf[65536];
+    std::size_t got = 0;
+    while (got < 200 * 1024) {  // well into the body
+        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        ASSERT_GT(n, 0);
+        got += static_cast<std::size_t>(n);
+    }
+    ::shutdown(fd, SHUT_WR);  // the player's end, while the body is still coming
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return relay->connectionCount() == 0; }, 10));
+    ::close(fd);
+    auto info = relay->lastFileInfo();
+    ASSERT_TRUE(info);
+    std::uint64_t written;
+    {
+        std::lock_guard lock(*relay->fileLock());
+        ASSERT_EQ(info->ranges.size(), 1u);
+        EXPECT_EQ(info->ranges[0].location, 0u);
+        written = info->ranges[0].length;
+        EXPECT_EQ(info->totalWrited, static_cast<std::int64_t>(written));
+    }
+    ASSERT_GT(written, 0u);
+    ASSERT_LT(written, track.size());
+    EXPECT_EQ(count(kAudioCacheProgressEnd), 0);
+    // The rest, from where the written part ends, completes the file.
+    play(viaRelay(upstream.url("/h.mp3"), "3", "3", 1), std::to_string(written) + "-");
+    ASSERT_TRUE(waitFor(kAudioCacheProgressEnd, 1));
+    EXPECT_TRUE(readFile(cached("3_3.mp3")) == track);
+}
+
 TEST_F(AVPlayerCacheLayerTest, StopClosesEveryConnectionAndStartsAgain) {
     std::string track = relaytest::makeTrack(1000, 8);
     upstream.addTrack("/s.mp3", track);
