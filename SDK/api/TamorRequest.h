@@ -58,6 +58,8 @@ public:
     std::optional<std::string> captcha_sid;
     std::optional<std::string> captcha_key;
     double requestTime = 0;
+    // Set by the API client at the first send: resends keep that scheme.
+    bool sentOverHTTPS = false;
 
     // Blocks. Set them before sending; the API client takes each under the request's lock, so
     // a cancel that has returned guarantees that none runs afterwards.
