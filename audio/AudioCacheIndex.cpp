@@ -38,19 +38,22 @@ AudioCacheIndex::AudioCacheIndex(const std::filesystem::path& databaseFolder, st
 
 AudioCacheIndex::~AudioCacheIndex() = default;
 
-bool AudioCacheIndex::addAudioToCache(const CachedAudio& audio) {
-    if (audio.aid == 0 || audio.owner_id == 0) return false;
+bool AudioCacheIndex::addAudioToCache(const TamorAudio& audio) {
+    std::int64_t aid = audio.aid.toInt64();
+    std::int64_t oid = audio.owner_id.toInt64();
+    if (aid == 0 || oid == 0) return false;
+    auto text = [](const TamorValue& v) { return v.empty() ? SQValue(nullptr) : SQValue(v.toString()); };
     std::lock_guard lock(shared_->mutex);
     SQDB& db = shared_->db;
     // The table has no unique key: a track completed again replaces its row, so the list
     // shows it once.
     if (!db.beginTransaction()) return false;
-    bool ok = db.executeQuery("DELETE FROM audios WHERE aid = ? AND owner_id = ?", {audio.aid, audio.owner_id}) &&
+    bool ok = db.executeQuery("DELETE FROM audios WHERE aid = ? AND owner_id = ?", {aid, oid}) &&
               db.executeQuery(
                   "INSERT OR REPLACE INTO audios(aid, owner_id, artist, title, duration, url, lyrics_id) "
                   "VALUES(?, ?, ?, ?, ?, ?, ?)",
-                  {audio.aid, audio.owner_id, audio.artist, audio.title, audio.duration, audio.url,
-                   audio.lyrics_id ? SQValue(*audio.lyrics_id) : SQValue(nullptr)});
+                  {aid, oid, text(audio.artist), text(audio.title), audio.duration.toInt64(), text(audio.url),
+                   audio.lyrics_id.empty() ? SQValue(nullptr) : SQValue(audio.lyrics_id.toInt64())});
     if (!ok) {
         db.rollbackTransaction();
         return false;
@@ -91,7 +94,7 @@ void AudioCacheIndex::loadAudioWithOffsetAndCount(std::int64_t offset, std::int6
             rows = shared->db.resultsOfQuery(
                 "SELECT * FROM audios WHERE aid != 0 ORDER BY num ASC LIMIT ? OFFSET ?", {count, offset});
         }
-        for (const auto& row : rows) page->result.push_back(CachedAudio::initWithDictionary(row));
+        for (const auto& row : rows) page->result.push_back(TamorAudio::initWithDictionary(row));
         core::DispatchQueue::main().async(
             [page] { core::NotificationCenter::defaultCenter().post(kAudioDidLoadedFromCache, page); });
     }).detach();

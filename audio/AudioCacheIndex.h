@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "audio/AudioCachePlayer.h"
-#include "audio/CachedAudio.h"
+#include "SDK/model/TamorAudio.h"
 #include "platform/core/Object.h"
 
 class SQDB;
@@ -21,7 +21,7 @@ inline constexpr const char* kAudioDidLoadedFromCache = "audioDidLoadedFromCache
 struct AudioCachePage : core::Object {
     std::int64_t offset = 0;
     std::int64_t count = 0;
-    std::vector<std::shared_ptr<CachedAudio>> result;
+    std::vector<std::shared_ptr<TamorAudio>> result;
 };
 
 class AudioCacheIndex {
@@ -34,7 +34,7 @@ public:
 
     // Adds the track's row (replacing an earlier row of the same track). Tracks with an id or
     // owner of 0 are not indexed.
-    bool addAudioToCache(const CachedAudio& audio);
+    bool addAudioToCache(const TamorAudio& audio);
     // Stops the track when it is playing, then removes its rows and its file.
     void deleteAudioFromCacheWithOidAndAid(std::int64_t oid, std::int64_t aid);
     // Returns at once; "audioDidLoadedFromCache" brings the page on the main thread.

@@ -25,11 +25,13 @@ struct FakePlayer : AudioCachePlayer {
     }
 };
 
-CachedAudio track(std::int64_t aid, std::int64_t oid, std::string title = "Song") {
-    CachedAudio a;
+const std::string kArtist = "O'Neil \"Quotes\"; DROP TABLE audios;--";
+
+TamorAudio track(std::int64_t aid, std::int64_t oid, std::string title = "Song") {
+    TamorAudio a;
     a.aid = aid;
     a.owner_id = oid;
-    a.artist = "O'Neil \"Quotes\"; DROP TABLE audios;--";
+    a.artist = kArtist;
     a.title = std::move(title);
     a.duration = 215;
     a.url = "http://cs.example/a.mp3";
@@ -99,16 +101,20 @@ TEST_F(AudioCacheIndexTest, RowsRoundTripAndPage) {
     auto all = load(index, 0, 500);
     ASSERT_TRUE(all);
     ASSERT_EQ(all->result.size(), 3u);
-    EXPECT_EQ(all->result[0]->title, "second");
-    EXPECT_EQ(all->result[2]->title, "first again");
-    EXPECT_EQ(all->result[2]->owner_id, -20);
-    EXPECT_EQ(all->result[2]->artist, track(1, 1).artist);
-    EXPECT_EQ(all->result[2]->duration, 215);
-    EXPECT_EQ(all->result[2]->lyrics_id, 77);
+    EXPECT_EQ(all->result[0]->title.toString(), "second");
+    const TamorAudio& again = *all->result[2];
+    EXPECT_EQ(again.title.toString(), "first again");
+    EXPECT_EQ(again.aid.toInt64(), 1);
+    EXPECT_EQ(again.owner_id.toInt64(), -20);
+    EXPECT_EQ(again.artist.toString(), kArtist);
+    EXPECT_EQ(again.duration.toInt64(), 215);
+    EXPECT_EQ(again.url.toString(), "http://cs.example/a.mp3");
+    EXPECT_EQ(again.lyrics_id.toInt64(), 77);
+    EXPECT_FALSE(again.from_attach || again.ignoreCache);
 
     auto middle = load(index, 1, 1);
     ASSERT_EQ(middle->result.size(), 1u);
-    EXPECT_EQ(middle->result[0]->title, "third");
+    EXPECT_EQ(middle->result[0]->title.toString(), "third");
 
     auto past = load(index, 500, 500);
     EXPECT_TRUE(past->result.empty());
