@@ -29,7 +29,7 @@ public:
     }
     void clear() { value_.reset(); }
     bool isSet() const { return value_.has_value(); }
-    const TamorValue& value() const { return value_; }
+    const std::optional<core::Json>& value() const { return value_; }
     const char* wireName() const { return wireName_; }
     // Conversions for code that reads a parameter back (0 / "" when unset).
     std::int64_t asInt64() const { return value_ ? core::jsonToInt64(*value_) : 0; }
@@ -37,7 +37,7 @@ public:
 
 private:
     const char* wireName_;
-    TamorValue value_;
+    std::optional<core::Json> value_;
 };
 
 // Base of every service method call. Subclasses declare their parameters as TamorParam

@@ -33,75 +33,22 @@ public:
 };
 
 TAMOR_SCALAR_RESPONSE(auth_checkPhone_res)
-class auth_checkPhone_req : public TamorRequest {
-public:
-    TamorParam phone{this, "phone"};
-    TamorParam client_id{this, "client_id"};
-    TamorParam client_secret{this, "client_secret"};
-    TAMOR_METHOD("auth.checkPhone", auth_checkPhone_res)
-};
+TAMOR_REQUEST(auth_checkPhone_req, "auth.checkPhone", auth_checkPhone_res, phone, client_id, client_secret)
 
-class auth_signup_res : public TamorResponse {
-public:
-    TamorValue sid;
+TAMOR_FIELDS_RESPONSE(auth_signup_res, sid)
+TAMOR_REQUEST(auth_signup_req, "auth.signup", auth_signup_res, phone, first_name, last_name, sex, password, voice,
+              sid, test_mode, client_id, client_secret)
 
-protected:
-    void readResponse(const core::Json& r) override { readField(r, "sid", sid); }
-};
-class auth_signup_req : public TamorRequest {
-public:
-    TamorParam phone{this, "phone"};
-    TamorParam first_name{this, "first_name"};
-    TamorParam last_name{this, "last_name"};
-    TamorParam sex{this, "sex"};
-    TamorParam password{this, "password"};
-    TamorParam voice{this, "voice"};
-    TamorParam sid{this, "sid"};
-    TamorParam test_mode{this, "test_mode"};
-    TamorParam client_id{this, "client_id"};
-    TamorParam client_secret{this, "client_secret"};
-    TAMOR_METHOD("auth.signup", auth_signup_res)
-};
-
-class auth_confirm_res : public TamorResponse {
-public:
-    TamorValue success;
-    TamorValue uid;
-
-protected:
-    void readResponse(const core::Json& r) override {
-        readField(r, "success", success);
-        readField(r, "uid", uid);
-    }
-};
-class auth_confirm_req : public TamorRequest {
-public:
-    TamorParam phone{this, "phone"};
-    TamorParam code{this, "code"};
-    TamorParam password{this, "password"};
-    TamorParam test_mode{this, "test_mode"};
-    TamorParam client_id{this, "client_id"};
-    TamorParam client_secret{this, "client_secret"};
-    TAMOR_METHOD("auth.confirm", auth_confirm_res)
-};
+TAMOR_FIELDS_RESPONSE(auth_confirm_res, success, uid)
+TAMOR_REQUEST(auth_confirm_req, "auth.confirm", auth_confirm_res, phone, code, password, test_mode, client_id,
+              client_secret)
 
 TAMOR_SCALAR_RESPONSE(account_registerDevice_res)
-class account_registerDevice_req : public TamorRequest {
-public:
-    TamorParam token{this, "token"};
-    TamorParam device_model{this, "device_model"};
-    TamorParam system_version{this, "system_version"};
-    TamorParam no_text{this, "no_text"};
-    TamorParam subscribe{this, "subscribe"};
-    TAMOR_METHOD("account.registerDevice", account_registerDevice_res)
-};
+TAMOR_REQUEST(account_registerDevice_req, "account.registerDevice", account_registerDevice_res, token, device_model,
+              system_version, no_text, subscribe)
 
 TAMOR_SCALAR_RESPONSE(account_unregisterDevice_res)
-class account_unregisterDevice_req : public TamorRequest {
-public:
-    TamorParam token{this, "token"};
-    TAMOR_METHOD("account.unregisterDevice", account_unregisterDevice_res)
-};
+TAMOR_REQUEST(account_unregisterDevice_req, "account.unregisterDevice", account_unregisterDevice_res, token)
 
 TAMOR_SCALAR_RESPONSE(account_setOnline_res)
 class account_setOnline_req : public TamorRequest {
@@ -112,22 +59,11 @@ public:
 };
 
 TAMOR_SCALAR_RESPONSE(account_setSilenceMode_res)
-class account_setSilenceMode_req : public TamorRequest {
-public:
-    TamorParam token{this, "token"};
-    TamorParam time{this, "time"};
-    TamorParam uid{this, "uid"};
-    TamorParam chat_id{this, "chat_id"};
-    TamorParam sound{this, "sound"};
-    TAMOR_METHOD("account.setSilenceMode", account_setSilenceMode_res)
-};
+TAMOR_REQUEST(account_setSilenceMode_req, "account.setSilenceMode", account_setSilenceMode_res, token, time, uid,
+              chat_id, sound)
 
 TAMOR_SCALAR_RESPONSE(account_importContacts_res)
-class account_importContacts_req : public TamorRequest {
-public:
-    TamorParam contacts{this, "contacts"};
-    TAMOR_METHOD("account.importContacts", account_importContacts_res)
-};
+TAMOR_REQUEST(account_importContacts_req, "account.importContacts", account_importContacts_res, contacts)
 
 // The script method: the whole answer is kept in JSON; callers read what they need.
 class execute_res : public TamorResponse {

@@ -24,10 +24,6 @@ public:                                                                         
                                                                                  \
 private:
 
-// A list field: absent (nothing) apart from an empty list.
-template <class T>
-using TamorList = std::optional<std::vector<std::shared_ptr<T>>>;
-
 class TamorObject : public core::Object, public core::Archivable {
 public:
     // Plain construction; the root reads nothing from the dictionary.

@@ -4,7 +4,10 @@
 // for it. Code that uses a field converts it here, at the point of use, and reads an empty
 // field as 0, false or no text.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Json.h"
 
@@ -38,3 +41,7 @@ public:
 private:
     core::Json json_;
 };
+
+// A list field: absent (nothing) apart from an empty list.
+template <class T>
+using TamorList = std::optional<std::vector<std::shared_ptr<T>>>;
