@@ -29,7 +29,7 @@ public:
     }
     void clear() { value_.reset(); }
     bool isSet() const { return value_.has_value(); }
-    const TamorValue& value() const { return value_; }
+    const std::optional<core::Json>& value() const { return value_; }
     const char* wireName() const { return wireName_; }
     // Conversions for code that reads a parameter back (0 / "" when unset).
     std::int64_t asInt64() const { return value_ ? core::jsonToInt64(*value_) : 0; }
@@ -37,7 +37,7 @@ public:
 
 private:
     const char* wireName_;
-    TamorValue value_;
+    std::optional<core::Json> value_;
 };
 
 // Base of every service method call. Subclasses declare their parameters as TamorParam
@@ -58,6 +58,8 @@ public:
     std::optional<std::string> captcha_sid;
     std::optional<std::string> captcha_key;
     double requestTime = 0;
+    // Set by the API client at the first send: resends keep that scheme.
+    bool sentOverHTTPS = false;
 
     // Blocks. Set them before sending; the API client takes each under the request's lock, so
     // a cancel that has returned guarantees that none runs afterwards.

@@ -19,9 +19,9 @@ void TamorResponse::initWithDictionary(const core::Json& answer) {
             take(answer, "error_msg", error_msg);
             take(answer, "captcha_img", captcha_img);
             take(answer, "captcha_sid", captcha_sid);
-            error_msg.reset();
+            error_msg = TamorValue();
             take(answer, "error_description", error_msg);
-            error_code = -1;
+            error_code = TamorValue(-1);
         }
     }
     readAnswer(answer);

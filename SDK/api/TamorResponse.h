@@ -4,15 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "SDK/model/TamorValue.h"
 #include "platform/core/Json.h"
 #include "platform/core/Object.h"
 
-// A property of an answer: unset (nullopt) is apart from a null the service sent.
-using TamorValue = std::optional<core::Json>;
-
-// A list property of an answer: unset is apart from an empty list.
-template <class T>
-using TamorList = std::optional<std::vector<std::shared_ptr<T>>>;
+// Properties of an answer are TamorValue fields (empty when the answer does not carry them)
+// and TamorList lists (absent apart from empty), as in the model.
 
 // Base of every answer. Reads the error fields; subclasses read "response" in one of the
 // answer forms below (or, for the few top-level answers, override readAnswer).
@@ -27,9 +24,9 @@ public:
     void initWithDictionary(const core::Json& answer);
 
     // True when the answer carried no error code.
-    bool isSuccess() const { return !error_code.has_value(); }
+    bool isSuccess() const { return error_code.empty(); }
     // The error code as an integer (0 when unset).
-    int errorCode() const { return error_code ? core::jsonToInt(*error_code) : 0; }
+    int errorCode() const { return error_code.toInt(); }
 
 protected:
     // Reads the answer beyond the error fields. The default hands "response" to readResponse

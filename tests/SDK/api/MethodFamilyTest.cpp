@@ -81,28 +81,28 @@ TEST(MethodFamily, ErrorFieldsFromObjectOrFromTopLevelBesideAStringError) {
     fromObject.initWithDictionary(Json::parse(
         R"({"error":{"error_code":14,"error_msg":"Captcha needed","captcha_sid":"77","captcha_img":"http://x/c.png"}})"));
     EXPECT_EQ(fromObject.errorCode(), 14);
-    EXPECT_EQ(*fromObject.error_msg, "Captcha needed");
-    EXPECT_EQ(*fromObject.captcha_sid, "77");
-    EXPECT_EQ(*fromObject.captcha_img, "http://x/c.png");
+    EXPECT_EQ(fromObject.error_msg.toString(), "Captcha needed");
+    EXPECT_EQ(fromObject.captcha_sid.toString(), "77");
+    EXPECT_EQ(fromObject.captcha_img.toString(), "http://x/c.png");
 
     auth_login_res top;
     top.initWithDictionary(Json::parse(
         R"({"error":"need_captcha","error_msg":"ignored","error_description":"Enter the code","captcha_sid":"9","captcha_img":"http://x/9.png","redirect_uri":"http://v"})"));
-    EXPECT_EQ(*top.error_code, -1);
-    EXPECT_EQ(*top.error_msg, "Enter the code");
-    EXPECT_EQ(*top.captcha_sid, "9");
-    EXPECT_EQ(*top.error, "need_captcha");
-    EXPECT_EQ(*top.redirect_uri, "http://v");
+    EXPECT_EQ(top.errorCode(), -1);
+    EXPECT_EQ(top.error_msg.toString(), "Enter the code");
+    EXPECT_EQ(top.captcha_sid.toString(), "9");
+    EXPECT_EQ(top.error.toString(), "need_captcha");
+    EXPECT_EQ(top.redirect_uri.toString(), "http://v");
 
     auth_login_res objectError;
     objectError.initWithDictionary(Json::parse(R"({"error":{"error_code":5,"error_msg":"auth"}})"));
     EXPECT_EQ(objectError.errorCode(), 5);
-    EXPECT_FALSE(objectError.error);
+    EXPECT_TRUE(objectError.error.empty());
 
     TamorResponse ok;
     ok.initWithDictionary(Json::parse(R"({"response":1})"));
     EXPECT_TRUE(ok.isSuccess());
-    EXPECT_FALSE(ok.error_msg);
+    EXPECT_TRUE(ok.error_msg.empty());
 }
 
 TEST(MethodFamily, AnswerFormsKeepUnsetApartFromEmpty) {
@@ -124,7 +124,7 @@ TEST(MethodFamily, AnswerFormsKeepUnsetApartFromEmpty) {
         SCOPED_TRACE(c.answer);
         counted_res r;
         r.initWithDictionary(Json::parse(c.answer));
-        EXPECT_EQ(r.count.has_value(), c.countSet);
+        EXPECT_EQ(!r.count.empty(), c.countSet);
         EXPECT_EQ(r.items.has_value(), c.listSet);
         if (r.items) {
             EXPECT_EQ(r.items->size(), c.listSize);
@@ -138,7 +138,7 @@ TEST(MethodFamily, AnswerFormsKeepUnsetApartFromEmpty) {
 
     count_items_res ci;
     ci.initWithDictionary(Json::parse(R"({"response":{"count":"12","users":[{"id":1}]}})"));
-    EXPECT_EQ(*ci.count, "12");
+    EXPECT_EQ(ci.count.json(), "12");
     ASSERT_TRUE(ci.users);
     EXPECT_EQ((*ci.users)[0]->raw["id"], 1);
 }

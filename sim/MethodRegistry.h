@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Json.h"
+#include "sim/Params.h"
+
+namespace sim {
+
+class SimState;
+struct Session;
+
+// One call of a method: the locked state, the caller's session and the parameters.
+struct Call {
+    SimState& state;
+    const Session& session;
+    Params params;
+    // Members merged into the top level of the answer beside "response" (the script
+    // method's "execute_errors").
+    Json extra = Json::object();
+};
+
+// Method name ("messages.send", "getProfiles") to handler. A handler answers the value of
+// "response" or throws ServiceError. Each group of methods registers itself in one function,
+// so adding a method is one function and one line.
+class MethodRegistry {
+public:
+    using Handler = std::function<Json(Call&)>;
+
+    void add(const std::string& name, Handler handler);
+    const Handler* find(const std::string& name) const;
+    // Runs the named method; throws ServiceError for an unknown one.
+    Json invoke(const std::string& name, Call& call) const;
+    std::vector<std::string> names() const;
+
+    // Every method the simulator serves.
+    static MethodRegistry standard();
+
+private:
+    std::map<std::string, Handler> handlers_;
+};
+
+// The groups of methods (one file each).
+void registerUserMethods(MethodRegistry& r);
+void registerMessageMethods(MethodRegistry& r);
+void registerAccountMethods(MethodRegistry& r);
+void registerExecuteMethod(MethodRegistry& r);
+
+}  // namespace sim

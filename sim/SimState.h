@@ -1,0 +1,119 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Json.h"
+#include "sim/EventQueue.h"
+#include "sim/MethodRegistry.h"
+#include "sim/World.h"
+
+namespace sim {
+
+using core::Json;
+
+// A client application allowed at the token endpoint.
+struct ClientApp {
+    std::string name;  // "phone", "tablet"
+    std::string id;
+    std::string secret;
+};
+
+struct Session {
+    std::string token;
+    std::string secret;
+    std::string clientId;
+    std::int64_t uid = 0;
+    bool revoked = false;
+};
+
+// A failure the control API asked for, applied to the next matching calls.
+struct FailRule {
+    enum class Kind { Captcha, Auth, Http, Drop, Delay, Validation };
+    Kind kind = Kind::Http;
+    int remaining = 1;
+    std::string call;      // a method name, "token", or empty for any call
+    int status = 500;      // Http
+    bool json = false;     // Http: answer a service error body instead of plain text
+    double seconds = 0;    // Delay
+    std::string captchaKey = "1234";
+
+    static std::optional<FailRule> fromJson(const Json& j, std::string& error);
+};
+
+// What the server received, for tests to assert on. Secrets are masked.
+struct ReceivedCall {
+    std::uint64_t seq = 0;
+    std::string kind;  // "method", "token", "longpoll", "upload"
+    std::string name;  // the method name, the long-poll path, the upload kind
+    Json params;
+    std::int64_t uid = 0;
+    int status = 200;
+    int errorCode = 0;
+    Json toJson() const;
+};
+
+struct StoredUpload {
+    std::string id;
+    std::string kind;
+    std::int64_t uid = 0;
+    std::string field;
+    std::string fileName;
+    std::string contentType;
+    std::string bytes;
+};
+
+// Everything the simulator knows, behind one lock. Handlers run with the lock held.
+class SimState {
+public:
+    std::mutex mutex;
+    std::condition_variable changed;  // long polls and delays wait on it
+
+    World world;
+    MethodRegistry methods;
+    EventQueue events;
+    std::vector<ClientApp> clients;
+    std::map<std::string, Session> sessions;                 // by access token
+    std::map<std::string, std::int64_t> longPollKeys;        // key -> member
+    std::map<std::string, std::string> captchas;             // sid -> expected answer
+    std::vector<FailRule> rules;
+    int longPollFailure = 0;                                 // "failed" code for the next polls
+    int longPollFailures = 0;                                // how many polls still get it
+    std::deque<ReceivedCall> received;
+    std::uint64_t receivedSeq = 0;
+    std::map<std::string, std::pair<std::string, std::int64_t>> uploadTickets;  // ticket -> (kind, uid)
+    std::map<std::string, StoredUpload> uploads;             // by id
+    std::vector<Json> devices;                               // push registrations
+    bool stopping = false;
+    std::string baseUrl;       // http://127.0.0.1:P
+    std::string httpsBaseUrl;  // https://127.0.0.1:P+1
+
+    static constexpr size_t kReceivedKept = 2000;
+
+    std::int64_t now() const;
+    static std::string randomHex(size_t bytes);
+
+    // Queues a long-poll event for the member and wakes waiting polls.
+    void notify(std::int64_t uid, Json update);
+    Session& newSession(std::int64_t uid, const std::string& clientId);
+    // The first rule for this call (a method name or "token") of one of the kinds, consumed.
+    std::optional<FailRule> takeRule(const std::string& call, std::initializer_list<FailRule::Kind> kinds);
+    // A new captcha; returns its sid.
+    std::string newCaptcha(const std::string& key);
+    std::string captchaImageUrl(const std::string& sid) const;
+    void record(ReceivedCall call);
+    // The address an upload of this kind ("photo", "album", "video", "doc", "audio") goes to.
+    std::string uploadUrl(const std::string& kind, std::int64_t uid);
+    std::string longPollServer(const std::string& key) const;
+
+    // A message from a member, delivered as the service delivers it: stored, and a new-message
+    // event for every member of the dialog. Refuses unknown members, chats, and empty messages.
+    const Message& sendMessage(Message m);
+};
+
+}  // namespace sim

@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core/Json.h"
+#include "sim/SimState.h"
+
+namespace sim {
+
+using core::Json;
+
+struct SimulatorOptions {
+    int port = 0;             // plain HTTP port; HTTPS listens on port + 1. 0: a free pair
+    std::string worldPath;    // empty: the demo world in resources/sim/world.json
+    std::string clientsPath;  // empty: resources/sim/clients.json
+    bool https = true;
+    // Moves every date of the world so that its newest moment is the start of the run.
+    bool shiftDates = true;
+    size_t maxBodyBytes = 32u << 20;  // any request (uploads are the large ones)
+    size_t maxFormBytes = 1u << 20;   // a method call's form body
+    double maxLongPollWait = 90;      // seconds a long poll may be held
+};
+
+// The service stand-in on loopback: token endpoint, signed method API, script method, long
+// poll, upload servers, images, and the control API for tests under "/_sim/". Start it, point
+// a client at baseUrl(), stop it (or let it go out of scope).
+class Simulator {
+public:
+    explicit Simulator(SimulatorOptions options = {});
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Loads the world and the client applications and starts listening. False with a reason.
+    bool start(std::string& error);
+    void stop();
+    bool isRunning() const;
+
+    int port() const;
+    int httpsPort() const;           // 0 without HTTPS
+    std::string baseUrl() const;       // http://127.0.0.1:P
+    std::string httpsBaseUrl() const;  // https://127.0.0.1:P+1
+    std::string caPath() const;        // the certificate a client trusts for the HTTPS port
+
+    // The control API, as POST /_sim/<action> with body answers it: an object, with "error"
+    // (text) when the action was refused. Actions: message, event, online, typing, call, fail,
+    // revoke, longpoll, received, clear, devices. See sim/README.md.
+    Json control(const std::string& action, const Json& body = Json::object());
+
+    // Runs fn(SimState&) with the state's lock held.
+    template <class F>
+    auto withState(F&& fn) {
+        std::unique_lock lock(state().mutex);
+        return fn(state());
+    }
+
+    static std::string defaultWorldPath();
+    static std::string defaultClientsPath();
+    // The client applications a clients file names: every "<name>_client_id" with its
+    // "<name>_client_secret".
+    static std::vector<ClientApp> clientsFromJson(const Json& doc, std::string& error);
+
+    struct Impl;
+
+private:
+    SimState& state();
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sim

@@ -1,0 +1,34 @@
+#pragma once
+// The inside of Simulator, shared by its lifecycle, its routes and its control API.
+#include <httplib.h>
+
+#include <memory>
+#include <thread>
+
+#include "sim/Certificate.h"
+#include "sim/Simulator.h"
+
+namespace sim {
+
+struct Simulator::Impl {
+    SimulatorOptions options;
+    SimState state;
+    std::unique_ptr<httplib::Server> http;
+    std::unique_ptr<httplib::Server> https;
+    std::thread httpThread;
+    std::thread httpsThread;
+    Certificate certificate;
+    std::string certificateDir;
+    int port = 0;
+    bool running = false;
+
+    // ServiceRoutes.cpp
+    void installRoutes(httplib::Server& server);
+    // Control.cpp
+    Json control(const std::string& action, const Json& body);
+};
+
+// The service's error answer: {"error": {"error_code", "error_msg", "request_params"}}.
+Json errorAnswer(int code, const std::string& message, const std::string& method = {}, const Json& params = nullptr);
+
+}  // namespace sim

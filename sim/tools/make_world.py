@@ -1,0 +1,300 @@
+#!/usr/bin/env python3
+"""Writes the simulator's demo world (resources/sim/world.json).
+
+The world is made from a fixed seed, so running this again gives the same file. Image and file
+addresses start with "{base}", which the simulator replaces by its own address at start.
+"""
+import json
+import os
+import random
+import sys
+
+SEED = 20240117
+TIME_BASE = 1700000000  # the world's "now"; the simulator moves it to the real now
+
+random.seed(SEED)
+
+MALE_RU = [("Алексей", "Смирнов"), ("Дмитрий", "Иванов"), ("Сергей", "Кузнецов"), ("Андрей", "Попов"),
+           ("Михаил", "Соколов"), ("Иван", "Лебедев"), ("Николай", "Козлов"), ("Павел", "Новиков"),
+           ("Олег", "Морозов"), ("Артём", "Волков"), ("Егор", "Зайцев")]
+FEMALE_RU = [("Анна", "Петрова"), ("Мария", "Соловьёва"), ("Елена", "Васильева"), ("Ольга", "Павлова"),
+             ("Наталья", "Семёнова"), ("Татьяна", "Голубева"), ("Ирина", "Виноградова"), ("Ксения", "Богданова"),
+             ("Дарья", "Воробьёва"), ("Юлия", "Фёдорова")]
+MALE_EN = [("James", "Walker"), ("Oliver", "Bennett"), ("Daniel", "Hughes"), ("Thomas", "Reed"),
+           ("Lucas", "Grant"), ("Henry", "Cole"), ("Samuel", "Price")]
+FEMALE_EN = [("Emily", "Carter"), ("Sophie", "Turner"), ("Grace", "Mitchell"), ("Chloe", "Parker"),
+             ("Hannah", "Brooks"), ("Lily", "Foster"), ("Zoe", "Hayes")]
+
+CITIES = [(1, 1, "Москва"), (2, 1, "Санкт-Петербург"), (49, 1, "Екатеринбург"), (99, 1, "Новосибирск"),
+          (1000, 3, "London"), (1001, 3, "Manchester")]
+
+RU_LINES = [
+    "Привет! Как дела?", "Привет, всё хорошо, спасибо. А у тебя?", "Отлично, только что вернулся с работы.",
+    "Ты завтра будешь на встрече?", "Да, приду к семи.", "Посмотри, какая статья: https://tamor.example/news/1234",
+    "Созвонимся вечером?", "Конечно, напиши, когда освободишься.", "Я скинул фотографии с выходных.",
+    "Спасибо! Очень красиво получилось.", "Не забудь купить билеты.", "Уже купил, два места в третьем ряду.",
+    "Ты видел, что написал {mention}?", "Ха-ха, это было смешно 😄", "Давай в субботу в парк?",
+    "Погода обещает солнце, давай!", "Вот ссылка на карту: http://maps.tamor.example/?q=Парк+Горького",
+    "Сегодня весь день идёт дождь.", "Как прошёл экзамен?", "Сдал на отлично!", "Поздравляю!!! 🎉",
+    "Кто-нибудь знает хороший ресторан в центре?", "Попробуй «Белый кролик», там вкусно.",
+    "Завтра у {mention} день рождения, не забудьте поздравить #деньрождения",
+    "Отправляю документ, посмотри, пожалуйста.", "Прочитал, всё верно, можно отправлять.",
+    "Я опаздываю минут на десять.", "Ничего страшного, подождём.", "Нашёл отличную песню, послушай.",
+    "Спокойной ночи!", "Доброе утро ☀️", "Ты где?", "Уже подъезжаю.", "Зайди на www.tamor.example/events",
+    "Мой номер +7 916 555-12-34, звони в любое время.", "Фильм был просто потрясающий. #кино",
+]
+EN_LINES = [
+    "Hi! How are you?", "Pretty good, thanks. You?", "Just got back from the gym.",
+    "Are you coming to the meetup tomorrow?", "Yes, I'll be there around seven.",
+    "Look at this article: https://tamor.example/blog/why-sleep-matters", "Call me tonight?",
+    "Sure, text me when you're free.", "I've sent you the photos from the weekend.",
+    "Thanks, they look great!", "Don't forget the tickets.", "Already got them, row three.",
+    "Did you see what {mention} posted?", "lol that was hilarious 😂", "Park on Saturday?",
+    "Forecast says sunny, let's do it!", "Here's the map: http://maps.tamor.example/?q=Hyde+Park",
+    "It's been raining all day.", "How did the exam go?", "Passed with top marks!", "Congrats!!! 🎉",
+    "Anyone know a good place for dinner downtown?", "Try the little Italian place on Main Street.",
+    "It's {mention}'s birthday tomorrow, don't forget #birthday",
+    "Sending you the document, have a look please.", "Read it, all good, you can send it.",
+    "Running ten minutes late.", "No worries, we'll wait.", "Found a great song, give it a listen.",
+    "Good night!", "Good morning ☀️", "Where are you?", "Almost there.", "Check out www.tamor.example/events",
+    "The movie was amazing. #movies", "Meeting moved to 3pm, see https://calendar.tamor.example/e/42",
+]
+CHAT_TITLES = ["Выходные на даче", "Book club", "Команда проекта 🚀"]
+
+
+def img(seed, w, h):
+    return "{base}/static/img/%s/%dx%d.png" % (seed, w, h)
+
+
+def declined(first, last, female):
+    """Genitive, dative and instrumental forms of a Russian name, by the common endings."""
+    if female:
+        stem = first[:-1]
+        gen_first = stem + ("и" if stem[-1] in "гкхжчшщ" else "ы") if first.endswith("а") else first
+        forms = {"gen": (gen_first, last[:-1] + "ой"), "dat": (stem + "е", last[:-1] + "ой"),
+                 "ins": (stem + "ой", last[:-1] + "ой")}
+        if first.endswith("я"):
+            forms = {"gen": (stem + "и", last[:-1] + "ой"), "dat": (stem + "и", last[:-1] + "ой"),
+                     "ins": (stem + "ей", last[:-1] + "ой")}
+    else:
+        if first.endswith("й"):
+            s = first[:-1]
+            f = {"gen": s + "я", "dat": s + "ю", "ins": s + "ем"}
+        elif first.endswith("ь"):
+            s = first[:-1]
+            f = {"gen": s + "я", "dat": s + "ю", "ins": s + "ем"}
+        else:
+            f = {"gen": first + "а", "dat": first + "у", "ins": first + "ом"}
+        forms = {k: (v, last + {"gen": "а", "dat": "у", "ins": "ым"}[k]) for k, v in f.items()}
+    return {k: {"first_name": a, "last_name": b} for k, (a, b) in forms.items()}
+
+
+def make_members():
+    people = [(n, 1, True) for n in MALE_RU] + [(n, 0, True) for n in FEMALE_RU] + \
+             [(n, 1, False) for n in MALE_EN] + [(n, 0, False) for n in FEMALE_EN]
+    random.shuffle(people)
+    # The demo member first.
+    people.insert(0, (("Максим", "Демидов"), 1, True))
+    members = []
+    for i, ((first, last), male, russian) in enumerate(people):
+        uid = i + 1
+        city, country, _ = random.choice(CITIES[:4] if russian else CITIES[4:])
+        screen = ("id%d" % uid) if random.random() < 0.3 else (
+            "%s.%s%d" % (translit(first), translit(last), uid)).lower()
+        m = {
+            "uid": uid, "first_name": first, "last_name": last, "sex": 2 if male else 1,
+            "bdate": "%d.%d.%d" % (random.randint(1, 28), random.randint(1, 12), random.randint(1975, 2003)),
+            "city": city, "country": country, "screen_name": screen,
+            "photo": img("u%d" % uid, 50, 50), "photo_rec": img("u%d" % uid, 50, 50),
+            "photo_medium": img("u%d" % uid, 100, 100), "photo_medium_rec": img("u%d" % uid, 100, 100),
+            "photo_big": img("u%d" % uid, 200, 200),
+            "online": 1 if random.random() < 0.35 else 0, "online_mobile": 1 if random.random() < 0.2 else 0,
+            "last_seen": {"time": TIME_BASE - random.randint(60, 86400 * 5)},
+            "activity": random.choice(["", "", "На работе", "Living the dream", "🏔️ в горах", "Reading #books"]),
+            "has_mobile": 1, "mobile_phone": "+7 9%02d %03d-%02d-%02d" % (
+                random.randint(10, 99), random.randint(100, 999), random.randint(10, 99), random.randint(10, 99))
+            if russian else "+44 7%03d %06d" % (random.randint(100, 999), random.randint(100000, 999999)),
+            "can_post": 1, "can_see_all_posts": 1, "can_write_private_message": 1 if random.random() < 0.9 else 0,
+            "can_call": 1, "relation": random.choice([0, 1, 2, 4, 6]),
+            "login": "demo@tamor.example" if uid == 1 else "%s@tamor.example" % screen.replace(".", "_"),
+            "password": "demo-pass-2024" if uid == 1 else "pass-%d" % uid,
+        }
+        if russian:
+            m["name_cases"] = declined(first, last, not male)
+        members.append(m)
+    members[0]["online"] = 1
+    members[0]["activity"] = "Тестирую новый клиент"
+    return members
+
+
+def translit(text):
+    table = dict(zip("абвгдеёжзийклмнопрстуфхцчшщъыьэюя",
+                     ["a", "b", "v", "g", "d", "e", "yo", "zh", "z", "i", "y", "k", "l", "m", "n", "o", "p", "r",
+                      "s", "t", "u", "f", "h", "ts", "ch", "sh", "sch", "", "y", "", "e", "yu", "ya"]))
+    return "".join(table.get(c, c) for c in text.lower())
+
+
+def make_media(members):
+    photos, audio, videos, docs = [], [], [], []
+    for pid in range(1, 41):
+        owner = random.choice(members)["uid"]
+        w, h = random.choice([(640, 480), (480, 640), (800, 600), (600, 600), (1024, 576)])
+        seed = "p%d" % pid
+        photos.append({"pid": 456000 + pid, "aid": -3, "owner_id": owner, "created": TIME_BASE - random.randint(0, 86400 * 60),
+                       "src_small": img(seed, 75, 75), "src": img(seed, 130, int(130 * h / w)),
+                       "src_big": img(seed, 604, int(604 * h / w)), "src_xbig": img(seed, 807, int(807 * h / w)),
+                       "width": w, "height": h, "text": ""})
+    tracks = [("Кино", "Группа крови", 286), ("Земфира", "Искала", 254), ("The Beatles", "Let It Be", 243),
+              ("Queen", "Bohemian Rhapsody", 355), ("Сплин", "Выхода нет", 233), ("Coldplay", "Yellow", 269),
+              ("Би-2", "Полковнику никто не пишет", 292), ("Adele", "Hello", 295)]
+    for i, (artist, title, duration) in enumerate(tracks):
+        aid = 789000 + i + 1
+        audio.append({"aid": aid, "owner_id": random.choice(members)["uid"], "artist": artist, "title": title,
+                      "duration": duration, "url": "{base}/static/audio/%d.mp3" % aid})
+    for i, (title, duration) in enumerate([("Как мы провели лето", 312), ("Cat tries to catch a laser", 47),
+                                           ("Обзор нового телефона", 645), ("Sunset timelapse", 120),
+                                           ("Рецепт борща за 10 минут", 598)]):
+        vid = 165000 + i + 1
+        seed = "v%d" % vid
+        videos.append({"vid": vid, "owner_id": random.choice(members)["uid"], "title": title, "description": "",
+                       "duration": duration, "date": TIME_BASE - random.randint(0, 86400 * 90), "views": random.randint(10, 90000),
+                       "image": img(seed, 320, 240), "thumb": img(seed, 130, 98),
+                       "files": {"mp4_240": "{base}/static/video/%d_240.mp4" % vid}})
+    for i, (title, ext, size) in enumerate([("Договор аренды.pdf", "pdf", 254311), ("Trip itinerary.docx", "docx", 48210),
+                                            ("Фото паспорта.jpg", "jpg", 1843022), ("Budget 2024.xlsx", "xlsx", 88341),
+                                            ("Презентация.pptx", "pptx", 5320119)]):
+        did = 445000 + i + 1
+        doc = {"did": did, "owner_id": random.choice(members)["uid"], "title": title, "ext": ext, "size": size,
+               "url": "{base}/static/doc/%d.%s" % (did, ext)}
+        if ext == "jpg":
+            doc["thumb"] = img("d%d" % did, 130, 100)
+            doc["thumb_s"] = img("d%d" % did, 75, 75)
+        docs.append(doc)
+    return photos, audio, videos, docs
+
+
+def attachment_for(photos, audio, videos, docs):
+    kind = random.choices(["photo", "photo2", "audio", "video", "doc", "link", "geo"], [5, 2, 2, 2, 2, 2, 1])[0]
+    if kind == "photo":
+        return [{"type": "photo", "photo": random.choice(photos)}], None
+    if kind == "photo2":
+        return [{"type": "photo", "photo": p} for p in random.sample(photos, random.randint(2, 4))], None
+    if kind == "audio":
+        return [{"type": "audio", "audio": random.choice(audio)}], None
+    if kind == "video":
+        return [{"type": "video", "video": random.choice(videos)}], None
+    if kind == "doc":
+        return [{"type": "doc", "doc": random.choice(docs)}], None
+    if kind == "link":
+        n = random.randint(1, 999)
+        return [{"type": "link", "link": {"url": "https://tamor.example/articles/%d" % n,
+                                          "title": random.choice(["Десять советов путешественнику", "How to cook pasta",
+                                                                  "Новости науки", "The best hiking trails"]),
+                                          "description": "", "image_src": img("l%d" % n, 150, 100)}}], None
+    lat, lon = random.choice([(55.7558, 37.6173), (59.9343, 30.3351), (51.5074, -0.1278)])
+    return None, {"type": "point", "coordinates": "%.4f %.4f" % (lat, lon)}
+
+
+def main():
+    members = make_members()
+    uids = [m["uid"] for m in members]
+    demo = 1
+    others = uids[1:]
+    friends = set()
+    for u in random.sample(others, 26):
+        friends.add((demo, u))
+    for _ in range(60):
+        a, b = random.sample(others, 2)
+        friends.add((min(a, b), max(a, b)))
+    non_friends = [u for u in others if (demo, u) not in friends]
+    requests = [[u, demo] for u in non_friends[:3]]
+
+    photos, audio, videos, docs = make_media(members)
+    by_uid = {m["uid"]: m for m in members}
+
+    def mention(exclude):
+        u = random.choice([x for x in others if x not in exclude])
+        return "[id%d|%s]" % (u, by_uid[u]["first_name"])
+
+    chats = []
+    for i, title in enumerate(CHAT_TITLES):
+        users = [demo] + random.sample(others, random.randint(3, 6))
+        chats.append({"chat_id": i + 1, "title": title, "admin_id": random.choice(users), "users": users})
+
+    messages = []
+    mid = 100
+    # Dialogs of the demo member: peers, newest dialog first in time.
+    peers = random.sample(others, 22)
+    dialogs = [("user", p) for p in peers] + [("chat", c["chat_id"]) for c in chats]
+    # A few dialogs between other members, out of the demo member's sight.
+    dialogs += [("pair", tuple(random.sample(others, 2))) for _ in range(4)]
+    random.shuffle(dialogs)
+    end = TIME_BASE - 120
+    for index, (kind, who) in enumerate(dialogs):
+        count = random.randint(6, 26)
+        last = end - index * random.randint(1800, 14400)
+        t = last - count * random.randint(300, 3600)
+        russian = random.random() < 0.6
+        lines = RU_LINES if russian else EN_LINES
+        unread_tail = random.randint(1, 3) if index < 7 and kind != "pair" else 0
+        dialog_mids = []
+        for n in range(count):
+            t += random.randint(60, 3600)
+            t = min(t, last)
+            if kind == "user":
+                frm = random.choice([demo, who])
+                to_fields = {"to": who if frm == demo else demo}
+            elif kind == "pair":
+                frm = random.choice(who)
+                to_fields = {"to": who[1] if frm == who[0] else who[0]}
+            else:
+                chat = chats[who - 1]
+                frm = random.choice(chat["users"])
+                to_fields = {"chat_id": who}
+            if n >= count - unread_tail and kind != "pair":
+                frm = who if kind == "user" else random.choice([u for u in chats[who - 1]["users"] if u != demo])
+                if kind == "user":
+                    to_fields = {"to": demo}
+            body = random.choice(lines).replace("{mention}", mention({frm}))
+            msg = {"mid": mid, "from_id": frm, **to_fields, "date": t, "body": body,
+                   "read_state": 0 if n >= count - unread_tail else 1}
+            roll = random.random()
+            if roll < 0.18:
+                att, geo = attachment_for(photos, audio, videos, docs)
+                if att:
+                    msg["attachments"] = att
+                if geo:
+                    msg["geo"] = geo
+                if random.random() < 0.3:
+                    msg["body"] = ""
+            elif roll < 0.23 and dialog_mids:
+                msg["fwd"] = random.sample(dialog_mids, min(len(dialog_mids), random.randint(1, 2)))
+            messages.append(msg)
+            dialog_mids.append(mid)
+            mid += 1
+
+    world = {
+        "time_base": TIME_BASE,
+        "demo_uid": demo,
+        "members": members,
+        "friends": sorted([list(p) for p in friends]),
+        "friend_requests": requests,
+        "chats": chats,
+        "messages": messages,
+        "photos": photos,
+        "audio": audio,
+        "videos": videos,
+        "documents": docs,
+        "groups": [],
+        "walls": [],
+    }
+    root = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "sim", "world.json")
+    with open(out, "w", encoding="utf-8") as f:
+        json.dump(world, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    print("%s: %d members, %d dialogs, %d messages" % (out, len(members), len(dialogs), len(messages)))
+
+
+if __name__ == "__main__":
+    main()
