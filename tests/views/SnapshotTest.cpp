@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "SDK/text/UIFastLabelLayout.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
@@ -10,10 +7,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Snapshot.h"
 #include "views/UIFastLabel.h"
+#include "tests/support/SnapshotReference.h"
 
 // A small screen (a label, a button, an image and a rich-text label with links) rendered at
-// scale 2 must match the stored reference. Set TAMOR_UPDATE_SNAPSHOTS=1 to write a new
-// reference into the source tree (and look at it before committing it).
+// scale 2 must match the stored reference.
 TEST(ViewSnapshot, SmallTreeMatchesTheReference) {
     auto root = std::make_shared<ui::View>(ui::Rect{0, 0, 240, 200});
     root->setBackgroundColor(gfx::Color::white());
@@ -45,21 +42,5 @@ TEST(ViewSnapshot, SmallTreeMatchesTheReference) {
     rich->setAttrString(text);
     root->addSubview(rich);
 
-    gfx::Image image = ui::snapshotImage(*root, 2);
-    std::filesystem::path source = std::getenv("TAMOR_SOURCE_DIR") ? std::getenv("TAMOR_SOURCE_DIR") : TAMOR_SOURCE_DIR_FALLBACK;
-    std::filesystem::path reference = source / "tests/views/data/small-tree.png";
-    if (const char* out = std::getenv("TAMOR_BINARY_DIR")) {
-        std::filesystem::create_directories(std::filesystem::path(out) / "snapshots");
-        image.writePNG((std::filesystem::path(out) / "snapshots/small-tree.png").string());
-    }
-    if (const char* update = std::getenv("TAMOR_UPDATE_SNAPSHOTS"); update && std::string(update) == "1") {
-        ASSERT_TRUE(image.writePNG(reference.string()));
-        GTEST_SKIP() << "reference written to " << reference;
-    }
-    std::string error;
-    auto expected = gfx::Image::fromFile(reference.string(), &error);
-    ASSERT_TRUE(expected) << error;
-    EXPECT_EQ(expected->pixelWidth(), image.pixelWidth());
-    EXPECT_EQ(expected->pixelHeight(), image.pixelHeight());
-    EXPECT_LT(image.differenceFrom(*expected), 0.002);
+    testsupport::expectMatchesReference(ui::snapshotImage(*root, 2), "tests/views/data/small-tree.png");
 }
