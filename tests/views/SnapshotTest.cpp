@@ -35,7 +35,7 @@ TEST(ViewSnapshot, SmallTreeMatchesTheReference) {
 
     auto text = UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(
         "Ann: see tamor.ru/photo-5_100 or call 89001234567 tonight.", gfx::Font("Helvetica", 14),
-        {{"id5", {0, 3}, 32, ""}});
+        {FastAttributedStringCustomLink{.url = "id5", .range = {0, 3}}});
     UIFastLabelLayout::calculateSizeForAttributedStringWithMaxPortraitWidthAndMaxLandscapeWitdhWithTruncation(
         text, 220, 300, false);
     auto rich = std::make_shared<UIFastLabel>(ui::Rect{10, 100, 220, text->drawSizePortrait.height});

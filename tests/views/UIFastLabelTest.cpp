@@ -120,7 +120,7 @@ TEST(FastLabelCut, TouchedLinkIsPaintedInTheCutLineToo) {
     ASSERT_TRUE(text->truncatedLinePortrait);
     // A custom link across the cut line's start paints only its part inside the line.
     auto cut = text->truncatedLinePortraitStart;
-    FastAttributedStringCustomLink across{"x", {cut.location - 2, 4}, 32, ""};
+    FastAttributedStringCustomLink across{.url = "x", .range = {cut.location - 2, 4}};
     text->mutableLinks.insert(text->mutableLinks.begin(), across);
     auto label = std::make_shared<UIFastLabel>(ui::Rect{0, 0, 100, text->drawSizeTruncationPortrait.height});
     label->setAttrString(text);
