@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "SDK/text/UIFastLabelLayout.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TextLayout.h"
+#include "tests/support/SnapshotReference.h"
 
 // A paragraph with a mention, a detected address and a phone number, drawn at the portrait
 // width on white, must match the stored reference. Set TAMOR_UPDATE_SNAPSHOTS=1 to write a new
@@ -27,20 +25,5 @@ TEST(Snapshot, ParagraphWithLinksMatchesTheReference) {
     layout.draw(ctx, {10, 10, 220, s->drawSizePortrait.height});
     gfx::Image image = ctx.makeImage();
 
-    std::filesystem::path source = std::getenv("TAMOR_SOURCE_DIR") ? std::getenv("TAMOR_SOURCE_DIR") : TAMOR_SOURCE_DIR_FALLBACK;
-    std::filesystem::path reference = source / "tests/SDK/text/data/paragraph.png";
-    if (const char* out = std::getenv("TAMOR_BINARY_DIR")) {
-        std::filesystem::create_directories(std::filesystem::path(out) / "snapshots");
-        image.writePNG((std::filesystem::path(out) / "snapshots/paragraph.png").string());
-    }
-    if (const char* update = std::getenv("TAMOR_UPDATE_SNAPSHOTS"); update && std::string(update) == "1") {
-        ASSERT_TRUE(image.writePNG(reference.string()));
-        GTEST_SKIP() << "reference written to " << reference;
-    }
-    std::string error;
-    auto expected = gfx::Image::fromFile(reference.string(), &error);
-    ASSERT_TRUE(expected) << error;
-    EXPECT_EQ(expected->pixelWidth(), image.pixelWidth());
-    EXPECT_EQ(expected->pixelHeight(), image.pixelHeight());
-    EXPECT_LT(image.differenceFrom(*expected), 0.002);
+    testsupport::expectMatchesReference(image, "tests/SDK/text/data/paragraph.png");
 }
