@@ -24,7 +24,8 @@ protected:
     template <class Res>
     std::shared_ptr<Res> send(TamorRequest& r) {
         simtest::Pairs pairs;
-        for (const auto& [k, v] : r.serialize().items()) pairs.emplace_back(k, core::jsonToString(v));
+        Json params = r.serialize();
+        for (const auto& [k, v] : params.items()) pairs.emplace_back(k, core::jsonToString(v));
         std::string method = r.getMethodName().substr(std::string("/method/").size());
         auto res = std::dynamic_pointer_cast<Res>(r.buildresponse(f.call(method, pairs)));
         EXPECT_TRUE(res && res->isSuccess()) << method << ": " << (res ? res->error_msg.toString() : "no response");
