@@ -27,6 +27,7 @@ MethodRegistry MethodRegistry::standard() {
     MethodRegistry r;
     registerUserMethods(r);
     registerMessageMethods(r);
+    registerMessageEditMethods(r);
     registerAccountMethods(r);
     registerExecuteMethod(r);
     return r;

@@ -45,6 +45,7 @@ private:
 // The groups of methods (one file each).
 void registerUserMethods(MethodRegistry& r);
 void registerMessageMethods(MethodRegistry& r);
+void registerMessageEditMethods(MethodRegistry& r);
 void registerAccountMethods(MethodRegistry& r);
 void registerExecuteMethod(MethodRegistry& r);
 

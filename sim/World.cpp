@@ -206,6 +206,16 @@ const Chat* World::chat(std::int64_t chatId) const {
     return it == chats_.end() ? nullptr : &it->second;
 }
 
+Chat* World::mutableChat(std::int64_t chatId) {
+    auto it = chats_.find(chatId);
+    return it == chats_.end() ? nullptr : &it->second;
+}
+
+Chat& World::addChat(Chat chat) {
+    chat.id = chats_.empty() ? 1 : chats_.rbegin()->first + 1;
+    return chats_[chat.id] = std::move(chat);
+}
+
 bool World::inChat(std::int64_t uid, std::int64_t chatId) const {
     const Chat* c = chat(chatId);
     return c && std::find(c->users.begin(), c->users.end(), uid) != c->users.end();

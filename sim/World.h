@@ -66,10 +66,15 @@ public:
     // Chats.
     const Chat* chat(std::int64_t chatId) const;
     bool inChat(std::int64_t uid, std::int64_t chatId) const;
+    Chat* mutableChat(std::int64_t chatId);
+    const std::map<std::int64_t, Chat>& chats() const { return chats_; }
+    // Adds a new chat under the next free id.
+    Chat& addChat(Chat chat);
 
     // Messages.
     const Message* message(std::int64_t mid) const;
     Message* mutableMessage(std::int64_t mid);
+    const std::map<std::int64_t, Message>& messages() const { return messages_; }
     bool canSee(std::int64_t viewer, const Message& m) const;
     // The dialog key as the viewer's client names it: the peer's id, or the negated chat id.
     std::int64_t dialogKey(std::int64_t viewer, const Message& m) const;

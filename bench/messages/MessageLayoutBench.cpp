@@ -1,0 +1,65 @@
+// Building and laying out a dialog's messages, as a history answer is read: 10,000 messages
+// with a mix of texts, mentions, photo mosaics, other attachments, places and forwards.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "SDK/model/TamorMessage.h"
+#include "platform/core/DateFormatter.h"
+#include "platform/core/Device.h"
+
+using core::Json;
+
+namespace {
+
+constexpr int kMessages = 10000;
+
+const char* kWords[] = {"hello", "tomorrow", "meeting", "at", "the", "station", "[id5|Anna]", "#weekend",
+                        "https://example.com/a", "photos", "from", "our", "trip", "ok", "see", "you"};
+
+Json photo(std::mt19937& rng) {
+    std::uniform_int_distribution<int> side(300, 1280);
+    return {{"type", "photo"}, {"photo", {{"pid", 1}, {"owner_id", 2}, {"width", side(rng)}, {"height", side(rng)}}}};
+}
+
+Json makeMessage(std::mt19937& rng, int i, int depth = 0) {
+    std::uniform_int_distribution<int> words(1, 40), word(0, 15), pick(0, 9);
+    std::string body;
+    for (int n = words(rng); n > 0; --n) body += std::string(kWords[word(rng)]) + " ";
+    Json m = {{"mid", i}, {"uid", 5}, {"from_id", 5}, {"date", 1700000000 + i}, {"out", i % 2}, {"read_state", 1}, {"body", body}};
+    Json attachments = Json::array();
+    switch (pick(rng)) {
+        case 0: attachments.push_back(photo(rng)); break;
+        case 1:
+            for (int k = 0; k < 2 + i % 5; ++k) attachments.push_back(photo(rng));
+            break;
+        case 2: attachments.push_back({{"type", "audio"}, {"audio", {{"aid", 1}, {"owner_id", 2}, {"title", "Song"}}}}); break;
+        case 3: attachments.push_back({{"type", "doc"}, {"doc", {{"did", 1}, {"owner_id", 2}, {"title", "a.pdf"}}}}); break;
+        case 4: m["geo"] = {{"type", "point"}, {"coordinates", "55.75 37.61"}}; break;
+        case 5:
+            if (depth < 2) m["fwd_messages"] = Json::array({makeMessage(rng, i, depth + 1)});
+            break;
+        default: break;
+    }
+    if (!attachments.empty()) m["attachments"] = std::move(attachments);
+    return m;
+}
+
+void BM_LayOutMessages(benchmark::State& state) {
+    core::Device::configure(state.range(0) ? core::DeviceProfile::tablet() : core::DeviceProfile::phone());
+    core::setUses24HourClockPreference(false);
+    std::mt19937 rng(7);
+    std::vector<Json> answers;
+    answers.reserve(kMessages);
+    for (int i = 0; i < kMessages; ++i) answers.push_back(makeMessage(rng, i));
+    for (auto _ : state) {
+        for (const Json& a : answers) benchmark::DoNotOptimize(TamorMessage::initWithDictionary(a));
+    }
+    state.SetItemsProcessed(state.iterations() * kMessages);
+    state.SetLabel(state.range(0) ? "tablet" : "phone");
+}
+
+}  // namespace
+
+BENCHMARK(BM_LayOutMessages)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
