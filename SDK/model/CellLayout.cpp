@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SDK/model/TamorAttachment.h"
+#include "SDK/model/TamorPhotoMosaic.h"
 #include "platform/core/Device.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/TextLayout.h"
@@ -41,7 +42,7 @@ float layoutAttachmentBlock(TamorList<TamorAttachment>& attachments, const Attac
     std::stable_partition(list.begin(), list.end(), [](const auto& a) { return isPhotoAttachment(*a); });
 
     const bool tablet = core::Device::isTablet();
-    layoutPhotoMosaic(list, tablet ? 408 : 248, tablet ? 320 : 248);
+    TamorPhotoMosaic::processThumbsForWidthHeight(list, tablet ? 408 : 248, tablet ? 320 : 248);
 
     float height = 0;
     float mosaicBottom = 0;
@@ -70,8 +71,5 @@ TextSize sizeWithFont(std::string_view text, const gfx::Font& font, float maxWid
     return {static_cast<float>(std::ceil(s.width)), static_cast<float>(std::ceil(s.height))};
 }
 
-// Stand-in until the photo mosaic of the message cell is merged: photos keep the frames they
-// have, so a list of photos adds no mosaic height.
-void layoutPhotoMosaic(const std::vector<std::shared_ptr<TamorAttachment>>&, float, float) {}
 
 }  // namespace model

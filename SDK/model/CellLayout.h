@@ -52,9 +52,4 @@ struct TextSize {
 };
 TextSize sizeWithFont(std::string_view text, const gfx::Font& font, float maxWidth, float maxHeight = 9999);
 
-// Lays the photos of a list out as a mosaic in a box of the width and maximum height. The
-// mosaic itself is built with the message cell; until it is linked in, this is where it plugs
-// in (see CellLayout.cpp).
-void layoutPhotoMosaic(const std::vector<std::shared_ptr<TamorAttachment>>& attachments, float width, float height);
-
 }  // namespace model

@@ -49,6 +49,9 @@ TEST_F(FeedItemsTest, CommentReadsEitherTextKeyAndLaysOut) {
     EXPECT_EQ(attached->heightPortrait, 129 + 48 + 4);
     EXPECT_EQ(attached->attachments->at(2)->frame, TamorAttachment::Frame{});
 
+    auto photo = TamorComment::initWithDictionary(json(R"({"attachments":[{"type":"photo","photo":{"pid":1}}]})"));
+    EXPECT_EQ(photo->attachHeight, 248 + 4 + 7);
+
     TamorComment composed;
     composed.text = "@ [id9|Zed]";
     composed.calculateSize();

@@ -148,4 +148,31 @@ TEST_F(TamorPostTest, AttachmentFramesAndHeights) {
     EXPECT_EQ(f.height, 30);
 }
 
+TEST_F(TamorPostTest, MosaicBlock) {
+    // A photo without a size is square: the phone's whole 248-point box.
+    const char* photo = R"({"type":"photo","photo":{"pid":1}})";
+    const char* audio = R"({"type":"audio","audio":{"aid":1}})";
+    auto build = [](const std::string& text, std::vector<const char*> attachments) {
+        core::Json d = {{"attachments", core::Json::array()}};
+        if (!text.empty()) d["text"] = text;
+        for (const char* a : attachments) d["attachments"].push_back(core::Json::parse(a));
+        return TamorPost::initWithDictionary(d);
+    };
+
+    auto photosOnly = build("", {photo});
+    EXPECT_EQ(photosOnly->attachments->front()->frame, (TamorAttachment::Frame{0, 0, 248, 248}));
+    EXPECT_EQ(photosOnly->attachHeight, 248 + 4);
+    EXPECT_EQ(photosOnly->heightPortrait, 248 + 4 + 54);
+    EXPECT_EQ(photosOnly->heightPortraitView, 248 + 4 + 45);
+
+    auto mixed = build("Look", {audio, photo});
+    EXPECT_TRUE(mixed->attachments->front()->photo);  // photos first
+    EXPECT_EQ(mixed->attachHeight, 43 + 6 + 248 + 9);
+    const float text = measured("Look", 14, 254, 414).portraitSize.height;
+    EXPECT_EQ(mixed->heightPortrait, std::ceil(text + 43 + 6 + 248 + 9 + 54));
+
+    DeviceScope tablet{core::DeviceProfile::tablet()};
+    EXPECT_EQ(build("", {photo})->attachments->front()->frame, (TamorAttachment::Frame{0, 0, 320, 320}));
+}
+
 }  // namespace
