@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
     core::logInfo("started");
     loop.run();
     core::logInfo("stopped");
+    if (!options->snapshots.empty()) {
+        std::string snapshotError;
+        if (!ui::Application::sharedApplication().writeWindowSnapshots(options->snapshots, &snapshotError))
+            core::logError("snapshots: " + snapshotError);
+    }
     if (sigFd >= 0) close(sigFd);
     return 0;
 }
