@@ -7,7 +7,7 @@
 
 #include "SDK/model/TamorObject.h"
 #include "SDK/text/FastAttributedString.h"
-#include "SDK/util/FastAttributedStringCustomLink.h"
+#include "SDK/text/FastAttributedStringCustomLink.h"
 #include "SDK/text/FastAttributedStringSize.h"
 
 class TamorAttachment;
