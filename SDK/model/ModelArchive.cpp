@@ -15,6 +15,7 @@
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorLikes.h"
 #include "SDK/model/TamorMessage.h"
+#include "SDK/model/TamorNewsfeed.h"
 #include "SDK/model/TamorNote.h"
 #include "SDK/model/TamorPage.h"
 #include "SDK/model/TamorPhoto.h"
@@ -65,6 +66,7 @@ void TamorObject::registerArchiveClasses() {
                     TamorGroup,
                     TamorLikes,
                     TamorMessage,
+                    TamorNewsfeed,
                     TamorNote,
                     TamorPage,
                     TamorPhoto,

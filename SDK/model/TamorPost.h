@@ -1,12 +1,65 @@
 #pragma once
-// A wall or news post. Until its fields and cell layout are read out one by one, it keeps the dictionary
-// it was built from, and archives that dictionary unchanged.
+// A wall or news post: author, wall owner, text, attachments, counters and, for a repost, the
+// reposted post's text and ids (fields of the same object, not a nested post). When built it
+// lays itself out for both orientations in two variants, the feed cell (text cut after a few
+// lines) and the full-post view (never cut); the screens only read these sizes.
+#include <vector>
+
+#include "SDK/model/TamorComments.h"
+#include "SDK/model/TamorGeo.h"
+#include "SDK/model/TamorLikes.h"
 #include "SDK/model/TamorObject.h"
+#include "SDK/model/TamorPostSource.h"
+#include "SDK/model/TamorReposts.h"
+#include "SDK/text/FastAttributedString.h"
+#include "SDK/text/FastAttributedStringSize.h"
+
+class TamorAttachment;
 
 class TamorPost : public TamorObject {
     TAMOR_MODEL_CLASS(TamorPost)
 
 public:
+    // The texts are stored as received, mention markup included, so that reading the archive
+    // rebuilds the links.
     core::Json serialize() const override;
-    core::Json dictionary;  // a JSON object, or null when built from something else
+
+    // Parses the texts when the links were never made (a post filled by hand), then measures
+    // the texts and the attachment block and sets every height.
+    void calculateSize() override;
+
+    // Whether this post shows another one (copy_owner_id set).
+    bool isRepost() const { return !cpy_owner_id.empty(); }
+
+    TamorValue id;
+    TamorValue from_id;
+    TamorValue to_id;
+    TamorValue date;
+    TamorValue textUnparsed;
+    TamorValue text;
+    std::optional<std::vector<FastAttributedStringCustomLink>> customLinks;
+    TamorList<TamorAttachment> attachments;
+    std::shared_ptr<TamorGeo> geo;  // a place being composed; a received place is an attachment
+    std::shared_ptr<TamorLikes> likes;
+    std::shared_ptr<TamorReposts> reposts;
+    std::shared_ptr<TamorComments> comments;
+    std::shared_ptr<TamorPostSource> post_source;
+    TamorValue signer_id;
+    TamorValue cpy_textUnparsed;
+    TamorValue cpy_text;
+    std::optional<std::vector<FastAttributedStringCustomLink>> customLinksCopy;
+    TamorValue cpy_owner_id;
+    TamorValue cpy_post_id;
+    TamorValue cpy_post_date;
+    TamorValue cpy_comment_id;
+    TamorValue cpy_commenter_id;
+    bool expanded = false;
+
+    FastAttributedStringPtr attrStr, attrStrCopy;          // feed, Helvetica 14
+    FastAttributedStringPtr attrStrView, attrStrCopyView;  // full view, Helvetica 15
+    FastAttributedStringSize sizeText, sizeCopyText;       // feed; sizeText carries the cut sizes
+    FastAttributedStringSize sizeTextView, sizeCopyTextView;
+    float heightPortrait = 0, heightLandscape = 0;
+    float heightPortraitView = 0, heightLandscapeView = 0;
+    float attachHeight = 0;
 };
