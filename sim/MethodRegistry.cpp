@@ -29,6 +29,10 @@ MethodRegistry MethodRegistry::standard() {
     registerMessageMethods(r);
     registerAccountMethods(r);
     registerExecuteMethod(r);
+    registerFriendMethods(r);
+    registerWallMethods(r);
+    registerNewsfeedMethods(r);
+    registerPhotoMethods(r);
     return r;
 }
 

@@ -47,5 +47,9 @@ void registerUserMethods(MethodRegistry& r);
 void registerMessageMethods(MethodRegistry& r);
 void registerAccountMethods(MethodRegistry& r);
 void registerExecuteMethod(MethodRegistry& r);
+void registerFriendMethods(MethodRegistry& r);
+void registerWallMethods(MethodRegistry& r);
+void registerNewsfeedMethods(MethodRegistry& r);
+void registerPhotoMethods(MethodRegistry& r);
 
 }  // namespace sim
