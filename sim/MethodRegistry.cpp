@@ -30,6 +30,10 @@ MethodRegistry MethodRegistry::standard() {
     registerMessageEditMethods(r);
     registerAccountMethods(r);
     registerExecuteMethod(r);
+    registerFriendMethods(r);
+    registerWallMethods(r);
+    registerNewsfeedMethods(r);
+    registerPhotoMethods(r);
     return r;
 }
 

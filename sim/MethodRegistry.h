@@ -48,5 +48,9 @@ void registerMessageMethods(MethodRegistry& r);
 void registerMessageEditMethods(MethodRegistry& r);
 void registerAccountMethods(MethodRegistry& r);
 void registerExecuteMethod(MethodRegistry& r);
+void registerFriendMethods(MethodRegistry& r);
+void registerWallMethods(MethodRegistry& r);
+void registerNewsfeedMethods(MethodRegistry& r);
+void registerPhotoMethods(MethodRegistry& r);
 
 }  // namespace sim

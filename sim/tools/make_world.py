@@ -195,6 +195,74 @@ def attachment_for(photos, audio, videos, docs):
     return None, {"type": "point", "coordinates": "%.4f %.4f" % (lat, lon)}
 
 
+WALL_LINES_RU = ["Отличные выходные получились!", "Кто идёт на концерт в субботу?", "Наконец-то отпуск 🌴",
+                 "Прочитал отличную книгу, всем советую.", "С днём рождения, {mention}!", "Новая работа — новые планы.",
+                 "Смотрите, какой закат сегодня был #закат", "Ищу попутчиков в Питер на майские."]
+WALL_LINES_EN = ["Great weekend, thanks everyone!", "Anyone up for football on Sunday?", "Finally on holiday 🌴",
+                 "Just finished a great book, highly recommend it.", "Happy birthday, {mention}!",
+                 "New job, new plans.", "Look at tonight's sunset #sunset", "Looking for travel buddies to Berlin."]
+ALBUM_TITLES = ["Лето", "Путешествия", "Друзья", "Summer trip", "Family", "Concerts"]
+
+
+def make_albums(rng, members, photos):
+    """Photo albums of some members, each with photos of its own appended to the photo list."""
+    albums = []
+    next_pid = 457001
+    owners = [1] + rng.sample([m["uid"] for m in members if m["uid"] != 1], 9)
+    for n, owner in enumerate(owners):
+        for k in range(rng.randint(1, 3)):
+            aid = 300000 + n * 10 + k + 1
+            size = rng.randint(2, 6)
+            created = TIME_BASE - rng.randint(86400 * 30, 86400 * 400)
+            album = {"aid": aid, "owner_id": owner, "title": rng.choice(ALBUM_TITLES), "description": "",
+                     "created": created, "updated": created + rng.randint(0, 86400 * 20), "size": size, "privacy": 0}
+            for _ in range(size):
+                w, h = rng.choice([(640, 480), (480, 640), (800, 600)])
+                seed = "a%d" % next_pid
+                photos.append({"pid": next_pid, "aid": aid, "owner_id": owner,
+                               "created": created + rng.randint(0, 86400 * 10),
+                               "src_small": img(seed, 75, 75), "src": img(seed, 130, int(130 * h / w)),
+                               "src_big": img(seed, 604, int(604 * h / w)), "src_xbig": img(seed, 807, int(807 * h / w)),
+                               "width": w, "height": h, "text": ""})
+                next_pid += 1
+            album["thumb_id"] = next_pid - size
+            album["thumb_src"] = img("a%d" % (next_pid - size), 130, 98)
+            albums.append(album)
+    return albums
+
+
+def make_walls(rng, members, friends, photos):
+    """Wall posts of the demo member and of most members, written by the owner or a friend."""
+    posts = []
+    by_uid = {m["uid"]: m for m in members}
+    friends_of = {m["uid"]: set() for m in members}
+    for a, b in friends:
+        friends_of[a].add(b)
+        friends_of[b].add(a)
+    post_id = 1
+    for m in members:
+        owner = m["uid"]
+        if owner != 1 and rng.random() < 0.3:
+            continue
+        for _ in range(rng.randint(2, 6) if owner != 1 else 8):
+            writers = [owner] * 3 + sorted(friends_of[owner])
+            frm = rng.choice(writers)
+            lines = WALL_LINES_RU if rng.random() < 0.6 else WALL_LINES_EN
+            other = rng.choice([u for u in by_uid if u != frm])
+            text = rng.choice(lines).replace("{mention}", "[id%d|%s]" % (other, by_uid[other]["first_name"]))
+            post = {"id": post_id, "owner_id": owner, "to_id": owner, "from_id": frm,
+                    "date": TIME_BASE - rng.randint(600, 86400 * 30), "text": text,
+                    "comments": {"count": rng.randint(0, 12), "can_post": 1},
+                    "likes": {"count": rng.randint(0, 40), "user_likes": 0, "can_like": 1, "can_publish": 1},
+                    "reposts": {"count": rng.randint(0, 5), "user_reposted": 0}}
+            if rng.random() < 0.3:
+                post["attachments"] = [{"type": "photo", "photo": rng.choice(photos)}]
+            posts.append(post)
+            post_id += 1
+    posts.sort(key=lambda p: (p["owner_id"], -p["date"]))
+    return posts
+
+
 def main():
     members = make_members()
     uids = [m["uid"] for m in members]
@@ -288,6 +356,10 @@ def main():
         "groups": [],
         "walls": [],
     }
+    # A generator of its own, so adding these leaves everything made above unchanged.
+    people_rng = random.Random(SEED + 110)
+    world["albums"] = make_albums(people_rng, members, photos)
+    world["walls"] = make_walls(people_rng, members, sorted(friends), photos)
     root = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "sim", "world.json")
     with open(out, "w", encoding="utf-8") as f:
