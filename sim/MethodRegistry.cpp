@@ -29,6 +29,14 @@ MethodRegistry MethodRegistry::standard() {
     registerMessageMethods(r);
     registerAccountMethods(r);
     registerExecuteMethod(r);
+    registerGroupMethods(r);
+    registerAudioMethods(r);
+    registerVideoMethods(r);
+    registerVoipMethods(r);
+    registerDocMethods(r);
+    registerLikeMethods(r);
+    registerPollMethods(r);
+    registerStatusMethods(r);
     return r;
 }
 

@@ -47,5 +47,13 @@ void registerUserMethods(MethodRegistry& r);
 void registerMessageMethods(MethodRegistry& r);
 void registerAccountMethods(MethodRegistry& r);
 void registerExecuteMethod(MethodRegistry& r);
+void registerGroupMethods(MethodRegistry& r);
+void registerAudioMethods(MethodRegistry& r);
+void registerVideoMethods(MethodRegistry& r);
+void registerVoipMethods(MethodRegistry& r);
+void registerDocMethods(MethodRegistry& r);
+void registerLikeMethods(MethodRegistry& r);
+void registerPollMethods(MethodRegistry& r);
+void registerStatusMethods(MethodRegistry& r);
 
 }  // namespace sim
