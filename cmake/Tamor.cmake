@@ -35,6 +35,14 @@ function(tamor_test name)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "TAMOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAMOR_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  # Sanitizer settings for the uninstrumented libraries we call (fontconfig, GLib and Pango):
+  # see the comments in the two files.
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+  if(TAMOR_TSAN)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp" "G_SLICE=always-malloc")
+  endif()
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()

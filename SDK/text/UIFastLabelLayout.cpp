@@ -99,7 +99,7 @@ FastAttributedStringPtr UIFastLabelLayout::buildAttributedStringWithFontAndCusto
             // Kept even when the number forms no valid URL: it still shows as a link.
             std::string url = "tel://" + match.phoneNumber;
             if (core::Url::parse(url)) link.url = std::move(url);
-            link.resultType = FastAttributedStringLinkResultType;
+            link.resultType = FastAttributedStringCustomLink::kLinkResultType;
         } else if (!match.url.empty()) {
             link.url = std::move(match.url);
             link.resultType = match.type;

@@ -5,6 +5,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <mutex>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/gfx/Resources.h"
@@ -47,17 +48,31 @@ void configureContext(PangoContext* context) {
 
 namespace {
 
+// A font map is slow to warm up (font lists, matches and glyph caches), so a thread that ends
+// hands its context back here for the next new thread instead of dropping it: there are never
+// more maps than threads that lay out text at once, and a new queue thread starts warm.
+std::mutex poolMutex;
+std::vector<PangoContext*> pool;
+
 struct ThreadFonts {
-    PangoFontMap* map = nullptr;
     PangoContext* context = nullptr;
     ThreadFonts() {
-        map = newFontMap();
+        {
+            std::lock_guard lock(poolMutex);
+            if (!pool.empty()) {
+                context = pool.back();
+                pool.pop_back();
+                return;
+            }
+        }
+        PangoFontMap* map = newFontMap();
         context = pango_font_map_create_context(map);
+        g_object_unref(map);  // the context keeps it
         configureContext(context);
     }
     ~ThreadFonts() {
-        g_object_unref(context);
-        g_object_unref(map);
+        std::lock_guard lock(poolMutex);
+        pool.push_back(context);
     }
 };
 

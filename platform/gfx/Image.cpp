@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <tuple>
 
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
@@ -44,23 +45,24 @@ void setError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
 
+// Called under the named-image lock; each images folder's list is read once.
 Size placeholderSizeFor(const std::string& name, const std::string& folder) {
-    static std::once_flag once;
-    static nlohmann::json sizes;
-    std::call_once(once, [&] {
+    static std::map<std::string, nlohmann::json> lists;
+    auto [it, fresh] = lists.try_emplace(folder, nlohmann::json::object());
+    if (fresh) {
         std::string text, error;
-        if (!readFile(folder + "/placeholders.json", text, error)) return;
-        sizes = nlohmann::json::parse(text, nullptr, false);
-        if (sizes.is_discarded()) {
-            core::logError("gfx: images/placeholders.json is not valid JSON");
-            sizes = nlohmann::json::object();
+        if (readFile(folder + "/placeholders.json", text, error)) {
+            it->second = nlohmann::json::parse(text, nullptr, false);
+            if (!it->second.is_object()) {
+                core::logError("gfx: " + folder + "/placeholders.json is not a JSON object");
+                it->second = nlohmann::json::object();
+            }
         }
-    });
-    if (sizes.is_object()) {
-        auto it = sizes.find(name);
-        if (it != sizes.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-            return {(*it)[0].get<double>(), (*it)[1].get<double>()};
     }
+    auto entry = it->second.find(name);
+    if (entry != it->second.end() && entry->is_array() && entry->size() == 2 && (*entry)[0].is_number() &&
+        (*entry)[1].is_number())
+        return {(*entry)[0].get<double>(), (*entry)[1].get<double>()};
     return {44, 44};
 }
 
@@ -77,6 +79,7 @@ std::optional<Image> Image::decode(std::string_view bytes, double scale, std::st
         setError(error, why);
         return std::nullopt;
     }
+    cairo_surface_flush(s);
     Image img;
     img.surface_ = own(s);
     img.scale_ = scale > 0 ? scale : 1;
@@ -97,6 +100,7 @@ std::optional<Image> Image::fromFile(const std::string& path, std::string* error
 }
 
 Image Image::fromSurface(cairo_surface_t* surface, double scale) {
+    cairo_surface_flush(surface);  // from here on the pixels are only read
     Image img;
     img.surface_ = own(cairo_surface_reference(surface));
     img.scale_ = scale > 0 ? scale : 1;
@@ -121,17 +125,17 @@ Image Image::placeholder(Size size, double scale) {
 
 Image Image::named(const std::string& rawName) {
     static std::mutex mutex;
-    static std::map<std::pair<std::string, double>, Image> cache;
+    static std::map<std::tuple<std::string, std::string, double>, Image> cache;
 
     std::string name = rawName;
     if (name.ends_with(".png")) name.resize(name.size() - 4);
     double screenScale = core::Device::profile()->scale;
     double scale = screenScale > 1 ? 2 : 1;
+    std::string folder = resourcesDir() + "/images";
     std::lock_guard lock(mutex);
-    auto key = std::make_pair(name, scale);
+    auto key = std::make_tuple(folder, name, scale);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
-    std::string folder = resourcesDir() + "/images";
     std::string one = folder + "/" + name + ".png", two = folder + "/" + name + "@2x.png";
     std::string first = scale > 1 ? two : one, second = scale > 1 ? one : two;
     Image img;
@@ -219,7 +223,6 @@ bool Image::writePNG(const std::string& path, std::string* error) const {
 
 Color Image::pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight()) return Color::clear();
-    cairo_surface_flush(surface_.get());
     const unsigned char* data = cairo_image_surface_get_data(surface_.get());
     int stride = cairo_image_surface_get_stride(surface_.get());
     std::uint32_t v = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * std::size_t(stride))[x];
@@ -231,8 +234,6 @@ Color Image::pixel(int x, int y) const {
 double Image::differenceFrom(const Image& other) const {
     if (isNull() || other.isNull() || pixelWidth() != other.pixelWidth() || pixelHeight() != other.pixelHeight())
         return 1;
-    cairo_surface_flush(surface_.get());
-    cairo_surface_flush(other.surface_.get());
     const unsigned char* a = cairo_image_surface_get_data(surface_.get());
     const unsigned char* b = cairo_image_surface_get_data(other.surface_.get());
     int sa = cairo_image_surface_get_stride(surface_.get()), sb = cairo_image_surface_get_stride(other.surface_.get());

@@ -212,7 +212,6 @@ bool encodePNG(cairo_surface_t* surface, std::string& out, std::string& error) {
 }
 
 bool encodeJPEG(cairo_surface_t* surface, int quality, std::string& out, std::string& error) {
-    cairo_surface_flush(surface);
     int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);

@@ -14,7 +14,7 @@ TEST(Snapshot, ParagraphWithLinksMatchesTheReference) {
     std::string text =
         "Ann, посмотри фото на tamor.ru/photo-5_100 😀 и позвони мне: 89001234567. "
         "Встреча в 18:00 у входа, a long word follows: Donaudampfschifffahrtsgesellschaft.";
-    FastAttributedStringCustomLink mention{"id5", {0, 3}, 32, ""};
+    FastAttributedStringCustomLink mention{.url = "id5", .range = {0, 3}};
     auto s = UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(text, gfx::Font("Helvetica", 16), {mention});
     ASSERT_TRUE(s);
     auto size = UIFastLabelLayout::calculateSizeForAttributedStringWithMaxPortraitWidthAndMaxLandscapeWitdhWithTruncation(

@@ -41,8 +41,8 @@ std::string lines(int n) {
 TEST(UIFastLabelLayout, BuildsLinksCustomFirstAndPaintsThem) {
     EXPECT_EQ(build(""), nullptr);
 
-    FastAttributedStringCustomLink mention{"id5", {0, 3}, 32, ""};
-    FastAttributedStringCustomLink overlapping{"club7", {10, 9}, 32, ""};
+    FastAttributedStringCustomLink mention{.url = "id5", .range = {0, 3}};
+    FastAttributedStringCustomLink overlapping{.url = "club7", .range = {10, 9}};
     auto s = build("Ann wrote tamor.ru then call 89001234567 or +7 912 345-67-89", {mention, overlapping});
     ASSERT_TRUE(s);
     ASSERT_EQ(s->mutableLinks.size(), 5u);
@@ -70,7 +70,7 @@ TEST(UIFastLabelLayout, BuildsLinksCustomFirstAndPaintsThem) {
 
 TEST(UIFastLabelLayout, LinkRangesCountUtf16UnitsInCyrillicAndEmojiText) {
     // "Привет 😀 " is 10 units (the emoji takes two), so the address starts at 10.
-    FastAttributedStringCustomLink hashtag{"", {21, 4}, 32, "#тег"};
+    FastAttributedStringCustomLink hashtag{.stringUrl = "#тег", .range = {21, 4}};
     auto s = build("Привет 😀 vk.com/x и #тег 👍🏽 8-900-123-45-67", {hashtag});
     ASSERT_TRUE(s);
     ASSERT_EQ(s->mutableLinks.size(), 3u);

@@ -1,0 +1,144 @@
+#include "SDK/transport/TamorImage.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <png.h>
+
+namespace {
+
+// Every decoder is fed bytes from the network: dimensions are bounded before anything is
+// allocated for them.
+constexpr long kMaxPixels = 64l * 1024 * 1024;
+
+bool sizeAcceptable(long w, long h) { return w > 0 && h > 0 && w <= 65535 && h <= 65535 && w * h <= kMaxPixels; }
+
+std::uint32_t premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    auto mul = [a](std::uint8_t c) { return static_cast<std::uint32_t>((c * a + 127) / 255); };
+    return (static_cast<std::uint32_t>(a) << 24) | (mul(r) << 16) | (mul(g) << 8) | mul(b);
+}
+
+TamorImagePtr decodePNG(const std::string& bytes) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
+    if (!sizeAcceptable(image.width, image.height)) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    auto out = std::make_shared<TamorImage>();
+    out->width = static_cast<int>(image.width);
+    out->height = static_cast<int>(image.height);
+    out->pixels.resize(static_cast<std::size_t>(out->width) * out->height);
+    for (std::size_t i = 0; i < out->pixels.size(); ++i)
+        out->pixels[i] = premultiplied(rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2], rgba[i * 4 + 3]);
+    return out;
+}
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void jpegQuiet(j_common_ptr, int) {}
+
+TamorImagePtr decodeJPEG(const std::string& bytes) {
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.mgr);
+    error.mgr.error_exit = jpegFail;
+    error.mgr.emit_message = jpegQuiet;
+    // Locals that must survive a longjmp live in this holder.
+    auto out = std::make_shared<TamorImage>();
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !sizeAcceptable(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&info);
+    out->width = static_cast<int>(info.output_width);
+    out->height = static_cast<int>(info.output_height);
+    out->pixels.resize(static_cast<std::size_t>(out->width) * out->height);
+    while (info.output_scanline < info.output_height) {
+        auto* dest = reinterpret_cast<JSAMPROW>(out->pixels.data() + static_cast<std::size_t>(info.output_scanline) * out->width);
+        jpeg_read_scanlines(&info, &dest, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    for (auto& p : out->pixels) p |= 0xFF000000u;  // BGRA in memory is native ARGB on little-endian machines
+    return out;
+}
+
+struct GifSource {
+    const std::string* bytes;
+    std::size_t offset = 0;
+};
+
+int gifRead(GifFileType* gif, GifByteType* buffer, int length) {
+    auto* src = static_cast<GifSource*>(gif->UserData);
+    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length), src->bytes->size() - src->offset);
+    std::memcpy(buffer, src->bytes->data() + src->offset, n);
+    src->offset += n;
+    return static_cast<int>(n);
+}
+
+TamorImagePtr decodeGIF(const std::string& bytes) {
+    GifSource source{&bytes};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, gifRead, &error);
+    if (!gif) return nullptr;
+    TamorImagePtr out;
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0 && sizeAcceptable(gif->SWidth, gif->SHeight)) {
+        const SavedImage& frame = gif->SavedImages[0];
+        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+        int transparent = -1;
+        GraphicsControlBlock gcb;
+        if (DGifSavedExtensionToGCB(gif, 0, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
+        if (map) {
+            out = std::make_shared<TamorImage>();
+            out->width = gif->SWidth;
+            out->height = gif->SHeight;
+            out->pixels.assign(static_cast<std::size_t>(out->width) * out->height, 0);
+            const auto& d = frame.ImageDesc;
+            for (int y = 0; y < d.Height; ++y) {
+                for (int x = 0; x < d.Width; ++x) {
+                    int px = d.Left + x, py = d.Top + y;
+                    if (px < 0 || py < 0 || px >= out->width || py >= out->height) continue;
+                    int index = frame.RasterBits[static_cast<std::size_t>(y) * d.Width + x];
+                    if (index == transparent || index >= map->ColorCount) continue;
+                    const GifColorType& c = map->Colors[index];
+                    out->pixels[static_cast<std::size_t>(py) * out->width + px] = premultiplied(c.Red, c.Green, c.Blue, 255);
+                }
+            }
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<TamorImage> TamorImage::imageWithData(const std::string& bytes) {
+    auto starts = [&](const char* magic, std::size_t n) { return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0; };
+    if (starts("\x89PNG", 4)) return decodePNG(bytes);
+    if (starts("\xFF\xD8", 2)) return decodeJPEG(bytes);
+    if (starts("GIF8", 4)) return decodeGIF(bytes);
+    return nullptr;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A decoded bitmap an image answer turns into: 32-bit pixels, premultiplied alpha, native-endian
+// ARGB (the layout Cairo draws directly), rows without padding.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TamorImage {
+    enum class Orientation { Up = 0 };
+
+    int width = 0;
+    int height = 0;
+    double scale = 1.0;
+    Orientation orientation = Orientation::Up;
+    std::vector<std::uint32_t> pixels;  // width * height
+
+    // PNG, JPEG or GIF (its first frame); null when the bytes are none of these or broken.
+    static std::shared_ptr<TamorImage> imageWithData(const std::string& bytes);
+};
+
+using TamorImagePtr = std::shared_ptr<TamorImage>;

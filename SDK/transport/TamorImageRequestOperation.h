@@ -1,0 +1,45 @@
+#pragma once
+// An HTTP operation whose answer is an image, decoded on its own serial processing queue; the
+// caller may process the image there too (a filter) before it reaches the main queue.
+#include "SDK/transport/TamorHTTPRequestOperation.h"
+#include "SDK/transport/TamorImage.h"
+#include "platform/core/DispatchQueue.h"
+
+class TamorImageRequestOperation : public TamorHTTPRequestOperation {
+public:
+    using Ptr = std::shared_ptr<TamorImageRequestOperation>;
+    using ProcessingBlock = std::function<TamorImagePtr(const TamorImagePtr& image, const std::string& body)>;
+    using SuccessBlock = std::function<void(const net::Request& request, const std::optional<net::Response>& response,
+                                            const TamorImagePtr& image)>;
+    using FailureBlock = std::function<void(const net::Request& request, const std::optional<net::Response>& response,
+                                            const net::Error& error)>;
+    using OperationSuccessBlock = std::function<void(const Ptr& operation, const TamorImagePtr& image)>;
+    using OperationFailureBlock = std::function<void(const Ptr& operation, const net::Error& error)>;
+
+    static Ptr initWithRequest(net::Request request);
+    static Ptr imageRequestOperationWithRequestImageProcessingBlockSuccessFailure(net::Request request,
+                                                                                 ProcessingBlock processing,
+                                                                                 SuccessBlock success,
+                                                                                 FailureBlock failure);
+    void setCompletionBlockWithSuccessFailure(OperationSuccessBlock success, OperationFailureBlock failure);
+
+    // Decoded at scale 1.0 on first request; null while there is no body or it does not decode.
+    TamorImagePtr responseImage();
+
+    static std::set<int> acceptableStatusCodes();
+    static std::optional<std::set<std::string>> acceptableContentTypes();
+    static void addAcceptableStatusCodes(const std::set<int>& codes);
+    static void addAcceptableContentTypes(const std::set<std::string>& types);
+    static bool canProcessRequest(const net::Request& request);
+
+    // "com.tamor.networking.image-request.processing", made once for the process.
+    static core::DispatchQueue& processingQueue();
+
+protected:
+    explicit TamorImageRequestOperation(net::Request request) : TamorHTTPRequestOperation(std::move(request)) {}
+    std::set<int> classAcceptableStatusCodes() const override { return acceptableStatusCodes(); }
+    std::optional<std::set<std::string>> classAcceptableContentTypes() const override { return acceptableContentTypes(); }
+
+private:
+    TamorImagePtr responseImage_;
+};

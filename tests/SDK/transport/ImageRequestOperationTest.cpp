@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "SDK/transport/TamorImageRequestOperation.h"
+#include "platform/core/RunLoop.h"
+#include "tests/platform/net/LoopbackServer.h"
+
+namespace {
+
+std::string pngBytes(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {r, g, b, a});
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    std::string out(size, '\0');
+    png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+    out.resize(size);
+    return out;
+}
+
+// The smallest GIF: one transparent-free pixel of palette colour 1 (white).
+const std::string kGif1x1("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x4c\x01\x00;",
+                          35);
+
+}  // namespace
+
+TEST(TamorImage, DecodesPNGAndGIFPremultipliedAndRejectsOtherBytes) {
+    auto png = TamorImage::imageWithData(pngBytes(3, 2, 255, 0, 0, 128));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 3);
+    EXPECT_EQ(png->height, 2);
+    EXPECT_EQ(png->scale, 1.0);
+    EXPECT_EQ(png->pixels[0], 0x80800000u);  // half-transparent red, premultiplied
+    auto gif = TamorImage::imageWithData(kGif1x1);
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(gif->width, 1);
+    EXPECT_EQ(gif->pixels[0], 0xFFFFFFFFu);
+    EXPECT_FALSE(TamorImage::imageWithData("\x89PNG but broken"));
+    EXPECT_FALSE(TamorImage::imageWithData("\xFF\xD8 broken JPEG"));
+    EXPECT_FALSE(TamorImage::imageWithData("plain text"));
+}
+
+TEST(ImageRequestOperation, ProcessedImageReachesTheCallerAndUndecodableBodyIsSuccessWithoutImage) {
+    testsupport::LoopbackServer server;
+    std::string png = pngBytes(4, 4, 0, 0, 255, 255);
+    server.http.Get("/ok.png", [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
+    server.http.Get("/bad.png", [](const httplib::Request&, httplib::Response& res) { res.set_content("not an image", "image/png"); });
+    server.start();
+
+    // With a processing block: it runs off the main thread and the caller sees only its result.
+    std::optional<TamorImagePtr> seen;
+    bool processedOffMain = false;
+    auto op = TamorImageRequestOperation::imageRequestOperationWithRequestImageProcessingBlockSuccessFailure(
+        net::Request(server.url("/ok.png")),
+        [&](const TamorImagePtr& image, const std::string& body) {
+            processedOffMain = !core::RunLoop::isMainThread();
+            EXPECT_EQ(body, png);
+            auto processed = std::make_shared<TamorImage>(*image);
+            processed->width = 99;
+            return processed;
+        },
+        [&](const auto&, const auto&, const TamorImagePtr& image) { seen = image; },
+        [&](const auto&, const auto&, const net::Error& e) { ADD_FAILURE() << e.description(); });
+    op->start();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return seen.has_value(); }, 10));
+    ASSERT_TRUE(*seen);
+    EXPECT_EQ((*seen)->width, 99);
+    EXPECT_TRUE(processedOffMain);
+
+    seen.reset();
+    auto bad = TamorImageRequestOperation::imageRequestOperationWithRequestImageProcessingBlockSuccessFailure(
+        net::Request(server.url("/bad.png")), nullptr, [&](const auto&, const auto&, const TamorImagePtr& image) { seen = image; },
+        [&](const auto&, const auto&, const net::Error& e) { ADD_FAILURE() << e.description(); });
+    bad->start();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return seen.has_value(); }, 10));
+    EXPECT_FALSE(*seen);
+}
+
+TEST(ImageRequestOperation, CanProcessImageExtensions) {
+    EXPECT_TRUE(TamorImageRequestOperation::canProcessRequest(net::Request("http://h/a/b.JPG?x=1")));
+    EXPECT_TRUE(TamorImageRequestOperation::canProcessRequest(net::Request("file:///tmp/x.cur")));
+    EXPECT_FALSE(TamorImageRequestOperation::canProcessRequest(net::Request("http://h/a/b.json")));
+}
