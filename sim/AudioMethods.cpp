@@ -15,16 +15,6 @@ Json& albums(Call& c) { return c.state.world.mutableCollection("audio_albums"); 
 
 std::int64_t ownerOf(const Json& item) { return core::jsonInt64(item, "owner_id"); }
 
-// Only the owner changes a list: the member, or an administrator of the community (-gid).
-void requireOwner(Call& c, std::int64_t owner) {
-    if (owner == c.session.uid) return;
-    if (owner < 0)
-        if (const Json* g = content::find(c.state.world.collection("groups"), "gid", -owner))
-            if (const Json* admins = core::jsonArrayIf(*g, "admins"))
-                if (std::find(admins->begin(), admins->end(), Json(c.session.uid)) != admins->end()) return;
-    throw ServiceError(errc::AccessDenied, "Access denied: not the owner");
-}
-
 std::string urlFor(const SimState& s, std::int64_t aid) {
     return s.baseUrl + "/static/audio/" + std::to_string(aid) + ".mp3";
 }
@@ -120,7 +110,7 @@ Json audioAdd(Call& c) {
     std::int64_t owner = c.session.uid;
     if (auto gid = c.params.optInteger("gid"); gid && *gid != 0) {
         owner = -std::abs(*gid);
-        requireOwner(c, owner);
+        content::requireOwner(c, owner);
     }
     std::int64_t newAid = content::nextId(tracks(c), "aid", 1);
     copy["aid"] = newAid;
@@ -136,56 +126,10 @@ Json audioDelete(Call& c) {
     std::int64_t aid = c.params.required("aid");
     std::int64_t oid = c.params.required("oid");
     content::require(tracks(c), "aid", aid, "track", &oid);
-    requireOwner(c, oid);
+    content::requireOwner(c, oid);
     Json& all = tracks(c);
     all.erase(std::remove_if(all.begin(), all.end(), [&](const Json& t) { return core::jsonInt64(t, "aid") == aid && ownerOf(t) == oid; }),
               all.end());
-    return 1;
-}
-
-std::int64_t albumOwner(Call& c) {
-    std::int64_t owner = c.session.uid;
-    if (auto gid = c.params.optInteger("gid"); gid && *gid != 0) owner = -std::abs(*gid);
-    requireOwner(c, owner);
-    return owner;
-}
-
-Json audioAddAlbum(Call& c) {
-    std::int64_t owner = albumOwner(c);
-    std::string title = content::requiredText(c.params, "title");
-    std::int64_t id = content::nextId(albums(c), "album_id", 1);
-    albums(c).push_back({{"album_id", id}, {"owner_id", owner}, {"title", title}});
-    return {{"album_id", id}};
-}
-
-Json audioEditAlbum(Call& c) {
-    std::int64_t owner = albumOwner(c);
-    Json& a = content::require(albums(c), "album_id", c.params.required("album_id"), "album", &owner);
-    a["title"] = content::requiredText(c.params, "title");
-    return 1;
-}
-
-Json audioDeleteAlbum(Call& c) {
-    std::int64_t owner = albumOwner(c);
-    std::int64_t id = c.params.required("album_id");
-    content::require(albums(c), "album_id", id, "album", &owner);
-    Json& all = albums(c);
-    all.erase(std::remove_if(all.begin(), all.end(), [&](const Json& a) { return core::jsonInt64(a, "album_id") == id && ownerOf(a) == owner; }),
-              all.end());
-    for (auto& t : tracks(c))
-        if (ownerOf(t) == owner && core::jsonInt64(t, "album_id") == id) t.erase("album_id");
-    return 1;
-}
-
-Json audioMoveToAlbum(Call& c) {
-    std::int64_t owner = albumOwner(c);
-    std::int64_t id = c.params.required("album_id");
-    if (id != 0) content::require(albums(c), "album_id", id, "album", &owner);
-    for (auto aid : c.params.idList("aids")) {
-        Json& t = content::require(tracks(c), "aid", aid, "track", &owner);
-        if (id == 0) t.erase("album_id");
-        else t["album_id"] = id;
-    }
     return 1;
 }
 
@@ -193,7 +137,7 @@ Json audioMoveToAlbum(Call& c) {
 Json audioReorder(Call& c) {
     std::int64_t aid = c.params.required("aid");
     std::int64_t oid = c.params.integer("oid", c.session.uid);
-    requireOwner(c, oid);
+    content::requireOwner(c, oid);
     Json& all = tracks(c);
     auto indexOf = [&](std::int64_t id) {
         for (size_t i = 0; i < all.size(); ++i)
@@ -263,10 +207,10 @@ void registerAudioMethods(MethodRegistry& r) {
     r.add("audio.search", audioSearch);
     r.add("audio.add", audioAdd);
     r.add("audio.delete", audioDelete);
-    r.add("audio.addAlbum", audioAddAlbum);
-    r.add("audio.editAlbum", audioEditAlbum);
-    r.add("audio.deleteAlbum", audioDeleteAlbum);
-    r.add("audio.moveToAlbum", audioMoveToAlbum);
+    r.add("audio.addAlbum", [](Call& c) { return content::addAlbum(c, "audio_albums"); });
+    r.add("audio.editAlbum", [](Call& c) { return content::editAlbum(c, "audio_albums"); });
+    r.add("audio.deleteAlbum", [](Call& c) { return content::deleteAlbum(c, "audio_albums", "audio"); });
+    r.add("audio.moveToAlbum", [](Call& c) { return content::moveToAlbum(c, "audio_albums", "audio", "aid", "aids"); });
     r.add("audio.reorder", audioReorder);
     r.add("audio.getUploadServer", audioGetUploadServer);
     r.add("audio.save", audioSave);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "sim/ServiceError.h"
+#include "sim/SimState.h"
 
 namespace sim::content {
 
@@ -109,6 +110,68 @@ std::string requiredText(const Params& p, const std::string& name) {
     if (v.find_first_not_of(" \t\r\n") == std::string::npos)
         throw ServiceError(errc::BadParameter, "One of the parameters specified was missing or invalid: " + name + " is empty");
     return v;
+}
+
+bool adminOf(Call& c, std::int64_t owner) {
+    if (owner >= 0) return false;
+    const Json* g = find(c.state.world.collection("groups"), "gid", -owner);
+    const Json* admins = g ? core::jsonArrayIf(*g, "admins") : nullptr;
+    return admins && std::find(admins->begin(), admins->end(), Json(c.session.uid)) != admins->end();
+}
+
+void requireOwner(Call& c, std::int64_t owner) {
+    if (owner != c.session.uid && !adminOf(c, owner)) throw ServiceError(errc::AccessDenied, "Access denied: not the owner");
+}
+
+namespace {
+std::int64_t albumOwner(Call& c) {
+    std::int64_t owner = c.session.uid;
+    if (auto gid = c.params.optInteger("gid"); gid && *gid != 0) owner = -std::abs(*gid);
+    requireOwner(c, owner);
+    return owner;
+}
+}  // namespace
+
+Json addAlbum(Call& c, const char* albums) {
+    std::int64_t owner = albumOwner(c);
+    std::string title = requiredText(c.params, "title");
+    Json& all = c.state.world.mutableCollection(albums);
+    std::int64_t id = nextId(all, "album_id", 1);
+    all.push_back({{"album_id", id}, {"owner_id", owner}, {"title", title}});
+    return {{"album_id", id}};
+}
+
+Json editAlbum(Call& c, const char* albums) {
+    std::int64_t owner = albumOwner(c);
+    Json& a = require(c.state.world.mutableCollection(albums), "album_id", c.params.required("album_id"), "album", &owner);
+    a["title"] = requiredText(c.params, "title");
+    return 1;
+}
+
+Json deleteAlbum(Call& c, const char* albums, const char* items) {
+    std::int64_t owner = albumOwner(c);
+    std::int64_t id = c.params.required("album_id");
+    Json& all = c.state.world.mutableCollection(albums);
+    require(all, "album_id", id, "album", &owner);
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const Json& a) {
+                  return core::jsonInt64(a, "album_id") == id && core::jsonInt64(a, "owner_id") == owner;
+              }),
+              all.end());
+    for (auto& item : c.state.world.mutableCollection(items))
+        if (core::jsonInt64(item, "owner_id") == owner && core::jsonInt64(item, "album_id") == id) item.erase("album_id");
+    return 1;
+}
+
+Json moveToAlbum(Call& c, const char* albums, const char* items, const char* idKey, const char* listParam) {
+    std::int64_t owner = albumOwner(c);
+    std::int64_t id = c.params.required("album_id");
+    if (id != 0) require(c.state.world.mutableCollection(albums), "album_id", id, "album", &owner);
+    for (auto itemId : c.params.idList(listParam)) {
+        Json& item = require(c.state.world.mutableCollection(items), idKey, itemId, "item", &owner);
+        if (id == 0) item.erase("album_id");
+        else item["album_id"] = id;
+    }
+    return 1;
 }
 
 Json renderPoll(const Json& poll, std::int64_t viewer) {

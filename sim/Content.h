@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Json.h"
+#include "sim/MethodRegistry.h"
 #include "sim/Params.h"
 
 namespace sim {
@@ -42,6 +43,19 @@ bool matches(const std::string& haystack, const std::string& needle);
 
 // The text parameter that must be present and not blank, else error 100.
 std::string requiredText(const Params& p, const std::string& name);
+
+// Whether the member administers the community that owner (-gid) names.
+bool adminOf(Call& c, std::int64_t owner);
+// Only the owner changes a list: the member, or an administrator of the community; else 15.
+void requireOwner(Call& c, std::int64_t owner);
+
+// The album methods that audio and video share, on an album collection ("audio_albums") and
+// its item collection ("audio"): add, rename and delete an album of the caller or of the
+// community "gid", and move the items named in listParam ("aids") into one (0: out of any).
+Json addAlbum(Call& c, const char* albums);
+Json editAlbum(Call& c, const char* albums);
+Json deleteAlbum(Call& c, const char* albums, const char* items);
+Json moveToAlbum(Call& c, const char* albums, const char* items, const char* idKey, const char* listParam);
 
 // A poll as a member sees it: the votes counted from the world's "voters" (member id to answer
 // id), the member's own answer in "answer_id" (0 when none), the voters themselves left out.

@@ -15,17 +15,6 @@ Json& comments(Call& c) { return c.state.world.mutableCollection("video_comments
 
 std::int64_t ownerOf(const Json& item) { return core::jsonInt64(item, "owner_id"); }
 
-bool adminOf(Call& c, std::int64_t owner) {
-    if (owner >= 0) return false;
-    const Json* g = content::find(c.state.world.collection("groups"), "gid", -owner);
-    const Json* admins = g ? core::jsonArrayIf(*g, "admins") : nullptr;
-    return admins && std::find(admins->begin(), admins->end(), Json(c.session.uid)) != admins->end();
-}
-
-void requireOwner(Call& c, std::int64_t owner) {
-    if (owner != c.session.uid && !adminOf(c, owner)) throw ServiceError(errc::AccessDenied, "Access denied: not the owner");
-}
-
 // A video as the client reads it: the world's fields and a player address.
 Json render(const Json& v) {
     Json out = v;
@@ -120,54 +109,9 @@ Json videoDelete(Call& c) {
     std::int64_t vid = c.params.required("vid");
     std::int64_t oid = c.params.integer("oid", c.session.uid);
     content::require(videos(c), "vid", vid, "video", &oid);
-    requireOwner(c, oid);
+    content::requireOwner(c, oid);
     Json& all = videos(c);
     all.erase(std::remove_if(all.begin(), all.end(), [&](const Json& v) { return core::jsonInt64(v, "vid") == vid && ownerOf(v) == oid; }), all.end());
-    return 1;
-}
-
-std::int64_t albumOwner(Call& c) {
-    std::int64_t owner = c.session.uid;
-    if (auto gid = c.params.optInteger("gid"); gid && *gid != 0) owner = -std::abs(*gid);
-    requireOwner(c, owner);
-    return owner;
-}
-
-Json videoAddAlbum(Call& c) {
-    std::int64_t owner = albumOwner(c);
-    std::string title = content::requiredText(c.params, "title");
-    std::int64_t id = content::nextId(albums(c), "album_id", 1);
-    albums(c).push_back({{"album_id", id}, {"owner_id", owner}, {"title", title}});
-    return {{"album_id", id}};
-}
-
-Json videoEditAlbum(Call& c) {
-    std::int64_t owner = albumOwner(c);
-    Json& a = content::require(albums(c), "album_id", c.params.required("album_id"), "album", &owner);
-    a["title"] = content::requiredText(c.params, "title");
-    return 1;
-}
-
-Json videoDeleteAlbum(Call& c) {
-    std::int64_t owner = albumOwner(c);
-    std::int64_t id = c.params.required("album_id");
-    content::require(albums(c), "album_id", id, "album", &owner);
-    Json& all = albums(c);
-    all.erase(std::remove_if(all.begin(), all.end(), [&](const Json& a) { return core::jsonInt64(a, "album_id") == id && ownerOf(a) == owner; }), all.end());
-    for (auto& v : videos(c))
-        if (ownerOf(v) == owner && core::jsonInt64(v, "album_id") == id) v.erase("album_id");
-    return 1;
-}
-
-Json videoMoveToAlbum(Call& c) {
-    std::int64_t owner = albumOwner(c);
-    std::int64_t id = c.params.required("album_id");
-    if (id != 0) content::require(albums(c), "album_id", id, "album", &owner);
-    for (auto vid : c.params.idList("vids")) {
-        Json& v = content::require(videos(c), "vid", vid, "video", &owner);
-        if (id == 0) v.erase("album_id");
-        else v["album_id"] = id;
-    }
     return 1;
 }
 
@@ -204,7 +148,7 @@ Json& ownComment(Call& c, bool ownerMayToo) {
     std::int64_t cid = c.params.required("cid");
     std::int64_t owner = c.params.integer("owner_id", c.session.uid);
     Json& m = content::require(comments(c), "id", cid, "comment", &owner);
-    if (core::jsonInt64(m, "from_id") != c.session.uid && !(ownerMayToo && (owner == c.session.uid || adminOf(c, owner))))
+    if (core::jsonInt64(m, "from_id") != c.session.uid && !(ownerMayToo && (owner == c.session.uid || content::adminOf(c, owner))))
         throw ServiceError(errc::AccessDenied, "Access denied: not your comment");
     return m;
 }
@@ -228,7 +172,7 @@ Json videoSave(Call& c) {
     std::int64_t owner = c.session.uid;
     if (auto gid = c.params.optInteger("gid"); gid && *gid != 0) {
         owner = -std::abs(*gid);
-        requireOwner(c, owner);
+        content::requireOwner(c, owner);
     }
     std::int64_t vid = content::nextId(videos(c), "vid", 1);
     std::string name = c.params.str("name", "Video");
@@ -252,10 +196,10 @@ void registerVideoMethods(MethodRegistry& r) {
     r.add("video.search", videoSearch);
     r.add("video.add", videoAdd);
     r.add("video.delete", videoDelete);
-    r.add("video.addAlbum", videoAddAlbum);
-    r.add("video.editAlbum", videoEditAlbum);
-    r.add("video.deleteAlbum", videoDeleteAlbum);
-    r.add("video.moveToAlbum", videoMoveToAlbum);
+    r.add("video.addAlbum", [](Call& c) { return content::addAlbum(c, "video_albums"); });
+    r.add("video.editAlbum", [](Call& c) { return content::editAlbum(c, "video_albums"); });
+    r.add("video.deleteAlbum", [](Call& c) { return content::deleteAlbum(c, "video_albums", "videos"); });
+    r.add("video.moveToAlbum", [](Call& c) { return content::moveToAlbum(c, "video_albums", "videos", "vid", "vids"); });
     r.add("video.getComments", videoGetComments);
     r.add("video.createComment", videoCreateComment);
     r.add("video.editComment", videoEditComment);

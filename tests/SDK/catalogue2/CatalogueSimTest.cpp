@@ -17,6 +17,7 @@
 #include "SDK/methods/StatusMethods.h"
 #include "SDK/methods/VideoMethods.h"
 #include "SDK/methods/VoipMethods.h"
+#include "tests/SDK/catalogue2/ListIds.h"
 #include "tests/sim/SimTestSupport.h"
 
 namespace {
@@ -60,13 +61,6 @@ protected:
     simtest::SimFixture f;
 };
 
-template <class T>
-std::vector<std::int64_t> ids(const TamorList<T>& list, TamorValue T::*field) {
-    std::vector<std::int64_t> out;
-    if (list)
-        for (const auto& item : *list) out.push_back(((*item).*field).toInt64());
-    return out;
-}
 
 }  // namespace
 
@@ -75,13 +69,13 @@ TEST_F(CatalogueOnSim, GroupsAndBoards) {
     mine.extended = 1;
     auto groups = send<groups_get_res>(mine);
     EXPECT_EQ(groups->count.toInt(), 5);
-    EXPECT_EQ(ids(groups->groups, &TamorGroup::gid), (std::vector<std::int64_t>{30001, 30002, 30003, 30004, 30005}));
+    EXPECT_EQ(ids(groups->groups, &TamorGroup::gid), (Ids{30001, 30002, 30003, 30004, 30005}));
     EXPECT_EQ((*groups->groups)[0]->is_member.toInt(), 1);
 
     groups_search_req search;
     search.q = "КИНО";  // case does not matter, in Cyrillic either
     auto found = send<groups_search_res>(search);
-    EXPECT_EQ(ids(found->groups, &TamorGroup::gid), (std::vector<std::int64_t>{30001}));
+    EXPECT_EQ(ids(found->groups, &TamorGroup::gid), (Ids{30001}));
     search.q = "no such community";
     found = send<groups_search_res>(search);
     EXPECT_EQ(found->count.toInt(), 0);
@@ -104,7 +98,7 @@ TEST_F(CatalogueOnSim, GroupsAndBoards) {
 
     groups_getById_req byId;
     byId.gids = "30008,1,30006";
-    EXPECT_EQ(ids(send<groups_getById_res>(byId)->groups, &TamorGroup::gid), (std::vector<std::int64_t>{30008, 30006}));
+    EXPECT_EQ(ids(send<groups_getById_res>(byId)->groups, &TamorGroup::gid), (Ids{30008, 30006}));
 
     groups_getMembers_req members;
     members.gid = 30004;
@@ -195,7 +189,7 @@ TEST_F(CatalogueOnSim, AudioListsSearchFilesAndUpload) {
 
     audio_getById_req byId;
     byId.audios = track->owner_id.toString() + "_" + track->aid.toString() + ",1_1";
-    EXPECT_EQ(ids(send<audio_getById_res>(byId)->audios, &TamorAudio::aid), (std::vector<std::int64_t>{track->aid.toInt64()}));
+    EXPECT_EQ(ids(send<audio_getById_res>(byId)->audios, &TamorAudio::aid), (Ids{track->aid.toInt64()}));
 
     // A track with lyrics.
     std::shared_ptr<TamorAudio> withLyrics;
@@ -269,11 +263,11 @@ TEST_F(CatalogueOnSim, VideoListsCommentsAndUpload) {
     video_get_req one;
     one.videos = "30_165002";
     one.extended = 1;
-    EXPECT_EQ(ids(send<video_get_res>(one)->videos, &TamorVideo::vid), (std::vector<std::int64_t>{165002}));
+    EXPECT_EQ(ids(send<video_get_res>(one)->videos, &TamorVideo::vid), (Ids{165002}));
 
     video_search_req search;
     search.q = "timelapse";
-    EXPECT_EQ(ids(send<video_search_res>(search)->videos, &TamorVideo::vid), (std::vector<std::int64_t>{165004}));
+    EXPECT_EQ(ids(send<video_search_res>(search)->videos, &TamorVideo::vid), (Ids{165004}));
     search.q = "nothing like this";
     auto none = send<video_search_res>(search);
     ASSERT_TRUE(none->videos);
@@ -422,7 +416,7 @@ TEST_F(CatalogueOnSim, CountersNoticesPlacesPollsAndStatus) {
     places_getCityById_req cities;
     cities.cids = "1000,1,77";
     auto found = send<places_getCityById_res>(cities);
-    EXPECT_EQ(ids(found->cities, &TamorCity::cid), (std::vector<std::int64_t>{1000, 1}));
+    EXPECT_EQ(ids(found->cities, &TamorCity::cid), (Ids{1000, 1}));
     EXPECT_EQ((*found->cities)[0]->name.toString(), "London");
 
     polls_getById_req poll;
@@ -493,7 +487,7 @@ TEST_F(CatalogueOnSim, DocumentsAndLikes) {
     auto ex = send<execute_res>(script);
     auto who = std::dynamic_pointer_cast<likes_getList_res>(carrier.buildresponse({{"response", ex->JSON["response"]}}));
     EXPECT_EQ(who->count.toInt(), 3);
-    EXPECT_EQ(ids(who->users, &TamorUser::uid), (std::vector<std::int64_t>{1, 31, 25}));
+    EXPECT_EQ(ids(who->users, &TamorUser::uid), (Ids{1, 31, 25}));
 
     likes_delete_req unlike;
     unlike.type = "video";

@@ -18,6 +18,7 @@
 #include "SDK/methods/StatusMethods.h"
 #include "SDK/methods/VideoMethods.h"
 #include "SDK/methods/VoipMethods.h"
+#include "tests/SDK/catalogue2/ListIds.h"
 
 using core::Json;
 
@@ -51,15 +52,6 @@ size_t sizeOf(const TamorList<T>& list) {
 }
 constexpr size_t kNoList = static_cast<size_t>(-1);
 
-template <class T>
-std::vector<std::int64_t> ids(const TamorList<T>& list, TamorValue T::*field) {
-    std::vector<std::int64_t> out;
-    if (list)
-        for (const auto& item : *list) out.push_back(((*item).*field).toInt64());
-    return out;
-}
-
-using Ids = std::vector<std::int64_t>;
 
 std::vector<Row> groupRows() {
     return {
