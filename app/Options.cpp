@@ -9,6 +9,7 @@ std::string usage() {
     return "usage: tamor [options]\n"
            "  --service URL          the service to talk to (default: a built-in simulator)\n"
            "  --config FILE          service addresses and client identities (JSON)\n"
+           "  --ca-file FILE         an extra certificate authority to trust (a local simulator's)\n"
            "  --data-dir DIR         where settings, the session and caches live\n"
            "  --idiom phone|tablet   the device to behave as (default phone)\n"
            "  --orientation portrait|landscape\n"
@@ -39,6 +40,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.service)) return std::nullopt;
         } else if (a == "--config") {
             if (!value(o.config)) return std::nullopt;
+        } else if (a == "--ca-file") {
+            if (!value(o.caFile)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--snapshots") {

@@ -9,6 +9,7 @@ namespace app {
 struct Options {
     std::string service;      // --service URL; empty: run the embedded simulator
     std::string config;       // --config FILE
+    std::string caFile;       // --ca-file FILE: an extra certificate authority to trust
     std::string dataDir;      // --data-dir DIR
     std::string idiom = "phone";           // --idiom phone|tablet
     std::string orientation = "portrait";  // --orientation portrait|landscape

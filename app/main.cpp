@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/ServiceSetup.h"
+#include "app/SessionStart.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -64,9 +67,26 @@ int main(int argc, char** argv) {
     }
     if (options->runFor >= 0) loop.addTimer(options->runFor, 0, [&loop] { loop.stop(); });
 
-    core::logInfo("started");
+    std::string serviceError;
+    auto service = app::setUpService(*options, serviceError);
+    if (!service) {
+        core::logError("cannot reach a service: " + serviceError);
+        return 1;
+    }
+    int exitCode = 0;
+    app::startSession(*options, *service, [&](bool ok) {
+        if (ok) return;
+        exitCode = 1;
+        loop.stop();
+    });
+
     loop.run();
     core::logInfo("stopped");
+    if (!options->snapshots.empty()) {
+        std::string snapshotError;
+        if (!ui::Application::sharedApplication().writeWindowSnapshots(options->snapshots, &snapshotError))
+            core::logError("snapshots: " + snapshotError);
+    }
     if (sigFd >= 0) close(sigFd);
     return 0;
 }

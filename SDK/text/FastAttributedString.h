@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "SDK/util/FastAttributedStringCustomLink.h"
+#include "SDK/text/FastAttributedStringCustomLink.h"
 #include "platform/core/Object.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Geometry.h"

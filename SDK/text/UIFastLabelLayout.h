@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SDK/text/FastAttributedString.h"
-#include "SDK/util/FastAttributedStringCustomLink.h"
+#include "SDK/text/FastAttributedStringCustomLink.h"
 #include "SDK/text/FastAttributedStringSize.h"
 #include "platform/core/DataDetector.h"
 #include "platform/gfx/Color.h"

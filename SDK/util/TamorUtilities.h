@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SDK/util/FastAttributedStringCustomLink.h"
+#include "SDK/text/FastAttributedStringCustomLink.h"
 
 class TamorPhoto;
 

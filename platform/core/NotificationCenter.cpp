@@ -54,7 +54,7 @@ void NotificationCenter::post(const Notification& n) {
         bool alive;
         {
             std::lock_guard lock(mutex_);
-            alive = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.token == token; });
+            alive = std::any_of(entries_.begin(), entries_.end(), [&, t = token](const Entry& e) { return e.token == t; });
         }
         if (alive) (*handler)(n);
     }

@@ -104,13 +104,16 @@ void Connection::start() {
 }
 
 void Connection::cancel() {
+    // Marked at once, so that nothing reaches the delegate from here on, even before the
+    // network thread has run the teardown.
+    cancelRequested_ = true;
     auto& thread = NetworkThread::shared();
     if (thread.isCurrent()) return cancelOnThread();
     thread.perform([self = shared_from_this()] { self->cancelOnThread(); });
 }
 
 void Connection::startOnThread() {
-    if (started_ || cancelled_) return;
+    if (started_ || isCancelled()) return;
     started_ = true;
     CURL* e = curl_easy_init();
     easy_ = e;
@@ -220,13 +223,14 @@ void Connection::deliverResponseIfNeeded() {
         if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) pending_.expectedContentLength = length;
     }
     CallbackScope scope(inCallback_);
+    if (isCancelled()) return;
     if (auto d = delegate_) d->connectionDidReceiveResponse(*this, pending_);
 }
 
 std::size_t Connection::onHeader(char* data, std::size_t size, std::size_t count, void* p) {
     auto* c = static_cast<Connection*>(p);
     std::size_t n = size * count;
-    if (c->cancelled_) return 0;
+    if (c->isCancelled()) return 0;
     std::string_view line(data, n);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.rfind("HTTP/", 0) == 0) {
@@ -259,22 +263,22 @@ std::size_t Connection::onHeader(char* data, std::size_t size, std::size_t count
     if (auto length = c->pending_.headers.get("Content-Length")) c->pending_.expectedContentLength = parseInt64(*length).value_or(-1);
     c->responseDelivered_ = false;
     c->deliverResponseIfNeeded();
-    return c->cancelled_ ? 0 : n;
+    return c->isCancelled() ? 0 : n;
 }
 
 std::size_t Connection::onWrite(char* data, std::size_t size, std::size_t count, void* p) {
     auto* c = static_cast<Connection*>(p);
     std::size_t n = size * count;
-    if (c->cancelled_) return 0;
+    if (c->isCancelled()) return 0;
     c->deliverResponseIfNeeded();
     CallbackScope scope(c->inCallback_);
     if (auto d = c->delegate_) d->connectionDidReceiveData(*c, reinterpret_cast<const std::uint8_t*>(data), n);
-    return c->cancelled_ ? 0 : n;
+    return c->isCancelled() ? 0 : n;
 }
 
 std::size_t Connection::onRead(char* buffer, std::size_t size, std::size_t count, void* p) {
     auto* c = static_cast<Connection*>(p);
-    if (c->cancelled_) return CURL_READFUNC_ABORT;
+    if (c->isCancelled()) return CURL_READFUNC_ABORT;
     const auto& stream = c->request_.httpBodyStream();
     long n = stream->read(reinterpret_cast<std::uint8_t*>(buffer), size * count);
     if (n < 0) {
@@ -286,7 +290,7 @@ std::size_t Connection::onRead(char* buffer, std::size_t size, std::size_t count
 
 int Connection::onProgress(void* p, std::int64_t, std::int64_t, std::int64_t ulTotal, std::int64_t ulNow) {
     auto* c = static_cast<Connection*>(p);
-    if (c->cancelled_) return 1;
+    if (c->isCancelled()) return 1;
     if (ulNow > c->uploadSent_) {
         std::int64_t delta = ulNow - c->uploadSent_;
         c->uploadSent_ = ulNow;
@@ -294,7 +298,7 @@ int Connection::onProgress(void* p, std::int64_t, std::int64_t, std::int64_t ulT
         CallbackScope scope(c->inCallback_);
         if (auto d = c->delegate_) d->connectionDidSendBodyData(*c, delta, ulNow, expected);
     }
-    return c->cancelled_ ? 1 : 0;
+    return c->isCancelled() ? 1 : 0;
 }
 
 Error Connection::errorFor(int curlCode) const {
@@ -314,14 +318,14 @@ Error Connection::errorFor(int curlCode) const {
 void Connection::transferDone(int curlCode) {
     auto keep = shared_from_this();
     auto delegate = delegate_;
-    if (cancelled_ || !delegate) {
+    if (isCancelled() || !delegate) {
         teardown();
         return;
     }
     if (curlCode == CURLE_OK) {
         deliverResponseIfNeeded();
         teardown();
-        if (!cancelled_) delegate->connectionDidFinishLoading(*this);
+        if (!isCancelled()) delegate->connectionDidFinishLoading(*this);
     } else {
         Error error = errorFor(curlCode);
         teardown();

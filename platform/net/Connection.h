@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 // One URL transfer, run on the network thread, reporting to its delegate there: the answer's
 // head, each chunk of body, upload progress, the end or the failure. Redirects are followed.
 // After cancel() the delegate hears nothing more.
@@ -74,6 +75,8 @@ private:
     void* headerList_ = nullptr;
     bool started_ = false;
     bool cancelled_ = false;
+    std::atomic<bool> cancelRequested_{false};
+    bool isCancelled() const { return cancelled_ || cancelRequested_.load(); }
     bool inCallback_ = false;
     bool followRedirects_ = true;
     Response pending_;

@@ -142,11 +142,12 @@ TEST(Connection, TimeOutIsIdleTimeNotTotalTime) {
     });
     server.http.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
-            if (offset >= 6) {
+            if (offset >= 8) {
                 sink.done();
                 return true;
             }
-            std::this_thread::sleep_for(400ms);
+            // Well inside the time-out between bytes, so a loaded machine does not trip it.
+            std::this_thread::sleep_for(200ms);
             sink.write("x", 1);
             return true;
         });
@@ -163,7 +164,7 @@ TEST(Connection, TimeOutIsIdleTimeNotTotalTime) {
     ASSERT_TRUE(s->error);
     EXPECT_EQ(s->error->code(), net::urlerr::TimedOut);
     EXPECT_FALSE(t->error) << t->error->description();
-    EXPECT_EQ(t->body, "xxxxxx");  // 2.4 s in all, more than the 1 s time-out
+    EXPECT_EQ(t->body, "xxxxxxxx");  // 1.6 s in all, more than the 1 s time-out
 }
 
 TEST(Connection, CancelledConnectionReportsNothingMore) {

@@ -1,0 +1,69 @@
+#include "app/ServiceSetup.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "SDK/api/TamorAPIController.h"
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+#include "platform/net/Connection.h"
+
+namespace app {
+namespace {
+
+// The demo member's login and password as the demo world names them.
+void readDemoMember(const std::string& worldPath, ServiceSetup& setup) {
+    std::ifstream in(worldPath);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto world = core::jsonParse(ss.str());
+    if (!world) return;
+    auto uid = core::jsonInt64(*world, "demo_uid");
+    if (const core::Json* members = core::jsonArrayIf(*world, "members")) {
+        for (const auto& m : *members) {
+            if (core::jsonInt64(m, "uid") != uid) continue;
+            setup.demoLogin = core::jsonString(m, "login");
+            setup.demoPassword = core::jsonString(m, "password");
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<ServiceSetup> setUpService(const Options& options, std::string& error) {
+    ServiceSetup setup;
+    core::Error configError;
+    if (!options.config.empty()) {
+        auto c = TamorServiceConfig::fromFile(options.config, configError);
+        if (!c) {
+            error = configError.localizedDescription();
+            return std::nullopt;
+        }
+        setup.config = *c;
+    } else if (!options.service.empty()) {
+        auto c = TamorServiceConfig::forService(options.service, configError);
+        if (!c) {
+            error = configError.localizedDescription();
+            return std::nullopt;
+        }
+        setup.config = *c;
+    } else {
+        setup.embedded = std::make_unique<sim::Simulator>();
+        if (!setup.embedded->start(error)) return std::nullopt;
+        auto c = TamorServiceConfig::forService(setup.embedded->baseUrl(), configError);
+        if (!c) {
+            error = configError.localizedDescription();
+            return std::nullopt;
+        }
+        setup.config = *c;
+        setup.config.ca_file = setup.embedded->caPath();
+        readDemoMember(sim::Simulator::defaultWorldPath(), setup);
+        core::logInfo("built-in service simulator at " + setup.embedded->baseUrl());
+    }
+    if (!options.caFile.empty()) setup.config.ca_file = options.caFile;
+    if (!setup.config.ca_file.empty()) net::Connection::setCAFile(setup.config.ca_file);
+    TamorAPIController::Instance()->configure(setup.config);
+    return setup;
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#include "app/SessionStart.h"
+
+#include "SDK/api/TamorAPIController.h"
+#include "platform/core/Log.h"
+#include "shell/LoginAction.h"
+
+namespace app {
+namespace {
+
+void signIn(const std::string& login, const std::string& password, std::function<void(bool)> done) {
+    LoginAction::signIn(login, password, [done](const LoginAction::Result& r) {
+        if (r.success) {
+            core::logInfo("signed in as member " + TamorAPIController::Instance()->user_id.dump());
+        } else if (r.needValidation) {
+            core::logError("sign-in needs a further check at " + core::redactUrl(r.redirectUri));
+        } else {
+            core::logError("sign-in refused: " + r.errorMessage);
+        }
+        done(r.success);
+    });
+}
+
+}  // namespace
+
+void startSession(const Options& options, const ServiceSetup& service, std::function<void(bool)> done) {
+    auto api = TamorAPIController::Instance();
+    if (options.logout) {
+        LoginAction::restoreSession();
+        api->logout();
+        core::logInfo("signed out; the stored session is removed");
+        done(true);
+        return;
+    }
+    if (!options.username.empty()) {
+        signIn(options.username, options.password, done);
+        return;
+    }
+    if (LoginAction::restoreSession()) {
+        core::logInfo("session restored for member " + api->user_id.dump());
+        done(true);
+        return;
+    }
+    if (service.embedded && !service.demoLogin.empty()) {
+        signIn(service.demoLogin, service.demoPassword, done);
+        return;
+    }
+    core::logInfo("not signed in: run with --username and --password");
+    done(true);
+}
+
+}  // namespace app

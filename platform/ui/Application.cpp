@@ -1,0 +1,138 @@
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Url.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+int orientationValue(core::Orientation o) {
+    switch (o) {
+    case core::Orientation::Portrait: return 1;
+    case core::Orientation::PortraitUpsideDown: return 2;
+    case core::Orientation::LandscapeRight: return 3;
+    case core::Orientation::LandscapeLeft: return 4;
+    }
+    return 1;
+}
+
+core::Orientation orientationFromValue(int value) {
+    switch (value) {
+    case 2: return core::Orientation::PortraitUpsideDown;
+    case 3: return core::Orientation::LandscapeRight;
+    case 4: return core::Orientation::LandscapeLeft;
+    default: return core::Orientation::Portrait;
+    }
+}
+
+Application& Application::sharedApplication() {
+    static Application app;
+    return app;
+}
+
+std::vector<std::shared_ptr<Window>> Application::windows() const {
+    std::vector<std::shared_ptr<Window>> out;
+    for (auto& w : windows_)
+        if (auto s = w.lock(); s && !s->isHidden()) out.push_back(s);
+    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a->windowLevel() < b->windowLevel(); });
+    return out;
+}
+
+void Application::windowShown(const std::shared_ptr<Window>& w) {
+    std::erase_if(windows_, [&](auto& x) { return x.expired() || x.lock() == w; });
+    windows_.push_back(w);
+}
+
+void Application::windowHidden(const std::shared_ptr<Window>& w) {
+    std::erase_if(windows_, [&](auto& x) { return x.expired() || x.lock() == w; });
+    if (keyWindow_.lock() == w) keyWindow_.reset();
+}
+
+void Application::setKeyWindow(const std::shared_ptr<Window>& w) { keyWindow_ = w; }
+
+bool Application::canOpenURL(const std::string& url) const {
+    auto parsed = core::Url::parse(url);
+    return parsed && !parsed->scheme().empty();
+}
+
+bool Application::openURL(const std::string& url) {
+    opened_.push_back(url);
+    return canOpenURL(url);
+}
+
+void Application::registerForRemoteNotificationTypes(unsigned types) {
+    remoteTypes_ = types;
+    remoteRegistered_ = types != 0;
+}
+
+Rect Application::statusBarFrame() const {
+    if (statusBarHidden_) return {};
+    return {0, 0, Screen::mainScreen().boundsForInterfaceOrientation().width(), kStatusBarHeight};
+}
+
+void Application::setStatusBarHidden(bool hidden) {
+    if (hidden == statusBarHidden_) return;
+    statusBarHidden_ = hidden;
+    core::NotificationCenter::defaultCenter().post(kApplicationDidChangeStatusBarFrameNotification, nullptr,
+                                                   {{"frame", rectToJson(statusBarFrame())}});
+}
+
+void Application::setStatusBarOrientationAnimated(core::Orientation o, bool) {
+    core::Orientation old = statusBarOrientation();
+    if (o == old) return;
+    auto& center = core::NotificationCenter::defaultCenter();
+    center.post(kApplicationWillChangeStatusBarOrientationNotification, nullptr,
+                {{"orientation", orientationValue(o)}});
+    core::Device::setOrientation(o);
+    center.post(kApplicationDidChangeStatusBarOrientationNotification, nullptr,
+                {{"orientation", orientationValue(old)}});
+    center.post(kApplicationDidChangeStatusBarFrameNotification, nullptr, {{"frame", rectToJson(statusBarFrame())}});
+}
+
+void Application::rotateToOrientation(core::Orientation o) {
+    core::NotificationCenter::defaultCenter().postValue(kDeviceOrientationDidChangeNotification, orientationValue(o));
+    core::Orientation old = statusBarOrientation();
+    if (o == old) return;
+    auto key = keyWindow();
+    auto root = key ? key->rootViewController() : nullptr;
+    if (root && !root->shouldAutorotateToInterfaceOrientation(o)) return;
+    constexpr double kRotationDuration = 0.3;
+    if (root) root->willRotateToInterfaceOrientationDuration(o, kRotationDuration);
+    setStatusBarOrientationAnimated(o, true);
+    Rect screen = Screen::mainScreen().boundsForInterfaceOrientation(o);
+    for (auto& w : windows()) w->setFrame(screen);
+    if (root) root->didRotateFromInterfaceOrientation(old);
+}
+
+bool Application::writeWindowSnapshots(const std::string& dir, std::string* error) const {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        if (error) *error = "cannot create " + dir + ": " + ec.message();
+        return false;
+    }
+    int n = 0;
+    for (auto& w : windows()) {
+        std::string path = (std::filesystem::path(dir) / ("window-" + std::to_string(n++) + ".png")).string();
+        if (!writeSnapshot(*w, path, Screen::mainScreen().scale(), error)) return false;
+    }
+    return true;
+}
+
+void Application::resetForTesting() {
+    windows_.clear();
+    keyWindow_.reset();
+    badge_ = 0;
+    networkActivity_ = false;
+    opened_.clear();
+    remoteTypes_ = 0;
+    remoteRegistered_ = false;
+    statusBarHidden_ = false;
+}
+
+}  // namespace ui

@@ -1,0 +1,91 @@
+#pragma once
+// The application object: the windows on screen and the key window, the status bar, the badge,
+// the network activity indicator, the URLs asked to be opened and the remote-notification
+// registration. Main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Device.h"
+#include "platform/ui/Types.h"
+
+namespace ui {
+
+class Window;
+
+// Posted on the default notification centre; the object is none, the user info says more.
+// Status-bar orientation: {"orientation": int (the old one for Will, the new one for Did)}.
+inline constexpr const char* kApplicationWillChangeStatusBarOrientationNotification =
+    "ui.applicationWillChangeStatusBarOrientation";
+inline constexpr const char* kApplicationDidChangeStatusBarOrientationNotification =
+    "ui.applicationDidChangeStatusBarOrientation";
+// {"frame": rect} with the new status-bar frame.
+inline constexpr const char* kApplicationDidChangeStatusBarFrameNotification = "ui.applicationDidChangeStatusBarFrame";
+inline constexpr const char* kDeviceOrientationDidChangeNotification = "ui.deviceOrientationDidChange";
+
+// Orientations travel as the platform's numbers: 1 portrait, 2 upside down, 3 and 4 landscape.
+int orientationValue(core::Orientation o);
+core::Orientation orientationFromValue(int value);
+
+class Application {
+public:
+    static constexpr double kStatusBarHeight = 20;
+
+    static Application& sharedApplication();
+
+    // --- Windows
+    std::shared_ptr<Window> keyWindow() const { return keyWindow_.lock(); }
+    // Visible windows, back to front (by level, then by the order they were shown).
+    std::vector<std::shared_ptr<Window>> windows() const;
+
+    // --- Badge, indicator, URLs, push
+    int applicationIconBadgeNumber() const { return badge_; }
+    void setApplicationIconBadgeNumber(int n) { badge_ = n; }
+    bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
+    void setNetworkActivityIndicatorVisible(bool on) { networkActivity_ = on; }
+    // Nothing is started on this machine: the URL is recorded, and answered true when it has
+    // a scheme.
+    bool openURL(const std::string& url);
+    bool canOpenURL(const std::string& url) const;
+    const std::vector<std::string>& openedURLs() const { return opened_; }
+    void registerForRemoteNotificationTypes(unsigned types);
+    unsigned registeredRemoteNotificationTypes() const { return remoteTypes_; }
+    bool isRegisteredForRemoteNotifications() const { return remoteRegistered_; }
+
+    // --- Status bar and rotation
+    core::Orientation statusBarOrientation() const { return core::Device::orientation(); }
+    // Posts the will/did-change notifications and the new frame.
+    void setStatusBarOrientationAnimated(core::Orientation o, bool animated);
+    bool isStatusBarHidden() const { return statusBarHidden_; }
+    void setStatusBarHidden(bool hidden);
+    // In the current interface orientation: the top 20 points, empty when hidden.
+    Rect statusBarFrame() const;
+    // The device turns: the notification goes out, and when the key window's root controller
+    // agrees, the interface turns with it: will-rotate, the status bar, every window resized
+    // to the turned screen, did-rotate.
+    void rotateToOrientation(core::Orientation o);
+
+    // Renders every visible window into DIR/window-N.png (N in back-to-front order).
+    bool writeWindowSnapshots(const std::string& dir, std::string* error = nullptr) const;
+
+    // Bookkeeping of windows, called by Window.
+    void windowShown(const std::shared_ptr<Window>& w);
+    void windowHidden(const std::shared_ptr<Window>& w);
+    void setKeyWindow(const std::shared_ptr<Window>& w);
+
+    // Back to the state at start: no windows, badge 0, nothing recorded (for tests).
+    void resetForTesting();
+
+private:
+    Application() = default;
+    std::vector<std::weak_ptr<Window>> windows_;
+    std::weak_ptr<Window> keyWindow_;
+    int badge_ = 0;
+    bool networkActivity_ = false;
+    std::vector<std::string> opened_;
+    unsigned remoteTypes_ = 0;
+    bool remoteRegistered_ = false;
+    bool statusBarHidden_ = false;
+};
+
+}  // namespace ui

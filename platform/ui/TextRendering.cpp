@@ -1,0 +1,119 @@
+#include "platform/ui/TextRendering.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Utf16.h"
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/TextLayout.h"
+
+namespace ui::text {
+
+namespace {
+
+std::string oneLine(std::string s) {
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+}
+
+std::string withoutBreak(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+bool truncates(LineBreakMode m) {
+    return m == LineBreakMode::TailTruncation || m == LineBreakMode::HeadTruncation ||
+           m == LineBreakMode::MiddleTruncation;
+}
+
+}  // namespace
+
+double lineWidth(const std::string& line, const gfx::Font& font) {
+    if (line.empty()) return 0;
+    gfx::TextLayout layout(gfx::AttributedString(line, font), 0);
+    return layout.suggestedSize().width;
+}
+
+std::string truncateTail(const std::string& line, const gfx::Font& font, double width) {
+    if (lineWidth(line, font) <= width) return line;
+    std::size_t lo = 0, hi = core::utf16::length(line);
+    while (lo < hi) {
+        std::size_t mid = (lo + hi + 1) / 2;
+        if (lineWidth(core::utf16::substr(line, 0, mid) + "…", font) <= width) lo = mid;
+        else hi = mid - 1;
+    }
+    std::string head = core::utf16::substr(line, 0, lo);
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    return head + "…";
+}
+
+std::vector<std::string> linesForWidth(const std::string& text, const gfx::Font& font, double width,
+                                       int numberOfLines, LineBreakMode mode, double maxHeight) {
+    if (text.empty()) return {};
+    std::vector<std::string> lines;
+    std::vector<std::size_t> starts;  // unit index where each line starts
+    if (numberOfLines == 1 || width <= 0) {
+        if (numberOfLines == 1) {
+            lines.push_back(oneLine(text));
+            starts.push_back(0);
+        } else {
+            std::size_t pos = 0, unit = 0;
+            while (true) {
+                std::size_t nl = text.find('\n', pos);
+                std::string piece = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+                lines.push_back(piece);
+                starts.push_back(unit);
+                if (nl == std::string::npos) break;
+                unit += core::utf16::length(piece) + 1;
+                pos = nl + 1;
+            }
+        }
+    } else {
+        gfx::TextLayout layout(gfx::AttributedString(text, font), width);
+        for (auto& l : layout.lines()) {
+            lines.push_back(withoutBreak(core::utf16::substr(text, l.range)));
+            starts.push_back(l.range.location);
+        }
+    }
+    std::size_t limit = lines.size();
+    if (numberOfLines > 0) limit = std::min<std::size_t>(limit, static_cast<std::size_t>(numberOfLines));
+    double lh = font.lineHeight();
+    if (std::isfinite(maxHeight) && lh > 0)
+        limit = std::min(limit, std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(maxHeight / lh + 1e-6))));
+    bool cut = limit < lines.size();
+    lines.resize(limit);
+    if (truncates(mode) && width > 0 && !lines.empty()) {
+        std::string& last = lines.back();
+        std::string rest = cut ? oneLine(core::utf16::substr(text, starts[limit - 1])) : last;
+        if (cut || lineWidth(last, font) > width) last = truncateTail(rest, font, width);
+    }
+    return lines;
+}
+
+Size sizeOfLines(const std::vector<std::string>& lines, const gfx::Font& font) {
+    double w = 0;
+    for (auto& l : lines) w = std::max(w, lineWidth(l, font));
+    return {std::ceil(w), std::ceil(font.lineHeight() * static_cast<double>(lines.size()))};
+}
+
+void drawLines(gfx::Context& context, const std::vector<std::string>& lines, const gfx::Font& font,
+               const gfx::Color& color, TextAlignment alignment, const Rect& rect) {
+    double lh = font.lineHeight();
+    double y = rect.y() + (rect.height() - lh * static_cast<double>(lines.size())) / 2;
+    for (auto& line : lines) {
+        if (!line.empty()) {
+            gfx::AttributedString s(line, font);
+            s.setColor({0, s.length()}, color);
+            gfx::TextLayout layout(s, 0);
+            double w = layout.suggestedSize().width;
+            double x = rect.x();
+            if (alignment == TextAlignment::Center) x += (rect.width() - w) / 2;
+            else if (alignment == TextAlignment::Right) x += rect.width() - w;
+            layout.draw(context, {x, y, w + 1, 1e6});
+        }
+        y += lh;
+    }
+}
+
+}  // namespace ui::text

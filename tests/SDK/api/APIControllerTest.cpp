@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "SDK/api/TamorAPIController.h"
+#include "SDK/methods/AuthMethods.h"
+#include "SDK/methods/MethodForms.h"
+#include "SDK/model/TamorUser.h"
+#include "platform/core/CredentialStore.h"
+#include "platform/core/Md5.h"
+#include "platform/core/RunLoop.h"
+#include "platform/net/Connection.h"
+#include "sim/Simulator.h"
+
+using core::Json;
+
+namespace {
+
+TAMOR_PLAIN_LIST_RESPONSE(test_users_get_res, TamorUser, users)
+TAMOR_REQUEST(test_users_get_req, "users.get", test_users_get_res, uids, fields)
+
+// Records what the client asks of the layers above it.
+struct RecordingServices : TamorAPIServices {
+    std::vector<std::string> calls;
+    std::string captchaUrl;
+    CaptchaViewDelegate* captchaDelegate = nullptr;
+    bool loading = true;
+    void stopAudioPlayer() override { calls.push_back("stopAudioPlayer"); }
+    void showCaptchaWithImageURL(const std::string& url, CaptchaViewDelegate* d) override {
+        calls.push_back("showCaptcha");
+        captchaUrl = url;
+        captchaDelegate = d;
+    }
+    bool loadingIsShowed() override { return loading; }
+    void showLoading() override {
+        calls.push_back("showLoading");
+        loading = true;
+    }
+    void hideLoading() override {
+        calls.push_back("hideLoading");
+        loading = false;
+    }
+    void showLoginScreen() override { calls.push_back("showLoginScreen"); }
+    void discardRoots() override { calls.push_back("discardRoots"); }
+};
+
+class APIControllerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sim_ = new sim::Simulator();
+        std::string error;
+        ASSERT_TRUE(sim_->start(error)) << error;
+        net::Connection::setCAFile(sim_->caPath());
+    }
+    static void TearDownTestSuite() {
+        delete sim_;
+        sim_ = nullptr;
+    }
+
+    void SetUp() override {
+        api_ = std::make_shared<TamorAPIController>();
+        core::Error error;
+        auto config = TamorServiceConfig::forService(sim_->baseUrl(), error);
+        ASSERT_TRUE(config) << error.description();
+        api_->configure(*config);
+        services_ = std::make_shared<RecordingServices>();
+        api_->setServices(services_);
+        sim_->control("clear");
+    }
+
+    // Signs the demo member in through the token endpoint, as the login action does.
+    void signIn() {
+        auto login = std::make_shared<auth_login_req>();
+        login->username = "demo@tamor.example";
+        login->password = "demo-pass-2024";
+        login->client_id = api_->config().phone_client_id;
+        login->client_secret = api_->config().phone_client_secret;
+        bool done = false;
+        login->setDidFinishBlock([&](const std::shared_ptr<TamorRequest>&) { done = true; });
+        api_->sendRequestViaHTTPS(login, true);
+        ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return done; }, 10));
+        auto res = login->responseAs<auth_login_res>();
+        ASSERT_TRUE(res && res->isSuccess()) << res->error_msg.toString();
+        api_->setSession(res->access_token.toString(), res->secret.toString(), res->user_id.json());
+    }
+
+    // Sends users.get and runs the loop until a block ran or the time is up.
+    std::shared_ptr<test_users_get_req> callUsersGet(const std::string& guid = {}, double wait = 10) {
+        auto req = std::make_shared<test_users_get_req>();
+        req->uids = "2";
+        finished_ = failed_ = 0;
+        req->setDidFinishBlock([this](const std::shared_ptr<TamorRequest>&) { ++finished_; });
+        req->setDidFailedBlock([this](const std::shared_ptr<TamorRequest>&, const core::Error&) { ++failed_; });
+        if (!guid.empty()) api_->bindRequestToGuid(req, guid);
+        api_->sendRequest(req);
+        core::RunLoop::main().runUntil([&] { return finished_ + failed_ > 0; }, wait);
+        return req;
+    }
+
+    int receivedCalls(const std::string& method) {
+        int n = 0;
+        Json received = sim_->control("received");
+        for (const auto& c : received["calls"])
+            if (c["name"] == method) ++n;
+        return n;
+    }
+
+    static sim::Simulator* sim_;
+    std::shared_ptr<TamorAPIController> api_;
+    std::shared_ptr<RecordingServices> services_;
+    int finished_ = 0, failed_ = 0;
+};
+sim::Simulator* APIControllerTest::sim_ = nullptr;
+
+}  // namespace
+
+TEST(APISignature, BodiesAndSignaturesAsTheServiceRecomputesThem) {
+    TamorAPIController api;
+    test_users_get_req req;
+    EXPECT_EQ(api.bodyForRequest(req), "");  // signed out: no token, no signature
+    api.setSession("tok", "", 1);
+    req.uids = "1,2";
+    EXPECT_EQ(api.bodyForRequest(req), "uids=1,2");  // a token without a secret signs nothing
+
+    api.setSession("tok", "sec", 1);
+    test_users_get_req empty;
+    EXPECT_EQ(api.bodyForRequest(empty),
+              "access_token=tok&sig=" + core::md5Hex("/method/users.get?access_token=toksec"));
+
+    struct Case {
+        const char* value;
+        const char* escaped;
+    };
+    const Case cases[] = {
+        {"a b&c", "a%20b%26c"},
+        {"Привет", "%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82"},
+        {"x=1+2", "x%3D1%2B2"},
+    };
+    for (const auto& c : cases) {
+        test_users_get_req r;
+        r.fields = c.value;
+        std::string body = api.bodyForRequest(r);
+        std::string q2 = std::string("fields=") + c.escaped + "&access_token=tok";
+        EXPECT_EQ(body, q2 + "&sig=" + core::md5Hex(std::string("/method/users.get?fields=") + c.value +
+                                                     "&access_token=toksec"));
+    }
+}
+
+TEST_F(APIControllerTest, SignedCallSucceedsAndATamperedSecretIsRefused) {
+    signIn();
+    auto req = callUsersGet();
+    ASSERT_EQ(finished_, 1);
+    auto res = req->responseAs<test_users_get_res>();
+    ASSERT_TRUE(res && res->isSuccess());
+    ASSERT_TRUE(res->users && res->users->size() == 1);
+
+    api_->secret = "not-the-secret";
+    req = callUsersGet();
+    ASSERT_EQ(finished_, 1);
+    EXPECT_EQ(req->response->errorCode(), 4);
+    EXPECT_EQ(failed_, 0);
+}
+
+TEST_F(APIControllerTest, CaptchaShowsThePanelAndTheAnsweredResendSucceeds) {
+    signIn();
+    sim_->control("fail", {{"kind", "captcha"}, {"method", "users.get"}, {"key", "4321"}});
+    auto req = callUsersGet({}, 1);
+    EXPECT_EQ(finished_, 0);  // no block runs until the resend's own answer
+    ASSERT_EQ(services_->calls, (std::vector<std::string>{"showCaptcha", "hideLoading"}));
+    EXPECT_NE(services_->captchaUrl.find("/captcha/"), std::string::npos);
+    ASSERT_EQ(services_->captchaDelegate, api_.get());
+    services_->captchaDelegate->captchaDoneWithText("4321");
+    EXPECT_EQ(services_->calls.back(), "showLoading");
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return finished_ == 1; }, 10));
+    EXPECT_TRUE(req->response->isSuccess());
+    EXPECT_EQ(*req->captcha_key, "4321");
+}
+
+TEST_F(APIControllerTest, AuthorisationErrorSignsOutInOrder) {
+    signIn();
+    auto& store = core::CredentialStore::standard();
+    ASSERT_FALSE(store.set("access_token", api_->access_token));
+    ASSERT_FALSE(store.set("secret", api_->secret));
+    ASSERT_FALSE(store.set("user_id", "1"));
+    sim_->control("fail", {{"kind", "auth"}, {"method", "users.get"}});
+    callUsersGet({}, 1);
+    EXPECT_EQ(finished_ + failed_, 0);
+    EXPECT_EQ(services_->calls,
+              (std::vector<std::string>{"stopAudioPlayer", "showLoginScreen", "discardRoots"}));
+    EXPECT_TRUE(api_->access_token.empty());
+    EXPECT_TRUE(api_->secret.empty());
+    EXPECT_EQ(api_->user_id, 0);
+    EXPECT_FALSE(store.get("access_token"));
+    EXPECT_FALSE(store.get("secret"));
+    EXPECT_FALSE(store.get("user_id"));
+}
+
+TEST_F(APIControllerTest, DroppedConnectionsAreResentUntilOneSucceeds) {
+    signIn();
+    sim_->control("fail", {{"kind", "drop"}, {"method", "users.get"}, {"count", 3}});
+    auto req = callUsersGet();
+    EXPECT_EQ(finished_, 1);
+    EXPECT_EQ(failed_, 0);
+    EXPECT_TRUE(req->response->isSuccess());
+    EXPECT_EQ(req->repeatCount, 7);
+    EXPECT_EQ(receivedCalls("users.get"), 4);
+}
+
+TEST_F(APIControllerTest, AllRetriesFailingEndsInTheFailedBlock) {
+    signIn();
+    sim_->control("fail", {{"kind", "drop"}, {"method", "users.get"}, {"count", 11}});
+    callUsersGet({}, 20);
+    EXPECT_EQ(finished_, 0);
+    EXPECT_EQ(failed_, 1);
+    EXPECT_EQ(receivedCalls("users.get"), 11);
+    EXPECT_TRUE(api_->allRequests.empty());
+}
+
+TEST_F(APIControllerTest, CancellingAGuidStopsEveryReplyToIt) {
+    signIn();
+    sim_->control("fail", {{"kind", "delay"}, {"method", "users.get"}, {"seconds", 0.5}, {"count", 2}});
+    auto a = std::make_shared<test_users_get_req>();
+    auto b = std::make_shared<test_users_get_req>();
+    int ran = 0;
+    for (auto& r : {a, b}) {
+        r->setProcessingBlock([&](const std::shared_ptr<TamorRequest>&) { ++ran; });
+        r->setDidFinishBlock([&](const std::shared_ptr<TamorRequest>&) { ++ran; });
+        r->setDidFailedBlock([&](const std::shared_ptr<TamorRequest>&, const core::Error&) { ++ran; });
+        api_->bindRequestToGuid(r, "SCREEN");
+        api_->sendRequest(r);
+    }
+    api_->cancelRequestsForGuid("SCREEN");
+    EXPECT_TRUE(api_->requestDictionary.empty());
+    EXPECT_TRUE(api_->allRequests.empty());
+    core::RunLoop::main().runUntil([] { return false; }, 1.2);
+    EXPECT_EQ(ran, 0);
+}

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "tests/support/TestSupport.h"
+
+using namespace ui;
+
+namespace {
+
+struct Root : RootViewController {
+    std::shared_ptr<View> view = std::make_shared<View>();
+    std::vector<std::string> calls;
+    bool allow = true;
+    std::shared_ptr<View> rootView() override { return view; }
+    bool shouldAutorotateToInterfaceOrientation(core::Orientation) override { return allow; }
+    void willRotateToInterfaceOrientationDuration(core::Orientation o, double) override {
+        calls.push_back("will " + std::to_string(orientationValue(o)));
+    }
+    void didRotateFromInterfaceOrientation(core::Orientation o) override {
+        calls.push_back("did from " + std::to_string(orientationValue(o)) + " at " +
+                        std::to_string(static_cast<int>(view->bounds().width())));
+    }
+};
+
+class App : public ::testing::Test {
+protected:
+    void TearDown() override {
+        core::Device::configure(core::DeviceProfile::phone());
+        core::NotificationCenter::defaultCenter().removeObserver(this);
+        Application::sharedApplication().resetForTesting();
+    }
+    Application& app = Application::sharedApplication();
+};
+
+}  // namespace
+
+TEST_F(App, RotationReachesTheRootControllerAndResizesTheWindows) {
+    auto window = std::make_shared<Window>();
+    auto root = std::make_shared<Root>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    EXPECT_TRUE(window->isKeyWindow());
+    EXPECT_EQ(root->view->frame(), (Rect{0, 0, 320, 480}));
+    std::vector<std::string> names;
+    core::NotificationCenter::defaultCenter().addObserver(this, "", [&](const core::Notification& n) {
+        if (n.name.rfind("ui.", 0) == 0) names.push_back(n.name);
+    });
+
+    root->allow = false;
+    app.rotateToOrientation(core::Orientation::LandscapeLeft);
+    EXPECT_EQ(app.statusBarOrientation(), core::Orientation::Portrait);
+    EXPECT_TRUE(root->calls.empty());
+
+    root->allow = true;
+    app.rotateToOrientation(core::Orientation::LandscapeLeft);
+    EXPECT_EQ(root->calls, (std::vector<std::string>{"will 4", "did from 1 at 480"}));
+    EXPECT_EQ(app.statusBarOrientation(), core::Orientation::LandscapeLeft);
+    EXPECT_EQ(window->frame(), (Rect{0, 0, 480, 320}));
+    EXPECT_EQ(app.statusBarFrame(), (Rect{0, 0, 480, 20}));
+    EXPECT_EQ(Screen::mainScreen().applicationFrame(), (Rect{0, 20, 480, 300}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         kDeviceOrientationDidChangeNotification, kDeviceOrientationDidChangeNotification,
+                         kApplicationWillChangeStatusBarOrientationNotification,
+                         kApplicationDidChangeStatusBarOrientationNotification,
+                         kApplicationDidChangeStatusBarFrameNotification}));
+}
+
+TEST_F(App, WindowsByLevelBadgeUrlsAndPush) {
+    auto alert = std::make_shared<Window>();
+    alert->setWindowLevel(kWindowLevelAlert);
+    auto main = std::make_shared<Window>();
+    alert->makeKeyAndVisible();
+    main->makeKeyAndVisible();
+    EXPECT_EQ(app.windows(), (std::vector<std::shared_ptr<Window>>{main, alert}));
+    EXPECT_EQ(app.keyWindow(), main);
+    main->setHidden(true);
+    EXPECT_EQ(app.windows(), (std::vector<std::shared_ptr<Window>>{alert}));
+    EXPECT_EQ(app.keyWindow(), nullptr);
+
+    app.setApplicationIconBadgeNumber(7);
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 7);
+    EXPECT_TRUE(app.openURL("tel://89001234567"));
+    EXPECT_FALSE(app.openURL("no scheme"));
+    EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"tel://89001234567", "no scheme"}));
+    app.registerForRemoteNotificationTypes(7);
+    EXPECT_TRUE(app.isRegisteredForRemoteNotifications());
+
+    testsupport::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(app.writeWindowSnapshots(dir.str() + "/shots", &error)) << error;
+    auto shot = gfx::Image::fromFile(dir.str() + "/shots/window-0.png", &error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_EQ(shot->pixelWidth(), 640);
+}

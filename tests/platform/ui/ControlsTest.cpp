@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+
+using namespace ui;
+
+namespace {
+
+class Controls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.setManualClock(true);
+        window = std::make_shared<Window>(Rect{0, 0, 320, 480});
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        if (auto r = View::firstResponder()) r->resignFirstResponder();
+        loop.advance(1);
+        core::NotificationCenter::defaultCenter().removeObserver(this);
+        core::Device::configure(core::DeviceProfile::phone());
+        Application::sharedApplication().resetForTesting();
+    }
+    core::RunLoop& loop = core::RunLoop::main();
+    std::shared_ptr<Window> window;
+};
+
+}  // namespace
+
+TEST_F(Controls, ButtonFallsBackToTheNormalStateAndFitsItsTitle) {
+    auto b = Button::buttonWithType(ButtonType::Custom);
+    b->setTitleForState("Send", ControlStateNormal);
+    b->setTitleColorForState(gfx::Color::black(), ControlStateNormal);
+    b->setTitleColorForState(gfx::Color::white(), ControlStateHighlighted);
+    EXPECT_EQ(b->currentTitle(), "Send");
+    EXPECT_EQ(b->currentTitleColor(), gfx::Color::black());
+    b->setHighlighted(true);
+    EXPECT_EQ(b->currentTitle(), "Send");
+    EXPECT_EQ(b->currentTitleColor(), gfx::Color::white());
+    b->setSelected(true);  // highlighted and selected: nothing set, falls back to normal
+    EXPECT_EQ(b->currentTitleColor(), gfx::Color::black());
+    b->sizeToFit();
+    EXPECT_GT(b->frame().width(), 20);
+    EXPECT_GT(b->frame().height(), 10);
+}
+
+TEST_F(Controls, SwitchSliderAndSegmentsSendValueChanged) {
+    auto sw = std::make_shared<Switch>(Point{10, 10});
+    auto slider = std::make_shared<Slider>(Rect{10, 100, 223, 23});
+    auto seg = std::make_shared<SegmentedControl>(std::vector<std::string>{"All", "Online"});
+    seg->setFrame({10, 200, 200, 30});
+    for (auto v : std::initializer_list<ViewPtr>{sw, slider, seg}) window->addSubview(v);
+    int changes = 0;
+    for (Control* c : std::initializer_list<Control*>{sw.get(), slider.get(), seg.get()})
+        c->addTargetActionForControlEvents([&](Control&, ControlEvents) { ++changes; }, ControlEventValueChanged);
+
+    EXPECT_EQ(sw->frame().size, Switch::kSize);
+    window->tap({40, 20});
+    EXPECT_TRUE(sw->isOn());
+    EXPECT_EQ(changes, 1);
+
+    // The thumb's centre runs from 21.5 to 221.5 in window coordinates.
+    window->touchDown(1, {21.5, 110});
+    window->touchMove(1, {121.5, 110});
+    EXPECT_NEAR(slider->value(), 0.5, 1e-9);
+    window->touchMove(1, {400, 110});
+    window->touchUp(1, {400, 110});
+    EXPECT_NEAR(slider->value(), 1, 1e-9);
+    EXPECT_EQ(changes, 3);
+
+    window->tap({150, 210});
+    EXPECT_EQ(seg->selectedSegmentIndex(), 1);
+    window->tap({150, 210});  // no change, no event
+    EXPECT_EQ(changes, 4);
+    seg->setSelectedSegmentIndex(0);  // set in code: no event
+    EXPECT_EQ(changes, 4);
+}
+
+TEST_F(Controls, LabelCutsAndShrinksItsText) {
+    auto label = std::make_shared<Label>(Rect{0, 0, 80, 21});
+    label->setText("A rather long line of text");
+    Size natural = label->sizeThatFits({0, 0});
+    EXPECT_GT(natural.width, 80);
+    EXPECT_EQ(natural.height, std::ceil(label->font().lineHeight()));
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumFontSize(10);
+    EXPECT_EQ(label->fontForWidth(80).pointSize(), 10);  // as small as allowed, still too wide
+    EXPECT_EQ(label->fontForWidth(1000).pointSize(), 17);
+    label->setNumberOfLines(0);
+    Size wrapped = label->sizeThatFits({80, 0});
+    EXPECT_LE(wrapped.width, 80);
+    EXPECT_GT(wrapped.height, natural.height);
+}
+
+TEST_F(Controls, KeyboardAnnouncesItsFramesForEachDevice) {
+    struct Case {
+        core::DeviceProfile profile;
+        core::Orientation orientation;
+        Rect end;
+    };
+    const Case cases[] = {
+        {core::DeviceProfile::phone(), core::Orientation::Portrait, {0, 264, 320, 216}},
+        {core::DeviceProfile::phone(), core::Orientation::LandscapeLeft, {0, 158, 480, 162}},
+        {core::DeviceProfile::tablet(), core::Orientation::Portrait, {0, 760, 768, 264}},
+        {core::DeviceProfile::tablet(), core::Orientation::LandscapeRight, {0, 416, 1024, 352}},
+    };
+    std::vector<core::Notification> seen;
+    core::NotificationCenter::defaultCenter().addObserver(this, "", [&](const core::Notification& n) {
+        if (n.name.rfind("ui.keyboard", 0) == 0) seen.push_back(n);
+    });
+    for (auto& c : cases) {
+        SCOPED_TRACE(rectToJson(c.end).dump());
+        seen.clear();
+        auto profile = c.profile;
+        profile.orientation = c.orientation;
+        core::Device::configure(profile);
+        auto field = std::make_shared<TextField>(Rect{0, 0, 200, 30});
+        window->addSubview(field);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].name, kKeyboardWillShowNotification);
+        EXPECT_EQ(rectFromJson(seen[0].userInfo[kKeyboardFrameEndUserInfoKey]), c.end);
+        EXPECT_EQ(rectFromJson(seen[0].userInfo[kKeyboardFrameBeginUserInfoKey]), c.end.offset(0, c.end.height()));
+        EXPECT_EQ(seen[0].userInfo[kKeyboardAnimationDurationUserInfoKey], Keyboard::kAnimationDuration);
+        loop.advance(Keyboard::kAnimationDuration);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[1].name, kKeyboardDidShowNotification);
+
+        // Focus moving to another input keeps the keyboard up.
+        auto other = std::make_shared<TextView>(Rect{0, 40, 200, 80});
+        window->addSubview(other);
+        ASSERT_TRUE(other->becomeFirstResponder());
+        EXPECT_EQ(seen.size(), 2u);
+        window->endEditing(true);
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_EQ(seen[2].name, kKeyboardWillHideNotification);
+        EXPECT_EQ(rectFromJson(seen[2].userInfo[kKeyboardFrameEndUserInfoKey]), c.end.offset(0, c.end.height()));
+        loop.advance(Keyboard::kAnimationDuration);
+        EXPECT_EQ(seen.back().name, kKeyboardDidHideNotification);
+        field->removeFromSuperview();
+        other->removeFromSuperview();
+    }
+}
+
+TEST_F(Controls, TextInputsAskTheirDelegates) {
+    struct Limit : TextFieldDelegate, TextViewDelegate {
+        std::vector<std::string> asked;
+        int returns = 0;
+        bool textFieldShouldChangeCharactersInRangeReplacementString(TextField& f, core::utf16::Range r,
+                                                                     const std::string& s) override {
+            asked.push_back(std::to_string(r.location) + "+" + std::to_string(r.length) + ":" + s);
+            return core::utf16::length(f.text()) - r.length + core::utf16::length(s) <= 3;
+        }
+        bool textFieldShouldReturn(TextField&) override { return ++returns, false; }
+        bool textViewShouldChangeTextInRangeReplacementText(TextView&, core::utf16::Range,
+                                                            const std::string& s) override {
+            if (s == "\n") ++returns;
+            return s != "\n";  // return sends instead of breaking the line
+        }
+    };
+    auto d = std::make_shared<Limit>();
+    auto field = std::make_shared<TextField>(Rect{0, 0, 200, 30});
+    field->setDelegate(d);
+    field->setSecureTextEntry(true);
+    int changed = 0, exits = 0;
+    field->addTargetActionForControlEvents([&](Control&, ControlEvents) { ++changed; }, ControlEventEditingChanged);
+    field->addTargetActionForControlEvents([&](Control&, ControlEvents) { ++exits; }, ControlEventEditingDidEndOnExit);
+    field->insertText("ab");
+    field->insertText("😀");  // two units: would make four
+    field->insertText("c");
+    EXPECT_EQ(field->text(), "abc");
+    EXPECT_EQ(field->displayedText(), "●●●");
+    field->deleteBackward();
+    EXPECT_EQ(field->text(), "ab");
+    EXPECT_EQ(d->asked, (std::vector<std::string>{"0+0:ab", "2+0:😀", "2+0:c", "2+1:"}));
+    EXPECT_EQ(changed, 3);
+    field->returnKey();
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(d->returns, 1);
+
+    auto view = std::make_shared<TextView>(Rect{0, 0, 200, 100});
+    view->setDelegate(d);
+    view->insertText("hi 😀");
+    view->deleteBackward();  // the emoji goes whole
+    view->returnKey();
+    EXPECT_EQ(view->text(), "hi ");
+    EXPECT_EQ(d->returns, 2);
+}
