@@ -34,6 +34,14 @@ MethodRegistry MethodRegistry::standard() {
     registerWallMethods(r);
     registerNewsfeedMethods(r);
     registerPhotoMethods(r);
+    registerGroupMethods(r);
+    registerAudioMethods(r);
+    registerVideoMethods(r);
+    registerVoipMethods(r);
+    registerDocMethods(r);
+    registerLikeMethods(r);
+    registerPollMethods(r);
+    registerStatusMethods(r);
     return r;
 }
 
