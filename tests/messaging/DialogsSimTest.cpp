@@ -9,6 +9,7 @@
 #include "SDK/methods/AuthMethods.h"
 #include "SDK/methods/CountersMethods.h"
 #include "SDK/model/TamorMessage.h"
+#include "SDK/model/TamorUser.h"
 #include "messaging/MessagesController.h"
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/NotificationCenter.h"
@@ -17,6 +18,7 @@
 #include "platform/net/Connection.h"
 #include "platform/ui/Application.h"
 #include "sim/Simulator.h"
+#include "storage/APIStorage.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -150,6 +152,13 @@ TEST_F(DialogsSim, PagesAppendAndAReloadReplaces) {
     EXPECT_EQ(ui::Application::sharedApplication().applicationIconBadgeNumber(),
               engine->counters->messages.toInt() + engine->counters->friends.toInt());
     EXPECT_LT(std::abs(engine->timeServerDiff), 5);
+    // The peers' profiles went to the cache, those of chat members too.
+    auto storage = APIStorage::sharedStorage();
+    for (const auto& m : engine->dialogsArray) {
+        if (!m->chat_id.empty()) continue;
+        auto user = storage->getUser(m->uid);
+        EXPECT_TRUE(user && !user->first_name.emptyText()) << m->uid.toInt64();
+    }
 
     engine->loadMoreDialogs();
     ASSERT_EQ(waitForPage(), 2);
