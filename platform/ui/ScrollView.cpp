@@ -10,6 +10,8 @@ namespace {
 constexpr double kMomentum = 0.35;
 // Speeds below this (points per second) leave the content where it is.
 constexpr double kFlingSpeed = 50;
+// A finger that rested this long before lifting throws nothing.
+constexpr double kRestBeforeRelease = 0.1;
 }  // namespace
 
 ScrollView::ScrollView() { setup(); }
@@ -133,16 +135,19 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
         }
         dragging_ = true;
         dragStart_ = contentOffset();
+        lastMoveTime_ = core::RunLoop::main().now();
         if (d) d->scrollViewWillBeginDragging(*this);
         setContentOffset(dragTarget(dragStart_, pan.translationInView(this)));
         break;
     case S::Changed:
+        lastMoveTime_ = core::RunLoop::main().now();
         setContentOffset(dragTarget(dragStart_, pan.translationInView(this)));
         break;
     case S::Ended:
     case S::Cancelled: {
         dragging_ = false;
-        Point v = pan.state() == S::Ended ? pan.velocityInView(this) : Point{0, 0};
+        bool rested = core::RunLoop::main().now() - lastMoveTime_ > kRestBeforeRelease;
+        Point v = pan.state() == S::Ended && !rested ? pan.velocityInView(this) : Point{0, 0};
         Point target = settleTarget(contentOffset(), v);
         bool decelerate = std::hypot(target.x - contentOffset().x, target.y - contentOffset().y) > 0.5;
         if (d) d->scrollViewDidEndDraggingWillDecelerate(*this, decelerate);

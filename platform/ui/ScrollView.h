@@ -135,6 +135,7 @@ private:
     double minZoom_ = 1;
     double maxZoom_ = 1;
     Point dragStart_;
+    double lastMoveTime_ = 0;
     core::RunLoop::TimerId decelerationTimer_ = 0;
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<PanGestureRecognizer> pan_;
