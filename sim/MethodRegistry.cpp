@@ -30,6 +30,18 @@ MethodRegistry MethodRegistry::standard() {
     registerMessageEditMethods(r);
     registerAccountMethods(r);
     registerExecuteMethod(r);
+    registerFriendMethods(r);
+    registerWallMethods(r);
+    registerNewsfeedMethods(r);
+    registerPhotoMethods(r);
+    registerGroupMethods(r);
+    registerAudioMethods(r);
+    registerVideoMethods(r);
+    registerVoipMethods(r);
+    registerDocMethods(r);
+    registerLikeMethods(r);
+    registerPollMethods(r);
+    registerStatusMethods(r);
     return r;
 }
 

@@ -48,5 +48,17 @@ void registerMessageMethods(MethodRegistry& r);
 void registerMessageEditMethods(MethodRegistry& r);
 void registerAccountMethods(MethodRegistry& r);
 void registerExecuteMethod(MethodRegistry& r);
+void registerFriendMethods(MethodRegistry& r);
+void registerWallMethods(MethodRegistry& r);
+void registerNewsfeedMethods(MethodRegistry& r);
+void registerPhotoMethods(MethodRegistry& r);
+void registerGroupMethods(MethodRegistry& r);
+void registerAudioMethods(MethodRegistry& r);
+void registerVideoMethods(MethodRegistry& r);
+void registerVoipMethods(MethodRegistry& r);
+void registerDocMethods(MethodRegistry& r);
+void registerLikeMethods(MethodRegistry& r);
+void registerPollMethods(MethodRegistry& r);
+void registerStatusMethods(MethodRegistry& r);
 
 }  // namespace sim

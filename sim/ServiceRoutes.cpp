@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Md5.h"
+#include "sim/AudioFiles.h"
 #include "sim/FormBody.h"
 #include "sim/Png.h"
 #include "sim/ServiceError.h"
@@ -341,6 +342,9 @@ void Simulator::Impl::installRoutes(httplib::Server& server) {
     });
     server.Get("/static/img/([A-Za-z0-9_-]+)/([0-9]{1,4})x([0-9]{1,4})\\.png", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(placeholderPng(std::stoi(req.matches[2]), std::stoi(req.matches[3]), req.matches[1]), "image/png");
+    });
+    server.Get("/static/audio/([0-9]{1,15})\\.mp3", [this](const httplib::Request& req, httplib::Response& res) {
+        serveAudioFile(state, std::stoll(req.matches[1]), res);
     });
     server.Get("/validate", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<!DOCTYPE html><html><head><title>Confirm your identity</title></head><body>"

@@ -92,6 +92,9 @@ public:
     bool stopping = false;
     std::string baseUrl;       // http://127.0.0.1:P
     std::string httpsBaseUrl;  // https://127.0.0.1:P+1
+    // The media server that the call signalling methods name; tests that carry calls point it
+    // at the RTMP server they start.
+    std::string rtmpUrl = "rtmp://127.0.0.1:1935/voip";
 
     static constexpr size_t kReceivedKept = 2000;
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SDK/api/TamorAPIController.h"
 #include "SDK/model/ModelReading.h"
 #include "SDK/model/TamorAttachment.h"
 #include "SDK/model/TamorPhotoMosaic.h"
 #include "SDK/text/UIFastLabelLayout.h"
 #include "SDK/util/TamorUtilities.h"
-#include "platform/core/DateFormatter.h"
 #include "platform/core/Device.h"
 #include "platform/gfx/TextLayout.h"
 
@@ -151,10 +151,10 @@ float TamorMessage::maxTextWidth() const {
     const float L = static_cast<float>(level);
     if (core::Device::isTablet()) {
         if (forwarded) return 345 - 5 * L > 300 ? 345 - 5 * L : 300;
-        return core::uses24HourClock() ? 360 : 350;
+        return TamorAPIController::Instance()->is24hour ? 360 : 350;
     }
     if (forwarded) return 185 - 5 * L > 140 ? 185 - 5 * L : 140;
-    return core::uses24HourClock() ? 200 : 190;
+    return TamorAPIController::Instance()->is24hour ? 200 : 190;
 }
 
 void TamorMessage::calculateSize() {

@@ -49,6 +49,7 @@ void TamorNewsfeed::readParamsWithUsersDict(const core::Json& item, const UsersD
     date = readValue(item, "date");
     type = readValue(item, "type");
     source_id = readValue(item, "source_id");
+    if (auto it = users.find(source_id.toInt64()); it != users.end()) sourceUser = it->second;
     const std::string kind = type.isString() ? type.toString() : std::string();
     if (kind == "post") {
         post_object = TamorPost::initWithDictionary(item);

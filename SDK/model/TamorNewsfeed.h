@@ -26,6 +26,8 @@ public:
     TamorValue source_id;
     std::shared_ptr<TamorPost> post_object;
     TamorValue count;  // all photos of a photo item, not only those it lists
+    // The member of the answer whose item this is (nothing for a group or an unknown member).
+    std::shared_ptr<TamorUser> sourceUser;
 };
 
 // One item of the comments feed, as a post; a photo item shows the photo as its attachment.

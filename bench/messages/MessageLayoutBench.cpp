@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "SDK/api/TamorAPIController.h"
 #include "SDK/model/TamorMessage.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/Device.h"
@@ -48,6 +49,7 @@ Json makeMessage(std::mt19937& rng, int i, int depth = 0) {
 void BM_LayOutMessages(benchmark::State& state) {
     core::Device::configure(state.range(0) ? core::DeviceProfile::tablet() : core::DeviceProfile::phone());
     core::setUses24HourClockPreference(false);
+    TamorAPIController::Instance()->is24hour = false;
     std::mt19937 rng(7);
     std::vector<Json> answers;
     answers.reserve(kMessages);

@@ -195,6 +195,188 @@ def attachment_for(photos, audio, videos, docs):
     return None, {"type": "point", "coordinates": "%.4f %.4f" % (lat, lon)}
 
 
+WALL_LINES_RU = ["Отличные выходные получились!", "Кто идёт на концерт в субботу?", "Наконец-то отпуск 🌴",
+                 "Прочитал отличную книгу, всем советую.", "С днём рождения, {mention}!", "Новая работа — новые планы.",
+                 "Смотрите, какой закат сегодня был #закат", "Ищу попутчиков в Питер на майские."]
+WALL_LINES_EN = ["Great weekend, thanks everyone!", "Anyone up for football on Sunday?", "Finally on holiday 🌴",
+                 "Just finished a great book, highly recommend it.", "Happy birthday, {mention}!",
+                 "New job, new plans.", "Look at tonight's sunset #sunset", "Looking for travel buddies to Berlin."]
+ALBUM_TITLES = ["Лето", "Путешествия", "Друзья", "Summer trip", "Family", "Concerts"]
+
+
+def make_albums(rng, members, photos):
+    """Photo albums of some members, each with photos of its own appended to the photo list."""
+    albums = []
+    next_pid = 457001
+    owners = [1] + rng.sample([m["uid"] for m in members if m["uid"] != 1], 9)
+    for n, owner in enumerate(owners):
+        for k in range(rng.randint(1, 3)):
+            aid = 300000 + n * 10 + k + 1
+            size = rng.randint(2, 6)
+            created = TIME_BASE - rng.randint(86400 * 30, 86400 * 400)
+            album = {"aid": aid, "owner_id": owner, "title": rng.choice(ALBUM_TITLES), "description": "",
+                     "created": created, "updated": created + rng.randint(0, 86400 * 20), "size": size, "privacy": 0}
+            for _ in range(size):
+                w, h = rng.choice([(640, 480), (480, 640), (800, 600)])
+                seed = "a%d" % next_pid
+                photos.append({"pid": next_pid, "aid": aid, "owner_id": owner,
+                               "created": created + rng.randint(0, 86400 * 10),
+                               "src_small": img(seed, 75, 75), "src": img(seed, 130, int(130 * h / w)),
+                               "src_big": img(seed, 604, int(604 * h / w)), "src_xbig": img(seed, 807, int(807 * h / w)),
+                               "width": w, "height": h, "text": ""})
+                next_pid += 1
+            album["thumb_id"] = next_pid - size
+            album["thumb_src"] = img("a%d" % (next_pid - size), 130, 98)
+            albums.append(album)
+    return albums
+
+
+def make_walls(rng, members, friends, photos):
+    """Wall posts of the demo member and of most members, written by the owner or a friend."""
+    posts = []
+    by_uid = {m["uid"]: m for m in members}
+    friends_of = {m["uid"]: set() for m in members}
+    for a, b in friends:
+        friends_of[a].add(b)
+        friends_of[b].add(a)
+    post_id = 1
+    for m in members:
+        owner = m["uid"]
+        if owner != 1 and rng.random() < 0.3:
+            continue
+        for _ in range(rng.randint(2, 6) if owner != 1 else 8):
+            writers = [owner] * 3 + sorted(friends_of[owner])
+            frm = rng.choice(writers)
+            lines = WALL_LINES_RU if rng.random() < 0.6 else WALL_LINES_EN
+            other = rng.choice([u for u in by_uid if u != frm])
+            text = rng.choice(lines).replace("{mention}", "[id%d|%s]" % (other, by_uid[other]["first_name"]))
+            post = {"id": post_id, "owner_id": owner, "to_id": owner, "from_id": frm,
+                    "date": TIME_BASE - rng.randint(600, 86400 * 30), "text": text,
+                    "comments": {"count": rng.randint(0, 12), "can_post": 1},
+                    "likes": {"count": rng.randint(0, 40), "user_likes": 0, "can_like": 1, "can_publish": 1},
+                    "reposts": {"count": rng.randint(0, 5), "user_reposted": 0}}
+            if rng.random() < 0.3:
+                post["attachments"] = [{"type": "photo", "photo": rng.choice(photos)}]
+            posts.append(post)
+            post_id += 1
+    posts.sort(key=lambda p: (p["owner_id"], -p["date"]))
+    return posts
+def make_communities(members, photos, audio, videos, docs):
+    """Communities with their boards and polls, audio and video albums, more tracks, videos and
+    documents of the demo member, lyrics, video comments, likes and the cities by id.
+
+    Draws from a generator of its own, so the content above stays the same whatever is added
+    here, and this content stays the same whatever is added elsewhere."""
+    rng = random.Random(SEED + 115)
+    uids = [m["uid"] for m in members]
+    demo = 1
+    others = uids[1:]
+
+    def when(days):
+        return TIME_BASE - rng.randint(600, 86400 * days)
+
+    groups, topics, polls = [], [], []
+    names = [("Клуб любителей кино", "kinoclub", "group"), ("Hiking London", "hikinglondon", "group"),
+             ("Новости Москвы", "msk_news", "page"), ("C++ developers", "cppdev", "group"),
+             ("Книжный клуб «Страница»", "pagebooks", "group"), ("Weekend photo walk", "photowalk", "event"),
+             ("Рецепты на каждый день", "recipes_daily", "page"), ("Indie music finds", "indiefinds", "group")]
+    topic_titles = [("Правила сообщества", "Пожалуйста, прочитайте перед тем как писать."),
+                    ("Что посмотреть на выходных?", "Делитесь советами!"),
+                    ("Introduce yourself", "Say hi and tell us what brought you here."),
+                    ("Next meetup", "When and where shall we meet next time?"),
+                    ("Оффтоп", "Обо всём на свете."), ("Feedback", "What could we do better?")]
+    comment_lines = RU_LINES[:12] + EN_LINES[:12]
+    tid, cid, poll_id = 1, 1, 1
+    for i, (name, screen, kind) in enumerate(names):
+        gid = 30001 + i
+        group_members = sorted(rng.sample(others, rng.randint(6, 18)) + ([demo] if i < 5 else []))
+        admins = [demo] if i == 3 else [rng.choice([u for u in group_members if u != demo])]
+        groups.append({"gid": gid, "name": name, "screen_name": screen, "type": kind,
+                       "is_closed": 1 if i == 4 else 0, "photo": img("g%d" % gid, 50, 50),
+                       "photo_medium": img("g%d" % gid, 100, 100), "photo_big": img("g%d" % gid, 200, 200),
+                       "description": "%s — %s" % (name, rng.choice(["добро пожаловать!", "welcome aboard!"])),
+                       "members": group_members, "admins": admins, "can_add_topics": 1})
+        for title, first in rng.sample(topic_titles, rng.randint(2, 4)):
+            authors = rng.sample(group_members, min(len(group_members), 4))
+            created = when(60)
+            comments = [{"id": cid, "from_id": authors[0], "date": created, "text": first}]
+            cid += 1
+            for n in range(rng.randint(1, 7)):
+                comments.append({"id": cid, "from_id": rng.choice(authors), "date": created + 600 * (n + 1),
+                                 "text": rng.choice(comment_lines).replace("{mention}", "[id1|Максим]")})
+                cid += 1
+            topic = {"tid": tid, "gid": gid, "title": title, "created": created, "created_by": authors[0],
+                     "is_closed": 1 if rng.random() < 0.15 else 0, "is_fixed": 1 if title.startswith("Правила") else 0,
+                     "comments": comments}
+            if tid % 4 == 1:
+                answers = [{"id": poll_id * 10 + k, "text": t, "votes": 0, "rate": 0}
+                           for k, t in enumerate(["Да", "Нет", "Не знаю"] if i % 2 == 0 else ["Saturday", "Sunday"])]
+                voters = {}
+                for u in rng.sample(group_members, min(len(group_members), rng.randint(2, 6))):
+                    if u != demo:
+                        voters[str(u)] = rng.choice(answers)["id"]
+                polls.append({"poll_id": poll_id, "owner_id": -gid, "created": created, "question": title + "?",
+                              "answers": answers, "voters": voters})
+                topic["poll_id"] = poll_id
+                poll_id += 1
+            topics.append(topic)
+            tid += 1
+
+    # More tracks: the demo member's own list, a few in albums, some with lyrics.
+    audio_albums = [{"album_id": 501, "owner_id": demo, "title": "В дорогу"},
+                    {"album_id": 502, "owner_id": demo, "title": "Chill"}]
+    lyrics = []
+    extra = [("ДДТ", "Что такое осень", 301), ("Radiohead", "Karma Police", 264), ("Мумий Тролль", "Владивосток 2000", 160),
+             ("Daft Punk", "Get Lucky", 248), ("Ленинград", "Лабутены", 213), ("Arctic Monkeys", "Do I Wanna Know?", 272),
+             ("Noize MC", "Вселенная бесконечна?", 246), ("Florence + The Machine", "Dog Days Are Over", 252),
+             ("Агата Кристи", "Как на войне", 224), ("Muse", "Uprising", 305), ("Nirvana", "Come As You Are", 219),
+             ("Звери", "Районы-кварталы", 203)]
+    for i, (artist, title, duration) in enumerate(extra):
+        aid = 789100 + i + 1
+        track = {"aid": aid, "owner_id": demo if i < 9 else rng.choice(others), "artist": artist, "title": title,
+                 "duration": duration, "url": "{base}/static/audio/%d.mp3" % aid}
+        if i % 3 == 0:
+            track["album_id"] = audio_albums[(i // 3) % 2]["album_id"]
+        if i % 2 == 0:
+            track["lyrics_id"] = 9100 + i
+            lyrics.append({"lyrics_id": 9100 + i, "text": "%s\n%s\n\n(%s)" % (title, title.upper(), artist)})
+        audio.append(track)
+
+    # Videos of the demo member, one album of them, and comments.
+    video_albums = [{"album_id": 601, "owner_id": demo, "title": "Путешествия"}]
+    for i, (title, duration) in enumerate([("Горы Алтая", 420), ("Street food tour", 780), ("Первый снег", 95)]):
+        vid = 165100 + i + 1
+        seed = "v%d" % vid
+        v = {"vid": vid, "owner_id": demo, "title": title, "description": "", "duration": duration,
+             "date": when(30), "views": rng.randint(5, 500), "image": img(seed, 320, 240), "thumb": img(seed, 130, 98),
+             "files": {"mp4_240": "{base}/static/video/%d_240.mp4" % vid}}
+        if i < 2:
+            v["album_id"] = 601
+        videos.append(v)
+    video_comments = []
+    vcid = 1
+    for v in videos:
+        for _ in range(rng.randint(0, 4)):
+            video_comments.append({"id": vcid, "vid": v["vid"], "owner_id": v["owner_id"], "from_id": rng.choice(uids),
+                                   "date": when(20), "message": rng.choice(comment_lines).replace("{mention}", "[id1|Максим]")})
+            vcid += 1
+
+    for i, (title, ext, size) in enumerate([("Резюме.pdf", "pdf", 120433), ("notes.txt", "txt", 2048)]):
+        did = 445100 + i + 1
+        docs.append({"did": did, "owner_id": demo, "title": title, "ext": ext, "size": size,
+                     "url": "{base}/static/doc/%d.%s" % (did, ext)})
+
+    likes = []
+    for kind, items, key in [("photo", photos, "pid"), ("video", videos, "vid")]:
+        for item in items[:4]:
+            likes.append({"type": kind, "owner_id": item["owner_id"], "item_id": item[key],
+                          "users": sorted(rng.sample(others, rng.randint(1, 8)))})
+
+    return {"groups": groups, "board_topics": topics, "polls": polls, "audio_albums": audio_albums, "lyrics": lyrics,
+            "video_albums": video_albums, "video_comments": video_comments, "likes": likes,
+            "cities": [{"cid": c, "name": n} for c, _, n in CITIES]}
+
+
 def main():
     members = make_members()
     uids = [m["uid"] for m in members]
@@ -288,6 +470,11 @@ def main():
         "groups": [],
         "walls": [],
     }
+    # A generator of its own, so adding these leaves everything made above unchanged.
+    people_rng = random.Random(SEED + 110)
+    world["albums"] = make_albums(people_rng, members, photos)
+    world["walls"] = make_walls(people_rng, members, sorted(friends), photos)
+    world.update(make_communities(members, photos, audio, videos, docs))
     root = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "sim", "world.json")
     with open(out, "w", encoding="utf-8") as f:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "SDK/api/TamorAPIController.h"
 #include "SDK/model/TamorAttachment.h"
 #include "SDK/model/TamorMessage.h"
 #include "SDK/model/TamorPhotoMosaic.h"
@@ -21,10 +22,12 @@ protected:
     void TearDown() override {
         core::Device::configure(core::DeviceProfile::phone());
         core::setUses24HourClockPreference(std::nullopt);
+        TamorAPIController::Instance()->is24hour = core::uses24HourClock();
     }
     static void use(const core::DeviceProfile& device, bool clock24) {
         core::Device::configure(device);
         core::setUses24HourClockPreference(clock24);
+        TamorAPIController::Instance()->is24hour = clock24;
     }
 
     // The measured size of a body at a text width, as the bubble layout measures it.

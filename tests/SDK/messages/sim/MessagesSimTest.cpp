@@ -2,6 +2,7 @@
 // answers read back into laid-out messages.
 #include <gtest/gtest.h>
 
+#include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/MessagesMethods.h"
 #include "SDK/model/TamorAttachment.h"
 #include "platform/core/DateFormatter.h"
@@ -17,8 +18,12 @@ protected:
         ASSERT_TRUE(f.started) << f.startError;
         ASSERT_TRUE(f.signIn());
         core::setUses24HourClockPreference(false);
+        TamorAPIController::Instance()->is24hour = false;
     }
-    void TearDown() override { core::setUses24HourClockPreference(std::nullopt); }
+    void TearDown() override {
+        core::setUses24HourClockPreference(std::nullopt);
+        TamorAPIController::Instance()->is24hour = core::uses24HourClock();
+    }
 
     // Sends the request's parameters as a signed call and reads the answer into its response.
     template <class Res>

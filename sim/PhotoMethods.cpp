@@ -1,0 +1,152 @@
+// Photos and albums: listing, upload addresses, and saving what was uploaded there.
+#include <algorithm>
+
+#include "platform/core/Md5.h"
+#include "sim/Paging.h"
+#include "sim/ServiceError.h"
+#include "sim/SimState.h"
+
+namespace sim {
+namespace {
+
+// Album ids of the photos that belong to no album of their own.
+constexpr std::int64_t kMessagePhotos = -3;
+constexpr std::int64_t kWallPhotos = -14;
+
+// The owner a listing names: "gid" as a negated id, else "uid", else the caller.
+std::int64_t ownerOf(const Call& c) {
+    if (auto gid = c.params.optInteger("gid"); gid && *gid != 0) return -std::abs(*gid);
+    return c.params.integer("uid", c.session.uid);
+}
+
+bool albumOf(const World& world, std::int64_t aid, std::int64_t owner) {
+    for (const auto& album : world.collection("albums"))
+        if (core::jsonInt64(album, "aid") == aid && core::jsonInt64(album, "owner_id") == owner) return true;
+    return false;
+}
+
+// [total, photo, ...]: the owner's photos, newest first, of one album when "aid" names one,
+// or those "pids" lists.
+Json photosGet(Call& c) {
+    std::int64_t owner = ownerOf(c);
+    auto aid = c.params.optInteger("aid");
+    std::vector<std::int64_t> pids;
+    if (c.params.has("pids")) pids = c.params.idList("pids");
+    std::vector<const Json*> found;
+    for (const auto& photo : c.state.world.collection("photos")) {
+        if (core::jsonInt64(photo, "owner_id") != owner) continue;
+        if (aid && core::jsonInt64(photo, "aid") != *aid) continue;
+        if (!pids.empty() && std::find(pids.begin(), pids.end(), core::jsonInt64(photo, "pid")) == pids.end()) continue;
+        found.push_back(&photo);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Json* a, const Json* b) {
+        return core::jsonInt64(*a, "created") > core::jsonInt64(*b, "created");
+    });
+    Json out = Json::array({static_cast<std::int64_t>(found.size())});
+    for (const Json* photo : page(found, c.params, "limit")) out.push_back(*photo);
+    return out;
+}
+
+// The owner's albums; covers only when asked for.
+Json photosGetAlbums(Call& c) {
+    std::int64_t owner = ownerOf(c);
+    std::vector<std::int64_t> aids;
+    if (c.params.has("aids")) aids = c.params.idList("aids");
+    bool covers = c.params.integer("need_covers") == 1;
+    Json out = Json::array();
+    for (const auto& album : c.state.world.collection("albums")) {
+        if (core::jsonInt64(album, "owner_id") != owner) continue;
+        if (!aids.empty() && std::find(aids.begin(), aids.end(), core::jsonInt64(album, "aid")) == aids.end()) continue;
+        Json a = album;
+        if (!covers) a.erase("thumb_src");
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+Json uploadServer(Call& c, const std::string& kind) { return {{"upload_url", c.state.uploadUrl(kind, c.session.uid)}}; }
+
+// Into one of the caller's own albums.
+Json photosGetUploadServer(Call& c) {
+    std::int64_t aid = c.params.required("aid");
+    if (!albumOf(c.state.world, aid, c.session.uid)) throw ServiceError(errc::AccessDenied, "Access denied: not your album");
+    Json out = uploadServer(c, "album");
+    out["aid"] = aid;
+    return out;
+}
+
+// The uploads that the upload server's answer lists (a JSON text of [{"photo": id}, ...]),
+// checked against its hash and against who uploaded them.
+std::vector<const StoredUpload*> uploadedFiles(Call& c, const std::string& listParam, const std::string& kind) {
+    auto list = core::jsonParse(c.params.str(listParam));
+    if (!list || !list->is_array() || list->empty()) throw ServiceError(errc::BadParameter, "Invalid " + listParam);
+    std::string first = core::jsonString((*list)[0], "photo");
+    if (c.params.str("hash") != core::md5Hex(first + kind)) throw ServiceError(errc::BadParameter, "Invalid hash");
+    std::vector<const StoredUpload*> files;
+    for (const auto& entry : *list) {
+        auto it = c.state.uploads.find(core::jsonString(entry, "photo"));
+        if (it == c.state.uploads.end() || it->second.uid != c.session.uid || it->second.kind != kind)
+            throw ServiceError(errc::BadParameter, "Invalid " + listParam);
+        files.push_back(&it->second);
+    }
+    return files;
+}
+
+// A new photo of the caller's, shown with placeholder pictures of its sizes.
+Json addPhoto(Call& c, std::int64_t aid) {
+    Json& photos = c.state.world.mutableCollection("photos");
+    std::int64_t pid = 0;
+    for (const auto& p : photos) pid = std::max(pid, core::jsonInt64(p, "pid"));
+    ++pid;
+    std::string img = c.state.baseUrl + "/static/img/up" + std::to_string(pid) + "/";
+    Json photo = {{"pid", pid},
+                  {"aid", aid},
+                  {"owner_id", c.session.uid},
+                  {"created", c.state.now()},
+                  {"src_small", img + "75x56.png"},
+                  {"src", img + "130x97.png"},
+                  {"src_big", img + "604x453.png"},
+                  {"src_xbig", img + "807x605.png"},
+                  {"width", 640},
+                  {"height", 480},
+                  {"text", c.params.str("caption")}};
+    photos.push_back(photo);
+    return photo;
+}
+
+Json photosSave(Call& c) {
+    std::int64_t aid = c.params.required("aid");
+    if (!albumOf(c.state.world, aid, c.session.uid)) throw ServiceError(errc::AccessDenied, "Access denied: not your album");
+    Json out = Json::array();
+    for (size_t i = 0, n = uploadedFiles(c, "photos_list", "album").size(); i < n; ++i) out.push_back(addPhoto(c, aid));
+    for (auto& album : c.state.world.mutableCollection("albums"))
+        if (core::jsonInt64(album, "aid") == aid) album["size"] = core::jsonInt64(album, "size") + static_cast<std::int64_t>(out.size());
+    return out;
+}
+
+Json photosSaveWallPhoto(Call& c) {
+    uploadedFiles(c, "photo", "photo");
+    return Json::array({addPhoto(c, kWallPhotos)});
+}
+
+Json photosSaveMessagesPhoto(Call& c) {
+    uploadedFiles(c, "photo", "photo");
+    Json photo = addPhoto(c, kMessagePhotos);
+    photo["id"] = "photo" + std::to_string(c.session.uid) + "_" + std::to_string(core::jsonInt64(photo, "pid"));
+    return Json::array({std::move(photo)});
+}
+
+}  // namespace
+
+void registerPhotoMethods(MethodRegistry& r) {
+    r.add("photos.get", photosGet);
+    r.add("photos.getAlbums", photosGetAlbums);
+    r.add("photos.getUploadServer", photosGetUploadServer);
+    r.add("photos.getWallUploadServer", [](Call& c) { return uploadServer(c, "photo"); });
+    r.add("photos.getMessagesUploadServer", [](Call& c) { return uploadServer(c, "photo"); });
+    r.add("photos.save", photosSave);
+    r.add("photos.saveWallPhoto", photosSaveWallPhoto);
+    r.add("photos.saveMessagesPhoto", photosSaveMessagesPhoto);
+}
+
+}  // namespace sim

@@ -1,0 +1,87 @@
+// Walls: reading a wall page with its authors, and writing a post.
+#include <algorithm>
+
+#include "sim/Paging.h"
+#include "sim/ServiceError.h"
+#include "sim/SimState.h"
+
+namespace sim {
+namespace {
+
+const std::vector<std::string> kAuthorFields = {"sex", "photo", "photo_rec", "photo_medium_rec", "online", "screen_name"};
+
+// The wall's posts, newest first.
+std::vector<const Json*> wallOf(const World& world, std::int64_t owner) {
+    std::vector<const Json*> posts;
+    for (const auto& post : world.collection("walls"))
+        if (core::jsonInt64(post, "owner_id") == owner) posts.push_back(&post);
+    std::stable_sort(posts.begin(), posts.end(),
+                     [](const Json* a, const Json* b) { return core::jsonInt64(*a, "date") > core::jsonInt64(*b, "date"); });
+    return posts;
+}
+
+// Without "extended" the answer is [total, post, ...]; with it, that list under "wall" beside
+// the profiles of every author and of the wall's owner.
+Json wallGet(Call& c) {
+    std::int64_t owner = c.params.integer("owner_id", c.session.uid);
+    if (owner > 0 && !c.state.world.member(owner)) throw ServiceError(errc::BadParameter, "Invalid owner id");
+    auto all = wallOf(c.state.world, owner);
+    Json wall = Json::array({static_cast<std::int64_t>(all.size())});
+    std::vector<std::int64_t> authors;
+    if (owner > 0) authors.push_back(owner);
+    for (const Json* post : page(all, c.params)) {
+        wall.push_back(*post);
+        std::int64_t from = core::jsonInt64(*post, "from_id");
+        if (std::find(authors.begin(), authors.end(), from) == authors.end()) authors.push_back(from);
+    }
+    if (c.params.integer("extended") != 1) return wall;
+    Json profiles = Json::array();
+    for (auto uid : authors)
+        if (Json p = c.state.world.profile(uid, kAuthorFields); !p.is_null()) profiles.push_back(std::move(p));
+    return {{"wall", std::move(wall)}, {"profiles", std::move(profiles)}, {"groups", Json::array()}};
+}
+
+// A post on one's own wall or on a friend's wall that lets others post.
+Json wallPost(Call& c) {
+    World& world = c.state.world;
+    std::int64_t me = c.session.uid;
+    std::int64_t owner = c.params.integer("owner_id", me);
+    const Json* wallOwner = world.member(owner);
+    if (!wallOwner) throw ServiceError(errc::BadParameter, "Invalid owner id");
+    if (owner != me && (!world.areFriends(owner, me) || core::jsonInt(*wallOwner, "can_post", 0) == 0))
+        throw ServiceError(errc::AccessDenied, "Access denied: this wall is closed to you");
+    std::string text = c.params.str("message");
+    Json attachments = Json::array();
+    for (const auto& ref : c.params.words("attachment")) attachments.push_back(world.attachmentFor(ref));
+    if (text.empty() && attachments.empty()) throw ServiceError(errc::BadParameter, "message or attachment required");
+
+    Json& walls = world.mutableCollection("walls");
+    std::int64_t id = 0;
+    for (const auto& post : walls) id = std::max(id, core::jsonInt64(post, "id"));
+    ++id;
+    Json post = {{"id", id},
+                 {"owner_id", owner},
+                 {"to_id", owner},
+                 {"from_id", me},
+                 {"date", c.state.now()},
+                 {"text", text},
+                 {"comments", {{"count", 0}, {"can_post", 1}}},
+                 {"likes", {{"count", 0}, {"user_likes", 0}, {"can_like", 1}, {"can_publish", 1}}},
+                 {"reposts", {{"count", 0}, {"user_reposted", 0}}}};
+    if (!attachments.empty()) post["attachments"] = std::move(attachments);
+    if (c.params.integer("friends_only") == 1) post["friends_only"] = 1;
+    if (c.params.integer("signed") == 1) post["signer_id"] = me;
+    if (c.params.has("lat") && c.params.has("long"))
+        post["geo"] = {{"type", "point"}, {"coordinates", c.params.str("lat") + " " + c.params.str("long")}};
+    walls.push_back(std::move(post));
+    return {{"post_id", id}};
+}
+
+}  // namespace
+
+void registerWallMethods(MethodRegistry& r) {
+    r.add("wall.get", wallGet);
+    r.add("wall.post", wallPost);
+}
+
+}  // namespace sim
