@@ -134,13 +134,7 @@ std::vector<ViewControllerPtr> NavigationController::popToViewControllerAnimated
 }
 
 void NavigationController::setViewControllersAnimated(std::vector<ViewControllerPtr> controllers, bool animated) {
-    std::vector<ViewControllerPtr> clean;
-    for (auto& c : controllers) {
-        if (!c || std::find(clean.begin(), clean.end(), c) != clean.end()) continue;
-        auto parent = c->parentViewController();
-        if (parent && parent.get() != this) continue;
-        clean.push_back(c);
-    }
+    auto clean = acceptableChildren(controllers);
     replaceStack(std::move(clean), animated);
 }
 

@@ -53,13 +53,7 @@ ViewControllerPtr TabBarController::selectedViewController() const {
 
 void TabBarController::setViewControllersAnimated(std::vector<ViewControllerPtr> controllers, bool) {
     auto old = selectedViewController();
-    std::vector<ViewControllerPtr> clean;
-    for (auto& c : controllers) {
-        if (!c || std::find(clean.begin(), clean.end(), c) != clean.end()) continue;
-        auto parent = c->parentViewController();
-        if (parent && parent.get() != this) continue;
-        clean.push_back(c);
-    }
+    auto clean = acceptableChildren(controllers);
     bool onScreen = isVisible();
     auto next = clean.empty() ? nullptr : (std::find(clean.begin(), clean.end(), old) != clean.end() ? old : clean[0]);
     if (onScreen && old != next) {

@@ -169,6 +169,17 @@ void ViewController::removeFromParentViewController() {
     didMoveToParentViewController(nullptr);
 }
 
+std::vector<ViewControllerPtr> ViewController::acceptableChildren(const std::vector<ViewControllerPtr>& controllers) const {
+    std::vector<ViewControllerPtr> out;
+    for (auto& c : controllers) {
+        if (!c || c.get() == this || std::find(out.begin(), out.end(), c) != out.end()) continue;
+        auto parent = c->parentViewController();
+        if (parent && parent.get() != this) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
 std::shared_ptr<NavigationController> ViewController::navigationController() const {
     for (auto p = parentViewController(); p; p = p->parentViewController())
         if (auto nav = std::dynamic_pointer_cast<NavigationController>(p)) return nav;

@@ -144,6 +144,10 @@ protected:
     // The child that answers rotation questions for this one, if any.
     virtual std::shared_ptr<ViewController> childForRotation() const { return nullptr; }
     bool appearanceAnimated() const { return appearanceAnimated_; }
+    // The controllers this container may hold, in order: no nulls, no repeats, none that
+    // another container holds.
+    std::vector<std::shared_ptr<ViewController>> acceptableChildren(
+        const std::vector<std::shared_ptr<ViewController>>& controllers) const;
     std::shared_ptr<ViewController> self() {
         return std::static_pointer_cast<ViewController>(shared_from_this());
     }
