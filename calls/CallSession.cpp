@@ -214,6 +214,7 @@ void CallSession::connectToServerWithParamsAndSubscribePath(std::string_view ser
     out_.m_fAudioCodecs = kAudioCodecs;
     out_.m_fVideoCodecs = kVideoCodecs;
     RTMP_EnableWrite(&out_);
+    timeBase_ = RTMP_GetTime();
     host_.assign(host.av_val, static_cast<std::size_t>(host.av_len));
     port_ = out_.Link.port;
 
@@ -635,7 +636,7 @@ bool CallSession::sendMedia(std::uint8_t type, char* buffer, std::size_t limit, 
     // stream, the publish command's.
     RTMPPacket p = makePacket(kMediaChannel, RTMP_PACKET_SIZE_MEDIUM, type, publishStreamId_, buffer + kHeaderRoom,
                               static_cast<std::uint32_t>(size));
-    p.m_nTimeStamp = RTMP_GetTime();
+    p.m_nTimeStamp = RTMP_GetTime() - timeBase_;
     return RTMP_SendPacket(&out_, &p, FALSE);
 }
 

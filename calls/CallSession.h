@@ -134,6 +134,10 @@ private:
     int socket_ = -1;  // the connection's own descriptor; out_ and in_ read and write duplicates
     int publishStreamId_ = 0;
     int playStreamId_ = 0;
+    // Media timestamps count from the connect, not from the machine's boot: a timestamp past
+    // 24 bits needs the extended form, which the library's chunk reader gets wrong on
+    // continuation chunks, so a host up for more than 4.6 hours would garble the stream.
+    std::uint32_t timeBase_ = 0;
     StringBuffer playPath_{};
     std::array<char, kHeaderRoom + 2048> commandBuffer_{};
     std::array<char, kAudioBufferSize> audioBuffer_{};

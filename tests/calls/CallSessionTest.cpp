@@ -153,6 +153,10 @@ TEST(CallSessionTest, SendQueueKeepsTheNewestTwentyInOrderAndMessagesTakeTheirKi
     const auto sent = media(server.messages());
     ASSERT_EQ(sent.size(), 20u);
     EXPECT_EQ(sent[0].headerType, RTMP_PACKET_SIZE_MEDIUM);
+    // Timestamps count from the connect: one since the machine's boot would pass 24 bits on a
+    // host up for hours and take the extended form that garbles multi-chunk messages.
+    EXPECT_LT(sent[0].timestamp, 60'000u);
+    EXPECT_LE(sent[0].timestamp, sent.back().timestamp);
     for (std::size_t n = 0; n < sent.size(); ++n) {
         const int i = static_cast<int>(n) + 1;  // body 0 was dropped
         EXPECT_EQ(sent[n].body[1], i);

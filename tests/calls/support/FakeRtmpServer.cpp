@@ -24,6 +24,7 @@ ServerMessage decode(int connection, const RTMPPacket& p) {
     m.channel = p.m_nChannel;
     m.headerType = p.m_headerType;
     m.streamId = p.m_nInfoField2;
+    m.timestamp = p.m_nTimeStamp;
     if (p.m_body) m.body.assign(p.m_body, p.m_body + p.m_nBodySize);
     if (p.m_packetType != RTMP_PACKET_TYPE_INVOKE || m.body.empty() || m.body[0] != AMF_STRING) return m;
     AMFObject obj;

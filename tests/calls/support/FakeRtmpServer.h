@@ -24,6 +24,7 @@ struct ServerMessage {
     int channel = 0;
     std::uint8_t headerType = 0;
     std::int32_t streamId = 0;
+    std::uint32_t timestamp = 0;  // absolute, as the reader sums the deltas
     std::vector<std::uint8_t> body;
     std::string command;  // invokes: the command's name
     double transactionId = 0;

@@ -137,17 +137,18 @@ TEST(Connection, RefusedConnectionFailsWithoutTheQueryInTheError) {
 TEST(Connection, TimeOutIsIdleTimeNotTotalTime) {
     testsupport::LoopbackServer server;
     server.http.Get("/silent", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(2500ms);
+        std::this_thread::sleep_for(3500ms);
         res.set_content("late", "text/plain");
     });
     server.http.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
-            if (offset >= 8) {
+            if (offset >= 12) {
                 sink.done();
                 return true;
             }
-            // Well inside the time-out between bytes, so a loaded machine does not trip it.
-            std::this_thread::sleep_for(200ms);
+            // Well inside the time-out between bytes, so a loaded machine does not trip it: the
+            // transport samples the speed about once a second, so a 1 s time-out left no room.
+            std::this_thread::sleep_for(250ms);
             sink.write("x", 1);
             return true;
         });
@@ -155,16 +156,16 @@ TEST(Connection, TimeOutIsIdleTimeNotTotalTime) {
     server.start();
 
     net::Request silent(server.url("/silent"));
-    silent.setTimeoutInterval(1);
+    silent.setTimeoutInterval(2);
     net::Request trickle(server.url("/trickle"));
-    trickle.setTimeoutInterval(1);
+    trickle.setTimeoutInterval(2);
     auto a = std::async(std::launch::async, [&] { return run(silent); });
     auto b = std::async(std::launch::async, [&] { return run(trickle); });
     auto s = a.get(), t = b.get();
     ASSERT_TRUE(s->error);
     EXPECT_EQ(s->error->code(), net::urlerr::TimedOut);
     EXPECT_FALSE(t->error) << t->error->description();
-    EXPECT_EQ(t->body, "xxxxxxxx");  // 1.6 s in all, more than the 1 s time-out
+    EXPECT_EQ(t->body, "xxxxxxxxxxxx");  // 3 s in all, more than the 2 s time-out
 }
 
 TEST(Connection, CancelledConnectionReportsNothingMore) {
