@@ -12,11 +12,9 @@
 
 namespace app {
 
-void sendOnStart(std::int64_t uid, const std::string& text) {
-    if (!TamorAPIController::Instance()->isSignedIn()) {
-        core::logError("--send: not signed in, nothing sent");
-        return;
-    }
+namespace {
+
+void send(std::int64_t uid, const std::string& text) {
     auto message = std::make_shared<TamorMessage>();
     message->uid = uid;
     message->body = text;
@@ -39,6 +37,23 @@ void sendOnStart(std::int64_t uid, const std::string& text) {
         },
         message.get());
     MessagesController::sharedController()->sendMessageWithAttachWithForwarded(message, "", std::nullopt);
+}
+
+}  // namespace
+
+void sendOnStart(std::int64_t uid, const std::string& text) {
+    if (!TamorAPIController::Instance()->isSignedIn()) {
+        core::logError("--send: not signed in, nothing sent");
+        return;
+    }
+    // After the first page of dialogs (or its failure), so the message joins a loaded list.
+    static const int pageObserver = 0;
+    core::NotificationCenter::defaultCenter().addObserver(
+        &pageObserver, kDialogsDidFinishLoadingWithStatus, [uid, text](const core::Notification& n) {
+            if (core::jsonToInt(n.value) == 2) return;
+            core::NotificationCenter::defaultCenter().removeObserver(&pageObserver);
+            send(uid, text);
+        });
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 // The --send option: one message to a member, sent through the messaging engine once the
-// session has started; the outcome is logged.
+// first page of dialogs has answered; the outcome is logged.
 #include <cstdint>
 #include <string>
 
