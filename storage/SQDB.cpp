@@ -59,6 +59,16 @@ int SQDB::open(const std::string& fileName) {
     return kOpenFailed;
 }
 
+int SQDB::reopenAfterMovingAside(const std::string& reason) {
+    closeHandle();
+    if (dbpath_.empty()) return kOpenFailed;
+    moveAside(reason);
+    std::string why;
+    if (openAt(&why) == OpenResult::Ok) return kOpenCreated;
+    core::logError(why);
+    return kOpenFailed;
+}
+
 SQDB::OpenResult SQDB::openAt(std::string* reason) {
     int rc = sqlite3_open_v2(dbpath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -111,8 +121,11 @@ void SQDB::moveAside(const std::string& reason) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();
+    // Never over an earlier copy set aside in the same second.
     std::string aside = dbpath_ + ".corrupt-" + std::to_string(stamp);
     std::error_code ec;
+    for (int n = 1; std::filesystem::exists(aside, ec); ++n)
+        aside = dbpath_ + ".corrupt-" + std::to_string(stamp) + "-" + std::to_string(n);
     std::filesystem::rename(dbpath_, aside, ec);
     if (ec) std::filesystem::remove(dbpath_, ec);
     std::filesystem::remove(dbpath_ + "-wal", ec);

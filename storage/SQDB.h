@@ -62,6 +62,9 @@ public:
     // 0: the file existed; 2: it was created (the caller makes its tables); 1: it could not be
     // opened. A file that SQLite cannot read as a database is moved aside and made anew (2).
     int open(const std::string& fileName);
+    // For an owner that finds the open file is not its own (a wrong schema): closes it, moves
+    // it aside with one log line and opens a new empty file in its place. Answers as open.
+    int reopenAfterMovingAside(const std::string& reason);
 
     // One statement that yields no rows; retried while the database is busy. True on success.
     bool executeQuery(const std::string& sql);
