@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "SDK/api/TamorAPIController.h"
+#include "app/EngineStart.h"
 #include "app/Options.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
@@ -75,7 +77,10 @@ int main(int argc, char** argv) {
     }
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
-        if (ok) return;
+        if (ok) {
+            if (TamorAPIController::Instance()->isSignedIn()) app::startMessagingEngine();
+            return;
+        }
         exitCode = 1;
         loop.stop();
     });

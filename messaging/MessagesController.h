@@ -174,6 +174,8 @@ protected:
 
 private:
     void init();
+    void dialogsPageDidLoad(const std::shared_ptr<TamorRequest>& request);
+    void dialogsPageDidFail();
 
     RequestSender requestSender_;
     std::unique_ptr<core::Timer> timer_;

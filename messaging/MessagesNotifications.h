@@ -11,9 +11,8 @@ inline constexpr const char* kMessageDidDeleted = "messageDidDeleted";
 inline constexpr const char* kMessageReadStateChanged = "messageReadStateChanged";
 // value: {"mid": id, "delete": bool}.
 inline constexpr const char* kMessageDeleteStateChanged = "messageDeleteStateChanged";
-// value: the member id.
-inline constexpr const char* kUserBecomeOnline = "userBecomeOnline";
-inline constexpr const char* kUserBecomeOffline = "userBecomeOffline";
+// "userBecomeOnline" and "userBecomeOffline" (value: the member id) are the cache's names
+// (storage/APIStorage.h), which the engine posts too.
 // value: a dialog key.
 inline constexpr const char* kUserPrintUpdate = "userPrintUpdate";
 // object: a messages_getById_req whose response holds the new messages.
