@@ -86,6 +86,7 @@ protected:
         engine.reset();
         if (loop().isManualClock()) loop().setManualClock(false);
         sim_->control("clear");
+        sim_->withState([](sim::SimState& s) { s.longPollFailures = 0; });
         TamorAPIController::Instance()->cleanUp();
         TamorAPIController::Instance()->setSession("", "", 0);
         core::UserDefaults::setStandard(nullptr);
@@ -105,6 +106,11 @@ protected:
         const Json received = sim_->control("received");
         for (const Json& call : received["calls"]) n += call["name"] == method;
         return n;
+    }
+
+    // Polls the simulator has still to answer with "failed".
+    static int pendingFailures() {
+        return sim_->withState([](sim::SimState& s) { return s.longPollFailures; });
     }
 
     void startPolling() {
@@ -181,10 +187,8 @@ TEST_F(LongPollSim, FailedAnswersAreRecoveredFrom) {
     const int serverCalls = calls("messages.getLongPollServer");
 
     // An outdated timestamp: a new one comes with the answer, and the loop goes on with it.
-    int before = polls();
     sim_->control("longpoll", {{"failed", 1}});
-    // The held poll wakes, and the next one gets the failure.
-    ASSERT_TRUE(loop().runUntil([&] { return polls() >= before + 2; }, 10));
+    ASSERT_TRUE(loop().runUntil([&] { return pendingFailures() == 0; }, 10));
     std::int64_t mid = inject("after failed 1");
     ASSERT_TRUE(waitForMessage(mid));
     EXPECT_EQ(calls("messages.getLongPollServer"), serverCalls);
