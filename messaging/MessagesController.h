@@ -154,7 +154,9 @@ public:
 
     // --- State (main thread only)
 
-    std::vector<std::shared_ptr<TamorMessage>> dialogsArray;                       // newest first
+    // Newest first. Merges append and sortDialogs places what they appended; other code may
+    // take entries out, but changes a dialog's place or date only by merging a fresher message.
+    std::vector<std::shared_ptr<TamorMessage>> dialogsArray;
     std::unordered_map<std::int64_t, std::shared_ptr<TamorMessage>> dialogsByUids;  // by dialog key
     std::map<std::string, std::vector<std::shared_ptr<PrintingUser>>> printingUsers;  // by printingKey
     std::vector<std::shared_ptr<TamorMessage>> pendingMessages;  // sent, not yet answered, in order
@@ -201,4 +203,12 @@ private:
 
     RequestSender requestSender_;
     std::unique_ptr<core::Timer> timer_;
+
+    // How much of the front of dialogsArray is known to be in order, and the entry that ends
+    // that stretch (to notice when the list was changed other than through the merge).
+    std::size_t sortedHead_ = 0;
+    std::shared_ptr<TamorMessage> sortedHeadLast_;
+    std::size_t trustedSortedHead() const;
+    void setSortedHead(std::size_t count);
+    void removeListedDialog(const std::shared_ptr<TamorMessage>& listed);
 };
