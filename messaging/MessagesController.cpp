@@ -21,6 +21,9 @@
 
 namespace {
 
+// Up to this many entries appended by a merge are placed one by one; more are merged in.
+constexpr std::size_t kFewAppended = 8;
+
 void postDialogsStatus(int status) {
     core::NotificationCenter::defaultCenter().postValue(kDialogsDidFinishLoadingWithStatus, status);
 }
@@ -152,6 +155,7 @@ void MessagesController::dialogsPageDidLoad(const std::shared_ptr<TamorRequest>&
         currentLoadingDialogsStatus = 1;
         dialogsArray.clear();
         dialogsByUids.clear();
+        setSortedHead(0);
     }
 
     auto answer = request->responseAs<execute_res>();
@@ -197,8 +201,7 @@ void MessagesController::insertMessageToArray(const std::shared_ptr<TamorMessage
             // A message composed here (id 0 or below) has no place in the service's id order.
             return;
         }
-        auto it = std::find(dialogsArray.begin(), dialogsArray.end(), existing->second);
-        if (it != dialogsArray.end()) dialogsArray.erase(it);
+        removeListedDialog(existing->second);
     } else {
         if (currentLoadingDialogsCount == dialogsCount.value_or(0)) dialogsCount = dialogsCount.value_or(0) + 1;
         ++currentLoadingDialogsCount;
@@ -212,14 +215,57 @@ bool MessagesController::dialogDateComparator(const std::shared_ptr<TamorMessage
     return a->date.toDouble() > b->date.toDouble();
 }
 
+std::size_t MessagesController::trustedSortedHead() const {
+    if (sortedHead_ == 0) return 0;
+    if (sortedHead_ <= dialogsArray.size() && dialogsArray[sortedHead_ - 1] == sortedHeadLast_) return sortedHead_;
+    // Changed behind the merge's back: find out again.
+    return static_cast<std::size_t>(
+        std::is_sorted_until(dialogsArray.begin(), dialogsArray.end(), dialogDateComparator) - dialogsArray.begin());
+}
+
+void MessagesController::setSortedHead(std::size_t count) {
+    sortedHead_ = count;
+    sortedHeadLast_ = count ? dialogsArray[count - 1] : nullptr;
+}
+
+void MessagesController::removeListedDialog(const std::shared_ptr<TamorMessage>& listed) {
+    // The ordered front is searched by date; the unordered tail, and a list changed behind the
+    // merge's back, entry by entry.
+    const std::size_t head = trustedSortedHead();
+    auto headEnd = dialogsArray.begin() + static_cast<std::ptrdiff_t>(head);
+    auto [from, to] = std::equal_range(dialogsArray.begin(), headEnd, listed, dialogDateComparator);
+    auto it = std::find(from, to, listed);
+    if (it == to) it = std::find(headEnd, dialogsArray.end(), listed);
+    if (it == dialogsArray.end()) {
+        // Its date changed since it was placed; or it is not listed (a dialog taken out of the
+        // list stays known by key).
+        it = std::find(dialogsArray.begin(), headEnd, listed);
+        if (it == headEnd) return;
+    }
+    const bool inHead = it < headEnd;
+    dialogsArray.erase(it);
+    setSortedHead(inHead ? head - 1 : head);
+}
+
 void MessagesController::sortDialogs() {
-    // Outside a merge the list is sorted, and a merge only removes entries (which keeps the
-    // order) and appends new ones; so the sorted head is kept and only the tail is sorted and
-    // merged in: linear in the list, not n log n in it.
-    auto head = std::is_sorted_until(dialogsArray.begin(), dialogsArray.end(), dialogDateComparator);
-    if (head == dialogsArray.end()) return;
-    std::stable_sort(head, dialogsArray.end(), dialogDateComparator);
-    std::inplace_merge(dialogsArray.begin(), head, dialogsArray.end(), dialogDateComparator);
+    // Outside a merge the list is in order, and a merge only takes entries out (which keeps the
+    // order) and appends; so only the appended tail is sorted and merged in, which costs the
+    // length of the list rather than n log n of it, and nothing is compared twice.
+    const std::size_t head = trustedSortedHead();
+    const std::size_t tail = dialogsArray.size() - head;
+    auto mid = dialogsArray.begin() + static_cast<std::ptrdiff_t>(head);
+    std::stable_sort(mid, dialogsArray.end(), dialogDateComparator);
+    if (tail <= kFewAppended) {
+        // A new message or two: each finds its place by binary search (after the listed
+        // dialogs of the same date) and the entries between move up by one.
+        for (auto it = mid; it != dialogsArray.end(); ++it) {
+            auto place = std::upper_bound(dialogsArray.begin(), it, *it, dialogDateComparator);
+            std::rotate(place, it, it + 1);
+        }
+    } else {
+        std::inplace_merge(dialogsArray.begin(), mid, dialogsArray.end(), dialogDateComparator);
+    }
+    setSortedHead(dialogsArray.size());
 }
 
 void MessagesController::setDialogReadState(std::int64_t mid, int readState) {
@@ -242,6 +288,7 @@ void MessagesController::cleanUp() {
     myRecievedMessages.clear();
     dialogsByUids.clear();
     dialogsArray.clear();
+    setSortedHead(0);
     dialogsCount.reset();
     currentLoadingDialogsCount = 0;
     lastOnlineTime = 0;

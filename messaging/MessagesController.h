@@ -98,6 +98,28 @@ public:
     void connectToLongPollServer();
     // answer none: the poll gave nothing usable.
     void parseLongPollResponce(const std::optional<core::Json>& answer);
+    // Polls that failed in a row (0 after a usable answer), and the seconds the next retry
+    // waits: the first retry goes at once, later ones wait 1 s, doubling up to 30 s.
+    int longPollFailureCount() const { return longPollFailures_; }
+    static double longPollRetryDelay(int failures);
+    static constexpr double kLongPollWait = 25;     // seconds the server may hold a poll
+    static constexpr double kLongPollTimeout = 60;  // idle time-out of a poll, well above the wait
+    // Where the ids of an answer's new messages go: loadMessages, unless a handler is set
+    // (tests and benchmarks watch the hand-over there).
+    using NewMessagesHandler = std::function<void(const std::vector<std::int64_t>& mids)>;
+    void setNewMessagesHandler(NewMessagesHandler handler) { newMessagesHandler_ = std::move(handler); }
+
+private:
+    void longPollServerDidAnswer(const std::shared_ptr<TamorRequest>& request);
+    void longPollServerDidFail(const std::shared_ptr<TamorRequest>& request);
+    void longPollDidFail(const std::string& reason);
+
+    std::shared_ptr<TamorRequest> longPollServerRequest_;  // the server request whose answer counts
+    int longPollFailures_ = 0;
+    std::unique_ptr<core::Timer> longPollRetry_;  // the waiting retry after repeated failures
+    NewMessagesHandler newMessagesHandler_;
+
+public:
 
     // --- New messages, sending and read state
 
@@ -132,7 +154,9 @@ public:
 
     // --- State (main thread only)
 
-    std::vector<std::shared_ptr<TamorMessage>> dialogsArray;                       // newest first
+    // Newest first. Merges append and sortDialogs places what they appended; other code may
+    // take entries out, but changes a dialog's place or date only by merging a fresher message.
+    std::vector<std::shared_ptr<TamorMessage>> dialogsArray;
     std::unordered_map<std::int64_t, std::shared_ptr<TamorMessage>> dialogsByUids;  // by dialog key
     std::map<std::string, std::vector<std::shared_ptr<PrintingUser>>> printingUsers;  // by printingKey
     std::vector<std::shared_ptr<TamorMessage>> pendingMessages;  // sent, not yet answered, in order
@@ -190,4 +214,12 @@ private:
 
     RequestSender requestSender_;
     std::unique_ptr<core::Timer> timer_;
+
+    // How much of the front of dialogsArray is known to be in order, and the entry that ends
+    // that stretch (to notice when the list was changed other than through the merge).
+    std::size_t sortedHead_ = 0;
+    std::shared_ptr<TamorMessage> sortedHeadLast_;
+    std::size_t trustedSortedHead() const;
+    void setSortedHead(std::size_t count);
+    void removeListedDialog(const std::shared_ptr<TamorMessage>& listed);
 };

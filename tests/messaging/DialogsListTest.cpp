@@ -2,6 +2,10 @@
 // update and the logout reset. Requests are recorded and answered by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 #include "SDK/methods/AuthMethods.h"
 #include "SDK/methods/CountersMethods.h"
 #include "SDK/model/TamorMessage.h"
@@ -68,6 +72,36 @@ TEST_F(DialogsList, ChatsAndMembersAreKeyedApartAndSortedNewestFirst) {
     engine->insertMessageToArray(newer);
     engine->sortDialogs();
     EXPECT_EQ(engine->dialogsArray, (std::vector{newer, chat, other}));
+}
+
+// The sort places only what a merge appended; batches of every size, dates that repeat, and
+// dialogs taken out of the list between merges must all end in order with the keys consistent.
+TEST_F(DialogsList, RandomBatchesKeepTheListOrderedAndKeyed) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> key(1, 300), date(1, 400), batch(1, 60), mid(-5, 5000);
+    for (int round = 0; round < 200; ++round) {
+        for (int n = batch(rng) % (round % 3 == 0 ? 60 : 4) + 1; n > 0; --n) {
+            int k = key(rng);
+            engine->insertMessageToArray(message(mid(rng), k, date(rng), k % 7 == 0 ? std::optional<std::int64_t>(k) : std::nullopt));
+        }
+        engine->sortDialogs();
+        if (round % 10 == 9 && engine->dialogsArray.size() > 2) {
+            // Another part of the engine takes a dialog out of the list (it stays known by key),
+            // and later merges go on from there.
+            auto& list = engine->dialogsArray;
+            auto at = list.begin() + static_cast<std::ptrdiff_t>(rng() % list.size());
+            list.erase(at);
+        }
+        ASSERT_TRUE(std::is_sorted(engine->dialogsArray.begin(), engine->dialogsArray.end(),
+                                   MessagesController::dialogDateComparator))
+            << "round " << round;
+        std::set<std::int64_t> keys;
+        for (const auto& m : engine->dialogsArray) {
+            std::int64_t k = MessagesController::dialogKey(*m);
+            ASSERT_TRUE(keys.insert(k).second);
+            ASSERT_EQ(engine->dialogsByUids.at(k), m);
+        }
+    }
 }
 
 TEST_F(DialogsList, TotalRisesOnlyWhenEveryDialogWasLoaded) {
