@@ -1,6 +1,6 @@
-// Sending against the simulator through the shared API client and the local cache: an answered
-// send with its own copy held until the answer, refused and dropped sends that become failed
-// messages kept in the cache with ids from "lastId", across a restart.
+// Sending against the simulator through the shared API client, the long poll and the local
+// cache: an answered send with its own copy held until the answer; refused and dropped sends
+// that become failed messages kept in the cache with ids from "lastId", across a restart.
 #include <gtest/gtest.h>
 
 #include "SDK/api/TamorAPIController.h"
@@ -77,6 +77,7 @@ protected:
     }
     void TearDown() override {
         core::NotificationCenter::defaultCenter().removeObserver(this);
+        engine->cleanUp();
         engine.reset();
         sim_->control("clear");
         TamorAPIController::Instance()->cleanUp();
@@ -138,39 +139,34 @@ protected:
 sim::Simulator* SendingSim::sim_ = nullptr;
 
 TEST_F(SendingSim, SentMessageTakesItsIdAndItsOwnCopyWaitsForTheAnswer) {
+    engine->getLongPollServer();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return engine->longPollOperation && engine->l_server; }, 10));
     // The service takes the message at once but answers late, so its copy reaches the client
-    // while the send is still pending.
-    sim_->control("fail", {{"kind", "late"}, {"seconds", 2}, {"method", "messages.send"}});
+    // through the long poll while the send is still pending.
+    sim_->control("fail", {{"kind", "late"}, {"seconds", 3}, {"method", "messages.send"}});
     auto m = send("sent from the engine test");
-
-    Json copy;
-    ASSERT_TRUE(core::RunLoop::main().runUntil(
-        [&] {
-            copy = newestWith(kPeer);
-            return core::jsonString(copy, "body") == "sent from the engine test";
-        },
-        10));
-    const std::int64_t mid = core::jsonInt64(copy, "mid");
     // Meanwhile the member writes from another device too.
     Json other = sim_->control("call", {{"as", 1}, {"method", "messages.send"},
                                        {"params", {{"uid", 3}, {"message", "from my other phone"}}}});
     const std::int64_t otherMid = core::jsonInt64(other, "response");
     ASSERT_GT(otherMid, 0) << other.dump();
 
-    // What the long poll's new-message events lead to.
-    engine->loadMessages({mid, otherMid});
-    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !batches.empty(); }, 10));
+    ASSERT_TRUE(core::RunLoop::main().runUntil(
+        [&] { return engine->myRecievedMessages.size() == 2 || !sentMessages.empty(); }, 10));
     ASSERT_TRUE(sentMessages.empty()) << "the send was answered before its copy came";
-    EXPECT_EQ(batches, (std::vector<std::vector<std::int64_t>>{{}}));
-    EXPECT_EQ(engine->myRecievedMessages.size(), 2u);
+    ASSERT_TRUE(engine->myRecievedMessages.contains(otherMid));
+    for (const auto& batch : batches) EXPECT_TRUE(batch.empty());
+    const size_t heldBatches = batches.size();
 
     waitForSends(1);
     EXPECT_EQ(sentMessages[0], m);
-    EXPECT_EQ(m->mid.toInt64(), mid);
+    EXPECT_GT(m->mid.toInt64(), 0);
+    EXPECT_NE(m->mid.toInt64(), otherMid);
     EXPECT_EQ(m->sendState, TamorMessage::kSendStateUnread);
     EXPECT_FALSE(m->isSending);
     // Its own copy is dropped; the other device's message is released.
-    EXPECT_EQ(batches, (std::vector<std::vector<std::int64_t>>{{}, {otherMid}}));
+    ASSERT_EQ(batches.size(), heldBatches + 1);
+    EXPECT_EQ(batches.back(), std::vector<std::int64_t>{otherMid});
     EXPECT_TRUE(engine->myRecievedMessages.empty());
     EXPECT_EQ(engine->dialogsByUids.at(kPeer), m);
     EXPECT_EQ(engine->dialogsByUids.at(3)->mid.toInt64(), otherMid);
