@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "SDK/api/TamorAPIController.h"
-#include "SDK/methods/AuthMethods.h"
 #include "SDK/methods/MessagesMethods.h"
 #include "SDK/model/TamorMessage.h"
 #include "messaging/MessagesController.h"
@@ -18,6 +17,7 @@
 #include "platform/net/Connection.h"
 #include "sim/Simulator.h"
 #include "storage/APIStorage.h"
+#include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -42,23 +42,8 @@ protected:
 
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open(settingsPath()));
-        auto api = TamorAPIController::Instance();
-        core::Error error;
-        auto config = TamorServiceConfig::forService(sim_->baseUrl(), error);
-        ASSERT_TRUE(config) << error.description();
-        api->configure(*config);
-        auto login = std::make_shared<auth_login_req>();
-        login->username = "demo@tamor.example";
-        login->password = "demo-pass-2024";
-        login->client_id = config->phone_client_id;
-        login->client_secret = config->phone_client_secret;
-        bool done = false;
-        login->setDidFinishBlock([&](const std::shared_ptr<TamorRequest>&) { done = true; });
-        api->sendRequestViaHTTPS(login, true);
-        ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return done; }, 10));
-        auto res = login->responseAs<auth_login_res>();
-        ASSERT_TRUE(res && res->isSuccess());
-        api->setSession(res->access_token.toString(), res->secret.toString(), res->user_id.json());
+        enginetest::signInDemoMember(*sim_);
+        if (HasFatalFailure()) return;
         sim_->control("clear");
 
         auto& center = core::NotificationCenter::defaultCenter();
@@ -77,7 +62,7 @@ protected:
     }
     void TearDown() override {
         core::NotificationCenter::defaultCenter().removeObserver(this);
-        engine->cleanUp();
+        if (engine) engine->cleanUp();
         engine.reset();
         sim_->control("clear");
         TamorAPIController::Instance()->cleanUp();
