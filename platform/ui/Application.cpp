@@ -100,13 +100,13 @@ void Application::rotateToOrientation(core::Orientation o) {
     if (o == old) return;
     auto key = keyWindow();
     auto root = key ? key->rootViewController() : nullptr;
-    if (root && !root->shouldAutorotateToInterfaceOrientation(o)) return;
+    if (root && !root->windowShouldAutorotateTo(o)) return;
     constexpr double kRotationDuration = 0.3;
-    if (root) root->willRotateToInterfaceOrientationDuration(o, kRotationDuration);
+    if (root) root->windowWillRotateTo(o, kRotationDuration);
     setStatusBarOrientationAnimated(o, true);
     Rect screen = Screen::mainScreen().boundsForInterfaceOrientation(o);
     for (auto& w : windows()) w->setFrame(screen);
-    if (root) root->didRotateFromInterfaceOrientation(old);
+    if (root) root->windowDidRotateFrom(old);
 }
 
 bool Application::writeWindowSnapshots(const std::string& dir, std::string* error) const {

@@ -35,7 +35,12 @@ Window::Window(const Rect& frame) : View(frame) { View::setHidden(true); }
 Window::~Window() = default;
 
 void Window::setHidden(bool hidden) {
+    bool was = isHidden();
     View::setHidden(hidden);
+    if (root_ && was != hidden) {
+        root_->beginAppearanceTransition(!hidden, false);
+        root_->endAppearanceTransition();
+    }
     auto self = std::static_pointer_cast<Window>(shared_from_this());
     if (hidden)
         Application::sharedApplication().windowHidden(self);
@@ -55,15 +60,22 @@ void Window::makeKeyWindow() {
 bool Window::isKeyWindow() const { return Application::sharedApplication().keyWindow().get() == this; }
 
 void Window::setRootViewController(std::shared_ptr<RootViewController> controller) {
-    if (root_)
-        if (auto v = root_->rootView(); v && v->superview().get() == this) v->removeFromSuperview();
+    if (controller == root_) return;
+    auto old = root_;
+    bool visible = !isHidden();
+    if (old && visible) old->beginAppearanceTransition(false, false);
+    if (old)
+        if (auto v = old->rootView(); v && v->superview().get() == this) v->removeFromSuperview();
+    if (old && visible) old->endAppearanceTransition();
     root_ = std::move(controller);
     if (!root_) return;
+    if (visible) root_->beginAppearanceTransition(true, false);
     if (auto v = root_->rootView()) {
         v->setFrame(bounds());
         v->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
         addSubview(v);
     }
+    if (visible) root_->endAppearanceTransition();
 }
 
 // --- Touches

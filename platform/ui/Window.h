@@ -20,6 +20,16 @@ public:
     virtual bool shouldAutorotateToInterfaceOrientation(core::Orientation) { return true; }
     virtual void willRotateToInterfaceOrientationDuration(core::Orientation, double) {}
     virtual void didRotateFromInterfaceOrientation(core::Orientation) {}
+
+    // The window's side: it calls these when it shows or hides the root view and when the
+    // interface turns. View controllers take them over to reach their children as well.
+    virtual void beginAppearanceTransition(bool /*appearing*/, bool /*animated*/) {}
+    virtual void endAppearanceTransition() {}
+    virtual bool windowShouldAutorotateTo(core::Orientation o) { return shouldAutorotateToInterfaceOrientation(o); }
+    virtual void windowWillRotateTo(core::Orientation o, double duration) {
+        willRotateToInterfaceOrientationDuration(o, duration);
+    }
+    virtual void windowDidRotateFrom(core::Orientation old) { didRotateFromInterfaceOrientation(old); }
 };
 
 inline constexpr double kWindowLevelNormal = 0;
@@ -41,7 +51,8 @@ public:
     bool isKeyWindow() const;
     void setHidden(bool hidden) override;
 
-    // The root controller's view fills the window and follows its size.
+    // The root controller's view fills the window and follows its size. While the window is
+    // visible the old root disappears and the new one appears.
     std::shared_ptr<RootViewController> rootViewController() const { return root_; }
     void setRootViewController(std::shared_ptr<RootViewController> controller);
 

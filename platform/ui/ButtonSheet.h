@@ -1,0 +1,61 @@
+#pragma once
+// What alerts and action sheets share: a title, a list of buttons, and a life on screen that
+// tests and the demo can see and answer. A shown sheet sits in its own window at the alert
+// level until a button is clicked: the delegate hears the click and the will-dismiss at once
+// and the did-dismiss after kDismissDuration (at once when not animated). A sheet is answered
+// once; later clicks do nothing.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class Window;
+
+class ButtonSheet : public View {
+public:
+    static constexpr double kDismissDuration = 0.2;
+
+    ~ButtonSheet() override;
+
+    const std::string& title() const { return title_; }
+    void setTitle(std::string t) { title_ = std::move(t); setNeedsDisplay(); }
+    // Answers the new button's index.
+    int addButtonWithTitle(const std::string& title);
+    std::string buttonTitleAtIndex(int index) const;
+    int numberOfButtons() const { return static_cast<int>(buttons_.size()); }
+    int cancelButtonIndex() const { return cancelIndex_; }
+    void setCancelButtonIndex(int i) { cancelIndex_ = i; }
+
+    bool isVisible() const { return visible_; }
+    // The sheets on screen now, oldest first.
+    static std::vector<std::shared_ptr<ButtonSheet>> visibleSheets();
+
+    // What a tap on the button does. False when the sheet is not shown or has no such button.
+    bool clickButtonAtIndex(int index);
+    // Puts the sheet away as if the button was chosen, without the click call.
+    void dismissWithClickedButtonIndexAnimated(int index, bool animated);
+
+protected:
+    ButtonSheet() = default;
+    // Puts the sheet on screen in its own window; frame is where it goes there.
+    void present(const Rect& frame);
+    virtual void didClickButton(int index) = 0;
+    virtual void willDismiss(int index) = 0;
+    virtual void didDismiss(int index) = 0;
+    const std::vector<std::string>& buttons() const { return buttons_; }
+
+private:
+    std::string title_;
+    std::vector<std::string> buttons_;
+    int cancelIndex_ = -1;
+    bool visible_ = false;
+    std::shared_ptr<Window> window_;
+    std::weak_ptr<Window> previousKey_;
+    core::RunLoop::TimerId timer_ = 0;
+};
+
+}  // namespace ui

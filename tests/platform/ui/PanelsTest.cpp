@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/MenuController.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/PopoverController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SearchDisplayController.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/ui/ControllerTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using namespace ui;
+using testsupport::Journal;
+
+namespace {
+using Panels = testsupport::ControllerTest;
+}  // namespace
+
+TEST_F(Panels, ScrollViewDragAndFlingReportEachStep) {
+    struct Steps : ScrollViewDelegate {
+        std::vector<std::string> calls;
+        void scrollViewWillBeginDragging(ScrollView&) override { calls.push_back("beginDrag"); }
+        void scrollViewDidEndDraggingWillDecelerate(ScrollView&, bool d) override {
+            calls.push_back(d ? "endDrag decelerate" : "endDrag");
+        }
+        void scrollViewWillBeginDecelerating(ScrollView&) override { calls.push_back("beginDecel"); }
+        void scrollViewDidEndDecelerating(ScrollView&) override { calls.push_back("endDecel"); }
+    };
+    auto window = std::make_shared<Window>(Rect{0, 0, 320, 400});
+    auto scroll = std::make_shared<ScrollView>(Rect{0, 0, 320, 400});
+    auto steps = std::make_shared<Steps>();
+    scroll->setDelegate(steps);
+    scroll->setContentSize({320, 2000});
+    window->addSubview(scroll);
+    window->makeKeyAndVisible();
+
+    // A slow drag of 100 points up: the content follows and stays.
+    window->touchDown(0, {100, 300});
+    for (int i = 1; i <= 10; ++i) {
+        loop.advance(0.1);
+        window->touchMove(0, {100, 300 - 10.0 * i});
+    }
+    loop.advance(0.5);
+    window->touchUp(0, {100, 200});
+    EXPECT_NEAR(scroll->contentOffset().y, 100, 10.5);  // less the pan's starting slop
+    EXPECT_EQ(steps->calls, (std::vector<std::string>{"beginDrag", "endDrag"}));
+
+    // A quick flick carries on past the finger, settles at once and ends decelerating later.
+    steps->calls.clear();
+    double before = scroll->contentOffset().y;
+    window->touchDown(0, {100, 300});
+    loop.advance(0.02);
+    window->touchMove(0, {100, 280});
+    loop.advance(0.02);
+    window->touchMove(0, {100, 240});
+    window->touchUp(0, {100, 240});
+    EXPECT_GT(scroll->contentOffset().y, before + 60);
+    EXPECT_TRUE(scroll->isDecelerating());
+    EXPECT_EQ(steps->calls, (std::vector<std::string>{"beginDrag", "endDrag decelerate", "beginDecel"}));
+    loop.advance(ScrollView::kDecelerationDuration + 0.01);
+    EXPECT_EQ(steps->calls.back(), "endDecel");
+    EXPECT_LE(scroll->contentOffset().y, scroll->maximumContentOffset().y);
+
+    // Past the top it follows by half while dragging and springs back on release.
+    scroll->setContentOffset({0, 0});
+    loop.advance(1);
+    window->touchDown(0, {100, 100});
+    loop.advance(0.3);
+    window->touchMove(0, {100, 130});
+    loop.advance(0.3);
+    window->touchMove(0, {100, 210});
+    EXPECT_NEAR(scroll->contentOffset().y, -50, 5.5);
+    loop.advance(0.5);
+    window->touchUp(0, {100, 210});
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+}
+
+TEST_F(Panels, PagingSettlesOnPagesAndZoomScalesTheZoomingView) {
+    struct Zoom : ScrollViewDelegate {
+        std::shared_ptr<View> image = std::make_shared<View>(Rect{0, 0, 200, 100});
+        std::shared_ptr<View> viewForZoomingInScrollView(ScrollView&) override { return image; }
+    };
+    auto zoom = std::make_shared<Zoom>();
+    auto scroll = std::make_shared<ScrollView>(Rect{0, 0, 100, 100});
+    scroll->setDelegate(zoom);
+    scroll->addSubview(zoom->image);
+    scroll->setContentSize({200, 100});
+    scroll->setMaximumZoomScale(4);
+    scroll->zoomToRectAnimated({50, 25, 50, 50}, false);
+    EXPECT_EQ(scroll->zoomScale(), 2);
+    EXPECT_EQ(scroll->contentSize(), (Size{400, 200}));
+    EXPECT_EQ(scroll->contentOffset(), (Point{100, 50}));
+    scroll->setZoomScale(10);
+    EXPECT_EQ(scroll->zoomScale(), 4);  // held to the maximum
+    EXPECT_EQ(zoom->image->frame(), (Rect{0, 0, 800, 400}));
+
+    // Paging: a short quick flick moves one page, never two.
+    auto window = std::make_shared<Window>(Rect{0, 0, 100, 100});
+    auto pages = std::make_shared<ScrollView>(Rect{0, 0, 100, 100});
+    pages->setContentSize({500, 100});
+    pages->setPagingEnabled(true);
+    window->addSubview(pages);
+    window->makeKeyAndVisible();
+    for (double expected : {100, 200}) {
+        window->touchDown(0, {90, 50});
+        loop.advance(0.02);
+        window->touchMove(0, {70, 50});
+        loop.advance(0.02);
+        window->touchMove(0, {10, 50});
+        window->touchUp(0, {10, 50});
+        EXPECT_EQ(pages->contentOffset().x, expected);
+        loop.advance(1);
+    }
+}
+
+TEST_F(Panels, MenuItemsRunOnceAndHideTheMenu) {
+    auto& menu = MenuController::sharedMenuController();
+    int copied = 0;
+    std::vector<std::string> names;
+    core::NotificationCenter::defaultCenter().addObserver(this, kMenuControllerWillHideMenuNotification,
+                                                         [&](const core::Notification& n) { names.push_back(n.name); });
+    menu.setMenuItems({{"Copy", [&] { ++copied; }}, {"Forward", nullptr}});
+    auto view = std::make_shared<View>(Rect{10, 20, 100, 40});
+    menu.setTargetRectInView({0, 0, 100, 40}, view);
+    menu.setMenuVisibleAnimated(true, true);
+    EXPECT_TRUE(menu.isMenuVisible());
+    EXPECT_TRUE(menu.performItemAtIndex(0));
+    EXPECT_FALSE(menu.performItemAtIndex(0));
+    EXPECT_EQ(copied, 1);
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_EQ(names.size(), 1u);
+    core::NotificationCenter::defaultCenter().removeObserver(this);
+    menu.resetForTesting();
+}
+
+TEST_F(Panels, PopoverAsksBeforeATapOutsideDismissesIt) {
+    struct Guard : PopoverControllerDelegate {
+        bool allow = false;
+        int dismissed = 0;
+        bool popoverControllerShouldDismissPopover(PopoverController&) override { return allow; }
+        void popoverControllerDidDismissPopover(PopoverController&) override { ++dismissed; }
+    };
+    core::Device::configure(core::DeviceProfile::tablet());
+    auto content = make("content");
+    content->setContentSizeForViewInPopover({320, 200});
+    auto popover = std::make_shared<PopoverController>(content);
+    auto guard = std::make_shared<Guard>();
+    popover->setDelegate(guard);
+    auto host = std::make_shared<Window>();
+    auto anchor = std::make_shared<View>(Rect{300, 100, 40, 40});
+    host->addSubview(anchor);
+    popover->presentPopoverFromRectInViewPermittedArrowDirectionsAnimated(anchor->bounds(), anchor,
+                                                                          PopoverArrowDirectionAny, true);
+    EXPECT_TRUE(popover->isPopoverVisible());
+    EXPECT_EQ(popover->popoverFrame().y(), 153);  // under the anchor, past the arrow
+    EXPECT_EQ(take(), (Journal{"content.load", "content.willAppear", "content.didAppear"}));
+
+    auto front = Application::sharedApplication().windows();
+    ASSERT_GE(front.size(), 2u);
+    front[front.size() - 2]->tap({10, 900});  // the backdrop behind the panel
+    EXPECT_TRUE(popover->isPopoverVisible());
+    guard->allow = true;
+    loop.advance(1);
+    front[front.size() - 2]->tap({10, 900});
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_EQ(guard->dismissed, 1);
+    EXPECT_EQ(take(), (Journal{"content.willDisappear", "content.didDisappear"}));
+
+    popover->presentPopoverFromRectInViewPermittedArrowDirectionsAnimated(anchor->bounds(), anchor,
+                                                                          PopoverArrowDirectionAny, false);
+    popover->dismissPopoverAnimated(false);  // from code: the delegate is not told
+    EXPECT_EQ(guard->dismissed, 1);
+}
+
+TEST_F(Panels, SearchDisplayShowsResultsWhileThereIsText) {
+    struct Results : TableViewDataSource, SearchDisplayDelegate {
+        std::vector<std::string> searched;
+        int tableViewNumberOfRowsInSection(TableView&, int) override { return static_cast<int>(searched.size()); }
+        TableViewCellPtr tableViewCellForRowAtIndexPath(TableView&, const IndexPath&) override {
+            return std::make_shared<TableViewCell>();
+        }
+        bool searchDisplayControllerShouldReloadTableForSearchString(SearchDisplayController&,
+                                                                     const std::string& s) override {
+            searched.push_back(s);
+            return true;
+        }
+    };
+    auto contents = make("contents");
+    auto bar = std::make_shared<SearchBar>();
+    contents->view()->addSubview(bar);
+    auto sdc = SearchDisplayController::initWithSearchBarContentsController(bar, contents);
+    auto results = std::make_shared<Results>();
+    sdc->setDelegate(results);
+    sdc->setSearchResultsDataSource(results);
+
+    ASSERT_TRUE(bar->textField()->becomeFirstResponder());
+    EXPECT_TRUE(sdc->isActive());
+    EXPECT_TRUE(bar->showsCancelButton());
+    EXPECT_FALSE(sdc->isShowingResults());
+    bar->textField()->insertText("a");
+    bar->textField()->insertText("n");
+    EXPECT_EQ(results->searched, (std::vector<std::string>{"a", "an"}));
+    EXPECT_TRUE(sdc->isShowingResults());
+    EXPECT_EQ(sdc->searchResultsTableView()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(sdc->searchResultsTableView()->frame().y(), SearchBar::kHeight);
+
+    bar->clickCancelButton();
+    EXPECT_FALSE(sdc->isActive());
+    EXPECT_EQ(bar->text(), "");
+    EXPECT_FALSE(sdc->isShowingResults());
+    EXPECT_FALSE(bar->textField()->isFirstResponder());
+}
+
+TEST_F(Panels, PickerTurnsToATappedRow) {
+    struct Days : PickerViewDataSource, PickerViewDelegate {
+        std::vector<std::pair<int, int>> picked;
+        int numberOfComponentsInPickerView(PickerView&) override { return 2; }
+        int pickerViewNumberOfRowsInComponent(PickerView&, int c) override { return c == 0 ? 31 : 12; }
+        void pickerViewDidSelectRowInComponent(PickerView&, int row, int c) override { picked.push_back({row, c}); }
+    };
+    auto window = std::make_shared<Window>(Rect{0, 0, 320, 216});
+    auto picker = std::make_shared<PickerView>();
+    auto days = std::make_shared<Days>();
+    picker->setDataSource(days);
+    picker->setDelegate(days);
+    window->addSubview(picker);
+    window->makeKeyAndVisible();
+    picker->selectRowInComponentAnimated(5, 1, false);
+    picker->selectRowInComponentAnimated(40, 0, false);  // no such row: ignored
+    EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+    window->tap({80, 108 + 88});  // two rows under the chosen one in the first column
+    EXPECT_EQ(picker->selectedRowInComponent(0), 2);
+    EXPECT_EQ(days->picked, (std::vector<std::pair<int, int>>{{2, 0}}));
+    EXPECT_EQ(picker->selectedRowInComponent(1), 5);
+}
+
+TEST_F(Panels, ImagePickerHandsOverTheNamedFile) {
+    struct Sink : ImagePickerControllerDelegate {
+        std::vector<ImagePickerMediaInfo> picked;
+        int cancelled = 0;
+        void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController&,
+                                                                const ImagePickerMediaInfo& info) override {
+            picked.push_back(info);
+        }
+        void imagePickerControllerDidCancel(ImagePickerController&) override { ++cancelled; }
+    };
+    testsupport::TempDir dir;
+    std::string png = (dir.path() / "photo.png").string();
+    ASSERT_TRUE(gfx::Image::blank({8, 6}).writePNG(png));
+    std::string broken = (dir.path() / "broken.jpg").string();
+    std::ofstream(broken) << "not a picture";
+    std::string movie = (dir.path() / "clip.mov").string();
+    std::ofstream(movie) << "movie";
+
+    auto picker = std::make_shared<ImagePickerController>();
+    auto sink = std::make_shared<Sink>();
+    picker->setDelegate(sink);
+    EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerControllerSourceType::PhotoLibrary));
+    EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerControllerSourceType::Camera));
+
+    std::string error;
+    ASSERT_TRUE(picker->pickFile(png, &error)) << error;
+    ASSERT_EQ(sink->picked.size(), 1u);
+    EXPECT_EQ(sink->picked[0].mediaType, kMediaTypeImage);
+    EXPECT_EQ(sink->picked[0].originalImage.size(), (Size{8, 6}));
+    for (const std::string& bad : {broken, (dir.path() / "missing.png").string(), movie}) {
+        EXPECT_FALSE(picker->pickFile(bad, &error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+    picker->setMediaTypes({kMediaTypeImage, kMediaTypeMovie});
+    ASSERT_TRUE(picker->pickFile(movie));
+    EXPECT_EQ(sink->picked.back().mediaURL, "file://" + movie);
+    picker->cancel();
+    EXPECT_EQ(sink->picked.size(), 2u);
+    EXPECT_EQ(sink->cancelled, 1);
+}

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+
+using namespace ui;
+
+namespace {
+
+// A data source over a list of section sizes that counts the cells it makes.
+struct Rows : TableViewDataSource, TableViewDelegate {
+    std::vector<int> counts{30};
+    int made = 0;
+    std::vector<IndexPath> displayed, selected, committed;
+    int numberOfSectionsInTableView(TableView&) override { return static_cast<int>(counts.size()); }
+    int tableViewNumberOfRowsInSection(TableView&, int s) override { return counts[static_cast<std::size_t>(s)]; }
+    TableViewCellPtr tableViewCellForRowAtIndexPath(TableView& t, const IndexPath& ip) override {
+        auto cell = t.dequeueReusableCellWithIdentifier("row");
+        if (!cell) {
+            cell = std::make_shared<TableViewCell>(TableViewCellStyle::Subtitle, "row");
+            ++made;
+        }
+        cell->textLabel()->setText("Row " + std::to_string(ip.row));
+        return cell;
+    }
+    void tableViewWillDisplayCellForRowAtIndexPath(TableView&, TableViewCell&, const IndexPath& ip) override {
+        displayed.push_back(ip);
+    }
+    void tableViewDidSelectRowAtIndexPath(TableView&, const IndexPath& ip) override { selected.push_back(ip); }
+    void tableViewCommitEditingStyleForRowAtIndexPath(TableView& t, TableViewCellEditingStyle,
+                                                      const IndexPath& ip) override {
+        committed.push_back(ip);
+        --counts[static_cast<std::size_t>(ip.section)];
+        t.deleteRowsAtIndexPathsWithRowAnimation({ip}, TableViewRowAnimation::Fade);
+    }
+};
+
+class Table : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::RunLoop::main().setManualClock(true);
+        table->setDataSource(rows);
+        table->setDelegate(rows);
+    }
+    void TearDown() override { Application::sharedApplication().resetForTesting(); }
+    std::vector<int> visibleRowNumbers() {
+        std::vector<int> out;
+        for (auto& ip : table->indexPathsForVisibleRows()) out.push_back(ip.row);
+        return out;
+    }
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+    std::shared_ptr<TableView> table = std::make_shared<TableView>(Rect{0, 0, 320, 220});  // five rows of 44
+};
+
+std::vector<int> range(int from, int to) {
+    std::vector<int> v;
+    for (int i = from; i < to; ++i) v.push_back(i);
+    return v;
+}
+
+}  // namespace
+
+TEST_F(Table, VisibleRowsFollowTheOffsetAndCellsAreReused) {
+    EXPECT_EQ(visibleRowNumbers(), range(0, 5));
+    EXPECT_EQ(table->contentSize().height, 30 * 44);
+    EXPECT_EQ(table->visibleCells().size(), 5u);
+    EXPECT_EQ(rows->made, 5);
+
+    struct Case {
+        double offset;
+        std::vector<int> rows;
+    };
+    for (const Case& c : {Case{22, range(0, 6)}, Case{44, range(1, 6)}, Case{43.5, range(0, 6)}, Case{1100, range(25, 30)},
+                          Case{-50, range(0, 4)}}) {
+        table->setContentOffset({0, c.offset});
+        EXPECT_EQ(visibleRowNumbers(), c.rows) << "offset " << c.offset;
+        auto cells = table->visibleCells();
+        EXPECT_EQ(cells.size(), c.rows.size());
+        for (int r : c.rows) {
+            auto cell = table->cellForRowAtIndexPath({0, r});
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->textLabel()->text(), "Row " + std::to_string(r));
+            EXPECT_EQ(cell->frame().y(), r * 44);
+        }
+    }
+    // Scrolling the whole list made no more cells than fit on screen at once, plus one.
+    EXPECT_LE(rows->made, 7);
+    // Each row coming on screen is announced once: 0-4, 5, 0 again, 25-29, 0-3.
+    EXPECT_EQ(rows->displayed.size(), 5u + 1 + 1 + 5 + 4);
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 10}));
+}
+
+TEST_F(Table, BatchesThatDoNotAddUpAreReportedAndTheTableReloads) {
+    table->visibleCells();
+    rows->counts = {31};
+    // The data source grew by one but the batch inserts two.
+    table->beginUpdates();
+    table->insertRowsAtIndexPathsWithRowAnimation({{0, 0}, {0, 1}}, TableViewRowAnimation::Fade);
+    EXPECT_FALSE(table->endUpdates());
+    EXPECT_NE(table->lastUpdateError().find("invalid number of rows in section 0"), std::string::npos)
+        << table->lastUpdateError();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 31);  // reloaded from the data source
+
+    struct Case {
+        const char* what;
+        std::vector<int> counts;
+        std::function<bool(TableView&)> batch;
+        bool ok;
+    };
+    std::vector<Case> cases{
+        {"insert one that is there", {32}, [](TableView& t) { return t.insertRowsAtIndexPathsWithRowAnimation({{0, 31}}, TableViewRowAnimation::None); }, true},
+        {"delete past the end", {31}, [](TableView& t) { return t.deleteRowsAtIndexPathsWithRowAnimation({{0, 40}}, TableViewRowAnimation::None); }, false},
+        {"delete without the count going down", {32}, [](TableView& t) { return t.deleteRowsAtIndexPathsWithRowAnimation({{0, 3}}, TableViewRowAnimation::None); }, false},
+        {"insert a section", {32, 2}, [](TableView& t) { return t.insertSectionsWithRowAnimation({1}, TableViewRowAnimation::None); }, true},
+        {"sections that do not add up", {32, 2, 1}, [](TableView& t) { return t.reloadSectionsWithRowAnimation({1}, TableViewRowAnimation::None); }, false},
+        {"reload a section with a new count", {32, 5, 1}, [](TableView& t) { return t.reloadSectionsWithRowAnimation({1}, TableViewRowAnimation::None); }, true},
+        {"delete a section and a row elsewhere", {31, 1}, [](TableView& t) {
+             t.beginUpdates();
+             t.deleteSectionsWithRowAnimation({1}, TableViewRowAnimation::None);
+             t.deleteRowsAtIndexPathsWithRowAnimation({{0, 0}}, TableViewRowAnimation::None);
+             return t.endUpdates();
+         }, true},
+    };
+    // Each case starts from the state the one before left (the reload after a refusal).
+    for (auto& c : cases) {
+        rows->counts = c.counts;
+        EXPECT_EQ(c.batch(*table), c.ok) << c.what << ": " << table->lastUpdateError();
+        EXPECT_EQ(table->numberOfSections(), static_cast<int>(c.counts.size())) << c.what;
+    }
+    EXPECT_FALSE(table->endUpdates());  // no batch open
+}
+
+TEST_F(Table, RowsThatStayKeepTheirCellsAndSelectionAcrossABatch) {
+    table->visibleCells();
+    table->tapRowAtIndexPath({0, 2});
+    auto cell2 = table->cellForRowAtIndexPath({0, 2});
+    ASSERT_TRUE(cell2 && cell2->isSelected());
+    rows->counts = {30};
+    table->beginUpdates();
+    table->insertRowsAtIndexPathsWithRowAnimation({{0, 0}}, TableViewRowAnimation::Top);
+    table->deleteRowsAtIndexPathsWithRowAnimation({{0, 4}}, TableViewRowAnimation::Top);
+    ASSERT_TRUE(table->endUpdates());
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 3}));
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 3}), cell2);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "Row 0");
+}
+
+TEST_F(Table, SelectionByTapSingleAndMultiple) {
+    auto window = std::make_shared<Window>(Rect{0, 0, 320, 220});
+    window->addSubview(table);
+    window->makeKeyAndVisible();
+    window->tap({100, 50});
+    EXPECT_EQ(rows->selected, (std::vector<IndexPath>{{0, 1}}));
+    core::RunLoop::main().advance(1);
+    window->tap({100, 140});
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 3}}));
+
+    table->setAllowsMultipleSelection(true);
+    core::RunLoop::main().advance(1);
+    window->tap({100, 10});
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 0}, {0, 3}}));
+    core::RunLoop::main().advance(1);
+    window->tap({100, 10});  // again: off
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 3}}));
+}
+
+TEST_F(Table, SwipeShowsDeleteAndItsTapCommitsTheDeletion) {
+    auto window = std::make_shared<Window>(Rect{0, 0, 320, 220});
+    window->addSubview(table);
+    window->makeKeyAndVisible();
+    table->layoutIfNeeded();
+    auto& loop = core::RunLoop::main();
+    window->touchDown(0, {250, 60});
+    loop.advance(0.05);
+    window->touchMove(0, {200, 61});
+    loop.advance(0.05);
+    window->touchMove(0, {150, 62});
+    window->touchUp(0, {150, 62});
+    ASSERT_EQ(table->rowShowingDeleteConfirmation(), (IndexPath{0, 1}));
+    EXPECT_TRUE(rows->selected.empty());
+    auto button = table->cellForRowAtIndexPath({0, 1})->deleteConfirmationButton();
+    ASSERT_TRUE(button);
+    loop.advance(1);
+    window->tap(button->convertPointToView({button->bounds().midX(), button->bounds().midY()}, nullptr));
+    EXPECT_EQ(rows->committed, (std::vector<IndexPath>{{0, 1}}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 29);
+    EXPECT_FALSE(table->rowShowingDeleteConfirmation());
+}
+
+TEST_F(Table, ScrollToRowPlacesItAndRejectsRowsThatDoNotExist) {
+    struct Case {
+        TableViewScrollPosition position;
+        double offset;
+    };
+    for (auto [position, offset] : {Case{TableViewScrollPosition::Top, 440}, Case{TableViewScrollPosition::Middle, 352},
+                                    Case{TableViewScrollPosition::Bottom, 264}}) {
+        ASSERT_TRUE(table->scrollToRowAtIndexPathAtScrollPositionAnimated({0, 10}, position, false));
+        EXPECT_EQ(table->contentOffset().y, offset);
+    }
+    table->scrollToRowAtIndexPathAtScrollPositionAnimated({0, 29}, TableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, 30 * 44 - 220);  // no further than the end
+    EXPECT_FALSE(table->scrollToRowAtIndexPathAtScrollPositionAnimated({0, 30}, TableViewScrollPosition::Top, false));
+    EXPECT_FALSE(table->scrollToRowAtIndexPathAtScrollPositionAnimated({1, 0}, TableViewScrollPosition::Top, false));
+}
