@@ -155,13 +155,14 @@ void MessagesController::newMessagesDidLoad(const std::shared_ptr<TamorRequest>&
             const std::int64_t key = inChat ? -message->chat_id.toInt64() : sender;
             auto list = printingUsers.find(printingKey(key));
             if (list != printingUsers.end()) {
-                std::erase_if(list->second, [&](const std::shared_ptr<PrintingUser>& p) {
+                const auto removed = std::erase_if(list->second, [&](const std::shared_ptr<PrintingUser>& p) {
                     if (!p || !p->u || p->u->uid.toInt64() != sender) return false;
                     return inChat ? p->chatId == message->chat_id.toInt64() : !p->chatId;
                 });
                 if (list->second.empty()) printingUsers.erase(list);
+                // Only a dialog whose typing line changed is announced.
+                if (removed > 0) addOnce(typingKeys, key);
             }
-            addOnce(typingKeys, key);
         }
 
         // The service's copy of something being sent waits for the send's answer.

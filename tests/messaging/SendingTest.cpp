@@ -220,10 +220,9 @@ TEST_F(Sending, BatchIsStoredMergedAndAnnouncedInOneTransaction) {
     for (const auto& [name, value] : notes)
         if (batchNames.contains(name)) order.push_back(name);
     EXPECT_EQ(order, (std::vector<std::string>{kDialogsDidFinishLoadingWithStatus, kBeginChatTableTransaction,
-                                               kDidRecievedNewMessages, kUserPrintUpdate, kUserPrintUpdate,
-                                               kEndChatTableTransaction}));
+                                               kDidRecievedNewMessages, kEndChatTableTransaction}));
     EXPECT_EQ(posted(kDialogsDidFinishLoadingWithStatus), std::vector<Json>{2});
-    EXPECT_EQ(posted(kUserPrintUpdate), (std::vector<Json>{7, 8}));
+    EXPECT_TRUE(posted(kUserPrintUpdate).empty());  // nobody was typing
     EXPECT_EQ(deliveredBatches(), (std::vector<std::vector<std::int64_t>>{{50, 51}}));
 }
 
@@ -320,6 +319,13 @@ TEST_F(Sending, ASendersMessageEndsTheirTypingMark) {
     ASSERT_EQ(engine->printingUsers["-3"].size(), 1u);
     EXPECT_EQ(engine->printingUsers["-3"][0]->u->uid.toInt64(), 7);
     EXPECT_EQ(posted(kUserPrintUpdate), (std::vector<Json>{7, -3}));
+    // Announced inside the batch's transaction, after the messages.
+    std::vector<std::string> order;
+    for (const auto& [name, value] : notes)
+        if (name == kDidRecievedNewMessages || name == kUserPrintUpdate || name == kEndChatTableTransaction)
+            order.push_back(name);
+    EXPECT_EQ(order, (std::vector<std::string>{kDidRecievedNewMessages, kUserPrintUpdate, kUserPrintUpdate,
+                                               kEndChatTableTransaction}));
 }
 
 TEST_F(Sending, ForwardedSendersNotInTheCacheAreLoaded) {
