@@ -118,9 +118,10 @@ protected:
         ASSERT_TRUE(loop().runUntil([&] { return engine->longPollOperation && engine->l_server; }, 10));
     }
 
-    // The first value posted under name from index `from` on that satisfies pred.
+    // Runs the loop until a value that satisfies pred is posted under name (the loop has not
+    // run since the action that causes it, so nothing earlier counts).
     bool waitFor(const std::string& name, const std::function<bool(const Json&)>& pred, double seconds = 10) {
-        size_t seen = 0;
+        size_t seen = notes.size();
         return loop().runUntil(
             [&] {
                 for (; seen < notes.size(); ++seen)
