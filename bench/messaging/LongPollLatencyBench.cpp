@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include "SDK/api/TamorAPIController.h"
-#include "SDK/methods/AuthMethods.h"
 #include "SDK/methods/MessagesMethods.h"
 #include "SDK/model/TamorMessage.h"
 #include "SDK/model/TamorUser.h"
@@ -26,6 +25,7 @@
 #include "platform/net/Connection.h"
 #include "sim/Simulator.h"
 #include "storage/APIStorage.h"
+#include "tests/messaging/SimSignIn.h"
 
 namespace {
 
@@ -41,27 +41,6 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-bool signIn(sim::Simulator& sim) {
-    auto api = TamorAPIController::Instance();
-    core::Error error;
-    auto config = TamorServiceConfig::forService(sim.baseUrl(), error);
-    if (!config) return false;
-    api->configure(*config);
-    auto login = std::make_shared<auth_login_req>();
-    login->username = "demo@tamor.example";
-    login->password = "demo-pass-2024";
-    login->client_id = config->phone_client_id;
-    login->client_secret = config->phone_client_secret;
-    bool done = false;
-    login->setDidFinishBlock([&](const std::shared_ptr<TamorRequest>&) { done = true; });
-    api->sendRequestViaHTTPS(login, true);
-    if (!core::RunLoop::main().runUntil([&] { return done; }, 10)) return false;
-    auto res = login->responseAs<auth_login_res>();
-    if (!res || !res->isSuccess()) return false;
-    api->setSession(res->access_token.toString(), res->secret.toString(), res->user_id.json());
-    return true;
-}
-
 void BM_InjectionToEngine(benchmark::State& state) {
     sim::Simulator sim;
     std::string error;
@@ -70,8 +49,8 @@ void BM_InjectionToEngine(benchmark::State& state) {
         return;
     }
     net::Connection::setCAFile(sim.caPath());
-    if (!signIn(sim)) {
-        state.SkipWithError("sign-in failed");
+    if (!simsignin::signInDemo(sim, error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
     auto engine = MessagesController::create();
