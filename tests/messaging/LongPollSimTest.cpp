@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "SDK/api/TamorAPIController.h"
-#include "SDK/methods/AuthMethods.h"
 #include "SDK/model/TamorUser.h"
 #include "messaging/MessagesController.h"
 #include "messaging/MessagesNotifications.h"
@@ -13,6 +12,7 @@
 #include "platform/net/Connection.h"
 #include "sim/Simulator.h"
 #include "storage/APIStorage.h"
+#include "tests/messaging/SimSignIn.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -51,23 +51,8 @@ protected:
 
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((settings.path() / "settings.json").string()));
-        auto api = TamorAPIController::Instance();
-        core::Error error;
-        auto config = TamorServiceConfig::forService(sim_->baseUrl(), error);
-        ASSERT_TRUE(config) << error.description();
-        api->configure(*config);
-        auto login = std::make_shared<auth_login_req>();
-        login->username = "demo@tamor.example";
-        login->password = "demo-pass-2024";
-        login->client_id = config->phone_client_id;
-        login->client_secret = config->phone_client_secret;
-        bool done = false;
-        login->setDidFinishBlock([&](const std::shared_ptr<TamorRequest>&) { done = true; });
-        api->sendRequestViaHTTPS(login, true);
-        ASSERT_TRUE(loop().runUntil([&] { return done; }, 10));
-        auto res = login->responseAs<auth_login_res>();
-        ASSERT_TRUE(res && res->isSuccess());
-        api->setSession(res->access_token.toString(), res->secret.toString(), res->user_id.json());
+        std::string why;
+        ASSERT_TRUE(simsignin::signInDemo(*sim_, why)) << why;
 
         APIStorage::sharedStorage()->addUser(TamorUser::initWithDictionary({{"uid", kFriend}, {"first_name", "F"}}));
         core::NotificationCenter::defaultCenter().addObserver(this, "", [this](const core::Notification& n) {
@@ -118,9 +103,10 @@ protected:
         ASSERT_TRUE(loop().runUntil([&] { return engine->longPollOperation && engine->l_server; }, 10));
     }
 
-    // The first value posted under name from index `from` on that satisfies pred.
+    // Runs the loop until a value that satisfies pred is posted under name (the loop has not
+    // run since the action that causes it, so nothing earlier counts).
     bool waitFor(const std::string& name, const std::function<bool(const Json&)>& pred, double seconds = 10) {
-        size_t seen = 0;
+        size_t seen = notes.size();
         return loop().runUntil(
             [&] {
                 for (; seen < notes.size(); ++seen)
@@ -209,8 +195,8 @@ TEST_F(LongPollSim, ARestartedServiceIsPolledAgainWithinThirtySeconds) {
     // The loop tries at once, then waits longer after each failure.
     ASSERT_TRUE(loop().runUntil([&] { return engine->longPollFailureCount() >= 2 && !engine->longPollOperation; }, 10));
     for (int i = 0; i < 6; ++i) {
-        loop().advance(MessagesController::longPollRetryDelay(engine->longPollFailureCount()));
         const int failures = engine->longPollFailureCount();
+        loop().advance(MessagesController::longPollRetryDelay(failures));
         ASSERT_TRUE(loop().runUntil([&] { return engine->longPollFailureCount() > failures; }, 10));
         ASSERT_TRUE(loop().runUntil([&] { return !engine->longPollOperation; }, 10));
     }

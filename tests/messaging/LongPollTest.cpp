@@ -399,7 +399,7 @@ TEST_F(LongPollLoop, FailuresRetryAtOnceThenBackOffUntilAGoodAnswer) {
         // The one-second timer's call does not cut the wait short.
         engine->getLongPollServer();
         EXPECT_TRUE(sentOf<messages_getLongPollServer_req>().size() == 1);
-        loop.advance(0.05);
+        loop.advance(0.1);
         ASSERT_TRUE(waitPolls(polls + 1));
         ASSERT_TRUE(waitIdle());
     }
