@@ -12,6 +12,7 @@
 #include "SDK/model/TamorMessage.h"
 #include "SDK/model/TamorUser.h"
 #include "SDK/transport/TamorJSONRequestOperation.h"
+#include "messaging/EngineScriptAnswer.h"
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Clock.h"
 #include "platform/core/NotificationCenter.h"
@@ -38,24 +39,6 @@ std::string dialogsScript(int offset, int count) {
            "var c = API.getProfiles({\"fields\":\"" + fields + "\", \"uids\":a@.chat_active}); " +
            "var d = API.getServerTime(); " + "var m = API.getCounters(); " +
            "return {\"messages\": a, \"users\": b, \"cusers\": c, \"time\": d, \"unread\": m};";
-}
-
-// Builds a list answer from a part of the script's result when it is a non-empty list.
-template <class Response>
-std::shared_ptr<Response> listPart(const core::Json& result, const char* key) {
-    const core::Json* list = core::jsonArrayIf(result, key);
-    if (!list || list->empty()) return nullptr;
-    auto response = std::make_shared<Response>();
-    response->initWithDictionary(core::Json{{"response", *list}});
-    return response;
-}
-
-const core::Json& scriptResult(const std::shared_ptr<TamorRequest>& request) {
-    static const core::Json none;
-    auto answer = request->responseAs<execute_res>();
-    if (!answer) return none;
-    const core::Json* result = core::jsonFind(answer->JSON, "response");
-    return result ? *result : none;
 }
 
 }  // namespace
@@ -122,11 +105,11 @@ void MessagesController::loadMoreDialogs() {
     request->setProcessingBlock([](const std::shared_ptr<TamorRequest>& r) {
         auto answer = r->responseAs<execute_res>();
         if (!answer) return;
-        const core::Json& result = scriptResult(r);
-        if (auto messages = listPart<messages_getDialogs_res>(result, "messages"))
+        const core::Json& result = engine_script::result(r);
+        if (auto messages = engine_script::listPart<messages_getDialogs_res>(result, "messages"))
             answer->customParams["messages"] = messages;
-        if (auto users = listPart<users_get_res>(result, "users")) answer->customParams["users"] = users;
-        if (auto users = listPart<users_get_res>(result, "cusers")) answer->customParams["cusers"] = users;
+        if (auto users = engine_script::listPart<users_get_res>(result, "users")) answer->customParams["users"] = users;
+        if (auto users = engine_script::listPart<users_get_res>(result, "cusers")) answer->customParams["cusers"] = users;
     });
     std::weak_ptr<MessagesController> weak = self<MessagesController>();
     request->setDidFinishBlock([weak](const std::shared_ptr<TamorRequest>& r) {
@@ -139,7 +122,7 @@ void MessagesController::loadMoreDialogs() {
 }
 
 void MessagesController::dialogsPageDidLoad(const std::shared_ptr<TamorRequest>& request) {
-    const core::Json& result = scriptResult(request);
+    const core::Json& result = engine_script::result(request);
     if (auto time = core::jsonFind(result, "time"); time && time->is_number())
         timeServerDiff = core::Clock::now() - time->get<double>();
     if (const core::Json* unread = core::jsonObjectIf(result, "unread")) {

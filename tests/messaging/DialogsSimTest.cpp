@@ -6,7 +6,6 @@
 #include <set>
 
 #include "SDK/api/TamorAPIController.h"
-#include "SDK/methods/AuthMethods.h"
 #include "SDK/methods/CountersMethods.h"
 #include "SDK/model/TamorMessage.h"
 #include "SDK/model/TamorUser.h"
@@ -18,6 +17,7 @@
 #include "platform/net/Connection.h"
 #include "platform/ui/Application.h"
 #include "sim/Simulator.h"
+#include "tests/messaging/EngineSimSupport.h"
 #include "storage/APIStorage.h"
 #include "tests/support/TestSupport.h"
 
@@ -73,24 +73,8 @@ protected:
 
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((settings.path() / "settings.json").string()));
-        auto api = TamorAPIController::Instance();
-        core::Error error;
-        auto config = TamorServiceConfig::forService(sim_->baseUrl(), error);
-        ASSERT_TRUE(config) << error.description();
-        api->configure(*config);
-
-        auto login = std::make_shared<auth_login_req>();
-        login->username = "demo@tamor.example";
-        login->password = "demo-pass-2024";
-        login->client_id = config->phone_client_id;
-        login->client_secret = config->phone_client_secret;
-        bool done = false;
-        login->setDidFinishBlock([&](const std::shared_ptr<TamorRequest>&) { done = true; });
-        api->sendRequestViaHTTPS(login, true);
-        ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return done; }, 10));
-        auto res = login->responseAs<auth_login_res>();
-        ASSERT_TRUE(res && res->isSuccess());
-        api->setSession(res->access_token.toString(), res->secret.toString(), res->user_id.json());
+        enginetest::signInDemoMember(*sim_);
+        if (HasFatalFailure()) return;
 
         core::NotificationCenter::defaultCenter().addObserver(this, kDialogsDidFinishLoadingWithStatus,
                                                               [this](const core::Notification& n) {

@@ -12,7 +12,7 @@
 #include "platform/net/Connection.h"
 #include "sim/Simulator.h"
 #include "storage/APIStorage.h"
-#include "tests/messaging/SimSignIn.h"
+#include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -51,8 +51,8 @@ protected:
 
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((settings.path() / "settings.json").string()));
-        std::string why;
-        ASSERT_TRUE(simsignin::signInDemo(*sim_, why)) << why;
+        enginetest::signInDemoMember(*sim_);
+        if (HasFatalFailure()) return;
 
         APIStorage::sharedStorage()->addUser(TamorUser::initWithDictionary({{"uid", kFriend}, {"first_name", "F"}}));
         core::NotificationCenter::defaultCenter().addObserver(this, "", [this](const core::Notification& n) {
