@@ -59,14 +59,10 @@ protected:
         sim::SimulatorOptions options;
         options.worldPath = writeLargerWorld(*dir_);
         sim_ = new sim::Simulator(options);
-        std::string error;
-        ASSERT_TRUE(sim_->start(error)) << error;
-        net::Connection::setCAFile(sim_->caPath());
+        enginetest::startTrusted(*sim_);
     }
     static void TearDownTestSuite() {
-        delete sim_;
-        sim_ = nullptr;
-        net::Connection::setCAFile("");
+        enginetest::stopTrusted(sim_);
         delete dir_;
         dir_ = nullptr;
     }

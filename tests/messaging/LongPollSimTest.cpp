@@ -39,14 +39,10 @@ protected:
         startSim();
     }
     static void TearDownTestSuite() {
-        delete sim_;
-        sim_ = nullptr;
-        net::Connection::setCAFile("");
+        enginetest::stopTrusted(sim_);
     }
     static void startSim() {
-        std::string error;
-        ASSERT_TRUE(sim_->start(error)) << error;
-        net::Connection::setCAFile(sim_->caPath());
+        enginetest::startTrusted(*sim_);
     }
 
     void SetUp() override {

@@ -30,14 +30,10 @@ class SendingSim : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         sim_ = new sim::Simulator();
-        std::string error;
-        ASSERT_TRUE(sim_->start(error)) << error;
-        net::Connection::setCAFile(sim_->caPath());
+        enginetest::startTrusted(*sim_);
     }
     static void TearDownTestSuite() {
-        delete sim_;
-        sim_ = nullptr;
-        net::Connection::setCAFile("");
+        enginetest::stopTrusted(sim_);
     }
 
     void SetUp() override {
