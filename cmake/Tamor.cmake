@@ -1,6 +1,11 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
 set(TAMOR_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# GCC 12 reports overlapping copies inside std::string concatenation at -O3 that cannot happen
+# (its own bug 105329); the warning stays on for other compilers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TAMOR_WARNINGS -Wno-restrict)
+endif()
 
 # tamor_library(<target> [DEPS <targets or pkg imported targets>...])
 # Builds every .cpp below the calling folder (recursively) into a static library.
