@@ -71,54 +71,73 @@ void forEachIdChunk(const std::vector<std::int64_t>& ids, Each&& each) {
     }
 }
 
-// A message row ready for the job: the serialized dictionary and the column values.
+// Rows ready for a job: the column values and the archived dictionary. Serializing and
+// archiving happen on the calling thread, so the storage queue, which every write waits for,
+// only runs SQL (and no job touches a model object that callers share).
 struct MessageRow {
     std::int64_t mid;
     SQValue readState;
     SQValue date;
-    Json dict;
+    SQValue blob;
 };
 
 struct UserRow {
     std::int64_t uid;
-    Json dict;
+    SQValue blob;
 };
+
+UserRow userRow(std::int64_t uid, const TamorUser& user) { return {uid, SQValue(storageblob::archive(user.serialize()))}; }
 
 std::optional<MessageRow> messageRow(const TamorMessage& m) {
     if (m.mid.empty()) {
         core::logWarning("a message without an id is not cached");
         return std::nullopt;
     }
-    return MessageRow{m.mid.toInt64(), bound(StorageId(m.read_state)), bound(StorageId(m.date)), m.serialize()};
+    return MessageRow{m.mid.toInt64(), bound(StorageId(m.read_state)), bound(StorageId(m.date)),
+                      SQValue(storageblob::archive(m.serialize()))};
 }
 
-bool writeMessages(SQDB& db, std::int64_t dialogKey, const std::vector<MessageRow>& rows) {
-    for (const auto& r : rows) {
-        SQDB::Params params{static_cast<long long>(r.mid), static_cast<long long>(dialogKey), r.readState, 0,
-                            r.date, SQValue(storageblob::archive(r.dict))};
+// The rows' blobs move into the statement's values as they are written.
+bool writeMessages(SQDB& db, std::int64_t dialogKey, std::vector<MessageRow>& rows) {
+    SQDB::Params params(6);
+    params[1] = static_cast<long long>(dialogKey);
+    params[3] = 0;
+    for (auto& r : rows) {
+        params[0] = static_cast<long long>(r.mid);
+        params[2] = r.readState;
+        params[4] = r.date;
+        params[5] = std::move(r.blob);
         if (!db.executeQuery(kInsertMessage, params)) return false;
     }
     return true;
 }
 
-bool writeUsers(SQDB& db, const std::vector<UserRow>& rows) {
-    for (const auto& r : rows) {
-        if (!db.executeQuery(kInsertUser, {static_cast<long long>(r.uid), SQValue(storageblob::archive(r.dict))}))
-            return false;
+bool writeUsers(SQDB& db, std::vector<UserRow>& rows) {
+    SQDB::Params params(2);
+    for (auto& r : rows) {
+        params[0] = static_cast<long long>(r.uid);
+        params[1] = std::move(r.blob);
+        if (!db.executeQuery(kInsertUser, params)) return false;
     }
     return true;
 }
 
 // A stored message rebuilt (and laid out) with its marks from the columns; nothing for a row
 // whose blob cannot be read.
-std::shared_ptr<TamorMessage> messageFromRow(const SQDB::Row& row) {
+// The dictionary archived in a row's "data"; nothing (logged) when it cannot be read.
+std::optional<Json> dictionaryFromRow(const SQDB::Row& row, const char* what) {
     std::string error;
     auto it = row.find("data");
     auto dict = it == row.end() ? std::nullopt : storageblob::unarchive(*it, &error);
-    if (!dict || !dict->is_object()) {
-        core::logWarning("a cached message could not be read: " + (error.empty() ? "not a dictionary" : error));
-        return nullptr;
-    }
+    if (dict && dict->is_object()) return dict;
+    core::logWarning(std::string("a cached ") + what +
+                     " could not be read: " + (error.empty() ? "not a dictionary" : error));
+    return std::nullopt;
+}
+
+std::shared_ptr<TamorMessage> messageFromRow(const SQDB::Row& row) {
+    auto dict = dictionaryFromRow(row, "message");
+    if (!dict) return nullptr;
     auto m = TamorMessage::initWithDictionary(*dict);
     auto column = [&row](const char* name) {
         auto c = row.find(name);
@@ -130,14 +149,8 @@ std::shared_ptr<TamorMessage> messageFromRow(const SQDB::Row& row) {
 }
 
 std::shared_ptr<TamorUser> userFromRow(const SQDB::Row& row) {
-    std::string error;
-    auto it = row.find("data");
-    auto dict = it == row.end() ? std::nullopt : storageblob::unarchive(*it, &error);
-    if (!dict || !dict->is_object()) {
-        core::logWarning("a cached member could not be read: " + (error.empty() ? "not a dictionary" : error));
-        return nullptr;
-    }
-    return TamorUser::initWithDictionary(*dict);
+    auto dict = dictionaryFromRow(row, "member");
+    return dict ? TamorUser::initWithDictionary(*dict) : nullptr;
 }
 
 bool hasOwnSchema(SQDB& db, std::string* why) {
@@ -256,24 +269,30 @@ void APIStorage::write(std::string what, WriteBody body, Completion done) {
     });
 }
 
+void APIStorage::writeStatements(std::string what, std::vector<std::string> statements, SQDB::Params params,
+                                 Completion done) {
+    write(
+        std::move(what),
+        [statements = std::move(statements), params = std::move(params)](SQDB& db) {
+            for (const auto& sql : statements)
+                if (!db.executeQuery(sql, params)) return false;
+            return true;
+        },
+        std::move(done));
+}
+
 // ---- drafts
 
 void APIStorage::saveChatDataForUidWithMessageAndAttachments(StorageId dialogKey, std::optional<std::string> message,
                                                              const Json& attachments, Completion done) {
-    SQValue key = bound(dialogKey);
     if (!message && attachments.is_null()) {
-        write(
-            "draft", [key](SQDB& db) { return db.executeQuery("DELETE FROM chats WHERE uid = ?", {key}); },
-            std::move(done));
+        writeStatements("draft", {"DELETE FROM chats WHERE uid = ?"}, {bound(dialogKey)}, std::move(done));
         return;
     }
-    write(
-        "draft",
-        [key, text = message.value_or(std::string()), attachments](SQDB& db) {
-            return db.executeQuery("REPLACE INTO chats VALUES(?, ?, ?)",
-                                   {key, SQValue(text), SQValue(storageblob::archive(attachments))});
-        },
-        std::move(done));
+    writeStatements("draft", {"REPLACE INTO chats VALUES(?, ?, ?)"},
+                    {bound(dialogKey), SQValue(message.value_or(std::string())),
+                     SQValue(storageblob::archive(attachments))},
+                    std::move(done));
 }
 
 bool APIStorage::loadChatDataForUidWithMessageAndAttachments(StorageId dialogKey, std::string* message,
@@ -305,7 +324,7 @@ void APIStorage::insertMessagesToChat(const Messages& messages, StorageId dialog
         if (gathered.count(uid)) return;
         if (auto user = getUser(uid)) {
             gathered.insert(uid);
-            users.push_back({uid, user->serialize()});
+            users.push_back(userRow(uid, *user));
         }
     };
     rows.reserve(messages.size());
@@ -318,7 +337,7 @@ void APIStorage::insertMessagesToChat(const Messages& messages, StorageId dialog
     if (hasPeerUser(key)) gather(key);
     write(
         "history page",
-        [key, rows = std::move(rows), users = std::move(users)](SQDB& db) {
+        [key, rows = std::move(rows), users = std::move(users)](SQDB& db) mutable {
             return writeMessages(db, key, rows) && writeUsers(db, users);
         },
         std::move(done));
@@ -332,12 +351,12 @@ void APIStorage::insertMessageToChat(const std::shared_ptr<TamorMessage>& messag
         if (auto row = messageRow(*message)) rows.push_back(std::move(*row));
         if (!message->uid.empty()) {
             std::int64_t uid = message->uid.toInt64();
-            if (auto user = getUser(uid)) users.push_back({uid, user->serialize()});
+            if (auto user = getUser(uid)) users.push_back(userRow(uid, *user));
         }
     }
     write(
         "message",
-        [key = dialogKey.value(), rows = std::move(rows), users = std::move(users)](SQDB& db) {
+        [key = dialogKey.value(), rows = std::move(rows), users = std::move(users)](SQDB& db) mutable {
             return writeMessages(db, key, rows) && writeUsers(db, users);
         },
         std::move(done));
@@ -346,9 +365,9 @@ void APIStorage::insertMessageToChat(const std::shared_ptr<TamorMessage>& messag
 void APIStorage::cacheUsers(const Users& users, Completion done) {
     std::vector<UserRow> rows;
     for (const auto& u : users)
-        if (u && !u->uid.empty()) rows.push_back({u->uid.toInt64(), u->serialize()});
+        if (u && !u->uid.empty()) rows.push_back(userRow(u->uid.toInt64(), *u));
     write(
-        "members", [rows = std::move(rows)](SQDB& db) { return writeUsers(db, rows); }, std::move(done));
+        "members", [rows = std::move(rows)](SQDB& db) mutable { return writeUsers(db, rows); }, std::move(done));
 }
 
 void APIStorage::loadMessagesForChatWithOffsetAndCountOrMidAndMinDate(StorageId dialogKey, StorageId offset,
@@ -412,7 +431,7 @@ void APIStorage::loadMessagesForChatWithOffsetAndCountOrMidAndMinDate(StorageId 
                     if (auto u = userFromRow(row)) users.push_back(std::move(u));
                 return true;
             });
-            if (hasPeerUser(key)) {
+            if (hasPeerUser(key) && !seen.count(key)) {  // the peer, unless already read above
                 for (const auto& row : db->resultsOfQuery("SELECT data FROM users WHERE uid = ?", {static_cast<long long>(key)}))
                     if (auto u = userFromRow(row)) users.push_back(std::move(u));
             }
@@ -431,10 +450,7 @@ void APIStorage::loadMessagesForChatWithOffsetAndCountOrMidAndMinDate(StorageId 
 // ---- deletes and marks
 
 void APIStorage::deleteMessage(StorageId mid, Completion done) {
-    write(
-        "delete message",
-        [mid = bound(mid)](SQDB& db) { return db.executeQuery("DELETE FROM messages WHERE mid = ?", {mid}); },
-        std::move(done));
+    writeStatements("delete message", {"DELETE FROM messages WHERE mid = ?"}, {bound(mid)}, std::move(done));
 }
 
 void APIStorage::deleteMessages(const std::vector<StorageId>& mids, Completion done) {
@@ -456,49 +472,28 @@ void APIStorage::deleteMessages(const std::string& midsJoined, Completion done) 
 }
 
 void APIStorage::deleteMessagesForChat(StorageId dialogKey, Completion done) {
-    write(
-        "delete dialog",
-        [key = bound(dialogKey)](SQDB& db) {
-            return db.executeQuery("DELETE FROM messages WHERE uid = ?", {key}) &&
-                   db.executeQuery("DELETE FROM chats WHERE uid = ?", {key});
-        },
-        std::move(done));
+    writeStatements("delete dialog", {"DELETE FROM messages WHERE uid = ?", "DELETE FROM chats WHERE uid = ?"},
+                    {bound(dialogKey)}, std::move(done));
 }
 
 void APIStorage::deleteMessagesForChatWithMaxMid(StorageId dialogKey, StorageId maxMid, Completion done) {
-    write(
-        "delete older messages",
-        [key = bound(dialogKey), mid = bound(maxMid)](SQDB& db) {
-            return db.executeQuery("DELETE FROM messages WHERE uid = ? AND mid > 0 AND mid < ?", {key, mid});
-        },
-        std::move(done));
+    writeStatements("delete older messages", {"DELETE FROM messages WHERE uid = ? AND mid > 0 AND mid < ?"},
+                    {bound(dialogKey), bound(maxMid)}, std::move(done));
 }
 
 void APIStorage::deleteAllMessages(Completion done) {
-    write(
-        "delete all messages",
-        [](SQDB& db) {
-            return db.executeQuery("DELETE FROM messages WHERE 1") && db.executeQuery("DELETE FROM chats WHERE 1");
-        },
-        std::move(done));
+    writeStatements("delete all messages", {"DELETE FROM messages WHERE 1", "DELETE FROM chats WHERE 1"}, {},
+                    std::move(done));
 }
 
 void APIStorage::markMessageAsDeletedDeleted(StorageId mid, StorageId deleted, Completion done) {
-    write(
-        "delete mark",
-        [mid = bound(mid), state = bound(deleted)](SQDB& db) {
-            return db.executeQuery("UPDATE messages SET delete_state = ? WHERE mid = ?", {state, mid});
-        },
-        std::move(done));
+    writeStatements("delete mark", {"UPDATE messages SET delete_state = ? WHERE mid = ?"}, {bound(deleted), bound(mid)},
+                    std::move(done));
 }
 
 void APIStorage::markMessageAsReadReaded(StorageId mid, StorageId readed, Completion done) {
-    write(
-        "read mark",
-        [mid = bound(mid), state = bound(readed)](SQDB& db) {
-            return db.executeQuery("UPDATE messages SET read_state = ? WHERE mid = ?", {state, mid});
-        },
-        std::move(done));
+    writeStatements("read mark", {"UPDATE messages SET read_state = ? WHERE mid = ?"}, {bound(readed), bound(mid)},
+                    std::move(done));
 }
 
 // ---- memory caches
@@ -535,12 +530,15 @@ std::shared_ptr<TamorUser> APIStorage::addUser(const std::shared_ptr<TamorUser>&
     return cached;
 }
 
-std::shared_ptr<TamorUser> APIStorage::getUser(StorageId uid) const {
-    if (!uid) return nullptr;
+template <class Map>
+typename Map::mapped_type APIStorage::lookUp(const Map& map, const StorageId& id) const {
+    if (!id) return nullptr;
     std::lock_guard lock(cacheMutex_);
-    auto it = usersStorage_.find(uid.value());
-    return it == usersStorage_.end() ? nullptr : it->second;
+    auto it = map.find(id.value());
+    return it == map.end() ? nullptr : it->second;
 }
+
+std::shared_ptr<TamorUser> APIStorage::getUser(StorageId uid) const { return lookUp(usersStorage_, uid); }
 
 std::shared_ptr<TamorGroup> APIStorage::addGroup(const std::shared_ptr<TamorGroup>& group) {
     if (!group || group->gid.empty()) return group;
@@ -561,12 +559,7 @@ std::shared_ptr<TamorGroup> APIStorage::addGroup(const std::shared_ptr<TamorGrou
     return cached;
 }
 
-std::shared_ptr<TamorGroup> APIStorage::getGroup(StorageId gid) const {
-    if (!gid) return nullptr;
-    std::lock_guard lock(cacheMutex_);
-    auto it = groupsStorage_.find(gid.value());
-    return it == groupsStorage_.end() ? nullptr : it->second;
-}
+std::shared_ptr<TamorGroup> APIStorage::getGroup(StorageId gid) const { return lookUp(groupsStorage_, gid); }
 
 void APIStorage::addCity(const std::shared_ptr<TamorCity>& city) {
     if (!city) return;
@@ -574,12 +567,7 @@ void APIStorage::addCity(const std::shared_ptr<TamorCity>& city) {
     citiesStorage_[city->cid.toInt64()] = city;
 }
 
-std::shared_ptr<TamorCity> APIStorage::getCity(StorageId cid) const {
-    if (!cid) return nullptr;
-    std::lock_guard lock(cacheMutex_);
-    auto it = citiesStorage_.find(cid.value());
-    return it == citiesStorage_.end() ? nullptr : it->second;
-}
+std::shared_ptr<TamorCity> APIStorage::getCity(StorageId cid) const { return lookUp(citiesStorage_, cid); }
 
 void APIStorage::addCountry(const std::shared_ptr<TamorCountry>& country) {
     if (!country) return;
@@ -588,10 +576,7 @@ void APIStorage::addCountry(const std::shared_ptr<TamorCountry>& country) {
 }
 
 std::shared_ptr<TamorCountry> APIStorage::getCountry(StorageId cid) const {
-    if (!cid) return nullptr;
-    std::lock_guard lock(cacheMutex_);
-    auto it = countriesStorage_.find(cid.value());
-    return it == countriesStorage_.end() ? nullptr : it->second;
+    return lookUp(countriesStorage_, cid);
 }
 
 void APIStorage::setUidForDomain(StorageId uid, const std::string& domain) {

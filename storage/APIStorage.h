@@ -28,9 +28,9 @@
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Json.h"
 #include "platform/core/Object.h"
+#include "storage/SQDB.h"
 #include "storage/StorageId.h"
 
-class SQDB;
 class TamorCity;
 class TamorCountry;
 class TamorGroup;
@@ -88,8 +88,8 @@ public:
 
     // A page of history, or one message (a new one, or a failed one with its negative mid and
     // cache-only keys), with the members of the memory cache who wrote them (and the dialog's
-    // peer). Messages are serialized now; the job only writes. A message without a mid is
-    // skipped with a log line.
+    // peer). Messages and members are serialized and archived now, as they stand; the job only
+    // writes. A message without a mid is skipped with a log line.
     void insertMessagesToChat(const Messages& messages, StorageId dialogKey, Completion done = nullptr);
     void insertMessageToChat(const std::shared_ptr<TamorMessage>& message, StorageId dialogKey,
                              Completion done = nullptr);
@@ -149,8 +149,13 @@ private:
 
     // Queues one write transaction; `what` names it in the log.
     void write(std::string what, WriteBody body, Completion done);
+    // The same for statements that all take the same values.
+    void writeStatements(std::string what, std::vector<std::string> statements, std::vector<SQValue> params,
+                         Completion done);
     static void openStore(Store& store);
     static bool hasPeerUser(std::int64_t dialogKey);
+    template <class Map>
+    typename Map::mapped_type lookUp(const Map& map, const StorageId& id) const;
 
     std::shared_ptr<core::DispatchQueue> queue_;
     std::shared_ptr<Store> store_;

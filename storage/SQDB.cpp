@@ -33,6 +33,8 @@ std::string SQDB::documentsPath() { return core::Paths::documents(); }
 std::string SQDB::errorMessage() const { return db_ ? sqlite3_errmsg(db_) : "database is not open"; }
 
 void SQDB::closeHandle() {
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    statements_.clear();
     if (!db_) return;
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -147,12 +149,12 @@ bool SQDB::bind(sqlite3_stmt* stmt, const Params& params) {
                 } else if constexpr (std::is_same_v<T, double>) {
                     return sqlite3_bind_double(stmt, index, v);
                 } else if constexpr (std::is_same_v<T, std::string>) {
-                    return sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+                    return sqlite3_bind_text(stmt, index, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
                 } else {
                     // Zero-length blobs bind as empty blobs, not NULL.
                     static const std::uint8_t empty = 0;
                     return sqlite3_bind_blob(stmt, index, v.empty() ? &empty : v.data(), static_cast<int>(v.size()),
-                                             SQLITE_TRANSIENT);
+                                             SQLITE_STATIC);
                 }
             },
             p.value());
@@ -165,20 +167,39 @@ bool SQDB::bind(sqlite3_stmt* stmt, const Params& params) {
     return ok;
 }
 
+// Statements are compiled once per text and kept: the owners run the same few statements over
+// and over, and compiling costs more than running a small insert. A kept statement is always
+// reset with its bindings cleared (release) before anyone else can reach it.
 sqlite3_stmt* SQDB::prepare(const std::string& sql, const Params& params, bool logSqlOnError) {
     sqlite3_stmt* stmt = nullptr;
-    if (!db_ || sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK ||
-        !stmt) {
-        if (logSqlOnError) core::logError("error at: " + sql);
-        core::logError(errorMessage());
-        if (stmt) sqlite3_finalize(stmt);
-        return nullptr;
+    if (auto it = statements_.find(sql); it != statements_.end()) {
+        stmt = it->second;
+    } else {
+        if (!db_ ||
+            sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                               nullptr) != SQLITE_OK ||
+            !stmt) {
+            if (logSqlOnError) core::logError("error at: " + sql);
+            core::logError(errorMessage());
+            if (stmt) sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        if (statements_.size() >= kKeptStatements) {
+            for (auto& [text, kept] : statements_) sqlite3_finalize(kept);
+            statements_.clear();
+        }
+        statements_.emplace(sql, stmt);
     }
     if (!bind(stmt, params)) {
-        sqlite3_finalize(stmt);
+        release(stmt);
         return nullptr;
     }
     return stmt;
+}
+
+void SQDB::release(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
 }
 
 bool SQDB::stepWrite(sqlite3_stmt* stmt, const std::string& sql) {
@@ -186,7 +207,7 @@ bool SQDB::stepWrite(sqlite3_stmt* stmt, const std::string& sql) {
     for (;;) {
         int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW || rc == SQLITE_DONE || rc == SQLITE_OK) {
-            sqlite3_finalize(stmt);
+            release(stmt);
             return true;
         }
         if (isBusy(rc)) {
@@ -194,7 +215,7 @@ bool SQDB::stepWrite(sqlite3_stmt* stmt, const std::string& sql) {
             if (++busy == kBusyAttempts) {
                 core::logError("timeout for query: " + sql);
                 core::logError(errorMessage());
-                sqlite3_finalize(stmt);
+                release(stmt);
                 return false;
             }
             sqlite3_reset(stmt);
@@ -202,7 +223,7 @@ bool SQDB::stepWrite(sqlite3_stmt* stmt, const std::string& sql) {
         }
         core::logError("error at: " + sql);
         core::logError(errorMessage());
-        sqlite3_finalize(stmt);
+        release(stmt);
         return false;
     }
 }
@@ -270,7 +291,7 @@ SQDB::Rows SQDB::query(const std::string& sql, const Params& params, std::string
         core::logError(std::to_string(rc) + " " + errorMessage());
         break;
     }
-    sqlite3_finalize(stmt);
+    release(stmt);
     return rows;
 }
 
@@ -339,7 +360,8 @@ void SQDB::rollbackTransaction() {
 }
 
 bool SQDB::bindDataAndData(const std::string& sql, const SQValue::Blob& data) {
-    sqlite3_stmt* stmt = prepare(sql, {SQValue(data)}, false);
+    const Params params{SQValue(data)};
+    sqlite3_stmt* stmt = prepare(sql, params, false);
     if (!stmt) {
         core::logError("Error bindData");
         return false;
@@ -348,7 +370,8 @@ bool SQDB::bindDataAndData(const std::string& sql, const SQValue::Blob& data) {
 }
 
 bool SQDB::bindDataWithTextAndData(const std::string& sql, const std::string& text, const SQValue::Blob& data) {
-    sqlite3_stmt* stmt = prepare(sql, {SQValue(text), SQValue(data)}, false);
+    const Params params{SQValue(text), SQValue(data)};
+    sqlite3_stmt* stmt = prepare(sql, params, false);
     if (!stmt) {
         core::logError("Error bindData");
         return false;

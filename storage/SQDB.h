@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -102,7 +103,10 @@ public:
     static constexpr double kBusyInterval = 0.1;
 
 private:
+    // The statement for sql with params bound (by reference: they must outlive the step);
+    // hand it back with release().
     sqlite3_stmt* prepare(const std::string& sql, const Params& params, bool logSqlOnError);
+    static void release(sqlite3_stmt* stmt);
     bool bind(sqlite3_stmt* stmt, const Params& params);
     // Steps a statement that yields no rows, waiting out a busy database.
     bool stepWrite(sqlite3_stmt* stmt, const std::string& sql);
@@ -118,4 +122,6 @@ private:
     std::filesystem::path folder_;
     sqlite3* db_ = nullptr;
     std::string dbpath_;
+    static constexpr std::size_t kKeptStatements = 64;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };

@@ -3,20 +3,30 @@
 namespace storageblob {
 namespace {
 
-// Holds the value by reference: the archiver copies it once, into the document.
+// Points at the value: the archiver copies it into the document, or takes it when the caller
+// gave it away.
 class Root : public core::Archivable {
 public:
-    explicit Root(const core::Json& value) : value_(value) {}
+    explicit Root(const core::Json& value) : copy_(&value) {}
+    explicit Root(core::Json* value) : take_(value) {}
     std::string archiveClassName() const override { return "Dictionary"; }
-    void encodeWithArchiver(core::Archiver& archiver) const override { archiver.encodeJson("data", value_); }
+    void encodeWithArchiver(core::Archiver& archiver) const override {
+        if (take_) archiver.encodeJson("data", std::move(*take_));
+        else archiver.encodeJson("data", *copy_);
+    }
 
 private:
-    const core::Json& value_;
+    const core::Json* copy_ = nullptr;
+    core::Json* take_ = nullptr;
 };
 
 }  // namespace
 
-core::Bytes archive(const core::Json& value) { return core::Archiver::archivedDataWithRootObject(Root(value)); }
+core::Bytes archive(const core::Json& value) {
+    return core::Archiver::archivedDataWithRootObject(Root(value));
+}
+
+core::Bytes archive(core::Json&& value) { return core::Archiver::archivedDataWithRootObject(Root(&value)); }
 
 std::optional<core::Json> unarchive(const core::Bytes& bytes, std::string* error) {
     auto u = core::Unarchiver::fromData(bytes, error);

@@ -14,6 +14,7 @@ class StorageId {
 public:
     StorageId() = default;
     StorageId(std::nullopt_t) {}
+    StorageId(std::nullptr_t) {}
     StorageId(int v) : v_(v) {}
     StorageId(long v) : v_(v) {}
     StorageId(long long v) : v_(v) {}

@@ -72,6 +72,7 @@ void Archiver::encodeBytes(std::string_view key, const Bytes& value) {
     values_[std::string(key)] = Json::binary(value);
 }
 void Archiver::encodeJson(std::string_view key, const Json& value) { values_[std::string(key)] = value; }
+void Archiver::encodeJson(std::string_view key, Json&& value) { values_[std::string(key)] = std::move(value); }
 void Archiver::encodeNull(std::string_view key) { values_[std::string(key)] = nullptr; }
 
 void Archiver::encodeObject(std::string_view key, const Archivable* object) {

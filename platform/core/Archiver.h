@@ -40,6 +40,7 @@ public:
     void encodeBytes(std::string_view key, const Bytes& value);
     // Any JSON value, kinds kept (integer, floating, bool, string, list, dictionary, null).
     void encodeJson(std::string_view key, const nlohmann::json& value);
+    void encodeJson(std::string_view key, nlohmann::json&& value);
     void encodeNull(std::string_view key);
     // A nested object (nothing stored when object is empty) and a list of them.
     void encodeObject(std::string_view key, const Archivable* object);

@@ -77,6 +77,21 @@ TEST_F(StorageTest, AnUnusableFileIsMovedAsideAndMadeAnew) {
     storage = open();
 }
 
+TEST_F(StorageTest, RowsThatCannotBeReadAreLeftOut) {
+    storage->addUser(user(5, "Ann"));
+    storage->insertMessagesToChat({message(1, 5, 100), message(2, 5, 200)}, 5);
+    settle();
+    {
+        OtherConnection c(dbPath());
+        ASSERT_EQ(c.exec("UPDATE messages SET data = x'ff00ff' WHERE mid = 2; UPDATE users SET data = 'text'"), SQLITE_OK);
+        ASSERT_EQ(c.exec("INSERT INTO messages VALUES(3, 5, 0, 0, 300, NULL)"), SQLITE_OK);
+    }
+    storage = open();  // nothing in memory
+    EXPECT_EQ(mids(*load(5, 0, 50, std::nullopt, 1000)), std::vector<std::int64_t>{1});
+    EXPECT_FALSE(storage->getUser(5));
+    EXPECT_EQ(logCount("could not be read"), 3);
+}
+
 TEST_F(StorageTest, AWriteWaitsOutABriefLockAndReportsALongOne) {
     OtherConnection other(dbPath());
     std::vector<bool> results;
