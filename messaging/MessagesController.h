@@ -98,6 +98,28 @@ public:
     void connectToLongPollServer();
     // answer none: the poll gave nothing usable.
     void parseLongPollResponce(const std::optional<core::Json>& answer);
+    // Polls that failed in a row (0 after a usable answer), and the seconds the next retry
+    // waits: the first retry goes at once, later ones wait 1 s, doubling up to 30 s.
+    int longPollFailureCount() const { return longPollFailures_; }
+    static double longPollRetryDelay(int failures);
+    static constexpr double kLongPollWait = 25;     // seconds the server may hold a poll
+    static constexpr double kLongPollTimeout = 60;  // idle time-out of a poll, well above the wait
+    // Where the ids of an answer's new messages go: loadMessages, unless a handler is set
+    // (tests and benchmarks watch the hand-over there).
+    using NewMessagesHandler = std::function<void(const std::vector<std::int64_t>& mids)>;
+    void setNewMessagesHandler(NewMessagesHandler handler) { newMessagesHandler_ = std::move(handler); }
+
+private:
+    void longPollServerDidAnswer(const std::shared_ptr<TamorRequest>& request);
+    void longPollServerDidFail(const std::shared_ptr<TamorRequest>& request);
+    void longPollDidFail(const std::string& reason);
+
+    std::shared_ptr<TamorRequest> longPollServerRequest_;  // the server request whose answer counts
+    int longPollFailures_ = 0;
+    std::unique_ptr<core::Timer> longPollRetry_;  // the waiting retry after repeated failures
+    NewMessagesHandler newMessagesHandler_;
+
+public:
 
     // --- New messages, sending and read state
 
