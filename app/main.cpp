@@ -12,6 +12,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "app/EngineStart.h"
 #include "app/Options.h"
+#include "app/SendOnStart.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
 #include "platform/core/Device.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     app::startSession(*options, *service, [&](bool ok) {
         if (ok) {
             if (TamorAPIController::Instance()->isSignedIn()) app::startMessagingEngine();
+            if (options->send) app::sendOnStart(options->send->first, options->send->second);
             return;
         }
         exitCode = 1;

@@ -200,6 +200,17 @@ private:
     void init();
     void dialogsPageDidLoad(const std::shared_ptr<TamorRequest>& request);
     void dialogsPageDidFail();
+    // New messages, sending and read state.
+    void newMessagesDidLoad(const std::shared_ptr<TamorRequest>& request);
+    void alertForNewMessage(const std::shared_ptr<TamorMessage>& message, std::int64_t sender, bool forOpenChat);
+    void messageDidSend(const std::shared_ptr<TamorMessage>& message, std::int64_t mid);
+    void messageDidFail(const std::shared_ptr<TamorMessage>& message);
+    void removePendingMessage(const std::shared_ptr<TamorMessage>& message);
+    // Releases the held messages; false when none were held.
+    bool releaseHeldMessages();
+    void pushedChatDidLoad(const std::shared_ptr<TamorRequest>& request);
+    // The next id for a message whose send failed, counting down from -1 across restarts.
+    static std::int64_t takeLocalMessageId();
 
     RequestSender requestSender_;
     std::unique_ptr<core::Timer> timer_;

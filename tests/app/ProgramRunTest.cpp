@@ -40,4 +40,10 @@ TEST(ProgramRun, SignedInSessionStartsTheEngine) {
     EXPECT_GT(unread, 0);
 }
 
+TEST(ProgramRun, SendOptionSendsOnceSignedIn) {
+    testsupport::TempDir data;
+    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 4 --send '2:hello from the command line'");
+    EXPECT_NE(out.find("message to member 2 sent: id "), std::string::npos) << out;
+}
+
 }  // namespace
