@@ -17,6 +17,7 @@ std::string usage() {
            "  --run-for SECONDS      exit after this long (default: until Ctrl-C)\n"
            "  --username NAME --password PASS   sign in\n"
            "  --logout               forget the stored session\n"
+           "  --send UID:TEXT        send TEXT to member UID once signed in, and log the outcome\n"
            "  --help                 this text\n";
 }
 
@@ -71,6 +72,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--run-for takes a number of seconds";
                 return std::nullopt;
             }
+        } else if (a == "--send") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            const auto colon = v.find(':');
+            char* end = nullptr;
+            const std::string uid = v.substr(0, colon == std::string::npos ? 0 : colon);
+            const long long member = std::strtoll(uid.c_str(), &end, 10);
+            if (uid.empty() || *end || member <= 0 || colon + 1 >= v.size()) {
+                error = "--send takes a member id, a colon and the text";
+                return std::nullopt;
+            }
+            o.send.emplace(member, v.substr(colon + 1));
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -18,6 +20,8 @@ struct Options {
     std::string username;     // --username
     std::string password;     // --password
     bool logout = false;      // --logout
+    // --send "UID:TEXT": a message to send to member UID once the engine has started.
+    std::optional<std::pair<std::int64_t, std::string>> send;
     bool help = false;
 };
 

@@ -35,13 +35,15 @@ void startSession(const Options& options, const ServiceSetup& service, std::func
         signIn(options.username, options.password, done);
         return;
     }
+    // The built-in simulator is new at every start and knows no earlier session, so a stored
+    // one would only be refused: sign in as the demo member instead.
+    if (service.embedded && !service.demoLogin.empty()) {
+        signIn(service.demoLogin, service.demoPassword, done);
+        return;
+    }
     if (LoginAction::restoreSession()) {
         core::logInfo("session restored for member " + api->user_id.dump());
         done(true);
-        return;
-    }
-    if (service.embedded && !service.demoLogin.empty()) {
-        signIn(service.demoLogin, service.demoPassword, done);
         return;
     }
     core::logInfo("not signed in: run with --username and --password");

@@ -9,7 +9,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "SDK/api/TamorAPIController.h"
+#include "app/EngineStart.h"
 #include "app/Options.h"
+#include "app/SendOnStart.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
 #include "platform/core/Device.h"
@@ -75,7 +78,11 @@ int main(int argc, char** argv) {
     }
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
-        if (ok) return;
+        if (ok) {
+            if (TamorAPIController::Instance()->isSignedIn()) app::startMessagingEngine();
+            if (options->send) app::sendOnStart(options->send->first, options->send->second);
+            return;
+        }
         exitCode = 1;
         loop.stop();
     });

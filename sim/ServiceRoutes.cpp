@@ -114,10 +114,20 @@ public:
         }
         Json params = form->toJson();
         rec.params = masked(params);
-        std::lock_guard lock(s_.mutex);
+        std::unique_lock lock(s_.mutex);
         Json body = dispatch(name, req.body, *form, params, rec);
         s_.record(rec);
+        holdAnswer(name, lock);
         sendJson(res, body);
+    }
+
+    // A "late" rule: the call has taken effect, its answer waits (the lock is free meanwhile,
+    // so long polls see what the call did before its caller does).
+    void holdAnswer(const std::string& call, std::unique_lock<std::mutex>& lock) {
+        auto late = s_.takeRule(call, {FailRule::Kind::Late});
+        if (!late) return;
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(late->seconds);
+        s_.changed.wait_until(lock, until, [&] { return s_.stopping; });
     }
 
     Json dispatch(const std::string& name, const std::string& raw, const FormBody& form, Json params, ReceivedCall& rec) {

@@ -14,10 +14,11 @@ std::optional<FailRule> FailRule::fromJson(const Json& j, std::string& error) {
     static const std::map<std::string, Kind> kinds = {
         {"captcha", Kind::Captcha}, {"auth", Kind::Auth},   {"http", Kind::Http},
         {"drop", Kind::Drop},       {"delay", Kind::Delay}, {"validation", Kind::Validation},
+        {"late", Kind::Late},
     };
     auto it = kinds.find(core::jsonString(j, "kind"));
     if (it == kinds.end()) {
-        error = "\"kind\" must be one of captcha, auth, http, drop, delay, validation";
+        error = "\"kind\" must be one of captcha, auth, http, drop, delay, late, validation";
         return std::nullopt;
     }
     FailRule r;

@@ -34,13 +34,13 @@ struct Session {
 
 // A failure the control API asked for, applied to the next matching calls.
 struct FailRule {
-    enum class Kind { Captcha, Auth, Http, Drop, Delay, Validation };
+    enum class Kind { Captcha, Auth, Http, Drop, Delay, Validation, Late };
     Kind kind = Kind::Http;
     int remaining = 1;
     std::string call;      // a method name, "token", or empty for any call
     int status = 500;      // Http
     bool json = false;     // Http: answer a service error body instead of plain text
-    double seconds = 0;    // Delay
+    double seconds = 0;    // Delay, Late
     std::string captchaKey = "1234";
 
     static std::optional<FailRule> fromJson(const Json& j, std::string& error);

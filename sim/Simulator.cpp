@@ -131,6 +131,10 @@ bool Simulator::start(std::string& error) {
         int port = o.port ? o.port : probeFreePair();
         if (!port) break;
         d.http = std::make_unique<httplib::Server>();
+        // An answer's head and body leave in separate writes: without this the body waits for
+        // the client's delayed acknowledgement of the head (40 ms on loopback). The setting
+        // takes effect when the socket is made, so before binding.
+        d.http->set_tcp_nodelay(true);
         if (!d.http->bind_to_port("127.0.0.1", port)) {
             d.http.reset();
             if (o.port) break;
@@ -138,6 +142,7 @@ bool Simulator::start(std::string& error) {
         }
         if (o.https) {
             d.https = std::make_unique<httplib::SSLServer>(d.certificate.certPath.c_str(), d.certificate.keyPath.c_str());
+            d.https->set_tcp_nodelay(true);
             if (!d.https->is_valid() || !d.https->bind_to_port("127.0.0.1", port + 1)) {
                 d.https.reset();
                 releaseBound(*d.http);

@@ -1,5 +1,9 @@
 #pragma once
 // Sign-in, phone registration, account and script methods.
+#include <map>
+#include <memory>
+#include <string>
+
 #include "SDK/methods/MethodForms.h"
 
 // The token endpoint: an unsigned GET with the parameters in the query; answers at the top
@@ -69,7 +73,16 @@ TAMOR_REQUEST(account_importContacts_req, "account.importContacts", account_impo
 class execute_res : public TamorResponse {
 public:
     core::Json JSON;
-    core::Json customParams = core::Json::object();
+    // What the request's processing step made of the answer (answer objects, carrier requests)
+    // by name, for its completion to read back.
+    std::map<std::string, std::shared_ptr<core::Object>> customParams;
+
+    // The object stored under key when it is a T, else nullptr.
+    template <class T>
+    std::shared_ptr<T> customParam(const std::string& key) const {
+        auto it = customParams.find(key);
+        return it == customParams.end() ? nullptr : std::dynamic_pointer_cast<T>(it->second);
+    }
 
 protected:
     void readAnswer(const core::Json& answer) override { JSON = answer; }

@@ -12,10 +12,16 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
     EXPECT_EQ(o->idiom, "tablet");
     EXPECT_EQ(o->orientation, "landscape");
     EXPECT_DOUBLE_EQ(o->runFor, 1.5);
+    EXPECT_FALSE(o->send);
+    o = app::parseOptions({"--send", "5:see you: at 6"}, error);
+    ASSERT_TRUE(o && o->send) << error;
+    EXPECT_EQ(o->send->first, 5);
+    EXPECT_EQ(o->send->second, "see you: at 6");
 
     const std::vector<std::vector<std::string>> bad = {
         {"--idiom", "watch"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--data-dir"},
         {"--bogus"},          {"--username", "a"},
+        {"--send", "5"},      {"--send", "5:"},    {"--send", ":hi"}, {"--send", "x5:hi"}, {"--send", "-5:hi"},
     };
     for (const auto& args : bad) {
         error.clear();

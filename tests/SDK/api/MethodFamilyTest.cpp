@@ -153,7 +153,7 @@ TEST(MethodFamily, BuildResponseKeepsOnlyTheLatestAndExecuteKeepsTheWholeAnswer)
     EXPECT_EQ(ex->JSON["extra"], true);
     EXPECT_EQ(ex->JSON["response"], (Json{1, 2}));
     EXPECT_EQ(ex->errorCode(), 9);
-    EXPECT_TRUE(ex->customParams.is_object());
+    EXPECT_TRUE(ex->customParams.empty());
 }
 
 TEST(ScriptLiteral, TextCannotBreakOutOfItsLiteral) {

@@ -1,0 +1,225 @@
+#pragma once
+// The messaging engine: one process-wide object on the main thread that owns the dialogs list,
+// the long-poll connection, sending with its pending queue, read and typing state, the unread
+// counters with the application badge, and the uploads of message attachments. Messages and
+// users go to the local cache; everything else here is memory that lasts as long as the
+// process (a logout empties it through cleanUp, the object itself stays).
+//
+// The implementation is split by concern: MessagesController.cpp (the instance, the dialogs
+// list, the badge, cleanUp), MessagesControllerLongPoll.cpp (the event loop),
+// MessagesControllerSending.cpp (new messages, sending, read marking, opening a dialog) and
+// MessagesControllerHousekeeping.cpp (the one-second timer's work and the counters refresh).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "SDK/model/TamorValue.h"
+#include "messaging/NotificationView.h"
+#include "platform/core/Object.h"
+#include "platform/core/Timer.h"
+
+class TamorMessage;
+class TamorUser;
+class TamorRequest;
+class TamorHTTPRequestOperation;
+class TamorJSONRequestOperation;
+class getCounters_res;
+class internal_getNotifications_res;
+class audio_getById_req;
+namespace ui {
+class View;
+}
+
+// One member typing in one dialog.
+class PrintingUser : public core::Object {
+public:
+    double lastTime = 0;                // when the latest typing event for them came, seconds since 1970
+    std::shared_ptr<TamorUser> u;       // the member
+    std::optional<std::int64_t> chatId;  // the chat in a multi-user chat; none in a private dialog
+};
+
+class MessagesController : public core::Object, public NotificationViewDelegate {
+public:
+    // The engine, created on the first call and never destroyed.
+    static std::shared_ptr<MessagesController> sharedController();
+    // A separate engine with the state of a fresh start (tests and benchmarks); sharedController
+    // makes its one instance the same way.
+    static std::shared_ptr<MessagesController> create();
+    ~MessagesController() override;
+
+    // --- Names
+
+    // The number naming a dialog in the engine, the cache and the notifications: the negated
+    // chat id for a message of a multi-user chat, else the peer's member id.
+    static std::int64_t dialogKey(const TamorMessage& message);
+    // The same key as the text printingUsers is keyed by ("-" and the chat id for a chat).
+    static std::string printingKey(std::int64_t dialogKey);
+    // The number naming a conversation in push payloads and openChat: the member id, or
+    // kPushChatBase plus the chat id.
+    static std::int64_t pushPeerId(const TamorMessage& message);
+    static constexpr std::int64_t kPushChatBase = 2000000000;
+
+    // The standard member fields every script and user request of the engine asks for.
+    static constexpr const char* kUserFields =
+        "uid,first_name,last_name,photo_rec,photo_medium_rec,online,online_mobile,can_write_private_message,"
+        "last_seen,can_post,sex,photo_big";
+    static constexpr int kDialogsPageSize = 50;
+
+    // --- Dialogs list
+
+    // Unless a page is in flight: starts again at offset 0, so the first page replaces the list.
+    void reloadAllDialogs();
+    // Requests the next page of dialogs with their members, the server time and the counters.
+    void loadMoreDialogs();
+    // Merges one message into the list (neither sorts nor posts).
+    void insertMessageToArray(const std::shared_ptr<TamorMessage>& message);
+    // True when a comes before b: the later date first.
+    static bool dialogDateComparator(const std::shared_ptr<TamorMessage>& a, const std::shared_ptr<TamorMessage>& b);
+    // Sorts dialogsArray by dialogDateComparator.
+    void sortDialogs();
+    // Sets the read state of the listed dialog whose newest message has that id, and posts the
+    // list change; nothing when no listed dialog has it.
+    void setDialogReadState(std::int64_t mid, int readState);
+    // The logout reset: the instance stays, empty.
+    void cleanUp();
+
+    // The application badge from the unread counts, each part switched off by its setting
+    // ("badgem" for messages, "badgef" for friend requests).
+    static void setBadgeWithMessagesAndFriends(std::int64_t messages, std::int64_t friends);
+
+    // --- Long poll
+
+    void getLongPollServer();
+    void connectToLongPollServer();
+    // answer none: the poll gave nothing usable.
+    void parseLongPollResponce(const std::optional<core::Json>& answer);
+    // Polls that failed in a row (0 after a usable answer), and the seconds the next retry
+    // waits: the first retry goes at once, later ones wait 1 s, doubling up to 30 s.
+    int longPollFailureCount() const { return longPollFailures_; }
+    static double longPollRetryDelay(int failures);
+    static constexpr double kLongPollWait = 25;     // seconds the server may hold a poll
+    static constexpr double kLongPollTimeout = 60;  // idle time-out of a poll, well above the wait
+    // Where the ids of an answer's new messages go: loadMessages, unless a handler is set
+    // (tests and benchmarks watch the hand-over there).
+    using NewMessagesHandler = std::function<void(const std::vector<std::int64_t>& mids)>;
+    void setNewMessagesHandler(NewMessagesHandler handler) { newMessagesHandler_ = std::move(handler); }
+
+private:
+    void longPollServerDidAnswer(const std::shared_ptr<TamorRequest>& request);
+    void longPollServerDidFail(const std::shared_ptr<TamorRequest>& request);
+    void longPollDidFail(const std::string& reason);
+
+    std::shared_ptr<TamorRequest> longPollServerRequest_;  // the server request whose answer counts
+    int longPollFailures_ = 0;
+    std::unique_ptr<core::Timer> longPollRetry_;  // the waiting retry after repeated failures
+    NewMessagesHandler newMessagesHandler_;
+
+public:
+
+    // --- New messages, sending and read state
+
+    void loadMessages(const std::vector<std::int64_t>& mids);
+    // attach: the attachment references as the composer joined them (may be empty);
+    // forwarded: the forwarded message ids as text, or none.
+    void sendMessageWithAttachWithForwarded(const std::shared_ptr<TamorMessage>& message, const std::string& attach,
+                                            const std::optional<std::string>& forwarded);
+    void markMessagesAsRead(const std::vector<std::shared_ptr<TamorMessage>>& messages);
+    void openChat(std::int64_t peerId);
+    void didTapNotificationDialog(const std::shared_ptr<TamorMessage>& message) override;
+    void loadForwardedUsers(const std::vector<std::int64_t>& uids);
+
+    // --- Operations of the other parts of the engine that the above call. Each is built, as
+    // far as its callers need it, in the file of its caller until its own part arrives.
+
+    // Housekeeping: the one-second timer's action and the unread counters refresh.
+    void updatePrintingUsers();
+    void updateUnreadMessages();
+    // Dialog history: one page of a dialog; returns the sent request (nullptr when none went).
+    std::shared_ptr<TamorRequest> loadHistoryForDialogWithOffsetAndCountAndMidAsUpdater(
+        const std::shared_ptr<TamorMessage>& dialog, int offset, int count, const std::optional<std::int64_t>& mid,
+        bool updater);
+    // Group chats: reloads a chat's information.
+    void loadChatInfo(std::int64_t chatId);
+
+    // --- How requests leave the engine: through the API client, unless a sender is set (tests
+    // record requests and answer them by hand).
+    using RequestSender = std::function<void(const std::shared_ptr<TamorRequest>&)>;
+    void setRequestSender(RequestSender sender) { requestSender_ = std::move(sender); }
+    void sendRequest(const std::shared_ptr<TamorRequest>& request);
+
+    // --- State (main thread only)
+
+    // Newest first. Merges append and sortDialogs places what they appended; other code may
+    // take entries out, but changes a dialog's place or date only by merging a fresher message.
+    std::vector<std::shared_ptr<TamorMessage>> dialogsArray;
+    std::unordered_map<std::int64_t, std::shared_ptr<TamorMessage>> dialogsByUids;  // by dialog key
+    std::map<std::string, std::vector<std::shared_ptr<PrintingUser>>> printingUsers;  // by printingKey
+    std::vector<std::shared_ptr<TamorMessage>> pendingMessages;  // sent, not yet answered, in order
+    std::map<std::int64_t, bool> pendingRead;                    // mid -> read, while sends are pending
+    std::map<std::int64_t, std::shared_ptr<TamorMessage>> myRecievedMessages;  // own messages held back
+    int currentLoadingDialogsCount = 0;  // dialogs loaded so far: the next page's offset
+    std::shared_ptr<core::Object> webViewStat;  // the hidden page the statistics report loads
+    double lastStatTime = 0;                    // seconds since 1970; 0 never
+    std::optional<std::int64_t> dialogsCount;   // dialogs on the service; none until a page says
+    double lastOnlineTime = 0;                  // seconds since 1970; 0 never
+    std::optional<double> dialogsUpdateTime;    // seconds since 1970 of the last good page
+    int currentLoadingDialogsStatus = 0;        // 0 failed, 1 first page, 2 further page or update
+    bool currentLoadingDialogsInProgress = false;
+    std::vector<std::shared_ptr<TamorUser>> searchResultUser;
+    std::vector<std::shared_ptr<core::Object>> searchResultMessages;  // messages and chats
+    std::shared_ptr<TamorJSONRequestOperation> longPollOperation;    // the running poll, or none
+    bool connectingToLongPoll = false;
+    std::optional<std::string> uploadingImage;  // file path
+    std::optional<std::string> l_server;        // host and path, no scheme
+    std::optional<std::string> l_key;
+    TamorValue l_ts;                         // empty: none
+    std::weak_ptr<ui::View> showFromView;    // not kept alive by the engine
+    std::string callPhone;
+    std::string openUrl;
+    std::shared_ptr<internal_getNotifications_res> notificationResult;
+    double timeServerDiff = 0;  // local clock minus the service's, seconds
+    std::shared_ptr<getCounters_res> counters;
+    double lastSearchTime = 0;
+    std::shared_ptr<TamorHTTPRequestOperation> wallUploadOperation;
+    std::optional<std::string> uploadingVideo;  // file path
+    std::map<std::string, std::shared_ptr<core::Object>> audioDictionary;
+    std::shared_ptr<audio_getById_req> lastAudioQuery;
+
+    // The one-second housekeeping timer (runs for the life of the engine).
+    const core::Timer* housekeepingTimer() const { return timer_.get(); }
+
+protected:
+    MessagesController();
+
+private:
+    void init();
+    void dialogsPageDidLoad(const std::shared_ptr<TamorRequest>& request);
+    void dialogsPageDidFail();
+    // New messages, sending and read state.
+    void newMessagesDidLoad(const std::shared_ptr<TamorRequest>& request);
+    void alertForNewMessage(const std::shared_ptr<TamorMessage>& message, std::int64_t sender, bool forOpenChat);
+    void messageDidSend(const std::shared_ptr<TamorMessage>& message, std::int64_t mid);
+    void messageDidFail(const std::shared_ptr<TamorMessage>& message);
+    void removePendingMessage(const std::shared_ptr<TamorMessage>& message);
+    // Releases the held messages; false when none were held.
+    bool releaseHeldMessages();
+    void pushedChatDidLoad(const std::shared_ptr<TamorRequest>& request);
+    // The next id for a message whose send failed, counting down from -1 across restarts.
+    static std::int64_t takeLocalMessageId();
+
+    RequestSender requestSender_;
+    std::unique_ptr<core::Timer> timer_;
+
+    // How much of the front of dialogsArray is known to be in order, and the entry that ends
+    // that stretch (to notice when the list was changed other than through the merge).
+    std::size_t sortedHead_ = 0;
+    std::shared_ptr<TamorMessage> sortedHeadLast_;
+    std::size_t trustedSortedHead() const;
+    void setSortedHead(std::size_t count);
+    void removeListedDialog(const std::shared_ptr<TamorMessage>& listed);
+};

@@ -1,0 +1,49 @@
+// The program itself: started with no service named, it signs the demo member in on its own
+// simulator, starts the messaging engine and reports the dialogs it loaded.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::string runTamor(const std::string& args) {
+    const char* binaryDir = std::getenv("TAMOR_BINARY_DIR");
+    if (!binaryDir) return {};
+    std::string command = "'" + std::string(binaryDir) + "/app/tamor' " + args + " 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+TEST(ProgramRun, SignedInSessionStartsTheEngine) {
+    ASSERT_TRUE(std::getenv("TAMOR_BINARY_DIR"));
+    testsupport::TempDir data;
+    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 4");
+    const std::string marker = "dialogs loaded: ";
+    auto at = out.find(marker);
+    ASSERT_NE(at, std::string::npos) << out;
+    int loaded = 0, total = 0, unread = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at + marker.size(), "%d of %d, unread messages: %d", &loaded, &total, &unread),
+              3)
+        << out;
+    EXPECT_GT(loaded, 0);
+    EXPECT_GE(total, loaded);
+    EXPECT_GT(unread, 0);
+}
+
+TEST(ProgramRun, SendOptionSendsOnceSignedIn) {
+    testsupport::TempDir data;
+    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 4 --send '2:hello from the command line'");
+    EXPECT_NE(out.find("message to member 2 sent: id "), std::string::npos) << out;
+}
+
+}  // namespace
