@@ -380,7 +380,8 @@ void APIStorage::loadMessagesForChatWithOffsetAndCountOrMidAndMinDate(StorageId 
     if (count) page->info["count"] = count.value();
     if (mid) page->info["mid"] = mid.value();
     if (minDate) page->info["minDate"] = minDate.value();
-    std::weak_ptr<APIStorage> weak = self<APIStorage>();
+    // Not kept alive by its own loads (and usable when not held by a shared pointer).
+    std::weak_ptr<core::Object> weak = weak_from_this();
     const std::uint64_t generation = generation_->load();
 
     queue_->async([store = store_, page, key, offset, count, mid, minDate, weak, generation,
@@ -432,7 +433,8 @@ void APIStorage::loadMessagesForChatWithOffsetAndCountOrMidAndMinDate(StorageId 
                 return true;
             });
             if (hasPeerUser(key) && !seen.count(key)) {  // the peer, unless already read above
-                for (const auto& row : db->resultsOfQuery("SELECT data FROM users WHERE uid = ?", {static_cast<long long>(key)}))
+                auto rows = db->resultsOfQuery("SELECT data FROM users WHERE uid = ?", {static_cast<long long>(key)});
+                for (const auto& row : rows)
                     if (auto u = userFromRow(row)) users.push_back(std::move(u));
             }
         }
@@ -440,7 +442,7 @@ void APIStorage::loadMessagesForChatWithOffsetAndCountOrMidAndMinDate(StorageId 
             // What a load read before a logout belongs to the account that left.
             const bool stale = current->load() != generation;
             if (stale) page->result.clear();
-            if (auto storage = weak.lock(); storage && !stale)
+            if (auto storage = std::static_pointer_cast<APIStorage>(weak.lock()); storage && !stale)
                 for (const auto& u : users) storage->addUser(u);
             core::NotificationCenter::defaultCenter().post(kMessagesForChatDidFinishLoadingCache, page, page->info);
         });

@@ -1,9 +1,10 @@
 // Storing history: 100,000 messages in pages of 200 through the cache (serialized and archived
-// on the calling thread, written on the storage queue; wall time until the queue is idle), against a bare SQLite loop that inserts the
-// same rows (values and archived blobs made beforehand) with one prepared statement in one
-// transaction per page, on a file opened the same way. And reading the newest page of 50 from
-// a dialog of 20,000 messages: the whole load (query, unarchive, rebuild and lay out, users,
-// the answer on the main loop), and the page query alone. Run in a Release build.
+// on the calling thread, written on the storage queue; wall time until the queue is idle),
+// against a bare SQLite loop that inserts the same rows (values and archived blobs made
+// beforehand) with one prepared statement in one transaction per page, on a file opened the
+// same way. And reading the newest page of 50 from a dialog of 20,000 messages: the whole load
+// (query, unarchive, rebuild and lay out, members, the answer on the main loop), and the page
+// query alone. Run in a Release build.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
