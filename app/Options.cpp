@@ -5,6 +5,20 @@
 
 namespace app {
 
+namespace {
+
+// "UID:REST" with a positive member id and a non-empty rest.
+std::optional<std::pair<std::int64_t, std::string>> memberAndText(const std::string& v) {
+    const auto colon = v.find(':');
+    char* end = nullptr;
+    const std::string uid = v.substr(0, colon == std::string::npos ? 0 : colon);
+    const long long member = std::strtoll(uid.c_str(), &end, 10);
+    if (uid.empty() || *end || member <= 0 || colon + 1 >= v.size()) return std::nullopt;
+    return std::make_pair(static_cast<std::int64_t>(member), v.substr(colon + 1));
+}
+
+}  // namespace
+
 std::string usage() {
     return "usage: tamor [options]\n"
            "  --service URL          the service to talk to (default: a built-in simulator)\n"
@@ -18,6 +32,8 @@ std::string usage() {
            "  --username NAME --password PASS   sign in\n"
            "  --logout               forget the stored session\n"
            "  --send UID:TEXT        send TEXT to member UID once signed in, and log the outcome\n"
+           "  --upload-photo UID:PATH  send the picture at PATH to member UID as an attachment,\n"
+           "                         logging the upload's progress and the outcome\n"
            "  --help                 this text\n";
 }
 
@@ -75,15 +91,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--send") {
             std::string v;
             if (!value(v)) return std::nullopt;
-            const auto colon = v.find(':');
-            char* end = nullptr;
-            const std::string uid = v.substr(0, colon == std::string::npos ? 0 : colon);
-            const long long member = std::strtoll(uid.c_str(), &end, 10);
-            if (uid.empty() || *end || member <= 0 || colon + 1 >= v.size()) {
+            o.send = memberAndText(v);
+            if (!o.send) {
                 error = "--send takes a member id, a colon and the text";
                 return std::nullopt;
             }
-            o.send.emplace(member, v.substr(colon + 1));
+        } else if (a == "--upload-photo") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            o.uploadPhoto = memberAndText(v);
+            if (!o.uploadPhoto) {
+                error = "--upload-photo takes a member id, a colon and the path of a picture";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -22,6 +22,8 @@ struct Options {
     bool logout = false;      // --logout
     // --send "UID:TEXT": a message to send to member UID once the engine has started.
     std::optional<std::pair<std::int64_t, std::string>> send;
+    // --upload-photo "UID:PATH": a picture to send to member UID as a message attachment.
+    std::optional<std::pair<std::int64_t, std::string>> uploadPhoto;
     bool help = false;
 };
 

@@ -12,9 +12,7 @@
 
 namespace app {
 
-namespace {
-
-void send(std::int64_t uid, const std::string& text) {
+void sendMessageAndLog(std::int64_t uid, const std::string& text, const std::string& attach) {
     auto message = std::make_shared<TamorMessage>();
     message->uid = uid;
     message->body = text;
@@ -22,12 +20,12 @@ void send(std::int64_t uid, const std::string& text) {
     message->date = static_cast<std::int64_t>(core::Clock::now());
     message->isSending = true;
 
-    static const int observer = 0;
     auto& center = core::NotificationCenter::defaultCenter();
-    center.addObserver(
-        &observer, kMessageDidSended,
-        [uid](const core::Notification& n) {
-            core::NotificationCenter::defaultCenter().removeObserver(&observer);
+    auto token = std::make_shared<core::NotificationCenter::Token>();
+    *token = center.addObserver(
+        token.get(), kMessageDidSended,
+        [uid, token](const core::Notification& n) {
+            core::NotificationCenter::defaultCenter().removeToken(*token);
             auto sent = n.objectAs<TamorMessage>();
             const std::string to = "message to member " + std::to_string(uid);
             if (sent->sendState == TamorMessage::kSendStateFailed)
@@ -36,24 +34,25 @@ void send(std::int64_t uid, const std::string& text) {
                 core::logInfo(to + " sent: id " + sent->mid.toString());
         },
         message.get());
-    MessagesController::sharedController()->sendMessageWithAttachWithForwarded(message, "", std::nullopt);
+    MessagesController::sharedController()->sendMessageWithAttachWithForwarded(message, attach, std::nullopt);
 }
 
-}  // namespace
+void afterFirstDialogsPage(std::function<void()> work) {
+    auto token = std::make_shared<core::NotificationCenter::Token>();
+    *token = core::NotificationCenter::defaultCenter().addObserver(
+        token.get(), kDialogsDidFinishLoadingWithStatus, [token, work = std::move(work)](const core::Notification& n) {
+            if (core::jsonToInt(n.value) == 2) return;
+            core::NotificationCenter::defaultCenter().removeToken(*token);
+            work();
+        });
+}
 
 void sendOnStart(std::int64_t uid, const std::string& text) {
     if (!TamorAPIController::Instance()->isSignedIn()) {
         core::logError("--send: not signed in, nothing sent");
         return;
     }
-    // After the first page of dialogs (or its failure), so the message joins a loaded list.
-    static const int pageObserver = 0;
-    core::NotificationCenter::defaultCenter().addObserver(
-        &pageObserver, kDialogsDidFinishLoadingWithStatus, [uid, text](const core::Notification& n) {
-            if (core::jsonToInt(n.value) == 2) return;
-            core::NotificationCenter::defaultCenter().removeObserver(&pageObserver);
-            send(uid, text);
-        });
+    afterFirstDialogsPage([uid, text] { sendMessageAndLog(uid, text, ""); });
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "app/EngineStart.h"
 #include "app/Options.h"
 #include "app/SendOnStart.h"
+#include "app/UploadPhotoOnStart.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
 #include "platform/core/Device.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
         if (ok) {
             if (TamorAPIController::Instance()->isSignedIn()) app::startMessagingEngine();
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
+            if (options->uploadPhoto) app::uploadPhotoOnStart(options->uploadPhoto->first, options->uploadPhoto->second);
             return;
         }
         exitCode = 1;

@@ -146,6 +146,53 @@ public:
     // Group chats: reloads a chat's information.
     void loadChatInfo(std::int64_t chatId);
 
+    // --- Multi-user chats, removing dialogs and messages, dialog search
+    // (MessagesControllerChats.cpp). Each sends one request; the notifications are in
+    // messaging/ChatNotifications.h.
+
+    // Returns the sent request for the caller to bind to its GUID.
+    std::shared_ptr<TamorRequest> loadChatUsers(std::int64_t chatId);
+    void addUserToChat(const std::shared_ptr<TamorUser>& user, std::int64_t chatId);
+    void removeUserFromChat(const std::shared_ptr<TamorUser>& user, std::int64_t chatId);
+    void createDialogWithTitle(const std::vector<std::int64_t>& uids, const std::string& title);
+    // The listed dialog is retitled at once; the service's answer is not awaited.
+    void changeChatTitleToTitle(std::int64_t chatId, const std::string& title);
+    // dialog: an entry of dialogsArray; anything else is ignored. It stays in dialogsByUids.
+    void removeDialog(const std::shared_ptr<TamorMessage>& dialog);
+    // mids: message ids joined by ",".
+    void removeMessage(const std::string& mids);
+    // Empty text clears the results; otherwise the answer of the latest search wins.
+    void searchDialogs(const std::string& text);
+
+    // --- Photos and videos for a composed message (MessagesControllerUploads.cpp): the upload
+    // address, the multipart POST of the file, and for photos the save call.
+    void uploadImage(const std::string& path);
+    // dialogId: the dialog the video is for, or none for the member's own videos.
+    void uploadVideoToDialog(const std::string& path, const std::optional<std::int64_t>& dialogId);
+    // Forgets both uploads and cancels the running transfer: nothing more is posted for them.
+    void cancelUpload();
+
+private:
+    // Starts the multipart POST of the file at path as the form part partName to url, and
+    // makes it the tracked transfer. False (nothing started) when the file cannot be read.
+    using UploadDone = std::function<void(const std::optional<core::Json>& json)>;
+    using UploadFailed = std::function<void()>;
+    bool startUploadTransfer(const std::string& url, const char* partName, const std::string& path,
+                             UploadDone done, UploadFailed failed);
+    void photoUploadServerDidAnswer(const std::shared_ptr<TamorRequest>& request, std::uint64_t serial);
+    void photoTransferDidFinish(const std::optional<core::Json>& json, std::uint64_t serial);
+    void videoSaveDidAnswer(const std::shared_ptr<TamorRequest>& request, std::uint64_t serial);
+    void videoTransferDidFinish(const std::optional<core::Json>& json, std::uint64_t serial,
+                                const TamorValue& ownerId, const TamorValue& vid);
+    // Each upload of a kind gets the next number; a step whose number is no longer the
+    // current one belongs to a replaced or cancelled upload and does nothing.
+    bool photoUploadIsCurrent(std::uint64_t serial) const;
+    bool videoUploadIsCurrent(std::uint64_t serial) const;
+    std::uint64_t photoUploadSerial_ = 0;
+    std::uint64_t videoUploadSerial_ = 0;
+
+public:
+
     // --- How requests leave the engine: through the API client, unless a sender is set (tests
     // record requests and answer them by hand).
     using RequestSender = std::function<void(const std::shared_ptr<TamorRequest>&)>;
