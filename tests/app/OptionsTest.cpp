@@ -17,11 +17,16 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
     ASSERT_TRUE(o && o->send) << error;
     EXPECT_EQ(o->send->first, 5);
     EXPECT_EQ(o->send->second, "see you: at 6");
+    o = app::parseOptions({"--upload-photo", "7:/tmp/a:b.jpg"}, error);
+    ASSERT_TRUE(o && o->uploadPhoto) << error;
+    EXPECT_EQ(o->uploadPhoto->first, 7);
+    EXPECT_EQ(o->uploadPhoto->second, "/tmp/a:b.jpg");
 
     const std::vector<std::vector<std::string>> bad = {
         {"--idiom", "watch"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--data-dir"},
         {"--bogus"},          {"--username", "a"},
         {"--send", "5"},      {"--send", "5:"},    {"--send", ":hi"}, {"--send", "x5:hi"}, {"--send", "-5:hi"},
+        {"--upload-photo", "7"}, {"--upload-photo", "0:/tmp/a.jpg"},
     };
     for (const auto& args : bad) {
         error.clear();
