@@ -188,6 +188,9 @@ private:
     // current one belongs to a replaced or cancelled upload and does nothing.
     bool photoUploadIsCurrent(std::uint64_t serial) const;
     bool videoUploadIsCurrent(std::uint64_t serial) const;
+    // A failed upload: forgotten, and reported with no object.
+    void photoUploadDidEnd();
+    void videoUploadDidEnd();
     std::uint64_t photoUploadSerial_ = 0;
     std::uint64_t videoUploadSerial_ = 0;
 

@@ -30,6 +30,16 @@ bool MessagesController::videoUploadIsCurrent(std::uint64_t serial) const {
     return serial == videoUploadSerial_ && uploadingVideo.has_value();
 }
 
+void MessagesController::photoUploadDidEnd() {
+    uploadingImage.reset();
+    photoUploadFailed();
+}
+
+void MessagesController::videoUploadDidEnd() {
+    uploadingVideo.reset();
+    videoUploadFailed();
+}
+
 bool MessagesController::startUploadTransfer(const std::string& url, const char* partName, const std::string& path,
                                              UploadDone done, UploadFailed failed) {
     auto client = TamorAPIController::Instance();
@@ -100,15 +110,9 @@ void MessagesController::photoUploadServerDidAnswer(const std::shared_ptr<TamorR
                 if (auto engine = weak.lock()) engine->photoTransferDidFinish(json, serial);
             },
             [weak, serial] {
-                auto engine = weak.lock();
-                if (!engine || !engine->photoUploadIsCurrent(serial)) return;
-                engine->uploadingImage.reset();
-                photoUploadFailed();
+                if (auto engine = weak.lock(); engine && engine->photoUploadIsCurrent(serial)) engine->photoUploadDidEnd();
             });
-    if (!started) {
-        uploadingImage.reset();
-        photoUploadFailed();
-    }
+    if (!started) photoUploadDidEnd();
 }
 
 void MessagesController::photoTransferDidFinish(const std::optional<core::Json>& json, std::uint64_t serial) {
@@ -116,8 +120,7 @@ void MessagesController::photoTransferDidFinish(const std::optional<core::Json>&
     // "[]" is the upload server's word for "no photo arrived"; no answer at all says the same.
     const core::Json* photo = json ? core::jsonFind(*json, "photo") : nullptr;
     if (!photo || photo->is_null() || (photo->is_string() && photo->get<std::string>() == "[]")) {
-        uploadingImage.reset();
-        photoUploadFailed();
+        photoUploadDidEnd();
         return;
     }
     auto save = std::make_shared<photos_saveMessagesPhoto_req>();
@@ -155,10 +158,7 @@ void MessagesController::uploadVideoToDialog(const std::string& path, const std:
         if (auto engine = weak.lock()) engine->videoSaveDidAnswer(r, serial);
     });
     request->setDidFailedBlock([weak, serial](const std::shared_ptr<TamorRequest>&, const core::Error&) {
-        auto engine = weak.lock();
-        if (!engine || !engine->videoUploadIsCurrent(serial)) return;
-        engine->uploadingVideo.reset();
-        videoUploadFailed();
+        if (auto engine = weak.lock(); engine && engine->videoUploadIsCurrent(serial)) engine->videoUploadDidEnd();
     });
     sendRequest(request);
 }
@@ -175,15 +175,9 @@ void MessagesController::videoSaveDidAnswer(const std::shared_ptr<TamorRequest>&
                 if (auto engine = weak.lock()) engine->videoTransferDidFinish(json, serial, owner, vid);
             },
             [weak, serial] {
-                auto engine = weak.lock();
-                if (!engine || !engine->videoUploadIsCurrent(serial)) return;
-                engine->uploadingVideo.reset();
-                videoUploadFailed();
+                if (auto engine = weak.lock(); engine && engine->videoUploadIsCurrent(serial)) engine->videoUploadDidEnd();
             });
-    if (!started) {
-        uploadingVideo.reset();
-        videoUploadFailed();
-    }
+    if (!started) videoUploadDidEnd();
 }
 
 void MessagesController::videoTransferDidFinish(const std::optional<core::Json>& json, std::uint64_t serial,
@@ -195,8 +189,7 @@ void MessagesController::videoTransferDidFinish(const std::optional<core::Json>&
                                                             core::Json{{"owner", ownerId.json()}, {"vid", vid.json()}});
         return;
     }
-    uploadingVideo.reset();
-    videoUploadFailed();
+    videoUploadDidEnd();
 }
 
 void MessagesController::cancelUpload() {
