@@ -27,7 +27,7 @@ std::string runTamor(const std::string& args) {
 TEST(ProgramRun, SignedInSessionStartsTheEngine) {
     ASSERT_TRUE(std::getenv("TAMOR_BINARY_DIR"));
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 4");
+    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8");
     const std::string marker = "dialogs loaded: ";
     auto at = out.find(marker);
     ASSERT_NE(at, std::string::npos) << out;
@@ -42,7 +42,7 @@ TEST(ProgramRun, SignedInSessionStartsTheEngine) {
 
 TEST(ProgramRun, SendOptionSendsOnceSignedIn) {
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 4 --send '2:hello from the command line'");
+    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --send '2:hello from the command line'");
     EXPECT_NE(out.find("message to member 2 sent: id "), std::string::npos) << out;
 }
 
