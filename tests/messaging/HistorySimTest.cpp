@@ -49,12 +49,7 @@ protected:
         for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
         ui::Application::sharedApplication().resetForTesting();
         sim_->withState([](sim::SimState& s) { s.world.mutableCollection("notices") = Json::array(); });
-        sim_->control("clear");
-        TamorAPIController::Instance()->cleanUp();
-        TamorAPIController::Instance()->setSession("", "", 0);
-        APIStorage::sharedStorage()->cleanUp();
-        APIStorage::sharedStorage()->queue().drain();
-        core::UserDefaults::setStandard(nullptr);
+        enginetest::forgetSession(*sim_);
     }
 
     // Loads a page for the screen guid and waits for the page to come back.
