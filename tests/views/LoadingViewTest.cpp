@@ -78,3 +78,20 @@ TEST_F(LoadingViewTest, BecomingKeyHandsTheKeyBackToTheMainWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two overlays made key one after the other before any main window shows (as at start-up)
+// settle without handing the key back and forth.
+TEST_F(LoadingViewTest, OverlaysMadeKeyBeforeTheMainWindowSettle) {
+    auto first = LoadingView::create();
+    auto second = LoadingView::create();
+    first->makeKeyAndVisible();
+    second->makeKeyAndVisible();
+    EXPECT_TRUE(first->isKeyWindow());
+    auto main = std::make_shared<ui::Window>();
+    main->makeKeyAndVisible();
+    EXPECT_TRUE(main->isKeyWindow());
+}
+
+}  // namespace
