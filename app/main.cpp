@@ -12,6 +12,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "app/EngineStart.h"
 #include "app/Options.h"
+#include "app/OverlayServices.h"
 #include "app/SendOnStart.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
         core::logError("cannot reach a service: " + serviceError);
         return 1;
     }
+    app::installOverlays();
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
         if (ok) {
