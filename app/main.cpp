@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SDK/api/TamorAPIController.h"
+#include "app/AvatarOnStart.h"
 #include "app/EngineStart.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
@@ -81,7 +82,10 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
         if (ok) {
-            if (TamorAPIController::Instance()->isSignedIn()) app::startMessagingEngine();
+            if (TamorAPIController::Instance()->isSignedIn()) {
+                app::startMessagingEngine();
+                app::loadAvatarOnStart();
+            }
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
             return;
         }
@@ -97,5 +101,5 @@ int main(int argc, char** argv) {
             core::logError("snapshots: " + snapshotError);
     }
     if (sigFd >= 0) close(sigFd);
-    return 0;
+    return exitCode;
 }

@@ -40,6 +40,14 @@ TEST(ProgramRun, SignedInSessionStartsTheEngine) {
     EXPECT_GT(unread, 0);
 }
 
+TEST(ProgramRun, AvatarComesFromTheNetworkThenFromTheDiskCache) {
+    testsupport::TempDir data;
+    std::string first = runTamor("--data-dir '" + data.str() + "' --run-for 2");
+    EXPECT_NE(first.find("avatar: 98 x 98 from network"), std::string::npos) << first;
+    std::string second = runTamor("--data-dir '" + data.str() + "' --run-for 2");
+    EXPECT_NE(second.find("avatar: 98 x 98 from disk"), std::string::npos) << second;
+}
+
 TEST(ProgramRun, SendOptionSendsOnceSignedIn) {
     testsupport::TempDir data;
     std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --send '2:hello from the command line'");
