@@ -1,6 +1,7 @@
 #pragma once
 // Starts the messaging engine once a member is signed in: the dialogs list, the long poll and
-// the unread counters; logs one line when the first page of dialogs has answered.
+// the unread counters; logs one line when the first page of dialogs has answered, then loads
+// the newest history page of the first dialog and logs how many messages it held.
 namespace app {
 
 void startMessagingEngine();

@@ -1,11 +1,14 @@
 #include "app/ServiceSetup.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "SDK/api/TamorAPIController.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/net/Connection.h"
 
 namespace app {
@@ -28,6 +31,28 @@ void readDemoMember(const std::string& worldPath, ServiceSetup& setup) {
     }
 }
 
+// The built-in simulator listens where it did last time when it can: its addresses, and so
+// the image URLs of its world, stay the same from one start to the next, and the image cache
+// on disk serves them again.
+std::string portFile() { return core::Paths::caches() + "/simulator-port"; }
+
+std::unique_ptr<sim::Simulator> startEmbeddedSimulator(std::string& error) {
+    int port = 0;
+    if (auto text = core::readWholeFile(portFile())) port = std::atoi(text->c_str());
+    if (port > 0 && port < 65535) {
+        sim::SimulatorOptions options;
+        options.port = port;
+        auto simulator = std::make_unique<sim::Simulator>(options);
+        std::string ignored;
+        if (simulator->start(ignored)) return simulator;
+    }
+    auto simulator = std::make_unique<sim::Simulator>();
+    if (!simulator->start(error)) return nullptr;
+    if (auto e = core::writeFileAtomically(portFile(), std::to_string(simulator->port())))
+        core::logWarning("cannot remember the simulator's port: " + e->description());
+    return simulator;
+}
+
 }  // namespace
 
 std::optional<ServiceSetup> setUpService(const Options& options, std::string& error) {
@@ -48,8 +73,8 @@ std::optional<ServiceSetup> setUpService(const Options& options, std::string& er
         }
         setup.config = *c;
     } else {
-        setup.embedded = std::make_unique<sim::Simulator>();
-        if (!setup.embedded->start(error)) return std::nullopt;
+        setup.embedded = startEmbeddedSimulator(error);
+        if (!setup.embedded) return std::nullopt;
         auto c = TamorServiceConfig::forService(setup.embedded->baseUrl(), configError);
         if (!c) {
             error = configError.localizedDescription();

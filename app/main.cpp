@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "SDK/api/TamorAPIController.h"
+#include "app/AvatarOnStart.h"
 #include "app/EngineStart.h"
 #include "app/Options.h"
+#include "app/OverlayServices.h"
 #include "app/SendOnStart.h"
 #include "app/UploadPhotoOnStart.h"
 #include "app/ServiceSetup.h"
@@ -77,10 +79,14 @@ int main(int argc, char** argv) {
         core::logError("cannot reach a service: " + serviceError);
         return 1;
     }
+    app::installOverlays();
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
         if (ok) {
-            if (TamorAPIController::Instance()->isSignedIn()) app::startMessagingEngine();
+            if (TamorAPIController::Instance()->isSignedIn()) {
+                app::startMessagingEngine();
+                app::loadAvatarOnStart();
+            }
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
             if (options->uploadPhoto) app::uploadPhotoOnStart(options->uploadPhoto->first, options->uploadPhoto->second);
             return;
@@ -97,5 +103,5 @@ int main(int argc, char** argv) {
             core::logError("snapshots: " + snapshotError);
     }
     if (sigFd >= 0) close(sigFd);
-    return 0;
+    return exitCode;
 }

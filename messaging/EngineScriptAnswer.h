@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "SDK/methods/AuthMethods.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Json.h"
 
 namespace engine_script {
@@ -25,6 +26,11 @@ std::shared_ptr<Response> listPart(const core::Json& result, const char* key) {
     auto response = std::make_shared<Response>();
     response->initWithDictionary(core::Json{{"response", *list}});
     return response;
+}
+
+// The script's "time" (the service's clock), when a number, sets diff to local minus service.
+inline void takeServerTime(const core::Json& result, double& diff) {
+    if (auto time = core::jsonFind(result, "time"); time && time->is_number()) diff = core::Clock::now() - time->get<double>();
 }
 
 }  // namespace engine_script

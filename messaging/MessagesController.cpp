@@ -123,8 +123,7 @@ void MessagesController::loadMoreDialogs() {
 
 void MessagesController::dialogsPageDidLoad(const std::shared_ptr<TamorRequest>& request) {
     const core::Json& result = engine_script::result(request);
-    if (auto time = core::jsonFind(result, "time"); time && time->is_number())
-        timeServerDiff = core::Clock::now() - time->get<double>();
+    engine_script::takeServerTime(result, timeServerDiff);
     if (const core::Json* unread = core::jsonObjectIf(result, "unread")) {
         counters = std::make_shared<getCounters_res>();
         counters->initWithDictionary(core::Json{{"response", *unread}});

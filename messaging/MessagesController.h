@@ -31,8 +31,11 @@ class TamorJSONRequestOperation;
 class getCounters_res;
 class internal_getNotifications_res;
 class audio_getById_req;
+class messages_getHistory_req;
 namespace ui {
 class View;
+class AlertView;
+class AlertViewDelegate;
 }
 
 // One member typing in one dialog.
@@ -242,6 +245,38 @@ public:
 
     // The one-second housekeeping timer (runs for the life of the engine).
     const core::Timer* housekeepingTimer() const { return timer_.get(); }
+
+    // --- Dialog history, service notices, online reports and typing reports
+
+    // The senders of forwarded messages that the memory cache lacks, each once, in order.
+    static std::vector<std::int64_t> missingForwardedSenders(const std::vector<std::shared_ptr<TamorMessage>>& messages);
+    // Tells the service the member is typing in a chat (chatId) or a private dialog (uid).
+    void setActivityInChatToUser(const std::optional<std::int64_t>& chatId, const std::optional<std::int64_t>& uid);
+    // The answer to an alert the engine showed (the notice alert has kNoticeAlertTag).
+    void alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int buttonIndex);
+    // The full-screen movie player closed: the screen under it appears again.
+    void controllerWillClose();
+    // The setting that counts how often the notice was shown (3 once followed).
+    static std::string noticeKey(const std::string& link, const std::string& message);
+    static constexpr double kStatisticsInterval = 43200;  // seconds between statistics reports
+    static constexpr double kOnlineInterval = 600;        // seconds between online reports
+    static constexpr int kNoticeAlertTag = 123;
+    static constexpr std::int64_t kNoticeFollowed = 3;
+    // Where the statistics page is fetched (its answer is never read): through the transport,
+    // unless a loader is set (tests record the address).
+    using PageLoader = std::function<void(const std::string& url)>;
+    void setStatisticsPageLoader(PageLoader loader) { statisticsPageLoader_ = std::move(loader); }
+
+private:
+    void historyPageDidLoad(const std::shared_ptr<TamorRequest>& request,
+                            const std::shared_ptr<messages_getHistory_req>& carrier);
+    void sendStatistics();
+    void noticeDidLoad(const std::shared_ptr<TamorRequest>& request);
+    void reportOnline(std::int64_t me);
+    PageLoader statisticsPageLoader_;
+    std::shared_ptr<ui::AlertViewDelegate> alertDelegate_;  // forwards the engine's alert answers
+
+public:
 
 protected:
     MessagesController();

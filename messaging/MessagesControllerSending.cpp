@@ -69,11 +69,6 @@ std::string pushedChatScript(std::int64_t peerId) {
            "var d = API.getServerTime(); return {\"messages\": c, \"users\": b, \"time\": d};";
 }
 
-void takeServerTime(const core::Json& result, double& timeServerDiff) {
-    if (auto time = core::jsonFind(result, "time"); time && time->is_number())
-        timeServerDiff = core::Clock::now() - time->get<double>();
-}
-
 // Both name the same conversation: the same chat, or the same member outside any chat.
 bool sameDialog(const TamorMessage& a, const TamorMessage& b) {
     if (!a.chat_id.empty() || !b.chat_id.empty())
@@ -118,7 +113,7 @@ void MessagesController::loadMessages(const std::vector<std::int64_t>& mids) {
 
 void MessagesController::newMessagesDidLoad(const std::shared_ptr<TamorRequest>& request) {
     const core::Json& result = engine_script::result(request);
-    takeServerTime(result, timeServerDiff);
+    engine_script::takeServerTime(result, timeServerDiff);
     auto answer = request->responseAs<execute_res>();
     auto carrier = answer ? answer->customParam<messages_getById_req>("messages") : nullptr;
     auto fetched = carrier ? carrier->responseAs<messages_getById_res>() : nullptr;
@@ -127,17 +122,8 @@ void MessagesController::newMessagesDidLoad(const std::shared_ptr<TamorRequest>&
     auto& batch = *fetched->messages;
 
     auto storage = APIStorage::sharedStorage();
-    std::vector<std::int64_t> forwardedSenders;
-    for (const auto& message : batch) {
-        storage->insertMessageToChat(message, dialogKey(*message));
-        if (!message->attachments) continue;
-        for (const auto& attachment : *message->attachments) {
-            if (!attachment || !attachment->mess || attachment->mess->uid.empty()) continue;
-            std::int64_t uid = attachment->mess->uid.toInt64();
-            if (!storage->getUser(uid)) addOnce(forwardedSenders, uid);
-        }
-    }
-    if (!forwardedSenders.empty()) loadForwardedUsers(forwardedSenders);
+    for (const auto& message : batch) storage->insertMessageToChat(message, dialogKey(*message));
+    if (auto senders = missingForwardedSenders(batch); !senders.empty()) loadForwardedUsers(senders);
 
     auto screens = ChatScreens::shared();
     std::shared_ptr<TamorMessage> openChat = screens ? screens->openChat() : nullptr;
@@ -395,7 +381,7 @@ void MessagesController::pushedChatDidLoad(const std::shared_ptr<TamorRequest>& 
     const core::Json& result = engine_script::result(request);
     auto answer = request->responseAs<execute_res>();
     if (!answer || !result.is_object()) return;
-    takeServerTime(result, timeServerDiff);
+    engine_script::takeServerTime(result, timeServerDiff);
     auto storage = APIStorage::sharedStorage();
     if (auto users = answer->customParam<users_get_res>("users"); users && users->users)
         for (const auto& user : *users->users) storage->addUser(user);
@@ -435,10 +421,4 @@ void MessagesController::loadForwardedUsers(const std::vector<std::int64_t>& uid
         center().post(kForwardedUsersDidLoaded, r);
     });
     sendRequest(request);
-}
-
-// Dialog history is not built yet: a pushed dialog that is already on screen stays as it is.
-std::shared_ptr<TamorRequest> MessagesController::loadHistoryForDialogWithOffsetAndCountAndMidAsUpdater(
-    const std::shared_ptr<TamorMessage>&, int, int, const std::optional<std::int64_t>&, bool) {
-    return nullptr;
 }

@@ -356,6 +356,18 @@ void Simulator::Impl::installRoutes(httplib::Server& server) {
     server.Get("/static/audio/([0-9]{1,15})\\.mp3", [this](const httplib::Request& req, httplib::Response& res) {
         serveAudioFile(state, std::stoll(req.matches[1]), res);
     });
+    // The statistics page a client fetches twice a day; the visit is recorded as kind "page".
+    server.Get("/counters.php", [this](const httplib::Request& req, httplib::Response& res) {
+        ReceivedCall rec;
+        rec.kind = "page";
+        rec.name = req.path;
+        {
+            std::unique_lock lock(state.mutex);
+            state.record(rec);
+        }
+        res.set_content("<!DOCTYPE html><html><head><title>Counters</title></head><body></body></html>",
+                        "text/html; charset=utf-8");
+    });
     server.Get("/validate", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<!DOCTYPE html><html><head><title>Confirm your identity</title></head><body>"
                         "<h1>Confirm your identity</h1><p>This sign-in needs a further check.</p></body></html>",

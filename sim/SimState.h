@@ -49,7 +49,7 @@ struct FailRule {
 // What the server received, for tests to assert on. Secrets are masked.
 struct ReceivedCall {
     std::uint64_t seq = 0;
-    std::string kind;  // "method", "token", "longpoll", "upload"
+    std::string kind;  // "method", "token", "longpoll", "upload", "page"
     std::string name;  // the method name, the long-poll path, the upload kind
     Json params;
     std::int64_t uid = 0;

@@ -25,6 +25,11 @@ std::optional<std::set<std::string>> TamorImageRequestOperation::acceptableConte
                                                                "image/x-xbitmap", "image/x-win-bitmap"});
 }
 
+std::optional<std::set<std::string>> TamorImageRequestOperation::classAcceptableContentTypes() const {
+    if (net::url::isFileURL(request().url())) return std::nullopt;
+    return acceptableContentTypes();
+}
+
 void TamorImageRequestOperation::addAcceptableStatusCodes(const std::set<int>& codes) { recordStatusCodes(kClassName, codes); }
 
 void TamorImageRequestOperation::addAcceptableContentTypes(const std::set<std::string>& types) {

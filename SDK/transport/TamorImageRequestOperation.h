@@ -38,7 +38,9 @@ public:
 protected:
     explicit TamorImageRequestOperation(net::Request request) : TamorHTTPRequestOperation(std::move(request)) {}
     std::set<int> classAcceptableStatusCodes() const override { return acceptableStatusCodes(); }
-    std::optional<std::set<std::string>> classAcceptableContentTypes() const override { return acceptableContentTypes(); }
+    // A local file's type is only guessed from its name, which cache files lack: for a file
+    // URL the bytes decide, as they decode or not.
+    std::optional<std::set<std::string>> classAcceptableContentTypes() const override;
 
 private:
     TamorImagePtr responseImage_;

@@ -105,7 +105,7 @@ void Application::rotateToOrientation(core::Orientation o) {
     if (root) root->windowWillRotateTo(o, kRotationDuration);
     setStatusBarOrientationAnimated(o, true);
     Rect screen = Screen::mainScreen().boundsForInterfaceOrientation(o);
-    for (auto& w : windows()) w->setFrame(screen);
+    for (auto& w : windows()) w->setFrame(w->frameForInterfaceBounds(screen));
     if (root) root->windowDidRotateFrom(old);
 }
 

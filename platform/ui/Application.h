@@ -22,6 +22,9 @@ inline constexpr const char* kApplicationDidChangeStatusBarOrientationNotificati
 // {"frame": rect} with the new status-bar frame.
 inline constexpr const char* kApplicationDidChangeStatusBarFrameNotification = "ui.applicationDidChangeStatusBarFrame";
 inline constexpr const char* kDeviceOrientationDidChangeNotification = "ui.deviceOrientationDidChange";
+// The system asks the application to free what it can; the application went to the background.
+inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification = "ui.applicationDidReceiveMemoryWarning";
+inline constexpr const char* kApplicationDidEnterBackgroundNotification = "ui.applicationDidEnterBackground";
 
 // Orientations travel as the platform's numbers: 1 portrait, 2 upside down, 3 and 4 landscape.
 int orientationValue(core::Orientation o);

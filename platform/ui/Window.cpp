@@ -55,6 +55,7 @@ void Window::makeKeyAndVisible() {
 
 void Window::makeKeyWindow() {
     Application::sharedApplication().setKeyWindow(std::static_pointer_cast<Window>(shared_from_this()));
+    becomeKeyWindow();
 }
 
 bool Window::isKeyWindow() const { return Application::sharedApplication().keyWindow().get() == this; }

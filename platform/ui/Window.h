@@ -50,6 +50,11 @@ public:
     void makeKeyWindow();
     bool isKeyWindow() const;
     void setHidden(bool hidden) override;
+    // Called once this window has become the key window.
+    virtual void becomeKeyWindow() {}
+    // The frame this window takes when the interface turns to a screen of these bounds: the
+    // whole screen, unless the window keeps to a strip of it.
+    virtual Rect frameForInterfaceBounds(const Rect& screen) const { return screen; }
 
     // The root controller's view fills the window and follows its size. While the window is
     // visible the old root disappears and the new one appears.

@@ -27,7 +27,7 @@ std::string runTamor(const std::string& args) {
 TEST(ProgramRun, SignedInSessionStartsTheEngine) {
     ASSERT_TRUE(std::getenv("TAMOR_BINARY_DIR"));
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 4");
+    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8");
     const std::string marker = "dialogs loaded: ";
     auto at = out.find(marker);
     ASSERT_NE(at, std::string::npos) << out;
@@ -40,9 +40,17 @@ TEST(ProgramRun, SignedInSessionStartsTheEngine) {
     EXPECT_GT(unread, 0);
 }
 
+TEST(ProgramRun, AvatarComesFromTheNetworkThenFromTheDiskCache) {
+    testsupport::TempDir data;
+    std::string first = runTamor("--data-dir '" + data.str() + "' --run-for 2");
+    EXPECT_NE(first.find("avatar: 98 x 98 from network"), std::string::npos) << first;
+    std::string second = runTamor("--data-dir '" + data.str() + "' --run-for 2");
+    EXPECT_NE(second.find("avatar: 98 x 98 from disk"), std::string::npos) << second;
+}
+
 TEST(ProgramRun, SendOptionSendsOnceSignedIn) {
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 4 --send '2:hello from the command line'");
+    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --send '2:hello from the command line'");
     EXPECT_NE(out.find("message to member 2 sent: id "), std::string::npos) << out;
 }
 

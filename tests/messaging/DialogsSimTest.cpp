@@ -87,9 +87,12 @@ protected:
     }
 
     // Runs the main loop until the running page has ended; its status.
+    // The status of the page being loaded. A read change from the long poll may post status 2 on
+    // its own while the page is on its way, so the wait lasts until the page has landed.
     int waitForPage() {
         size_t before = statuses.size();
-        EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return statuses.size() > before; }, 15));
+        EXPECT_TRUE(core::RunLoop::main().runUntil(
+            [&] { return statuses.size() > before && !engine->currentLoadingDialogsInProgress; }, 15));
         return statuses.empty() ? -1 : statuses.back();
     }
 

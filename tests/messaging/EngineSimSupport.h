@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "SDK/api/TamorAPIController.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/net/Connection.h"
 #include "sim/Simulator.h"
+#include "storage/APIStorage.h"
 #include "tests/messaging/SimSignIn.h"
 
 namespace enginetest {
@@ -28,6 +31,17 @@ inline void stopTrusted(sim::Simulator*& sim) {
 inline void signInDemoMember(sim::Simulator& sim) {
     std::string why;
     ASSERT_TRUE(simsignin::signInDemo(sim, why)) << why;
+}
+
+// After a test: the simulator forgets what it received, the client its session and requests,
+// the cache its contents, and the settings go.
+inline void forgetSession(sim::Simulator& sim) {
+    sim.control("clear");
+    TamorAPIController::Instance()->cleanUp();
+    TamorAPIController::Instance()->setSession("", "", 0);
+    APIStorage::sharedStorage()->cleanUp();
+    APIStorage::sharedStorage()->queue().drain();
+    core::UserDefaults::setStandard(nullptr);
 }
 
 }  // namespace enginetest

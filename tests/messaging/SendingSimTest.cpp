@@ -60,12 +60,7 @@ protected:
         core::NotificationCenter::defaultCenter().removeObserver(this);
         if (engine) engine->cleanUp();
         engine.reset();
-        sim_->control("clear");
-        TamorAPIController::Instance()->cleanUp();
-        TamorAPIController::Instance()->setSession("", "", 0);
-        APIStorage::sharedStorage()->cleanUp();
-        APIStorage::sharedStorage()->queue().drain();
-        core::UserDefaults::setStandard(nullptr);
+        enginetest::forgetSession(*sim_);
     }
 
     std::string settingsPath() const { return (settings.path() / "settings.json").string(); }

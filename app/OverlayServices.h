@@ -1,0 +1,25 @@
+#pragma once
+// The shared overlays in the program: the in-app banner and the loading overlay windows, the
+// main window with the captcha panel in it, and the API client's way to them.
+#include "SDK/api/TamorAPIServices.h"
+
+namespace app {
+
+// What the API client asks of the layers above it, answered by the shared overlays; the rest
+// keeps the client's defaults until the shell provides them.
+class AppAPIServices : public TamorAPIServices {
+public:
+    void showCaptchaWithImageURL(const std::string& imageUrl, CaptchaViewDelegate* delegate) override;
+    bool loadingIsShowed() override;
+    void showLoading() override;
+    void hideLoading() override;
+};
+
+// Makes the banner window and then the loading window key and visible (both transparent until
+// shown), then the main window; adds the captcha panel to the main window; installs the
+// banner for the messaging engine and the services for the API client; writes the defaults
+// that switch on the banner, sound and vibration for new messages on the first run. Call it
+// before the messaging engine starts.
+void installOverlays();
+
+}  // namespace app
