@@ -2,6 +2,8 @@
 // Names of the notifications the engine posts for multi-user chats, the dialog search and the
 // uploads of message attachments (default centre, main thread).
 
+// object: the messages_getChat_req carrier, its response the chat with its members' ids.
+inline constexpr const char* kChatInfoDidLoaded = "chatInfoDidLoaded";
 // object: the messages_getChatUsers_req, answered or failed.
 inline constexpr const char* kChatListDidFinishLoading = "chatListDidFinishLoading";
 // object: the messages_addChatUser_req / messages_removeChatUser_req, answered or failed.

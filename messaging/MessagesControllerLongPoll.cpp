@@ -10,6 +10,7 @@
 #include "SDK/model/TamorUser.h"
 #include "SDK/transport/TamorJSONRequestOperation.h"
 #include "messaging/CallEngine.h"
+#include "messaging/ChatNotifications.h"
 #include "messaging/MessagesController.h"
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Clock.h"
@@ -28,8 +29,6 @@ constexpr std::int64_t kDeletedFlag = 128;
 constexpr double kChatInfoDelay = 1.0;
 constexpr double kFirstRetryDelay = 1;
 constexpr double kMaxRetryDelay = 30;
-// object: the messages_getChat_req carrier, its response the chat with its members' ids.
-constexpr const char* kChatInfoDidLoaded = "chatInfoDidLoaded";
 
 // What one answer collects while its events are applied.
 struct EventBatch {

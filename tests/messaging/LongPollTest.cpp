@@ -12,6 +12,7 @@
 #include "SDK/model/TamorUser.h"
 #include "SDK/transport/TamorJSONRequestOperation.h"
 #include "messaging/CallEngine.h"
+#include "messaging/ChatNotifications.h"
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Reachability.h"
 #include "storage/APIStorage.h"
@@ -217,7 +218,7 @@ TEST_F(LongPoll, ChangedChatsAreReloadedAtOnceOrAfterASecond) {
 
     // The chat's information arrives with its members, who go to the cache.
     std::shared_ptr<messages_getChat_req> carrier;
-    core::NotificationCenter::defaultCenter().addObserver(this, "chatInfoDidLoaded", [&](const core::Notification& n) {
+    core::NotificationCenter::defaultCenter().addObserver(this, kChatInfoDidLoaded, [&](const core::Notification& n) {
         carrier = n.objectAs<messages_getChat_req>();
     });
     answer(scriptsWith("\"chat_id\":\"8\"")[0],
