@@ -15,19 +15,16 @@ TEST(UIButtonHL, HighlightAndSelectionReachTaggedLabelsOnly) {
     button->addSubview(untagged);
     button->addSubview(taggedView);
 
-    button->setHighlighted(true);
-    EXPECT_TRUE(button->isHighlighted());
-    EXPECT_TRUE(tagged->isHighlighted());
-    EXPECT_FALSE(untagged->isHighlighted());
-    button->setHighlighted(false);
-    EXPECT_FALSE(tagged->isHighlighted());
-
-    button->setSelected(true);
-    EXPECT_TRUE(button->isSelected());
-    EXPECT_TRUE(tagged->isHighlighted());
-    EXPECT_FALSE(untagged->isHighlighted());
-    button->setSelected(false);
-    EXPECT_FALSE(tagged->isHighlighted());
+    using Setter = void (UIButtonHL::*)(bool);
+    for (Setter set : {static_cast<Setter>(&UIButtonHL::setHighlighted), static_cast<Setter>(&UIButtonHL::setSelected)}) {
+        ((*button).*set)(true);
+        EXPECT_TRUE(button->state() != ui::ControlStateNormal);
+        EXPECT_TRUE(tagged->isHighlighted());
+        EXPECT_FALSE(untagged->isHighlighted());
+        ((*button).*set)(false);
+        EXPECT_EQ(button->state(), ui::ControlStateNormal);
+        EXPECT_FALSE(tagged->isHighlighted());
+    }
 }
 
 TEST(UpdateSizeForTitle, WidthIsTitlePlusPaddingUpTo140) {
