@@ -4,7 +4,6 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "messaging/NotificationView.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/ui/Window.h"
 #include "views/CaptchaView.h"
 #include "views/LoadingView.h"
@@ -36,12 +35,6 @@ void installOverlays() {
 
     InAppBanner::setShared(NotificationView::sharedNotificationView());
     TamorAPIController::Instance()->setServices(std::make_shared<AppAPIServices>());
-
-    auto defaults = core::UserDefaults::standard();
-    if (defaults->objectForKey("vibr").is_null()) {
-        for (const char* key : {"vibr", "sound", "label"}) defaults->setBool(key, true);
-        defaults->synchronize();
-    }
 }
 
 }  // namespace app

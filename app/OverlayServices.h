@@ -17,9 +17,8 @@ public:
 
 // Makes the banner window and then the loading window key and visible (both transparent until
 // shown), then the main window; adds the captcha panel to the main window; installs the
-// banner for the messaging engine and the services for the API client; writes the defaults
-// that switch on the banner, sound and vibration for new messages on the first run. Call it
-// before the messaging engine starts.
+// banner for the messaging engine and the services for the API client. Call it before the
+// messaging engine starts.
 void installOverlays();
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "app/AvatarOnStart.h"
 #include "app/EngineStart.h"
+#include "app/FirstRunDefaults.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
 #include "app/SendOnStart.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
         core::logError("cannot reach a service: " + serviceError);
         return 1;
     }
+    app::writeFirstRunDefaults();
     app::installOverlays();
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {

@@ -52,11 +52,7 @@ protected:
             engine->cleanUp();
         }
         engine.reset();
-        TamorAPIController::Instance()->cleanUp();
-        TamorAPIController::Instance()->setSession("", "", 0);
-        APIStorage::sharedStorage()->cleanUp();
-        APIStorage::sharedStorage()->queue().drain();
-        core::UserDefaults::setStandard(nullptr);
+        enginetest::forgetSession(*sim_);
     }
 
     // Runs the main loop until name is posted (again), and gives that post.

@@ -81,12 +81,9 @@ protected:
     void TearDown() override {
         core::NotificationCenter::defaultCenter().removeObserver(this);
         engine.reset();
-        TamorAPIController::Instance()->cleanUp();
-        TamorAPIController::Instance()->setSession("", "", 0);
-        core::UserDefaults::setStandard(nullptr);
+        enginetest::forgetSession(*sim_);
     }
 
-    // Runs the main loop until the running page has ended; its status.
     // The status of the page being loaded. A read change from the long poll may post status 2 on
     // its own while the page is on its way, so the wait lasts until the page has landed.
     int waitForPage() {

@@ -66,11 +66,8 @@ protected:
         if (engine) engine->cleanUp();
         engine.reset();
         if (loop().isManualClock()) loop().setManualClock(false);
-        sim_->control("clear");
         sim_->withState([](sim::SimState& s) { s.longPollFailures = 0; });
-        TamorAPIController::Instance()->cleanUp();
-        TamorAPIController::Instance()->setSession("", "", 0);
-        core::UserDefaults::setStandard(nullptr);
+        enginetest::forgetSession(*sim_);
     }
 
     static core::RunLoop& loop() { return core::RunLoop::main(); }
