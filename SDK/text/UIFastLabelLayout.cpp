@@ -122,11 +122,14 @@ FastAttributedStringSize UIFastLabelLayout::calculateSizeForAttributedStringWith
     const bool sameWidth = wl == wp;
 
     gfx::TextLayout portrait(s.attrString, wp);
+    // Most messages are short: when nothing wrapped in the narrower column, the wider one holds
+    // the same lines, and laying the text out again would only repeat the work.
+    const bool reuse = sameWidth || (wl > wp && portrait.sameAtWiderWidths());
     std::optional<gfx::TextLayout> landscapeOwn;
-    if (!sameWidth) landscapeOwn.emplace(s.attrString, wl);
-    const gfx::TextLayout& landscape = sameWidth ? portrait : *landscapeOwn;
+    if (!reuse) landscapeOwn.emplace(s.attrString, wl);
+    const gfx::TextLayout& landscape = reuse ? portrait : *landscapeOwn;
     gfx::Size p = portrait.suggestedSize(kMaxHeight);
-    gfx::Size l = sameWidth ? p : landscape.suggestedSize(kMaxHeight);
+    gfx::Size l = reuse ? p : landscape.suggestedSize(kMaxHeight);
 
     s.drawSizePortrait = {wp, std::ceil(p.height)};
     s.drawSizeLandscape = {wl, std::ceil(l.height)};

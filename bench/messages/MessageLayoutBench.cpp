@@ -54,6 +54,8 @@ void BM_LayOutMessages(benchmark::State& state) {
     std::vector<Json> answers;
     answers.reserve(kMessages);
     for (int i = 0; i < kMessages; ++i) answers.push_back(makeMessage(rng, i));
+    // The first layouts of a thread load its fonts; that is start-up, not layout.
+    for (int i = 0; i < 200; ++i) benchmark::DoNotOptimize(TamorMessage::initWithDictionary(answers[i]));
     for (auto _ : state) {
         for (const Json& a : answers) benchmark::DoNotOptimize(TamorMessage::initWithDictionary(a));
     }

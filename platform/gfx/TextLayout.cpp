@@ -74,9 +74,11 @@ TextLayout::TextLayout(const AttributedString& text, double width) {
         l.descent = (logical.y + logical.height) / kScale;
         l.width = logical.width / kScale;
         l.range.location = unitForByte(static_cast<std::size_t>(line->start_index));
+        l.paragraphStart = line->is_paragraph_start;
         lines_.push_back(l);
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
+    width_ = width;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         std::size_t end = i + 1 < lines_.size() ? lines_[i + 1].range.location : text.length();
         lines_[i].range.length = end - std::min(end, lines_[i].range.location);
@@ -94,6 +96,15 @@ std::size_t TextLayout::byteForUnit(std::size_t unit) const {
 std::size_t TextLayout::unitForByte(std::size_t byte) const {
     auto it = std::lower_bound(unitToByte_.begin(), unitToByte_.end(), static_cast<std::uint32_t>(byte));
     return std::min(static_cast<std::size_t>(it - unitToByte_.begin()), unitToByte_.size() - 1);
+}
+
+bool TextLayout::sameAtWiderWidths() const {
+    // Breaking is greedy, so a line that fits is never broken at a greater width.
+    if (width_ <= 0) return true;
+    for (const auto& l : lines_) {
+        if (!l.paragraphStart || l.origin.x != 0 || !(l.width < width_)) return false;
+    }
+    return true;
 }
 
 Size TextLayout::suggestedSize(double maxHeight) const {

@@ -32,6 +32,9 @@ public:
         // The units of the line, including the line break or spaces that end it, so that the
         // lines' ranges follow each other over the whole text.
         core::utf16::Range range;
+        // True for the first line and for each line after a hard line break; false for a line
+        // that wrapping started.
+        bool paragraphStart = true;
         double top() const { return origin.y - ascent; }
         double bottom() const { return origin.y + descent; }
     };
@@ -46,6 +49,10 @@ public:
     // line that ends within maxHeight. Unrounded.
     Size suggestedSize(double maxHeight = std::numeric_limits<double>::infinity()) const;
     const std::vector<Line>& lines() const { return lines_; }
+    // Whether laying out at any width above this one gives the same lines: no line was
+    // wrapped, and every line starts at the left edge with room to spare (text set right to
+    // left moves with the width, so it never qualifies).
+    bool sameAtWiderWidths() const;
 
     // The caret index nearest to x on the line (x in layout coordinates): an index at the
     // line's start for points left of it, past its last character for points right of it.
@@ -65,6 +72,7 @@ private:
     // Byte offset in the laid-out text of each UTF-16 unit, plus one entry for the end.
     std::vector<std::uint32_t> unitToByte_;
     std::vector<Line> lines_;
+    double width_ = 0;
 };
 
 }  // namespace gfx

@@ -202,3 +202,30 @@ TEST(UIFastLabelLayout, ManyThreadsMeasureAtOnceWithTheSameResults) {
     for (auto& t : threads) t.join();
     for (const auto& r : results) EXPECT_EQ(r, expected);
 }
+
+// The wider column reuses the narrower one's lines only when that cannot change them: the
+// landscape result must equal laying the text out at the landscape width alone.
+TEST(UIFastLabelLayout, WiderColumnMeasuresAsIfLaidOutOnItsOwn) {
+    const std::string texts[] = {
+        "Short",
+        lines(3),
+        "A text long enough to wrap in the narrow column but perhaps not in the wide one",
+        "שלום עולם",  // right to left: its lines sit against the right edge
+        "a\n\nb",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        auto both = measure(build(text), 120, 300);
+        auto alone = measure(build(text), 300, 300);
+        EXPECT_EQ(both.landscapeSize, alone.portraitSize);
+    }
+}
+
+TEST(TextLayout, OnlyUnwrappedLeftAlignedLinesStayTheSameWhenWider) {
+    gfx::AttributedString shortText("Short", font16()), wrapped("one two three four five six seven", font16()),
+        rtl("שלום עולם", font16()), hard(lines(3), font16());
+    EXPECT_TRUE(gfx::TextLayout(shortText, 200).sameAtWiderWidths());
+    EXPECT_TRUE(gfx::TextLayout(hard, 200).sameAtWiderWidths());
+    EXPECT_FALSE(gfx::TextLayout(wrapped, 60).sameAtWiderWidths());
+    EXPECT_FALSE(gfx::TextLayout(rtl, 200).sameAtWiderWidths());
+}
