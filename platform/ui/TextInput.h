@@ -9,6 +9,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/TextInputTraits.h"
 
 namespace ui {
 
@@ -25,6 +26,12 @@ public:
     TextAlignment textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlignment a) { alignment_ = a; setNeedsDisplay(); }
     bool isEditing() const { return isFirstResponder(); }
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType t) { keyboardType_ = t; }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType t) { returnKeyType_ = t; }
+    AutocapitalizationType autocapitalizationType() const { return autocapitalization_; }
+    void setAutocapitalizationType(AutocapitalizationType t) { autocapitalization_ = t; }
 
     // Typing: the replacement goes through the delegate's should-change question first.
     void insertText(const std::string& text);
@@ -53,6 +60,9 @@ private:
     gfx::Font font_ = gfx::Font::systemFont(17);
     gfx::Color textColor_ = gfx::Color::black();
     TextAlignment alignment_ = TextAlignment::Left;
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    AutocapitalizationType autocapitalization_ = AutocapitalizationType::Sentences;
 };
 
 }  // namespace ui
