@@ -15,6 +15,21 @@ struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 
+// An opened FLV1 codec context with the one picture and the one packet record it works with.
+struct FlvCodec {
+    FlvCodec() = default;
+    ~FlvCodec() { close(); }
+    FlvCodec(const FlvCodec&) = delete;
+    FlvCodec& operator=(const FlvCodec&) = delete;
+    // Opens the context (which it then owns, also on failure) and allocates the records.
+    bool open(AVCodecContext* c);
+    void close();
+
+    AVCodecContext* context = nullptr;
+    AVFrame* picture = nullptr;
+    AVPacket* packet = nullptr;
+};
+
 class CallVideoEncoder {
 public:
     static constexpr int kBitRate = 100000;
@@ -26,11 +41,10 @@ public:
 
     // width x height: 288 x 352 (portrait), or 144 x 192 on the older system.
     CallVideoEncoder(int width, int height);
-    ~CallVideoEncoder();
     CallVideoEncoder(const CallVideoEncoder&) = delete;
     CallVideoEncoder& operator=(const CallVideoEncoder&) = delete;
 
-    bool isOpen() const { return context_ != nullptr; }
+    bool isOpen() const { return codec_.context != nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -47,28 +61,23 @@ public:
 private:
     int width_;
     int height_;
-    AVCodecContext* context_ = nullptr;
-    AVFrame* picture_ = nullptr;
-    AVPacket* packet_ = nullptr;
+    FlvCodec codec_;
     std::int64_t pts_ = 0;
 };
 
 class CallVideoDecoder {
 public:
     CallVideoDecoder();
-    ~CallVideoDecoder();
     CallVideoDecoder(const CallVideoDecoder&) = delete;
     CallVideoDecoder& operator=(const CallVideoDecoder&) = delete;
 
-    bool isOpen() const { return context_ != nullptr; }
+    bool isOpen() const { return codec_.context != nullptr; }
 
     // Decodes the payload of one video message (the body after its frame byte). Null when
     // no picture came out of it.
     std::shared_ptr<CallVideoFrame> decode(const std::uint8_t* data, std::size_t size);
 
 private:
-    AVCodecContext* context_ = nullptr;
-    AVFrame* picture_ = nullptr;
-    AVPacket* packet_ = nullptr;
+    FlvCodec codec_;
     std::vector<std::uint8_t> padded_;
 };
