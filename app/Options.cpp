@@ -34,6 +34,8 @@ std::string usage() {
            "  --send UID:TEXT        send TEXT to member UID once signed in, and log the outcome\n"
            "  --upload-photo UID:PATH  send the picture at PATH to member UID as an attachment,\n"
            "                         logging the upload's progress and the outcome\n"
+           "  --call UID             place a call to member UID once signed in and log its states\n"
+           "  --media-server URL     the RTMP server the built-in simulator names for calls\n"
            "  --help                 this text\n";
 }
 
@@ -88,6 +90,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--run-for takes a number of seconds";
                 return std::nullopt;
             }
+        } else if (a == "--call") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const long long uid = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end || uid <= 0) {
+                error = "--call takes a member id";
+                return std::nullopt;
+            }
+            o.call = uid;
+        } else if (a == "--media-server") {
+            if (!value(o.mediaServer)) return std::nullopt;
         } else if (a == "--send") {
             std::string v;
             if (!value(v)) return std::nullopt;

@@ -24,6 +24,10 @@ struct Options {
     std::optional<std::pair<std::int64_t, std::string>> send;
     // --upload-photo "UID:PATH": a picture to send to member UID as a message attachment.
     std::optional<std::pair<std::int64_t, std::string>> uploadPhoto;
+    // --call UID: place a call to member UID once signed in, logging its state changes.
+    std::optional<std::int64_t> call;
+    // --media-server URL: the RTMP server the built-in simulator names for calls.
+    std::string mediaServer;
     bool help = false;
 };
 

@@ -11,6 +11,7 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "app/AvatarOnStart.h"
+#include "app/CallOnStart.h"
 #include "app/EngineStart.h"
 #include "app/FirstRunDefaults.h"
 #include "app/Options.h"
@@ -86,10 +87,12 @@ int main(int argc, char** argv) {
     app::startSession(*options, *service, [&](bool ok) {
         if (ok) {
             if (TamorAPIController::Instance()->isSignedIn()) {
+                app::installCallEngine();
                 app::startMessagingEngine();
                 app::loadAvatarOnStart();
             }
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
+            if (options->call) app::callOnStart(*options->call, service->embedded.get(), options->mediaServer);
             if (options->uploadPhoto) app::uploadPhotoOnStart(options->uploadPhoto->first, options->uploadPhoto->second);
             return;
         }

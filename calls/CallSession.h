@@ -25,8 +25,9 @@
 #include <vector>
 
 #include "calls/CallSessionDelegate.h"
+#include "calls/CallTransport.h"
 
-class CallSession {
+class CallSession : public CallTransport {
 public:
     // Strings from the service are kept in buffers of this size for the whole call (so at most
     // 999 bytes each); a longer one fails the connect.
@@ -43,32 +44,32 @@ public:
     static constexpr int kReceiveTimeoutSeconds = 120;
 
     CallSession();
-    ~CallSession();  // closes and waits for both threads
+    ~CallSession() override;  // closes and waits for both threads
     CallSession(const CallSession&) = delete;
     CallSession& operator=(const CallSession&) = delete;
 
     // Set before the first connect; the session keeps only a weak reference.
-    void setDelegate(std::weak_ptr<CallSessionDelegate> delegate);
+    void setDelegate(std::weak_ptr<CallSessionDelegate> delegate) override;
 
     // Main thread. Sets the call up and returns at once; the outcome arrives as rtmpDidConnected
     // or rtmpConnectFailed. params holds exactly the two connection parameters.
     void connectToServerWithParamsAndSubscribePath(std::string_view serverUrl,
                                                    const std::vector<std::string>& params,
-                                                   std::string_view subscribePath);
+                                                   std::string_view subscribePath) override;
     // Main thread, once connected: asks for the second stream, on which the peer's stream is
     // played. Returns false when the name does not fit (the call then fails as a connect
     // failure) or the session is not connected.
-    bool startPlayStream(std::string_view streamName);
+    bool startPlayStream(std::string_view streamName) override;
     // Starts callSendThread; the engine calls it from rtmpDidConnected.
-    void startSendThread();
+    void startSendThread() override;
     // Any thread; runs at most once per call.
-    void close();
+    void close() override;
     // Waits until the receive and send threads of the last call have ended (never from them).
     void waitForThreads();
 
     // The producers' side of the send queue: the body's first byte tells its kind (0xB2 audio,
     // anything else video). At most kSendQueueLimit wait; the oldest are dropped.
-    void queueBody(const std::uint8_t* body, std::size_t size);
+    void queueBody(const std::uint8_t* body, std::size_t size) override;
 
     // Build and send one media message on the publish stream now (not queued). A body over its
     // limit is dropped. Returns whether the message was written.
@@ -78,8 +79,8 @@ public:
 
     // Set by every hang-up path: the call is over and both threads stop after the message in
     // hand. Cleared by the next connect.
-    void setInterrupted(bool interrupted);
-    bool isInterrupted() const { return interrupted_.load(); }
+    void setInterrupted(bool interrupted) override;
+    bool isInterrupted() const override { return interrupted_.load(); }
 
     int publishStreamId() const;
     int playStreamId() const;

@@ -97,6 +97,11 @@ Json Simulator::Impl::control(const std::string& action, const Json& body) {
         if (action == "typing") return typing(s, body);
         if (action == "call") return callAs(s, body);
         if (action == "revoke") return revoke(s, body);
+        if (action == "voip") {
+            if (core::jsonHas(body, "auto_answer")) s.voipAutoAnswer = core::jsonBool(body, "auto_answer");
+            if (auto url = core::jsonString(body, "rtmp_url"); !url.empty()) s.rtmpUrl = url;
+            return {{"auto_answer", s.voipAutoAnswer}, {"rtmp_url", s.rtmpUrl}};
+        }
         if (action == "event") {
             auto to = memberParam(s, body, "to");
             const Json* update = core::jsonArrayIf(body, "update");

@@ -95,6 +95,9 @@ public:
     // The media server that the call signalling methods name; tests that carry calls point it
     // at the RTMP server they start.
     std::string rtmpUrl = "rtmp://127.0.0.1:1935/voip";
+    // The called member's client answers every call at once (control action "voip"), for runs
+    // where no second client plays the callee.
+    bool voipAutoAnswer = false;
 
     static constexpr size_t kReceivedKept = 2000;
 

@@ -46,7 +46,7 @@ public:
 
     // The control API, as POST /_sim/<action> with body answers it: an object, with "error"
     // (text) when the action was refused. Actions: message, event, online, typing, call, fail,
-    // revoke, longpoll, received, clear, devices. See sim/README.md.
+    // revoke, longpoll, received, clear, devices, voip (calls answered at once, the media server).
     Json control(const std::string& action, const Json& body = Json::object());
 
     // Runs fn(SimState&) with the state's lock held.

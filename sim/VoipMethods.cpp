@@ -60,6 +60,18 @@ Json voipStart(Call& c) {
     std::string near = streamName(id, c.session.uid);
     calls(c).push_back({{"id", id}, {"from_id", c.session.uid}, {"to_id", callee}, {"video", c.params.integer("video")},
                         {"state", "ringing"}, {"events", Json::object()}});
+    if (c.state.voipAutoAnswer) {
+        // The callee's client rings and answers before the caller's first ping.
+        Json& placed = calls(c).back();
+        placed["state"] = "talking";
+        Json& pending = placed["events"][std::to_string(c.session.uid)];
+        pending = Json::array();
+        pending.push_back({{"uid", callee}, {"custom", {{"code", "received"}, {"call_id", id}}}});
+        pending.push_back({{"uid", callee},
+                           {"custom", {{"code", "reply"}, {"call_id", id}, {"stream", streamName(id, callee)},
+                                       {"far_id", std::to_string(callee)}, {"hash", mediaHash(id, c.session.uid)}, {"prefer", "rtmp"}}}});
+        return {{"id", id}, {"near_stream", near}};
+    }
     const Json* me = c.state.world.member(c.session.uid);
     c.state.notify(callee, Json::array({110, 0,
                                         {{"from_id", c.session.uid},

@@ -21,12 +21,17 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
     ASSERT_TRUE(o && o->uploadPhoto) << error;
     EXPECT_EQ(o->uploadPhoto->first, 7);
     EXPECT_EQ(o->uploadPhoto->second, "/tmp/a:b.jpg");
+    o = app::parseOptions({"--call", "2", "--media-server", "rtmp://127.0.0.1:1935/voip"}, error);
+    ASSERT_TRUE(o && o->call) << error;
+    EXPECT_EQ(*o->call, 2);
+    EXPECT_EQ(o->mediaServer, "rtmp://127.0.0.1:1935/voip");
 
     const std::vector<std::vector<std::string>> bad = {
         {"--idiom", "watch"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--data-dir"},
         {"--bogus"},          {"--username", "a"},
         {"--send", "5"},      {"--send", "5:"},    {"--send", ":hi"}, {"--send", "x5:hi"}, {"--send", "-5:hi"},
         {"--upload-photo", "7"}, {"--upload-photo", "0:/tmp/a.jpg"},
+        {"--call", "x2"}, {"--call", "0"}, {"--call"},
     };
     for (const auto& args : bad) {
         error.clear();

@@ -54,4 +54,15 @@ TEST(ProgramRun, SendOptionSendsOnceSignedIn) {
     EXPECT_NE(out.find("message to member 2 sent: id "), std::string::npos) << out;
 }
 
+// With no media server listening, the call is placed, fails to connect and ends; each step is
+// logged.
+TEST(ProgramRun, CallOptionPlacesACallAndLogsItsStates) {
+    testsupport::TempDir data;
+    std::string out =
+        runTamor("--data-dir '" + data.str() + "' --run-for 4 --call 2 --media-server rtmp://127.0.0.1:1/voip");
+    for (const char* line : {"call: calling member 2", ": placed", ": connecting to rtmp://127.0.0.1:1/voip",
+                             "the media server could not be reached", ": hung up", "call state: callDidDeclined"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+}
+
 }  // namespace

@@ -1,0 +1,386 @@
+// The call engine's signalling and states against the simulator, with a recording stand-in for
+// the media connection: the test plays the connection's outcomes and the peer's side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calls/CallNotifications.h"
+#include "calls/CallScreens.h"
+#include "calls/VoipController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Strings.h"
+#include "platform/media/Camera.h"
+#include "platform/media/Proximity.h"
+#include "platform/ui/AlertView.h"
+#include "tests/calls/support/FakeTransport.h"
+#include "sim/SimState.h"
+#include "tests/messaging/EngineSimSupport.h"
+
+using callstest::FakeTransport;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr std::int64_t kMe = 1;    // the demo member
+constexpr std::int64_t kPeer = 2;  // a member of the demo world who takes calls
+
+class FakeScreens : public CallScreens {
+public:
+    bool isBusy() override { return busy; }
+    void presentIncomingCall(const std::shared_ptr<TamorUser>&) override { ++presented; }
+    bool busy = false;
+    int presented = 0;
+};
+
+}  // namespace
+
+class VoipControllerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sim_ = new sim::Simulator();
+        enginetest::startTrusted(*sim_);
+    }
+    static void TearDownTestSuite() { enginetest::stopTrusted(sim_); }
+
+    void SetUp() override {
+        enginetest::signInDemoMember(*sim_);
+        media::Camera::setDeviceCount(2);
+        engine = VoipController::create(transport);
+        for (const char* name : {callnotes::kCallDidInited, callnotes::kCallDidAccepted, callnotes::kCallDidDeclined,
+                                 callnotes::kVideoCaptureDidStarted, callnotes::kVideoCaptureDidStoped}) {
+            core::NotificationCenter::defaultCenter().addObserver(this, name, [this](const core::Notification& n) {
+                notes.push_back(n.name);
+                if (auto camera = n.objectAs<media::Camera>()) cameras.push_back(camera->device());
+            });
+        }
+    }
+    void TearDown() override {
+        core::NotificationCenter::defaultCenter().removeObserver(this);
+        // A hang-up still in flight would count in the next test.
+        const bool live = !engine->callOver();
+        engine->hangupCall();
+        if (live) settle();
+        engine.reset();
+        CallScreens::setShared(nullptr);
+        for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
+        enginetest::forgetSession(*sim_);
+    }
+
+    static bool run(const std::function<bool()>& pred) { return core::RunLoop::main().runUntil(pred, 10); }
+    // Lets answers in flight arrive when nothing visible is expected of them.
+    static void settle() { core::RunLoop::main().runUntil([] { return false; }, 0.3); }
+
+    // A voip method called as another member, as that member's client would.
+    static Json peer(const std::string& method, Json params, std::int64_t as = kPeer) {
+        return sim_->control("call", {{"as", as}, {"method", method}, {"params", std::move(params)}})["response"];
+    }
+    // The params of each call of a method that the demo member's client sent.
+    static std::vector<Json> sent(const std::string& method) {
+        std::vector<Json> out;
+        const Json received = sim_->control("received");
+        for (const Json& call : received["calls"])
+            if (call["name"] == method) out.push_back(call["params"]);
+        return out;
+    }
+    static std::int64_t num(const Json& params, const char* key) { return core::jsonToInt64(params[key]); }
+
+    void ping() {
+        engine->timerProc();
+        ASSERT_TRUE(run([&] { return !engine->pingSended(); }));
+    }
+    // An outgoing call to the peer, up to the media connection's set-up.
+    std::int64_t placeCall() {
+        const auto before = transport->connects.size();
+        engine->startVoipWithUser(kPeer);
+        EXPECT_TRUE(run([&] { return transport->connects.size() == before + 1; }));
+        return engine->callId().value_or(0);
+    }
+    // The peer's client, ringing, then answering.
+    static void peerAnswers(std::int64_t id) {
+        peer("voip.received", {{"call_id", id}, {"from_id", kMe}});
+        peer("voip.reply", {{"call_id", id}, {"from_id", kMe}});
+    }
+    // The peer places a call to the demo member, and the long poll hands it to the engine.
+    std::int64_t ringFromPeer() {
+        const std::int64_t id = core::jsonToInt64(peer("voip.start", {{"user_id", kMe}})["id"]);
+        engine->sendCallRecievedFromId(id, kPeer);
+        EXPECT_TRUE(run([&] { return engine->hasPingTimer(); }));
+        return id;
+    }
+    static std::vector<std::string> alertTexts() {
+        std::vector<std::string> texts;
+        for (const auto& alert : ui::AlertView::visibleAlerts()) texts.push_back(alert->message());
+        return texts;
+    }
+
+    static sim::Simulator* sim_;
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
+    std::shared_ptr<VoipController> engine;
+    std::vector<std::string> notes;
+    std::vector<int> cameras;
+};
+
+sim::Simulator* VoipControllerTest::sim_ = nullptr;
+
+TEST_F(VoipControllerTest, OutgoingCallConnectsAndIsAcceptedByOnePingWithReceivedAndReply) {
+    const std::int64_t id = placeCall();
+    ASSERT_GT(id, 0);
+    const auto& connect = transport->connects.at(0);
+    EXPECT_EQ(connect.server, sim_->withState([](sim::SimState& s) { return s.rtmpUrl; }));
+    ASSERT_EQ(connect.params.size(), 2u);
+    EXPECT_EQ(connect.params[0], "u1");
+    EXPECT_EQ(connect.path, "call" + std::to_string(id) + "_1");
+    EXPECT_TRUE(engine->callInProgress());
+
+    engine->rtmpDidConnected();
+    EXPECT_EQ(transport->sendThreads, 1);
+    EXPECT_TRUE(engine->hasPingTimer());
+    EXPECT_TRUE(transport->played.empty());  // the caller waits for the answer
+
+    peerAnswers(id);
+    ping();
+    EXPECT_EQ(notes, (std::vector<std::string>{"videoCaptureDidStarted", "callDidAccepted"}));
+    EXPECT_EQ(transport->played, std::vector<std::string>{"call" + std::to_string(id) + "_2"});
+    ASSERT_TRUE(run([&] { return sent("voip.setDevices").size() == 1; }));
+    EXPECT_EQ(num(sent("voip.setDevices")[0], "camera"), 1);
+    // The front camera films, and its pictures reach the send queue as video bodies.
+    EXPECT_EQ(cameras, std::vector<int>{1});
+    ASSERT_TRUE(run([&] { return transport->bodyCount() > 0; }));
+    {
+        std::lock_guard lock(transport->mutex);
+        EXPECT_EQ(transport->bodies[0][0], 0x12);
+    }
+
+    // The button, then the end of the read loop: one hang-up reaches the service.
+    engine->hangupCall();
+    engine->hangupCall();
+    engine->hangupCallTerminated();
+    ASSERT_TRUE(run([&] { return sent("voip.hangup").size() == 1; }));
+    settle();
+    EXPECT_EQ(sent("voip.hangup").size(), 1u);
+    EXPECT_EQ(num(sent("voip.hangup")[0], "call_id"), id);
+    EXPECT_EQ(sent("voip.hangup")[0]["reason"], "hangup");
+    EXPECT_FALSE(engine->callInProgress());
+    EXPECT_FALSE(engine->hasPingTimer());
+    EXPECT_EQ(engine->captureSession(), nullptr);
+    EXPECT_TRUE(transport->interrupted);
+    EXPECT_EQ(notes.back(), "callDidDeclined");
+    EXPECT_TRUE(alertTexts().empty());
+}
+
+TEST_F(VoipControllerTest, PeerHangUpsEndTheCallWithoutAHangUpOfOurs) {
+    struct Case {
+        const char* name;
+        bool incoming;
+        bool answered;  // the member took the call before the peer hung up
+    };
+    for (const Case& c : {Case{"reply and hangup in one answer", false, false}, Case{"callee in call", true, true},
+                          Case{"callee still ringing", true, false}}) {
+        SCOPED_TRACE(c.name);
+        sim_->control("clear");
+        notes.clear();
+        transport->closes = 0;
+        std::int64_t id = 0;
+        if (c.incoming) {
+            id = ringFromPeer();
+            if (c.answered) {
+                engine->acceptCall();
+                ASSERT_TRUE(run([&] { return engine->callInProgress(); }));
+                engine->rtmpDidConnected();
+            }
+            peer("voip.hangup", {{"call_id", id}, {"from_id", kPeer}, {"reason", "hangup"}});
+        } else {
+            id = placeCall();
+            engine->rtmpDidConnected();
+            peerAnswers(id);
+            peer("voip.hangup", {{"call_id", id}, {"from_id", kMe}, {"reason", "hangup"}});
+        }
+        const auto played = transport->played.size();
+        ping();
+        EXPECT_TRUE(engine->callOver());
+        EXPECT_FALSE(engine->callInProgress());
+        EXPECT_FALSE(engine->hasPingTimer());
+        EXPECT_EQ(transport->played.size(), played);  // "hangup" wins over "reply"
+        const bool media = !c.incoming || c.answered;
+        EXPECT_EQ(transport->closes, media ? 1 : 0);
+        // With a connection its end brings the notification; while ringing it comes at once.
+        if (media) engine->hangupCallTerminated();
+        EXPECT_EQ(notes.back(), "callDidDeclined");
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), "callDidDeclined"), 1);
+        // A late press of the answer button does nothing.
+        engine->acceptCall();
+        settle();
+        EXPECT_EQ(sent("voip.hangup").size(), 0u);
+        EXPECT_EQ(sent("voip.reply").size(), c.answered ? 1u : 0u);
+        EXPECT_TRUE(alertTexts().empty());
+    }
+}
+
+TEST_F(VoipControllerTest, IncomingCallRingsThenConnectsOnAnswerKeepingItsPingTimer) {
+    auto screens = std::make_shared<FakeScreens>();
+    CallScreens::setShared(screens);
+    const std::int64_t id = ringFromPeer();
+    EXPECT_EQ(screens->presented, 1);
+    EXPECT_EQ(engine->fromId(), kPeer);
+    ASSERT_EQ(sent("voip.received").size(), 1u);
+    EXPECT_EQ(num(sent("voip.received")[0], "call_id"), id);
+    EXPECT_TRUE(transport->connects.empty());
+
+    engine->acceptCall();
+    ASSERT_TRUE(run([&] { return transport->connects.size() == 1; }));
+    const auto& connect = transport->connects[0];
+    ASSERT_EQ(connect.params.size(), 2u);
+    EXPECT_EQ(connect.params[0], "u1");
+    EXPECT_FALSE(connect.params[1].empty());
+    EXPECT_EQ(connect.path, "call" + std::to_string(id) + "_1");
+
+    const core::Timer* timer = engine->pingTimer();
+    engine->rtmpDidConnected();
+    EXPECT_EQ(engine->pingTimer(), timer);
+    EXPECT_EQ(transport->played, std::vector<std::string>{"call" + std::to_string(id) + "_2"});
+    EXPECT_EQ(notes, (std::vector<std::string>{"videoCaptureDidStarted", "callDidInited"}));
+    ASSERT_TRUE(run([&] { return sent("voip.setDevices").size() == 1; }));
+    EXPECT_EQ(num(sent("voip.setDevices")[0], "from_id"), kPeer);
+}
+
+TEST_F(VoipControllerTest, ABusyMemberRefusesAnIncomingCallAndKeepsTheCurrentOne) {
+    for (bool screenBusy : {true, false}) {
+        SCOPED_TRACE(screenBusy ? "a modal screen" : "a call going on");
+        sim_->control("clear");
+        auto screens = std::make_shared<FakeScreens>();
+        screens->busy = screenBusy;
+        CallScreens::setShared(screens);
+        std::optional<std::int64_t> current;
+        if (!screenBusy) current = placeCall();
+        const std::int64_t id = core::jsonToInt64(peer("voip.start", {{"user_id", kMe}}, 3)["id"]);
+        engine->sendCallRecievedFromId(id, 3);
+        ASSERT_TRUE(run([&] { return !sent("voip.hangup").empty(); }));
+        const Json hangup = sent("voip.hangup")[0];
+        EXPECT_EQ(num(hangup, "call_id"), id);
+        EXPECT_EQ(num(hangup, "from_id"), 3);
+        EXPECT_EQ(hangup["reason"], "hangup");
+        EXPECT_TRUE(sent("voip.received").empty());
+        EXPECT_EQ(screens->presented, 0);
+        EXPECT_EQ(engine->callId(), current);
+        EXPECT_EQ(engine->callOver(), screenBusy);
+        engine->hangupCall();
+    }
+}
+
+TEST_F(VoipControllerTest, OnePingAtATime) {
+    placeCall();
+    engine->timerProc();
+    engine->timerProc();
+    ASSERT_TRUE(run([&] { return !engine->pingSended(); }));
+    EXPECT_EQ(sent("voip.ping").size(), 1u);
+    engine->timerProc();
+    ASSERT_TRUE(run([&] { return !engine->pingSended(); }));
+    EXPECT_EQ(sent("voip.ping").size(), 2u);
+}
+
+// A hang-up before the set-up answers came must end that very call: no connection, no media,
+// and the service told about this call, not the one before.
+TEST_F(VoipControllerTest, AHangUpBeforeTheSetUpAnswersEndsThatCall) {
+    const std::int64_t first = placeCall();
+    engine->hangupCall();
+
+    engine->startVoipWithUser(kPeer);
+    engine->hangupCall();
+    ASSERT_TRUE(run([&] { return sent("voip.hangup").size() == 2; }));
+    settle();
+    // Each call hung up once, under its own id (the two may reach the service in either order).
+    std::vector<std::int64_t> ids;
+    for (const Json& hangup : sent("voip.hangup")) ids.push_back(num(hangup, "call_id"));
+    std::sort(ids.begin(), ids.end());
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[0], first);
+    EXPECT_GT(ids[1], first);
+    EXPECT_TRUE(sent("voip.init").size() == 1);  // only the first call's
+    EXPECT_EQ(transport->connects.size(), 1u);
+
+    // The callee hangs up after answering, before the answer's set-up arrived.
+    sim_->control("clear");
+    ringFromPeer();
+    engine->acceptCall();
+    engine->hangupCall();
+    ASSERT_TRUE(run([&] { return sent("voip.reply").size() == 1 && sent("voip.hangup").size() == 1; }));
+    settle();
+    EXPECT_EQ(transport->connects.size(), 1u);
+    engine->rtmpDidConnected();  // a late report of a connection must not start media either
+    EXPECT_TRUE(transport->played.empty());
+    EXPECT_EQ(engine->captureSession(), nullptr);
+}
+
+TEST_F(VoipControllerTest, ConnectionFailuresAlertHangUpAndClose) {
+    struct Case {
+        const char* name;
+        void (VoipController::*outcome)();
+        const char* alert;
+    };
+    for (const Case& c : {Case{"no connection", &VoipController::rtmpConnectFailed, "ConnectionUnableCall"},
+                          Case{"connection lost", &VoipController::hangupCallTerminated, "ConnectionLostCall"}}) {
+        SCOPED_TRACE(c.name);
+        sim_->control("clear");
+        notes.clear();
+        const std::int64_t id = placeCall();
+        ((*engine).*c.outcome)();
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{core::Strings::localized(c.alert)});
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), "callDidDeclined"), 1);
+        EXPECT_TRUE(engine->callOver());
+        ASSERT_TRUE(run([&] { return sent("voip.hangup").size() == 1; }));
+        EXPECT_EQ(num(sent("voip.hangup")[0], "call_id"), id);
+        for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
+    }
+}
+
+TEST_F(VoipControllerTest, CameraButtonsDuringACall) {
+    const std::int64_t id = placeCall();
+    engine->rtmpDidConnected();
+    peerAnswers(id);
+    ping();
+    ASSERT_EQ(cameras, std::vector<int>{1});
+    ASSERT_TRUE(run([&] { return sent("voip.setDevices").size() == 1; }));  // the answer's camera
+    notes.clear();
+    sim_->control("clear");
+
+    engine->setVideoEnabled(false);
+    EXPECT_TRUE(media::Proximity::monitoringEnabled());
+    ASSERT_TRUE(run([&] { return sent("voip.setDevices").size() == 1; }));
+    engine->setVideoEnabled(true);
+    EXPECT_FALSE(media::Proximity::monitoringEnabled());
+    ASSERT_TRUE(run([&] { return sent("voip.setDevices").size() == 2; }));
+    EXPECT_EQ(num(sent("voip.setDevices")[0], "camera"), 0);
+    EXPECT_EQ(num(sent("voip.setDevices")[1], "camera"), 1);
+
+    engine->setBackCamera(true);
+    EXPECT_EQ(notes, (std::vector<std::string>{"videoCaptureDidStoped", "videoCaptureDidStarted", "videoCaptureDidStoped",
+                                               "videoCaptureDidStarted"}));
+    EXPECT_EQ(cameras, (std::vector<int>{1, 1, 0}));
+
+    // One camera serves whatever is asked; with none nothing starts.
+    media::Camera::setDeviceCount(1);
+    engine->setBackCamera(false);
+    EXPECT_EQ(cameras.back(), 0);
+    media::Camera::setDeviceCount(0);
+    engine->setBackCamera(true);
+    EXPECT_EQ(notes.back(), "videoCaptureDidStoped");
+    EXPECT_EQ(engine->captureSession(), nullptr);
+}
+
+// The demo's callee: the simulator answers for the called member when asked to.
+TEST_F(VoipControllerTest, TheSimulatorCanAnswerForTheCalledMember) {
+    sim_->control("voip", {{"auto_answer", true}, {"rtmp_url", "rtmp://127.0.0.1:1/demo"}});
+    const std::int64_t id = placeCall();
+    sim_->control("voip", {{"auto_answer", false}, {"rtmp_url", "rtmp://127.0.0.1:1935/voip"}});
+    EXPECT_EQ(transport->connects.at(0).server, "rtmp://127.0.0.1:1/demo");
+    engine->rtmpDidConnected();
+    ping();
+    EXPECT_EQ(notes.back(), "callDidAccepted");
+    EXPECT_EQ(transport->played, std::vector<std::string>{"call" + std::to_string(id) + "_2"});
+}
