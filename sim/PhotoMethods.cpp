@@ -12,6 +12,7 @@ namespace {
 // Album ids of the photos that belong to no album of their own.
 constexpr std::int64_t kMessagePhotos = -3;
 constexpr std::int64_t kWallPhotos = -14;
+constexpr std::int64_t kProfilePhotos = -6;
 
 // The owner a listing names: "gid" as a negated id, else "uid", else the caller.
 std::int64_t ownerOf(const Call& c) {
@@ -136,6 +137,21 @@ Json photosSaveMessagesPhoto(Call& c) {
     return Json::array({std::move(photo)});
 }
 
+// The uploaded picture becomes the caller's profile photo (album -6) and the member's photos.
+Json photosSaveProfilePhoto(Call& c) {
+    uploadedFiles(c, "photo", "photo");
+    Json photo = addPhoto(c, kProfilePhotos);
+    if (Json* me = c.state.world.mutableMember(c.session.uid)) {
+        (*me)["photo"] = (*me)["photo_rec"] = photo["src_small"];
+        (*me)["photo_medium"] = (*me)["photo_medium_rec"] = photo["src"];
+        (*me)["photo_big"] = photo["src_big"];
+    }
+    return {{"photo_hash", c.params.str("hash")},
+            {"photo_src", photo["src"]},
+            {"photo_src_big", photo["src_big"]},
+            {"photo_src_small", photo["src_small"]}};
+}
+
 }  // namespace
 
 void registerPhotoMethods(MethodRegistry& r) {
@@ -147,6 +163,8 @@ void registerPhotoMethods(MethodRegistry& r) {
     r.add("photos.save", photosSave);
     r.add("photos.saveWallPhoto", photosSaveWallPhoto);
     r.add("photos.saveMessagesPhoto", photosSaveMessagesPhoto);
+    r.add("photos.getProfileUploadServer", [](Call& c) { return uploadServer(c, "photo"); });
+    r.add("photos.saveProfilePhoto", photosSaveProfilePhoto);
 }
 
 }  // namespace sim
