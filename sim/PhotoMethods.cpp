@@ -13,6 +13,7 @@ namespace {
 constexpr std::int64_t kMessagePhotos = -3;
 constexpr std::int64_t kWallPhotos = -14;
 constexpr std::int64_t kProfilePhotos = -6;
+constexpr std::int64_t kSavedPhotos = -15;
 
 // The owner a listing names: "gid" as a negated id, else "uid", else the caller.
 std::int64_t ownerOf(const Call& c) {
@@ -26,11 +27,20 @@ bool albumOf(const World& world, std::int64_t aid, std::int64_t owner) {
     return false;
 }
 
+// The album "aid" names: a number, or "wall" and "saved" for the albums the service keeps
+// itself.
+std::optional<std::int64_t> albumParam(const Call& c) {
+    const std::string named = c.params.str("aid");
+    if (named == "wall") return kWallPhotos;
+    if (named == "saved") return kSavedPhotos;
+    return c.params.optInteger("aid");
+}
+
 // [total, photo, ...]: the owner's photos, newest first, of one album when "aid" names one,
 // or those "pids" lists.
 Json photosGet(Call& c) {
     std::int64_t owner = ownerOf(c);
-    auto aid = c.params.optInteger("aid");
+    auto aid = albumParam(c);
     std::vector<std::int64_t> pids;
     if (c.params.has("pids")) pids = c.params.idList("pids");
     std::vector<const Json*> found;
