@@ -11,6 +11,7 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "app/AvatarOnStart.h"
+#include "app/FriendsOnStart.h"
 #include "app/EngineStart.h"
 #include "app/FirstRunDefaults.h"
 #include "app/Options.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
             if (TamorAPIController::Instance()->isSignedIn()) {
                 app::startMessagingEngine();
                 app::loadAvatarOnStart();
+                app::loadFriendsOnStart();
             }
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
             if (options->uploadPhoto) app::uploadPhotoOnStart(options->uploadPhoto->first, options->uploadPhoto->second);
