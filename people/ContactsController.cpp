@@ -191,11 +191,7 @@ void ContactsController::addFriendIsRequest(const std::shared_ptr<TamorUser>& us
     if (isRequest) announce(kFriendsDidAdded, user);
     auto request = std::make_shared<friends_add_req>();
     request->uid = user->uid.json();
-    std::weak_ptr<ContactsController> weak = self<ContactsController>();
-    request->setDidFinishBlock([weak](const RequestPtr&) {
-        if (auto controller = weak.lock()) controller->refreshCounters();
-    });
-    send(request);
+    sendFriendshipChange(request);
 }
 
 void ContactsController::deleteFriendIsRequest(const std::shared_ptr<TamorUser>& user, bool isRequest) {
@@ -203,6 +199,11 @@ void ContactsController::deleteFriendIsRequest(const std::shared_ptr<TamorUser>&
     if (!isRequest) announce(kFriendsDidDeleted, user);
     auto request = std::make_shared<friends_delete_req>();
     request->uid = user->uid.json();
+    sendFriendshipChange(request);
+}
+
+// The friend count on the tab's badge follows the service's answer, whatever it says.
+void ContactsController::sendFriendshipChange(const RequestPtr& request) {
     std::weak_ptr<ContactsController> weak = self<ContactsController>();
     request->setDidFinishBlock([weak](const RequestPtr&) {
         if (auto controller = weak.lock()) controller->refreshCounters();

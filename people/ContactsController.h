@@ -143,6 +143,7 @@ private:
     void announceCarrier(const RequestPtr& execute, const RequestPtr& carrier, const char* name,
                          std::function<void(const RequestPtr& execute)> fill = nullptr);
     void refreshCounters();
+    void sendFriendshipChange(const RequestPtr& request);
     void searchDidAnswer(const RequestPtr& request);
     // Each step of a profile photo upload carries its own file, so an upload started while
     // another runs never deletes or sends the other's file.

@@ -203,14 +203,6 @@ Json photosGetUserPhotos(Call& c) {
     return out;
 }
 
-Json countryById(Call& c) {
-    Json out = Json::array();
-    for (auto cid : c.params.idList("cids"))
-        for (const auto& country : c.state.world.collection("countries"))
-            if (core::jsonInt64(country, "cid") == cid) out.push_back(country);
-    return out;
-}
-
 }  // namespace
 
 void registerPeopleMethods(MethodRegistry& r) {
@@ -227,7 +219,6 @@ void registerPeopleMethods(MethodRegistry& r) {
     r.add("status.get", statusGet);
     r.add("photos.getProfile", photosGetProfile);
     r.add("photos.getUserPhotos", photosGetUserPhotos);
-    r.add("places.getCountryById", countryById);
 }
 
 }  // namespace sim
