@@ -119,7 +119,8 @@ ContactsController::RequestPtr ContactsController::loadRequestsWithOffsetAndCoun
     request->code = contacts_script::requests(offset, count);
     announceCarrier(request, carrier, kRequestsDidLoaded, [carrier](const RequestPtr& r) {
         auto answer = r->responseAs<execute_res>();
-        core::Json result = answer ? core::Json(answer->JSON.value("response", core::Json())) : core::Json();
+        const core::Json* inner = answer ? core::jsonFind(answer->JSON, "response") : nullptr;
+        core::Json result = inner ? *inner : core::Json();
         if (answer) answer->JSON = result;
         carrier->response.reset();
         if (const core::Json* requests = core::jsonFind(result, "req"))

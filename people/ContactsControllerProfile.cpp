@@ -29,8 +29,10 @@ const core::Json* firstOf(const core::Json& dict, const char* key) {
 void takeNames(const core::Json& result, const char* key, TamorValue& first, TamorValue& last) {
     const core::Json* names = firstOf(result, key);
     if (!names) return;
-    first = core::jsonFind(*names, "first_name") ? TamorValue((*names)["first_name"]) : TamorValue();
-    last = core::jsonFind(*names, "last_name") ? TamorValue((*names)["last_name"]) : TamorValue();
+    const core::Json* firstName = core::jsonFind(*names, "first_name");
+    const core::Json* lastName = core::jsonFind(*names, "last_name");
+    first = firstName ? TamorValue(*firstName) : TamorValue();
+    last = lastName ? TamorValue(*lastName) : TamorValue();
 }
 
 // Builds the member from the profile script's result and merges it into the cache; nullptr
@@ -45,8 +47,10 @@ std::shared_ptr<TamorUser> profileFromResult(const core::Json& result) {
     // Relatives without a profile of their own come with negative ids; they cannot be shown.
     if (user->relatives)
         std::erase_if(*user->relatives, [](const auto& r) { return !r || r->uid.toInt64() < 0; });
-    if (const core::Json* friendship = firstOf(result, "friend"))
-        user->friendState = TamorValue(friendship->value("friend_status", core::Json()));
+    if (const core::Json* friendship = firstOf(result, "friend")) {
+        const core::Json* status = core::jsonFind(*friendship, "friend_status");
+        user->friendState = status ? TamorValue(*status) : TamorValue();
+    }
     const core::Json* status = core::jsonObjectIf(result, "status");
     const core::Json* audio = status ? core::jsonObjectIf(*status, "audio") : nullptr;
     user->activity_audio = audio ? TamorAudio::initWithDictionary(*audio) : nullptr;

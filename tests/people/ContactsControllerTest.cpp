@@ -419,6 +419,21 @@ TEST_F(ContactsControllerTest, FullProfileWithoutAMemberPostsNothingAndATranspor
     EXPECT_FALSE(posted[0].object);
 }
 
+TEST_F(ContactsControllerTest, FullProfileToleratesPartsOfTheWrongKind) {
+    Json result = {{"full", Json::array({user(7)})}, {"friend", Json::array({5})}, {"status", "busy"},
+                   {"photos", Json::object()}, {"rp", Json::array({3})}, {"wp", "x"}, {"docs", Json::array()},
+                   {"full_gen", Json::array({"name"})}, {"ru", Json::array({1, nullptr})}};
+    answer(controller->loadUser(7), {{"response", result}});
+    auto posted = named(kUserDidLoaded);
+    ASSERT_EQ(posted.size(), 1u);
+    auto u = posted[0].objectAs<TamorUser>();
+    ASSERT_TRUE(u);
+    EXPECT_TRUE(u->friendState.empty());
+    EXPECT_FALSE(u->activity_audio);
+    EXPECT_FALSE(u->photos);
+    EXPECT_TRUE(u->first_name_gen.empty());
+}
+
 // --- Walls and news
 
 TEST_F(ContactsControllerTest, WallCommentsCacheTheAddresseesWithTheirDativeNames) {
