@@ -12,6 +12,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
+#include "app/FriendsOnStart.h"
 #include "app/EngineStart.h"
 #include "app/FirstRunDefaults.h"
 #include "app/Options.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
                 app::installCallEngine();
                 app::startMessagingEngine();
                 app::loadAvatarOnStart();
+                app::loadFriendsOnStart();
             }
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
             if (options->call) app::callOnStart(*options->call, service->embedded.get(), options->mediaServer);

@@ -42,6 +42,7 @@ MethodRegistry MethodRegistry::standard() {
     registerLikeMethods(r);
     registerPollMethods(r);
     registerStatusMethods(r);
+    registerPeopleMethods(r);
     return r;
 }
 

@@ -60,5 +60,6 @@ void registerDocMethods(MethodRegistry& r);
 void registerLikeMethods(MethodRegistry& r);
 void registerPollMethods(MethodRegistry& r);
 void registerStatusMethods(MethodRegistry& r);
+void registerPeopleMethods(MethodRegistry& r);
 
 }  // namespace sim

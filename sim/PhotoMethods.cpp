@@ -12,6 +12,8 @@ namespace {
 // Album ids of the photos that belong to no album of their own.
 constexpr std::int64_t kMessagePhotos = -3;
 constexpr std::int64_t kWallPhotos = -14;
+constexpr std::int64_t kProfilePhotos = -6;
+constexpr std::int64_t kSavedPhotos = -15;
 
 // The owner a listing names: "gid" as a negated id, else "uid", else the caller.
 std::int64_t ownerOf(const Call& c) {
@@ -25,11 +27,20 @@ bool albumOf(const World& world, std::int64_t aid, std::int64_t owner) {
     return false;
 }
 
+// The album "aid" names: a number, or "wall" and "saved" for the albums the service keeps
+// itself.
+std::optional<std::int64_t> albumParam(const Call& c) {
+    const std::string named = c.params.str("aid");
+    if (named == "wall") return kWallPhotos;
+    if (named == "saved") return kSavedPhotos;
+    return c.params.optInteger("aid");
+}
+
 // [total, photo, ...]: the owner's photos, newest first, of one album when "aid" names one,
 // or those "pids" lists.
 Json photosGet(Call& c) {
     std::int64_t owner = ownerOf(c);
-    auto aid = c.params.optInteger("aid");
+    auto aid = albumParam(c);
     std::vector<std::int64_t> pids;
     if (c.params.has("pids")) pids = c.params.idList("pids");
     std::vector<const Json*> found;
@@ -136,6 +147,21 @@ Json photosSaveMessagesPhoto(Call& c) {
     return Json::array({std::move(photo)});
 }
 
+// The uploaded picture becomes the caller's profile photo (album -6) and the member's photos.
+Json photosSaveProfilePhoto(Call& c) {
+    uploadedFiles(c, "photo", "photo");
+    Json photo = addPhoto(c, kProfilePhotos);
+    if (Json* me = c.state.world.mutableMember(c.session.uid)) {
+        (*me)["photo"] = (*me)["photo_rec"] = photo["src_small"];
+        (*me)["photo_medium"] = (*me)["photo_medium_rec"] = photo["src"];
+        (*me)["photo_big"] = photo["src_big"];
+    }
+    return {{"photo_hash", c.params.str("hash")},
+            {"photo_src", photo["src"]},
+            {"photo_src_big", photo["src_big"]},
+            {"photo_src_small", photo["src_small"]}};
+}
+
 }  // namespace
 
 void registerPhotoMethods(MethodRegistry& r) {
@@ -147,6 +173,8 @@ void registerPhotoMethods(MethodRegistry& r) {
     r.add("photos.save", photosSave);
     r.add("photos.saveWallPhoto", photosSaveWallPhoto);
     r.add("photos.saveMessagesPhoto", photosSaveMessagesPhoto);
+    r.add("photos.getProfileUploadServer", [](Call& c) { return uploadServer(c, "photo"); });
+    r.add("photos.saveProfilePhoto", photosSaveProfilePhoto);
 }
 
 }  // namespace sim

@@ -1,4 +1,4 @@
-// The member's status text, the service's notices for a client, and cities by id.
+// The member's status text, the service's notices for a client, and cities and countries by id.
 #include "sim/ServiceError.h"
 #include "sim/SimState.h"
 
@@ -22,11 +22,12 @@ Json notifications(Call& c) {
     return notices.is_array() ? notices : Json::array();
 }
 
-Json cityById(Call& c) {
+// The places of the world's collection ("cities", "countries") that "cids" names, in its order.
+Json placesById(Call& c, const char* collection) {
     Json out = Json::array();
     for (auto cid : c.params.idList("cids"))
-        for (const auto& city : c.state.world.collection("cities"))
-            if (core::jsonInt64(city, "cid") == cid) out.push_back(city);
+        for (const auto& place : c.state.world.collection(collection))
+            if (core::jsonInt64(place, "cid") == cid) out.push_back(place);
     return out;
 }
 
@@ -35,7 +36,8 @@ Json cityById(Call& c) {
 void registerStatusMethods(MethodRegistry& r) {
     r.add("status.set", statusSet);
     r.add("internal.getNotifications", notifications);
-    r.add("places.getCityById", cityById);
+    r.add("places.getCityById", [](Call& c) { return placesById(c, "cities"); });
+    r.add("places.getCountryById", [](Call& c) { return placesById(c, "countries"); });
 }
 
 }  // namespace sim

@@ -201,6 +201,27 @@ int World::pendingFriendRequests(std::int64_t uid) const {
     return static_cast<int>(std::count_if(requests_.begin(), requests_.end(), [&](const auto& r) { return r.second == uid; }));
 }
 
+std::vector<std::int64_t> World::requestsTo(std::int64_t uid) const {
+    std::vector<std::int64_t> out;
+    for (const auto& [from, to] : requests_)
+        if (to == uid) out.push_back(from);
+    return out;
+}
+
+bool World::hasRequest(std::int64_t from, std::int64_t to) const {
+    return std::find(requests_.begin(), requests_.end(), std::pair{from, to}) != requests_.end();
+}
+
+void World::setFriends(std::int64_t a, std::int64_t b, bool friends) {
+    if (friends) friends_.insert({std::min(a, b), std::max(a, b)});
+    else friends_.erase({std::min(a, b), std::max(a, b)});
+}
+
+void World::setRequest(std::int64_t from, std::int64_t to, bool asked) {
+    std::erase(requests_, std::pair{from, to});
+    if (asked) requests_.emplace_back(from, to);
+}
+
 const Chat* World::chat(std::int64_t chatId) const {
     auto it = chats_.find(chatId);
     return it == chats_.end() ? nullptr : &it->second;

@@ -62,6 +62,12 @@ public:
     bool areFriends(std::int64_t a, std::int64_t b) const;
     std::vector<std::int64_t> friendsOf(std::int64_t uid) const;
     int pendingFriendRequests(std::int64_t uid) const;
+    // Friendships and requests as they change: the senders of the requests to uid, oldest
+    // first; whether from asked to; making and ending a friendship; asking and withdrawing.
+    std::vector<std::int64_t> requestsTo(std::int64_t uid) const;
+    bool hasRequest(std::int64_t from, std::int64_t to) const;
+    void setFriends(std::int64_t a, std::int64_t b, bool friends);
+    void setRequest(std::int64_t from, std::int64_t to, bool asked);
 
     // Chats.
     const Chat* chat(std::int64_t chatId) const;
