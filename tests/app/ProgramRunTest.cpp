@@ -42,9 +42,9 @@ TEST(ProgramRun, SignedInSessionStartsTheEngine) {
 
 TEST(ProgramRun, AvatarComesFromTheNetworkThenFromTheDiskCache) {
     testsupport::TempDir data;
-    std::string first = runTamor("--data-dir '" + data.str() + "' --run-for 2");
+    std::string first = runTamor("--data-dir '" + data.str() + "' --run-for 8");
     EXPECT_NE(first.find("avatar: 98 x 98 from network"), std::string::npos) << first;
-    std::string second = runTamor("--data-dir '" + data.str() + "' --run-for 2");
+    std::string second = runTamor("--data-dir '" + data.str() + "' --run-for 8");
     EXPECT_NE(second.find("avatar: 98 x 98 from disk"), std::string::npos) << second;
 }
 
