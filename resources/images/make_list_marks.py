@@ -8,26 +8,14 @@ points and rasterised with 4x4 supersampling at scale 1 and scale 2 ("@2x"). Run
 changing a look and commit the files.
 """
 import os
-import struct
-import zlib
+
+from make_bar_buttons import png
 
 ARROW = (87, 108, 137)
 UNREAD = (214, 226, 240)
 ONLINE_BLUE = (94, 132, 186)
 WHITE = (255, 255, 255)
 CHAT = (120, 142, 170)
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-def png(width, height, rows):
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
 
 
 def rasterise(width, height, scale, inside, colour):
