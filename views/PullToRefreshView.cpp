@@ -125,9 +125,7 @@ void PullToRefreshView::placeAboveContentOf(ui::ScrollView& list) {
     list.insertSubviewAtIndex(self<ui::View>(), 0);
 }
 
-void PullToRefreshView::scrollViewWillBeginDragging(double lastUpdateTime) {
-    if (!isLoading()) setUpdateTime(lastUpdateTime);
-}
+void PullToRefreshView::scrollViewWillBeginDragging(double lastUpdateTime) { setUpdateTime(lastUpdateTime); }
 
 void PullToRefreshView::scrollViewDidScroll(ui::ScrollView& list) {
     // While the list reloads, dragging it must not offer a second reload.
