@@ -150,7 +150,13 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
         Point v = pan.state() == S::Ended && !rested ? pan.velocityInView(this) : Point{0, 0};
         Point target = settleTarget(contentOffset(), v);
         bool decelerate = std::hypot(target.x - contentOffset().x, target.y - contentOffset().y) > 0.5;
-        if (d) d->scrollViewDidEndDraggingWillDecelerate(*this, decelerate);
+        if (d) {
+            d->scrollViewDidEndDraggingWillDecelerate(*this, decelerate);
+            // The delegate may have changed the insets (a list held open while it reloads):
+            // the content settles within the new ones.
+            target = settleTarget(contentOffset(), v);
+            decelerate = std::hypot(target.x - contentOffset().x, target.y - contentOffset().y) > 0.5;
+        }
         if (decelerate) startDeceleration(target);
         break;
     }
