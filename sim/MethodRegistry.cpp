@@ -40,6 +40,7 @@ MethodRegistry MethodRegistry::standard() {
     registerVoipMethods(r);
     registerDocMethods(r);
     registerLikeMethods(r);
+    registerCommentMethods(r);
     registerPollMethods(r);
     registerStatusMethods(r);
     return r;

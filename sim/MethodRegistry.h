@@ -58,6 +58,7 @@ void registerVideoMethods(MethodRegistry& r);
 void registerVoipMethods(MethodRegistry& r);
 void registerDocMethods(MethodRegistry& r);
 void registerLikeMethods(MethodRegistry& r);
+void registerCommentMethods(MethodRegistry& r);
 void registerPollMethods(MethodRegistry& r);
 void registerStatusMethods(MethodRegistry& r);
 
