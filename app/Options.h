@@ -24,6 +24,8 @@ struct Options {
     std::optional<std::pair<std::int64_t, std::string>> send;
     // --upload-photo "UID:PATH": a picture to send to member UID as a message attachment.
     std::optional<std::pair<std::int64_t, std::string>> uploadPhoto;
+    // --comments "OWNER_POSTID": the wall post whose comments screen opens once signed in.
+    std::optional<std::pair<std::int64_t, std::int64_t>> comments;
     bool help = false;
 };
 

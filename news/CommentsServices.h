@@ -23,9 +23,6 @@ inline constexpr const char* kPhotoCommentAdded = "photoCommentAdded";
 inline constexpr const char* kLikeListDidLoaded = "likeListDidLoaded";
 // Object: the finished polls_getById_req; posted on success only.
 inline constexpr const char* kPollInfoDidLoaded = "pollInfoDidLoaded";
-// Object: the member id whose online flag changed in the cache.
-inline constexpr const char* kUserBecomeOnline = "userBecomeOnline";
-inline constexpr const char* kUserBecomeOffline = "userBecomeOffline";
 
 class CommentsServices {
 public:
@@ -41,6 +38,15 @@ public:
     virtual std::shared_ptr<TamorRequest> loadLikesForIdAndOwnerAndTypeWithOffsetAndCountFriendsOnly(
         const TamorValue& itemId, const TamorValue& owner, const std::string& type, int offset, int count,
         bool friendsOnly) = 0;
+    // Likes of the commented object; fire and forget.
+    virtual void addWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) = 0;
+    virtual void deleteWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) = 0;
+    virtual void addObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId, const TamorValue& owner,
+                                                               const std::string& type,
+                                                               const TamorValue& accessKey) = 0;
+    virtual void deleteObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId, const TamorValue& owner,
+                                                                  const std::string& type,
+                                                                  const TamorValue& accessKey) = 0;
     virtual void loadPollInfoWithIdAndOwnerId(const TamorValue& pollId, const TamorValue& owner) = 0;
     virtual void addPollAnswerWithIdAndOwnerIdAndAnswerId(const TamorValue& pollId, const TamorValue& owner,
                                                           const TamorValue& answerId) = 0;

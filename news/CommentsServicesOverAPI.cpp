@@ -80,6 +80,49 @@ std::shared_ptr<TamorRequest> CommentsServicesOverAPI::loadLikesForIdAndOwnerAnd
     return request;
 }
 
+void CommentsServicesOverAPI::addWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) {
+    auto request = std::make_shared<wall_addLike_req>();
+    request->post_id = pid.json();
+    request->owner_id = owner.json();
+    TamorAPIController::Instance()->sendRequest(request);
+}
+
+void CommentsServicesOverAPI::deleteWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) {
+    auto request = std::make_shared<wall_deleteLike_req>();
+    request->post_id = pid.json();
+    request->owner_id = owner.json();
+    TamorAPIController::Instance()->sendRequest(request);
+}
+
+namespace {
+
+template <class Request>
+void sendObjectLike(const TamorValue& itemId, const TamorValue& owner, const std::string& type,
+                    const TamorValue& accessKey) {
+    auto request = std::make_shared<Request>();
+    request->item_id = itemId.json();
+    request->owner_id = owner.json();
+    request->type = type;
+    if (!accessKey.emptyText()) request->access_key = accessKey.json();
+    TamorAPIController::Instance()->sendRequest(request);
+}
+
+}  // namespace
+
+void CommentsServicesOverAPI::addObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId,
+                                                                            const TamorValue& owner,
+                                                                            const std::string& type,
+                                                                            const TamorValue& accessKey) {
+    sendObjectLike<likes_add_req>(itemId, owner, type, accessKey);
+}
+
+void CommentsServicesOverAPI::deleteObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId,
+                                                                               const TamorValue& owner,
+                                                                               const std::string& type,
+                                                                               const TamorValue& accessKey) {
+    sendObjectLike<likes_delete_req>(itemId, owner, type, accessKey);
+}
+
 void CommentsServicesOverAPI::loadPollInfoWithIdAndOwnerId(const TamorValue& pollId, const TamorValue& owner) {
     auto request = std::make_shared<polls_getById_req>();
     request->poll_id = pollId.json();

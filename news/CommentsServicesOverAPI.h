@@ -16,6 +16,13 @@ public:
     std::shared_ptr<TamorRequest> loadLikesForIdAndOwnerAndTypeWithOffsetAndCountFriendsOnly(
         const TamorValue& itemId, const TamorValue& owner, const std::string& type, int offset, int count,
         bool friendsOnly) override;
+    void addWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) override;
+    void deleteWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) override;
+    void addObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId, const TamorValue& owner,
+                                                       const std::string& type, const TamorValue& accessKey) override;
+    void deleteObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId, const TamorValue& owner,
+                                                          const std::string& type,
+                                                          const TamorValue& accessKey) override;
     void loadPollInfoWithIdAndOwnerId(const TamorValue& pollId, const TamorValue& owner) override;
     void addPollAnswerWithIdAndOwnerIdAndAnswerId(const TamorValue& pollId, const TamorValue& owner,
                                                   const TamorValue& answerId) override;

@@ -17,6 +17,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Image.h"
+#include "storage/APIStorage.h"
 
 namespace {
 
@@ -340,6 +341,49 @@ void CommentsViewController::userBecomeOffline(const core::Notification&) {
     if (currentPost || currentPhoto) reloadTable();
 }
 
+void CommentsViewController::likeButtonPressed() {
+    std::shared_ptr<TamorLikes>* slot = currentPost ? &currentPost->likes
+                                       : currentPhoto ? &currentPhoto->likes
+                                       : currentVideo ? &currentVideo->likes
+                                                      : nullptr;
+    if (!slot) return;
+    if (!*slot) *slot = std::make_shared<TamorLikes>();
+    TamorLikes& likes = **slot;
+    const bool unlike = likes.user_likes.toInt64() != 0;
+    likes.user_likes = unlike ? 0 : 1;
+    likes.count = likes.count.toInt64() + (unlike ? -1 : 1);
+    auto services = CommentsServices::shared();
+    if (currentPost) {
+        if (unlike) {
+            services->deleteWallLikeForPidAndOwner(currentPost->id, currentPost->to_id);
+            likes.can_publish = 1;
+            // One's own post, or a repost of one's own, cannot be reposted.
+            const std::int64_t me = core::jsonToInt64(TamorAPIController::Instance()->user_id);
+            const bool mine = currentPost->to_id.toInt64() == me || currentPost->from_id.toInt64() == me ||
+                              (!currentPost->cpy_owner_id.empty() && currentPost->cpy_owner_id.toInt64() == me);
+            if (RepostButton && !mine) RepostButton->setEnabled(true);
+        } else {
+            services->addWallLikeForPidAndOwner(currentPost->id, currentPost->to_id);
+        }
+        if (auto d = delegate.lock()) d->postLikeCountDidChanged(currentPost);
+    } else {
+        const bool photo = currentPhoto != nullptr;
+        const TamorValue& item = photo ? currentPhoto->pid : currentVideo->vid;
+        const TamorValue& owner = photo ? currentPhoto->owner_id : currentVideo->owner_id;
+        const TamorValue& key = photo ? currentPhoto->access_key : currentVideo->access_key;
+        const char* type = photo ? "photo" : "video";
+        if (unlike)
+            services->deleteObjectLikeForIdAndOwnerAndTypeAndAccessKey(item, owner, type, key);
+        else
+            services->addObjectLikeForIdAndOwnerAndTypeAndAccessKey(item, owner, type, key);
+        if (!photo) updateVideoHeight();
+    }
+    if (LikeButton)
+        LikeButton->setImageForState(gfx::Image::named(unlike ? "WallPost_like" : "WallPost_dislike"),
+                                     ui::ControlStateNormal);
+    reloadTable();
+}
+
 void CommentsViewController::likesDidUpdated() {
     auto likeImage = [](const std::shared_ptr<TamorLikes>& likes) {
         return gfx::Image::named(likes && likes->user_likes.toInt64() != 0 ? "WallPost_dislike" : "WallPost_like");
@@ -379,8 +423,15 @@ void CommentsViewController::loadView() {
     root->addSubview(table);
     pullToRefreshView = std::make_shared<CommentsPullView>();
     table->addSubview(pullToRefreshView);
+    std::weak_ptr<CommentsViewController> weak = me;
     LikeButton = std::make_shared<ui::Button>();
+    LikeButton->addTargetActionForControlEvents(
+        [weak](ui::Control&, ui::ControlEvents) {
+            if (auto screen = weak.lock()) screen->likeButtonPressed();
+        },
+        ui::ControlEventTouchUpInside);
     NewMessageButton = std::make_shared<ui::Button>();
+    RepostButton = std::make_shared<ui::Button>();
     placePullToRefreshView();
     if (loading) pullToRefreshView->setStatus(CommentsPullView::Loading);
     likesDidUpdated();

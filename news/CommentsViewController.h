@@ -83,6 +83,7 @@ public:
     std::shared_ptr<CommentsPullView> pullToRefreshView;
     std::shared_ptr<ui::Button> LikeButton;
     std::shared_ptr<ui::Button> NewMessageButton;
+    std::shared_ptr<ui::Button> RepostButton;
     std::shared_ptr<ui::View> pollView;
 
     // --- Layout state
@@ -94,6 +95,8 @@ public:
     // The next older page (offset = loaded comments, count 20), when more can be fetched and
     // no page is in flight; what the paging row does when tapped.
     void loadOlderComments();
+    // The like button: likes or unlikes the object here at once, then tells the service.
+    void likeButtonPressed();
     // Redraws the like button and the header for the object's like state.
     void likesDidUpdated();
     bool moreCanBeFetched() const;

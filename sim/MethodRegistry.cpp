@@ -41,6 +41,7 @@ MethodRegistry MethodRegistry::standard() {
     registerDocMethods(r);
     registerLikeMethods(r);
     registerCommentMethods(r);
+    registerWallLikeMethods(r);
     registerPollMethods(r);
     registerStatusMethods(r);
     return r;

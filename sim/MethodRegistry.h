@@ -59,6 +59,7 @@ void registerVoipMethods(MethodRegistry& r);
 void registerDocMethods(MethodRegistry& r);
 void registerLikeMethods(MethodRegistry& r);
 void registerCommentMethods(MethodRegistry& r);
+void registerWallLikeMethods(MethodRegistry& r);
 void registerPollMethods(MethodRegistry& r);
 void registerStatusMethods(MethodRegistry& r);
 

@@ -21,12 +21,18 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
     ASSERT_TRUE(o && o->uploadPhoto) << error;
     EXPECT_EQ(o->uploadPhoto->first, 7);
     EXPECT_EQ(o->uploadPhoto->second, "/tmp/a:b.jpg");
+    o = app::parseOptions({"--comments", "-30001_7"}, error);
+    ASSERT_TRUE(o && o->comments) << error;
+    EXPECT_EQ(o->comments->first, -30001);
+    EXPECT_EQ(o->comments->second, 7);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--idiom", "watch"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--data-dir"},
         {"--bogus"},          {"--username", "a"},
         {"--send", "5"},      {"--send", "5:"},    {"--send", ":hi"}, {"--send", "x5:hi"}, {"--send", "-5:hi"},
         {"--upload-photo", "7"}, {"--upload-photo", "0:/tmp/a.jpg"},
+        {"--comments", "1"},     {"--comments", "1_"}, {"--comments", "_7"}, {"--comments", "0_7"},
+        {"--comments", "1_-7"},  {"--comments", "1_7x"},
     };
     for (const auto& args : bad) {
         error.clear();

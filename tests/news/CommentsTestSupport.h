@@ -61,6 +61,23 @@ public:
         likes.push_back(r);
         return r;
     }
+    // "add post 6 1", "delete photo 5 2 key", ...
+    std::vector<std::string> likeCalls;
+    void addWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) override {
+        likeCalls.push_back("add post " + pid.toString() + " " + owner.toString());
+    }
+    void deleteWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) override {
+        likeCalls.push_back("delete post " + pid.toString() + " " + owner.toString());
+    }
+    void addObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId, const TamorValue& owner,
+                                                       const std::string& type, const TamorValue& key) override {
+        likeCalls.push_back("add " + type + " " + itemId.toString() + " " + owner.toString() + " " + key.toString());
+    }
+    void deleteObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId, const TamorValue& owner,
+                                                          const std::string& type, const TamorValue& key) override {
+        likeCalls.push_back("delete " + type + " " + itemId.toString() + " " + owner.toString() + " " +
+                            key.toString());
+    }
     void loadPollInfoWithIdAndOwnerId(const TamorValue& pollId, const TamorValue& owner) override {
         auto r = std::make_shared<polls_getById_req>();
         r->poll_id = pollId.json();

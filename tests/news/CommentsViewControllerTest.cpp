@@ -21,8 +21,9 @@ using core::Json;
 
 class CountingDelegate : public CommentsViewControllerDelegate {
 public:
-    int commentCountChanges = 0;
+    int commentCountChanges = 0, likeCountChanges = 0;
     void postCommentCountDidChanged(const std::shared_ptr<TamorPost>&) override { ++commentCountChanges; }
+    void postLikeCountDidChanged(const std::shared_ptr<TamorPost>&) override { ++likeCountChanges; }
 };
 
 class CommentsScreen : public ::testing::Test {
@@ -280,6 +281,39 @@ TEST_F(CommentsScreen, SentCommentGetsItsIdOnlyWhileListed) {
     core::NotificationCenter::defaultCenter().post(kWallCommentAdded, dropped);
     EXPECT_EQ(screen->commentCids.count(50), 1u);
     EXPECT_EQ(screen->commentCids.count(51), 0u);
+}
+
+TEST_F(CommentsScreen, LikeButtonChangesTheCountAtOnceAndTellsTheService) {
+    auto delegate = std::make_shared<CountingDelegate>();
+    openPost();
+    screen->delegate = delegate;
+    screen->RepostButton->setEnabled(false);
+    auto& likes = *screen->currentPost->likes;
+    screen->LikeButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_EQ(likes.user_likes.toInt(), 1);
+    EXPECT_EQ(likes.count.toInt(), 3);
+    screen->likeButtonPressed();
+    EXPECT_EQ(likes.user_likes.toInt(), 0);
+    EXPECT_EQ(likes.count.toInt(), 2);
+    EXPECT_EQ(likes.can_publish.toInt(), 1);
+    EXPECT_TRUE(screen->RepostButton->isEnabled());  // another member's post on another wall
+    EXPECT_EQ(services->likeCalls, (std::vector<std::string>{"add post 6 1", "delete post 6 1"}));
+    EXPECT_EQ(delegate->likeCountChanges, 2);
+
+    auto photo = TamorPhoto::initWithDictionary({{"pid", 5}, {"owner_id", 2}, {"access_key", "k1"}});
+    screen = CommentsViewController::initWithPhoto(photo);
+    screen->likeButtonPressed();  // a photo without a likes record starts from none
+    EXPECT_EQ(photo->likes->count.toInt(), 1);
+    EXPECT_EQ(services->likeCalls.back(), "add photo 5 2 k1");
+
+    auto video = TamorVideo::initWithDictionary({{"vid", 7}, {"owner_id", 3}, {"title", ""}});
+    video->likes = TamorLikes::initWithDictionary({{"count", 1}, {"user_likes", 1}});
+    screen = CommentsViewController::initWithVideo(video);
+    screen->updateVideoHeight();
+    const double liked = screen->videoHeight;
+    screen->likeButtonPressed();
+    EXPECT_EQ(services->likeCalls.back(), "delete video 7 3 ");
+    EXPECT_EQ(screen->videoHeight, liked - 26);
 }
 
 // --- Poll block
