@@ -27,7 +27,7 @@ void openCommentsOnStart(std::int64_t owner, std::int64_t postId) {
     screen->view();
     // Observed after the screen, so the page is merged when this runs.
     static const int token = 0;
-    core::NotificationCenter::defaultCenter().addObserver(&token, kWallCommentsDidLoaded, [postId](const core::Notification& n) {
+    core::NotificationCenter::defaultCenter().addObserver(&token, commentnotes::kWallCommentsDidLoaded, [postId](const core::Notification& n) {
         auto screen = openScreen();
         auto request = n.objectAs<TamorRequest>();
         if (!screen || !request || request->senderGUID != screen->guid) return;

@@ -12,6 +12,9 @@
 #include "SDK/api/TamorRequest.h"
 #include "SDK/model/TamorValue.h"
 
+// The names, kept apart from the data layers' own declarations of the same notices.
+namespace commentnotes {
+
 // Object: the finished comments request of a post (wall_getComments_req) or a photo
 // (photos_getComments_req); also posted on failure, without a response.
 inline constexpr const char* kWallCommentsDidLoaded = "wallCommentsDidLoaded";
@@ -23,6 +26,8 @@ inline constexpr const char* kPhotoCommentAdded = "photoCommentAdded";
 inline constexpr const char* kLikeListDidLoaded = "likeListDidLoaded";
 // Object: the finished polls_getById_req; posted on success only.
 inline constexpr const char* kPollInfoDidLoaded = "pollInfoDidLoaded";
+
+}  // namespace commentnotes
 
 class CommentsServices {
 public:

@@ -47,7 +47,7 @@ std::shared_ptr<TamorRequest> CommentsServicesOverAPI::loadWallCommentsForPidAnd
     request->need_likes = 1;
     request->sort = "desc";
     request->preview_length = 0;
-    announceEitherWay(request, kWallCommentsDidLoaded);
+    announceEitherWay(request, commentnotes::kWallCommentsDidLoaded);
     TamorAPIController::Instance()->sendRequest(request);
     return request;
 }
@@ -60,7 +60,7 @@ std::shared_ptr<TamorRequest> CommentsServicesOverAPI::loadPhotoCommentsForPidAn
     request->offset = offset;
     request->count = count;
     request->sort = "desc";
-    announceEitherWay(request, kPhotosCommentsDidLoaded);
+    announceEitherWay(request, commentnotes::kPhotosCommentsDidLoaded);
     TamorAPIController::Instance()->sendRequest(request);
     return request;
 }
@@ -75,7 +75,7 @@ std::shared_ptr<TamorRequest> CommentsServicesOverAPI::loadLikesForIdAndOwnerAnd
     request->offset = offset;
     request->count = count;
     request->friends_only = friendsOnly ? 1 : 0;
-    announceEitherWay(request, kLikeListDidLoaded);
+    announceEitherWay(request, commentnotes::kLikeListDidLoaded);
     TamorAPIController::Instance()->sendRequest(request);
     return request;
 }
@@ -129,7 +129,7 @@ void CommentsServicesOverAPI::loadPollInfoWithIdAndOwnerId(const TamorValue& pol
     request->owner_id = owner.json();
     request->setDidFinishBlock([](const std::shared_ptr<TamorRequest>& r) {
         auto answer = r->responseAs<polls_getById_res>();
-        if (answer && answer->isSuccess()) core::NotificationCenter::defaultCenter().post(kPollInfoDidLoaded, r);
+        if (answer && answer->isSuccess()) core::NotificationCenter::defaultCenter().post(commentnotes::kPollInfoDidLoaded, r);
     });
     request->setDidFailedBlock([](const std::shared_ptr<TamorRequest>&, const core::Error& error) {
         core::logWarning("a poll could not be loaded: " + error.description());

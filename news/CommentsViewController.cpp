@@ -63,10 +63,10 @@ std::shared_ptr<CommentsViewController> CommentsViewController::initWithPost(con
     screen->currentPost = post;
     screen->observe(kUserBecomeOnline, &CommentsViewController::userBecomeOnline);
     screen->observe(kUserBecomeOffline, &CommentsViewController::userBecomeOffline);
-    screen->observe(kLikeListDidLoaded, &CommentsViewController::likeListDidLoaded);
-    screen->observe(kWallCommentsDidLoaded, &CommentsViewController::wallCommentsDidLoaded);
-    screen->observe(kWallCommentAdded, &CommentsViewController::wallCommentAdded);
-    screen->observe(kPollInfoDidLoaded, &CommentsViewController::pollInfoDidLoaded);
+    screen->observe(commentnotes::kLikeListDidLoaded, &CommentsViewController::likeListDidLoaded);
+    screen->observe(commentnotes::kWallCommentsDidLoaded, &CommentsViewController::wallCommentsDidLoaded);
+    screen->observe(commentnotes::kWallCommentAdded, &CommentsViewController::wallCommentAdded);
+    screen->observe(commentnotes::kPollInfoDidLoaded, &CommentsViewController::pollInfoDidLoaded);
     screen->requestCommentsPage(0);
     // The poll of the post's first poll attachment, asked for afresh: the post carries it as it
     // was when the list was loaded. A repost's poll belongs to the original's wall.
@@ -89,9 +89,9 @@ std::shared_ptr<CommentsViewController> CommentsViewController::initWithPhoto(
     screen->currentPhoto = photo;
     screen->observe(kUserBecomeOnline, &CommentsViewController::userBecomeOnline);
     screen->observe(kUserBecomeOffline, &CommentsViewController::userBecomeOffline);
-    screen->observe(kLikeListDidLoaded, &CommentsViewController::likeListDidLoaded);
-    screen->observe(kPhotosCommentsDidLoaded, &CommentsViewController::photosCommentsDidLoaded);
-    screen->observe(kPhotoCommentAdded, &CommentsViewController::wallCommentAdded);
+    screen->observe(commentnotes::kLikeListDidLoaded, &CommentsViewController::likeListDidLoaded);
+    screen->observe(commentnotes::kPhotosCommentsDidLoaded, &CommentsViewController::photosCommentsDidLoaded);
+    screen->observe(commentnotes::kPhotoCommentAdded, &CommentsViewController::wallCommentAdded);
     screen->requestCommentsPage(0);
     return screen;
 }
@@ -102,7 +102,7 @@ std::shared_ptr<CommentsViewController> CommentsViewController::initWithVideo(
     screen->currentVideo = video;
     screen->observe(kUserBecomeOnline, &CommentsViewController::userBecomeOnline);
     screen->observe(kUserBecomeOffline, &CommentsViewController::userBecomeOffline);
-    screen->observe(kLikeListDidLoaded, &CommentsViewController::likeListDidLoaded);
+    screen->observe(commentnotes::kLikeListDidLoaded, &CommentsViewController::likeListDidLoaded);
     screen->updateVideoHeight();
     screen->requestCommentsPage(0);
     screen->loadVideoLikes();

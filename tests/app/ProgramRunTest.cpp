@@ -54,4 +54,10 @@ TEST(ProgramRun, SendOptionSendsOnceSignedIn) {
     EXPECT_NE(out.find("message to member 2 sent: id "), std::string::npos) << out;
 }
 
+TEST(ProgramRun, CommentsOptionLoadsThePostsFirstPage) {
+    testsupport::TempDir data;
+    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 3 --comments 1_7");
+    EXPECT_NE(out.find("comments: 11 of 11"), std::string::npos) << out;
+}
+
 }  // namespace

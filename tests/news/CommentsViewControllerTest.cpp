@@ -52,7 +52,7 @@ protected:
     }
     std::shared_ptr<TamorRequest> lastPage() { return services->pages.back(); }
     void answerPage(int total, const std::vector<int>& ids) {
-        answer(lastPage(), commentsAnswer(total, ids), kWallCommentsDidLoaded);
+        answer(lastPage(), commentsAnswer(total, ids), commentnotes::kWallCommentsDidLoaded);
     }
     std::vector<std::int64_t> loadedIds() {
         std::vector<std::int64_t> ids;
@@ -93,7 +93,7 @@ TEST_F(CommentsScreen, FirstPageIsAskedForBoundAndMerged) {
 TEST_F(CommentsScreen, AnotherScreensPageIsIgnored) {
     openPost();
     auto other = CommentsViewController::initWithPost(makePost());
-    answer(services->pages.back(), commentsAnswer(5, {5, 4}), kWallCommentsDidLoaded);
+    answer(services->pages.back(), commentsAnswer(5, {5, 4}), commentnotes::kWallCommentsDidLoaded);
     EXPECT_TRUE(screen->comments.empty());
     EXPECT_TRUE(screen->loading);
     EXPECT_EQ(other->comments.size(), 2u);
@@ -144,9 +144,9 @@ TEST_F(CommentsScreen, FailedOrRefusedPageKeepsTheList) {
         EXPECT_EQ(screen->pullToRefreshView->currentStatus(), CommentsPullView::Loading);
         if (failure.is_null()) {
             lastPage()->response.reset();
-            core::NotificationCenter::defaultCenter().post(kWallCommentsDidLoaded, lastPage());
+            core::NotificationCenter::defaultCenter().post(commentnotes::kWallCommentsDidLoaded, lastPage());
         } else {
-            answer(lastPage(), failure, kWallCommentsDidLoaded);
+            answer(lastPage(), failure, commentnotes::kWallCommentsDidLoaded);
         }
         EXPECT_FALSE(screen->loading);
         EXPECT_FALSE(screen->reloading);
@@ -264,7 +264,7 @@ TEST_F(CommentsScreen, LikeCountFollowsOnlyThisObjectsFullList) {
         r->item_id = c.item;
         r->friends_only = c.friendsOnly;
         if (!c.answerJson.is_null()) r->buildresponse(c.answerJson);
-        core::NotificationCenter::defaultCenter().post(kLikeListDidLoaded, r);
+        core::NotificationCenter::defaultCenter().post(commentnotes::kLikeListDidLoaded, r);
         EXPECT_EQ(screen->currentPost->likes->count.toInt(), c.expected) << c.type << " " << c.owner << " " << c.item;
     }
 }
@@ -277,8 +277,8 @@ TEST_F(CommentsScreen, SentCommentGetsItsIdOnlyWhileListed) {
     screen->comments.insert(screen->comments.begin(), listed);
     listed->cid = 50;
     dropped->cid = 51;
-    core::NotificationCenter::defaultCenter().post(kWallCommentAdded, listed);
-    core::NotificationCenter::defaultCenter().post(kWallCommentAdded, dropped);
+    core::NotificationCenter::defaultCenter().post(commentnotes::kWallCommentAdded, listed);
+    core::NotificationCenter::defaultCenter().post(commentnotes::kWallCommentAdded, dropped);
     EXPECT_EQ(screen->commentCids.count(50), 1u);
     EXPECT_EQ(screen->commentCids.count(51), 0u);
 }
@@ -326,7 +326,7 @@ protected:
     }
     void answerPoll(const Json& poll) {
         ASSERT_FALSE(services->polls.empty());
-        answer(services->polls.back(), {{"response", poll}}, kPollInfoDidLoaded);
+        answer(services->polls.back(), {{"response", poll}}, commentnotes::kPollInfoDidLoaded);
     }
     static Json poll(int answerId, std::vector<int> votes, int total) {
         Json answers = Json::array();
@@ -424,7 +424,7 @@ TEST_F(PollBlock, OtherPollsAndEmptyPollsLeaveTheBlock) {
     auto r = std::make_shared<polls_getById_req>();
     r->poll_id = 4;
     r->owner_id = 1;
-    answer(r, {{"response", other}}, kPollInfoDidLoaded);
+    answer(r, {{"response", other}}, commentnotes::kPollInfoDidLoaded);
     EXPECT_EQ(screen->pollView, block);
     Json empty = poll(0, {}, 0);
     answerPoll(empty);
