@@ -316,6 +316,41 @@ TEST_F(CommentsScreen, LikeButtonChangesTheCountAtOnceAndTellsTheService) {
     EXPECT_EQ(screen->videoHeight, liked - 26);
 }
 
+TEST(CommentsVideo, ScriptsAskForOnePageAndTheLikeState) {
+    EXPECT_EQ(CommentsViewController::videoCommentsScript(165001, -10, 40, 20),
+              "var comments = API.video.getComments({\"vid\":\"165001\", \"owner_id\":\"-10\", \"offset\":\"40\", "
+              "\"count\":\"20\",  \"sort\":\"desc\"});var users = API.getProfiles({\"fields\":\"uid,first_name,"
+              "last_name,photo_rec,photo_medium_rec,online,online_mobile,can_write_private_message,last_seen,can_post,sex,"
+              "photo_big\", \"uids\":comments@.from_id});var users2 = API.getProfiles({\"fields\":\"uid,first_name,"
+              "last_name\", \"uids\":comments@.reply_to_uid, \"name_case\":\"dat\"});return {\"users\": users, "
+              "\"comments\": comments, \"users2\": users2};");
+    EXPECT_EQ(CommentsViewController::videoLikesScript(7, 3),
+              "var a = API.likes.isLiked({item_id:\"7\", owner_id:\"3\", type:\"video\"});var b = "
+              "API.likes.getList({count:\"1\", offset:\"0\", item_id:\"7\", owner_id:\"3\", type:\"video\"});"
+              "return {\"user_likes\":a, \"count\":b.count};");
+}
+
+TEST_F(CommentsScreen, VideoRowGrowsForQualitiesAndLikesOnly) {
+    struct Case {
+        Json files;
+        int likes;
+        double extra;
+    } cases[] = {
+        {nullptr, 0, 0},
+        {{{"mp4_240", "a"}}, 0, 0},
+        {{{"mp4_240", "a"}, {"mp4_360", "b"}}, 0, 36},
+        {{{"mp4_240", "a"}, {"external", "b"}}, 0, 0},
+        {{{"mp4_240", "a"}, {"mp4_360", "b"}}, 3, 36 + 26},
+    };
+    for (const auto& c : cases) {
+        auto video = TamorVideo::initWithDictionary({{"vid", 1}, {"owner_id", 2}});
+        video->files = c.files;
+        video->likes = TamorLikes::initWithDictionary({{"count", c.likes}});
+        screen = CommentsViewController::initWithVideo(video);
+        EXPECT_EQ(screen->videoHeight, 232 + c.extra) << c.files.dump();
+    }
+}
+
 // --- Poll block
 
 class PollBlock : public CommentsScreen {
