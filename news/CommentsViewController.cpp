@@ -58,12 +58,17 @@ void CommentsViewController::observe(const char* name,
     });
 }
 
+// What every kind of screen hears: the authors' online marks and like counts.
+void CommentsViewController::observeCommonNotifications() {
+    observe(kUserBecomeOnline, &CommentsViewController::userBecomeOnline);
+    observe(kUserBecomeOffline, &CommentsViewController::userBecomeOffline);
+    observe(commentnotes::kLikeListDidLoaded, &CommentsViewController::likeListDidLoaded);
+}
+
 std::shared_ptr<CommentsViewController> CommentsViewController::initWithPost(const std::shared_ptr<TamorPost>& post) {
     std::shared_ptr<CommentsViewController> screen(new CommentsViewController());
     screen->currentPost = post;
-    screen->observe(kUserBecomeOnline, &CommentsViewController::userBecomeOnline);
-    screen->observe(kUserBecomeOffline, &CommentsViewController::userBecomeOffline);
-    screen->observe(commentnotes::kLikeListDidLoaded, &CommentsViewController::likeListDidLoaded);
+    screen->observeCommonNotifications();
     screen->observe(commentnotes::kWallCommentsDidLoaded, &CommentsViewController::wallCommentsDidLoaded);
     screen->observe(commentnotes::kWallCommentAdded, &CommentsViewController::wallCommentAdded);
     screen->observe(commentnotes::kPollInfoDidLoaded, &CommentsViewController::pollInfoDidLoaded);
@@ -87,9 +92,7 @@ std::shared_ptr<CommentsViewController> CommentsViewController::initWithPhoto(
     const std::shared_ptr<TamorPhoto>& photo) {
     std::shared_ptr<CommentsViewController> screen(new CommentsViewController());
     screen->currentPhoto = photo;
-    screen->observe(kUserBecomeOnline, &CommentsViewController::userBecomeOnline);
-    screen->observe(kUserBecomeOffline, &CommentsViewController::userBecomeOffline);
-    screen->observe(commentnotes::kLikeListDidLoaded, &CommentsViewController::likeListDidLoaded);
+    screen->observeCommonNotifications();
     screen->observe(commentnotes::kPhotosCommentsDidLoaded, &CommentsViewController::photosCommentsDidLoaded);
     screen->observe(commentnotes::kPhotoCommentAdded, &CommentsViewController::wallCommentAdded);
     screen->requestCommentsPage(0);
@@ -100,9 +103,7 @@ std::shared_ptr<CommentsViewController> CommentsViewController::initWithVideo(
     const std::shared_ptr<TamorVideo>& video) {
     std::shared_ptr<CommentsViewController> screen(new CommentsViewController());
     screen->currentVideo = video;
-    screen->observe(kUserBecomeOnline, &CommentsViewController::userBecomeOnline);
-    screen->observe(kUserBecomeOffline, &CommentsViewController::userBecomeOffline);
-    screen->observe(commentnotes::kLikeListDidLoaded, &CommentsViewController::likeListDidLoaded);
+    screen->observeCommonNotifications();
     screen->updateVideoHeight();
     screen->requestCommentsPage(0);
     screen->loadVideoLikes();

@@ -149,6 +149,7 @@ public:
 
 private:
     CommentsViewController();
+    void observeCommonNotifications();
     void observe(const char* name, void (CommentsViewController::*handler)(const core::Notification&));
     // One page of comments, from whichever request brought it; response null when it failed.
     void mergeCommentsPage(std::int64_t offset, const TamorValue* count,

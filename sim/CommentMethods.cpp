@@ -88,6 +88,30 @@ Json commentPage(Call& c, const Json& all, const std::function<bool(const Json&)
     return content::counted(static_cast<std::int64_t>(found.size()), out);
 }
 
+// A comment that answers another names it and its author.
+void setReplyTarget(Call& c, const Json& all, std::int64_t owner, Json& comment) {
+    auto reply = c.params.optInteger("reply_to_cid");
+    if (!reply) return;
+    const Json* answered = content::find(all, "id", *reply, &owner);
+    if (!answered) throw ServiceError(errc::BadParameter, "One of the parameters specified was missing or invalid: reply_to_cid");
+    comment["reply_to_cid"] = *reply;
+    comment["reply_to_uid"] = core::jsonInt64(*answered, "from_id");
+}
+
+// The author of a comment or the owner of what it comments deletes it; answers the comment
+// as it was.
+Json removeComment(Call& c, Json& all) {
+    std::int64_t cid = c.params.required("cid");
+    std::int64_t owner = c.params.integer("owner_id", c.session.uid);
+    Json m = content::require(all, "id", cid, "comment", &owner);
+    if (core::jsonInt64(m, "from_id") != c.session.uid && owner != c.session.uid && !content::adminOf(c, owner))
+        throw ServiceError(errc::AccessDenied, "Access denied: not your comment");
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [&](const Json& x) { return core::jsonInt64(x, "id") == cid && core::jsonInt64(x, "owner_id") == owner; }),
+              all.end());
+    return m;
+}
+
 Json wallGetComments(Call& c) {
     std::int64_t postId = c.params.required("post_id");
     std::int64_t owner = c.params.integer("owner_id", c.session.uid);
@@ -110,30 +134,17 @@ Json wallAddComment(Call& c) {
     std::int64_t cid = content::nextId(all, "id", 1);
     Json comment = {{"id", cid}, {"owner_id", owner}, {"post_id", postId}, {"from_id", c.session.uid},
                     {"date", c.state.now()}, {"text", text}};
-    if (auto reply = c.params.optInteger("reply_to_cid")) {
-        const Json* answered = content::find(all, "id", *reply, &owner);
-        if (!answered) throw ServiceError(errc::BadParameter, "One of the parameters specified was missing or invalid: reply_to_cid");
-        comment["reply_to_cid"] = *reply;
-        comment["reply_to_uid"] = core::jsonInt64(*answered, "from_id");
-    }
+    setReplyTarget(c, all, owner, comment);
     all.push_back(std::move(comment));
     setCommentCount(post, core::jsonInt64(post["comments"], "count") + 1);
     return {{"cid", cid}};
 }
 
-// The author of a comment or the owner of the wall deletes it.
 Json wallDeleteComment(Call& c) {
-    std::int64_t cid = c.params.required("cid");
-    std::int64_t owner = c.params.integer("owner_id", c.session.uid);
-    Json& all = wallComments(c);
-    Json& m = content::require(all, "id", cid, "comment", &owner);
-    if (core::jsonInt64(m, "from_id") != c.session.uid && owner != c.session.uid && !content::adminOf(c, owner))
-        throw ServiceError(errc::AccessDenied, "Access denied: not your comment");
-    if (Json* post = findPost(c, owner, core::jsonInt64(m, "post_id")))
+    const Json removed = removeComment(c, wallComments(c));
+    const std::int64_t owner = core::jsonInt64(removed, "owner_id");
+    if (Json* post = findPost(c, owner, core::jsonInt64(removed, "post_id")))
         setCommentCount(*post, std::max<std::int64_t>(0, core::jsonInt64((*post)["comments"], "count") - 1));
-    all.erase(std::remove_if(all.begin(), all.end(),
-                             [&](const Json& x) { return core::jsonInt64(x, "id") == cid && core::jsonInt64(x, "owner_id") == owner; }),
-              all.end());
     return 1;
 }
 
@@ -160,26 +171,13 @@ Json photosCreateComment(Call& c) {
     std::int64_t cid = content::nextId(all, "id", 1);
     Json comment = {{"id", cid}, {"owner_id", owner}, {"pid", pid}, {"from_id", c.session.uid},
                     {"date", c.state.now()}, {"message", message}};
-    if (auto reply = c.params.optInteger("reply_to_cid")) {
-        const Json* answered = content::find(all, "id", *reply, &owner);
-        if (!answered) throw ServiceError(errc::BadParameter, "One of the parameters specified was missing or invalid: reply_to_cid");
-        comment["reply_to_cid"] = *reply;
-        comment["reply_to_uid"] = core::jsonInt64(*answered, "from_id");
-    }
+    setReplyTarget(c, all, owner, comment);
     all.push_back(std::move(comment));
     return cid;
 }
 
 Json photosDeleteComment(Call& c) {
-    std::int64_t cid = c.params.required("cid");
-    std::int64_t owner = c.params.integer("owner_id", c.session.uid);
-    Json& all = photoComments(c);
-    Json& m = content::require(all, "id", cid, "comment", &owner);
-    if (core::jsonInt64(m, "from_id") != c.session.uid && owner != c.session.uid && !content::adminOf(c, owner))
-        throw ServiceError(errc::AccessDenied, "Access denied: not your comment");
-    all.erase(std::remove_if(all.begin(), all.end(),
-                             [&](const Json& x) { return core::jsonInt64(x, "id") == cid && core::jsonInt64(x, "owner_id") == owner; }),
-              all.end());
+    removeComment(c, photoComments(c));
     return 1;
 }
 
