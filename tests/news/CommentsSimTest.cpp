@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "SDK/api/TamorAPIController.h"
+#include "SDK/methods/PhotosMethods.h"
+#include "SDK/methods/WallMethods.h"
 #include "SDK/model/TamorAnswer.h"
 #include "SDK/model/TamorLikes.h"
 #include "SDK/model/TamorUser.h"
@@ -65,6 +67,16 @@ protected:
             }
         });
     }
+    // Sends the request and waits for its answer; null when it failed in transport.
+    template <class Response>
+    std::shared_ptr<Response> call(const std::shared_ptr<TamorRequest>& request) {
+        bool done = false;
+        request->setDidFinishBlock([&](const std::shared_ptr<TamorRequest>&) { done = true; });
+        request->setDidFailedBlock([&](const std::shared_ptr<TamorRequest>&, const core::Error&) { done = true; });
+        TamorAPIController::Instance()->sendRequest(request);
+        if (!waitUntil([&] { return done; })) return nullptr;
+        return request->responseAs<Response>();
+    }
     // Fails the next calls of the method for longer than the client resends them.
     void failNext(const char* method) { sim_->control("fail", {{"kind", "drop"}, {"method", method}, {"count", 12}}); }
 
@@ -104,6 +116,57 @@ TEST_F(CommentsSim, PostThreadPagesBackToItsStart) {
     ASSERT_TRUE(waitForPage());
     EXPECT_FALSE(screen->reloading);
     EXPECT_EQ(screen->comments.size(), 25u);
+}
+
+TEST_F(CommentsSim, SimulatorKeepsCommentsRepliesAndCounts) {
+    auto page = [&](std::int64_t postId) {
+        auto r = std::make_shared<wall_getComments_req>();
+        r->owner_id = kDemo;
+        r->post_id = postId;
+        r->sort = "desc";
+        return call<wall_getComments_res>(r);
+    };
+    auto first = page(6);
+    ASSERT_TRUE(first && first->isSuccess() && first->comments);
+    ASSERT_EQ(first->count.toInt(), 6);  // the post's own count, made into comments
+    auto add = std::make_shared<wall_addComment_req>();
+    add->owner_id = kDemo;
+    add->post_id = 6;
+    add->text = "me too";
+    add->reply_to_cid = (*first->comments)[0]->cid.json();
+    auto added = call<wall_addComment_res>(add);
+    ASSERT_TRUE(added && added->isSuccess());
+    auto second = page(6);
+    ASSERT_EQ(second->count.toInt(), 7);
+    const auto& newest = *(*second->comments)[0];
+    EXPECT_EQ(newest.cid, added->cid);
+    EXPECT_EQ(newest.reply_to_uid, (*first->comments)[0]->from_id);
+
+    auto unknownReply = std::make_shared<wall_addComment_req>();
+    unknownReply->owner_id = kDemo;
+    unknownReply->post_id = 6;
+    unknownReply->text = "?";
+    unknownReply->reply_to_cid = 999999;
+    EXPECT_EQ(call<wall_addComment_res>(unknownReply)->errorCode(), 100);
+
+    auto del = std::make_shared<wall_deleteComment_req>();
+    del->owner_id = kDemo;
+    del->cid = added->cid.json();
+    ASSERT_TRUE(call<wall_deleteComment_res>(del)->isSuccess());
+    EXPECT_EQ(page(6)->count.toInt(), 6);
+
+    auto create = std::make_shared<photos_createComment_req>();
+    create->owner_id = 33;
+    create->pid = 456002;
+    create->message = "lovely";
+    auto cid = call<photos_createComment_res>(create);
+    ASSERT_TRUE(cid && cid->isSuccess());
+    auto remove = std::make_shared<photos_deleteComment_req>();
+    remove->owner_id = 33;
+    remove->pid = 456002;
+    remove->cid = cid->cid.json();
+    EXPECT_TRUE(call<photos_deleteComment_res>(remove)->isSuccess());
+    EXPECT_EQ(call<photos_deleteComment_res>(remove)->errorCode(), 100);  // gone already
 }
 
 TEST_F(CommentsSim, PhotoCommentsAndItsLikeCount) {
