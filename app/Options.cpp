@@ -17,6 +17,19 @@ std::optional<std::pair<std::int64_t, std::string>> memberAndText(const std::str
     return std::make_pair(static_cast<std::int64_t>(member), v.substr(colon + 1));
 }
 
+// "OWNER_POSTID": a wall owner (a member, or a group negated) and a post id above 0.
+std::optional<std::pair<std::int64_t, std::int64_t>> wallPost(const std::string& v) {
+    const auto underscore = v.find('_', 1);
+    if (underscore == std::string::npos) return std::nullopt;
+    const std::string owner = v.substr(0, underscore), post = v.substr(underscore + 1);
+    char* end = nullptr;
+    const long long o = std::strtoll(owner.c_str(), &end, 10);
+    if (owner.empty() || *end || o == 0) return std::nullopt;
+    const long long p = std::strtoll(post.c_str(), &end, 10);
+    if (post.empty() || *end || p <= 0) return std::nullopt;
+    return std::make_pair(static_cast<std::int64_t>(o), static_cast<std::int64_t>(p));
+}
+
 }  // namespace
 
 std::string usage() {
@@ -36,6 +49,8 @@ std::string usage() {
            "                         logging the upload's progress and the outcome\n"
            "  --call UID             place a call to member UID once signed in and log its states\n"
            "  --media-server URL     the RTMP server the built-in simulator names for calls\n"
+           "  --comments OWNER_POSTID  open the comments screen of that wall post once signed in\n"
+           "                         and log how many of its comments the first page brought\n"
            "  --help                 this text\n";
 }
 
@@ -116,6 +131,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.uploadPhoto = memberAndText(v);
             if (!o.uploadPhoto) {
                 error = "--upload-photo takes a member id, a colon and the path of a picture";
+                return std::nullopt;
+            }
+        } else if (a == "--comments") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            o.comments = wallPost(v);
+            if (!o.comments) {
+                error = "--comments takes a wall owner id, an underscore and a post id";
                 return std::nullopt;
             }
         } else {

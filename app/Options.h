@@ -28,6 +28,8 @@ struct Options {
     std::optional<std::int64_t> call;
     // --media-server URL: the RTMP server the built-in simulator names for calls.
     std::string mediaServer;
+    // --comments "OWNER_POSTID": the wall post whose comments screen opens once signed in.
+    std::optional<std::pair<std::int64_t, std::int64_t>> comments;
     bool help = false;
 };
 

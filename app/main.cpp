@@ -17,6 +17,7 @@
 #include "app/FirstRunDefaults.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
+#include "app/CommentsOnStart.h"
 #include "app/SendOnStart.h"
 #include "app/UploadPhotoOnStart.h"
 #include "app/ServiceSetup.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
             if (options->call) app::callOnStart(*options->call, service->embedded.get(), options->mediaServer);
             if (options->uploadPhoto) app::uploadPhotoOnStart(options->uploadPhoto->first, options->uploadPhoto->second);
+            if (options->comments) app::openCommentsOnStart(options->comments->first, options->comments->second);
             return;
         }
         exitCode = 1;

@@ -40,6 +40,8 @@ MethodRegistry MethodRegistry::standard() {
     registerVoipMethods(r);
     registerDocMethods(r);
     registerLikeMethods(r);
+    registerCommentMethods(r);
+    registerWallLikeMethods(r);
     registerPollMethods(r);
     registerStatusMethods(r);
     registerPeopleMethods(r);

@@ -58,6 +58,8 @@ void registerVideoMethods(MethodRegistry& r);
 void registerVoipMethods(MethodRegistry& r);
 void registerDocMethods(MethodRegistry& r);
 void registerLikeMethods(MethodRegistry& r);
+void registerCommentMethods(MethodRegistry& r);
+void registerWallLikeMethods(MethodRegistry& r);
 void registerPollMethods(MethodRegistry& r);
 void registerStatusMethods(MethodRegistry& r);
 void registerPeopleMethods(MethodRegistry& r);

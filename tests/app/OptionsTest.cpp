@@ -25,6 +25,10 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
     ASSERT_TRUE(o && o->call) << error;
     EXPECT_EQ(*o->call, 2);
     EXPECT_EQ(o->mediaServer, "rtmp://127.0.0.1:1935/voip");
+    o = app::parseOptions({"--comments", "-30001_7"}, error);
+    ASSERT_TRUE(o && o->comments) << error;
+    EXPECT_EQ(o->comments->first, -30001);
+    EXPECT_EQ(o->comments->second, 7);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--idiom", "watch"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--data-dir"},
@@ -32,6 +36,8 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
         {"--send", "5"},      {"--send", "5:"},    {"--send", ":hi"}, {"--send", "x5:hi"}, {"--send", "-5:hi"},
         {"--upload-photo", "7"}, {"--upload-photo", "0:/tmp/a.jpg"},
         {"--call", "x2"}, {"--call", "0"}, {"--call"},
+        {"--comments", "1"},     {"--comments", "1_"}, {"--comments", "_7"}, {"--comments", "0_7"},
+        {"--comments", "1_-7"},  {"--comments", "1_7x"},
     };
     for (const auto& args : bad) {
         error.clear();

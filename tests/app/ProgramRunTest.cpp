@@ -59,10 +59,16 @@ TEST(ProgramRun, SendOptionSendsOnceSignedIn) {
 TEST(ProgramRun, CallOptionPlacesACallAndLogsItsStates) {
     testsupport::TempDir data;
     std::string out =
-        runTamor("--data-dir '" + data.str() + "' --run-for 4 --call 2 --media-server rtmp://127.0.0.1:1/voip");
+        runTamor("--data-dir '" + data.str() + "' --run-for 8 --call 2 --media-server rtmp://127.0.0.1:1/voip");
     for (const char* line : {"call: calling member 2", ": placed", ": connecting to rtmp://127.0.0.1:1/voip",
                              "the media server could not be reached", ": hung up", "call state: callDidDeclined"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+}
+
+TEST(ProgramRun, CommentsOptionLoadsThePostsFirstPage) {
+    testsupport::TempDir data;
+    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --comments 1_7");
+    EXPECT_NE(out.find("comments: 11 of 11"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,0 +1,520 @@
+#include "news/CommentsViewController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "SDK/api/TamorAPIController.h"
+#include "SDK/methods/AuthMethods.h"
+#include "SDK/methods/LikesMethods.h"
+#include "SDK/methods/PhotosMethods.h"
+#include "SDK/methods/VideoMethods.h"
+#include "SDK/methods/WallMethods.h"
+#include "SDK/model/TamorAttachment.h"
+#include "SDK/model/TamorComments.h"
+#include "SDK/model/TamorLikes.h"
+#include "SDK/util/TamorUtilities.h"
+#include "news/CommentsServices.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Strings.h"
+#include "platform/gfx/Image.h"
+#include "storage/APIStorage.h"
+
+namespace {
+
+constexpr double kRefreshAnimationDuration = 0.2;
+constexpr double kAuthorRowHeight = 59;
+constexpr double kNoCommentsRowHeight = 50;
+
+// The page a finished comments request carries: its offset and, when it was answered, the
+// answer. An answer with a service error counts as none, so that a refused page never empties
+// the list the member is reading.
+template <class Request, class Response>
+bool readPage(const std::shared_ptr<TamorRequest>& request, std::int64_t& offset,
+              std::shared_ptr<Response>& response) {
+    auto typed = std::dynamic_pointer_cast<Request>(request);
+    if (!typed) return false;
+    offset = typed->offset.asInt64();
+    response = typed->template responseAs<Response>();
+    if (response && !response->isSuccess()) response.reset();
+    return true;
+}
+
+}  // namespace
+
+CommentsViewController::CommentsViewController() {
+    if (core::Device::isTablet()) {
+        keyboardP = 264;
+        keyboardL = 352;
+    }
+    currentOrientation = core::Device::orientation();
+    guid = TamorUtilities::generateGUID();
+}
+
+void CommentsViewController::observe(const char* name,
+                                     void (CommentsViewController::*handler)(const core::Notification&)) {
+    std::weak_ptr<CommentsViewController> weak = std::static_pointer_cast<CommentsViewController>(self());
+    core::NotificationCenter::defaultCenter().addObserver(this, name, [weak, handler](const core::Notification& n) {
+        if (auto screen = weak.lock()) ((*screen).*handler)(n);
+    });
+}
+
+// What every kind of screen hears: the authors' online marks and like counts.
+void CommentsViewController::observeCommonNotifications() {
+    observe(kUserBecomeOnline, &CommentsViewController::userBecomeOnline);
+    observe(kUserBecomeOffline, &CommentsViewController::userBecomeOffline);
+    observe(commentnotes::kLikeListDidLoaded, &CommentsViewController::likeListDidLoaded);
+}
+
+std::shared_ptr<CommentsViewController> CommentsViewController::initWithPost(const std::shared_ptr<TamorPost>& post) {
+    std::shared_ptr<CommentsViewController> screen(new CommentsViewController());
+    screen->currentPost = post;
+    screen->observeCommonNotifications();
+    screen->observe(commentnotes::kWallCommentsDidLoaded, &CommentsViewController::wallCommentsDidLoaded);
+    screen->observe(commentnotes::kWallCommentAdded, &CommentsViewController::wallCommentAdded);
+    screen->observe(commentnotes::kPollInfoDidLoaded, &CommentsViewController::pollInfoDidLoaded);
+    screen->requestCommentsPage(0);
+    // The poll of the post's first poll attachment, asked for afresh: the post carries it as it
+    // was when the list was loaded. A repost's poll belongs to the original's wall.
+    if (post && post->attachments) {
+        for (const auto& attachment : *post->attachments) {
+            if (!attachment || !attachment->poll) continue;
+            screen->poll = attachment->poll;
+            if (screen->poll->owner_id.empty())
+                screen->poll->owner_id = post->cpy_owner_id.empty() ? post->to_id : post->cpy_owner_id;
+            CommentsServices::shared()->loadPollInfoWithIdAndOwnerId(screen->poll->poll_id, screen->poll->owner_id);
+            break;
+        }
+    }
+    return screen;
+}
+
+std::shared_ptr<CommentsViewController> CommentsViewController::initWithPhoto(
+    const std::shared_ptr<TamorPhoto>& photo) {
+    std::shared_ptr<CommentsViewController> screen(new CommentsViewController());
+    screen->currentPhoto = photo;
+    screen->observeCommonNotifications();
+    screen->observe(commentnotes::kPhotosCommentsDidLoaded, &CommentsViewController::photosCommentsDidLoaded);
+    screen->observe(commentnotes::kPhotoCommentAdded, &CommentsViewController::wallCommentAdded);
+    screen->requestCommentsPage(0);
+    return screen;
+}
+
+std::shared_ptr<CommentsViewController> CommentsViewController::initWithVideo(
+    const std::shared_ptr<TamorVideo>& video) {
+    std::shared_ptr<CommentsViewController> screen(new CommentsViewController());
+    screen->currentVideo = video;
+    screen->observeCommonNotifications();
+    screen->updateVideoHeight();
+    screen->requestCommentsPage(0);
+    screen->loadVideoLikes();
+    return screen;
+}
+
+CommentsViewController::~CommentsViewController() {
+    core::NotificationCenter::defaultCenter().removeObserver(this);
+    if (table) {
+        table->setDataSource(std::weak_ptr<ui::TableViewDataSource>());
+        table->setDelegate(std::weak_ptr<ui::TableViewDelegate>());
+    }
+    TamorAPIController::Instance()->cancelRequestsForGuid(guid);
+}
+
+// --- Requests
+
+void CommentsViewController::requestCommentsPage(int offset) {
+    std::shared_ptr<TamorRequest> request;
+    if (currentPost) {
+        request = CommentsServices::shared()->loadWallCommentsForPidAndOwnerWithOffsetAndCount(
+            currentPost->id, currentPost->to_id, offset, kPageSize);
+    } else if (currentPhoto) {
+        request = CommentsServices::shared()->loadPhotoCommentsForPidAndOwnerWithOffsetAndCount(
+            currentPhoto->pid, currentPhoto->owner_id, offset, kPageSize);
+    } else if (currentVideo) {
+        request = loadVideoCommentsForVidAndOwnerWithOffsetAndCount(currentVideo->vid, currentVideo->owner_id, offset,
+                                                                    kPageSize);
+    }
+    if (!request) return;
+    TamorAPIController::Instance()->bindRequestToGuid(request, guid);
+    loading = true;
+}
+
+void CommentsViewController::requestLikeCount() {
+    if (currentPost || currentPhoto) {
+        const bool post = currentPost != nullptr;
+        auto request = CommentsServices::shared()->loadLikesForIdAndOwnerAndTypeWithOffsetAndCountFriendsOnly(
+            post ? currentPost->id : currentPhoto->pid, post ? currentPost->to_id : currentPhoto->owner_id,
+            post ? "post" : "photo", 0, 1, false);
+        if (request) TamorAPIController::Instance()->bindRequestToGuid(request, guid);
+    } else if (currentVideo) {
+        loadVideoLikes();
+    }
+}
+
+bool CommentsViewController::moreCanBeFetched() const {
+    return !endReached && (static_cast<std::int64_t>(comments.size()) < totalCommentsCount || loading);
+}
+
+bool CommentsViewController::pagingRowPresent() const {
+    return !reloading && (moreCanBeFetched() || totalCommentsCount == 0);
+}
+
+void CommentsViewController::loadOlderComments() {
+    if (endReached || loading || static_cast<std::int64_t>(comments.size()) >= totalCommentsCount) return;
+    requestCommentsPage(static_cast<int>(comments.size()));
+    if (table && table->numberOfRowsInSection(1) == 1)
+        table->reloadRowsAtIndexPathsWithRowAnimation({ui::IndexPath::indexPathForRowInSection(0, 1)}, ui::TableViewRowAnimation::Fade);
+}
+
+// --- Merging a page
+
+void CommentsViewController::wallCommentsDidLoaded(const core::Notification& n) {
+    auto request = n.objectAs<TamorRequest>();
+    if (!request || request->senderGUID != guid) return;
+    mergeCommentsRequest(request);
+}
+
+void CommentsViewController::photosCommentsDidLoaded(const core::Notification& n) {
+    auto request = n.objectAs<TamorRequest>();
+    if (!request || request->senderGUID != guid) return;
+    mergeCommentsRequest(request);
+}
+
+void CommentsViewController::mergeCommentsRequest(const std::shared_ptr<TamorRequest>& request) {
+    std::int64_t offset = 0;
+    std::shared_ptr<wall_getComments_res> wall;
+    std::shared_ptr<photos_getComments_res> photo;
+    std::shared_ptr<video_getComments_res> video;
+    const TamorValue* count = nullptr;
+    const TamorList<TamorComment>* list = nullptr;
+    if (readPage<wall_getComments_req>(request, offset, wall)) {
+        if (wall) count = &wall->count, list = &wall->comments;
+    } else if (readPage<photos_getComments_req>(request, offset, photo)) {
+        if (photo) count = &photo->count, list = &photo->comments;
+    } else if (readPage<video_getComments_req>(request, offset, video)) {
+        if (video) count = &video->count, list = &video->comments;
+    } else {
+        return;
+    }
+    mergeCommentsPage(offset, count, list, count != nullptr);
+}
+
+void CommentsViewController::mergeCommentsPage(std::int64_t offset, const TamorValue* count,
+                                               const TamorList<TamorComment>* pageComments, bool hasResponse) {
+    loading = false;
+    reloading = false;
+
+    if (hasResponse && offset == 0) {
+        commentsUpdateTime = core::Clock::now();
+        comments.clear();
+        commentCids.clear();
+        totalCommentsCount = count ? count->toInt() : 0;
+        if (currentPost) {
+            if (!currentPost->comments) currentPost->comments = std::make_shared<TamorComments>();
+            currentPost->comments->count = totalCommentsCount;
+            if (auto d = delegate.lock()) d->postCommentCountDidChanged(currentPost);
+        }
+    }
+
+    double added = 0;
+    if (hasResponse && pageComments && *pageComments) {
+        bool anyNew = false;
+        for (const auto& comment : **pageComments) {
+            if (!comment) continue;
+            if (!comment->cid.empty()) {
+                if (commentCids.count(comment->cid.toInt64())) continue;
+                commentCids[comment->cid.toInt64()] = comment;
+            }
+            comments.push_back(comment);
+            anyNew = true;
+            added += isPortrait() ? comment->heightPortrait : comment->heightLandscape;
+        }
+        if (!anyNew) endReached = true;
+    }
+
+    reloadTable();
+    if (!table) return;
+    placePullToRefreshView();
+    pullToRefreshView->setStatus(CommentsPullView::Finishing);
+    std::weak_ptr<CommentsViewController> weak = std::static_pointer_cast<CommentsViewController>(self());
+    ui::View::animateWithDurationAnimationsCompletion(
+        kRefreshAnimationDuration, [this] { table->setContentInset(ui::EdgeInsets{0, 0, 0, 0}); },
+        [weak](bool) {
+            auto screen = weak.lock();
+            if (!screen || !screen->pullToRefreshView) return;
+            screen->pullToRefreshView->setStatus(CommentsPullView::Pull);
+            screen->pullToRefreshView->setUpdateTime(screen->commentsUpdateTime);
+        });
+
+    const double tableHeight = table->bounds().size.height;
+    if (hasResponse && offset != 0 && added != 0) {
+        // Older comments went in above the rows on screen: keep those rows where they were.
+        ui::Point p = table->contentOffset();
+        p.y += added;
+        if (endReached || static_cast<std::int64_t>(comments.size()) >= totalCommentsCount) p.y -= kPagingRowHeight;
+        const double contentHeight = table->contentSize().height;
+        if (p.y + tableHeight > contentHeight) p.y = contentHeight > tableHeight ? contentHeight - tableHeight : 0;
+        table->setContentOffset(p);
+    }
+    if (hasResponse && added != 0 && scrollToDown && offset == 0) {
+        if (table->contentSize().height > tableHeight && !comments.empty())
+            table->scrollToRowAtIndexPathAtScrollPositionAnimated(
+                ui::IndexPath::indexPathForRowInSection(static_cast<int>(comments.size()) - 1, 2), ui::TableViewScrollPosition::Top, false);
+        scrollToDown = false;
+    }
+}
+
+// --- Refresh by pulling up
+
+bool CommentsViewController::pulledPastEnd() const {
+    if (!table || !pullToRefreshView) return false;
+    const double pull = pullToRefreshView->frame().size.height;
+    const double offset = table->contentOffset().y;
+    const double contentHeight = table->contentSize().height;
+    const double tableHeight = table->bounds().size.height;
+    if (contentHeight > tableHeight) return offset + tableHeight > contentHeight + pull;
+    return offset > pull;
+}
+
+void CommentsViewController::scrollViewDidScroll(ui::ScrollView&) {
+    if (!pullToRefreshView || pullToRefreshView->currentStatus() == CommentsPullView::Loading) return;
+    pullToRefreshView->setStatus(pulledPastEnd() ? CommentsPullView::Release : CommentsPullView::Pull);
+}
+
+void CommentsViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
+    if (pullToRefreshView) pullToRefreshView->setUpdateTime(commentsUpdateTime);
+}
+
+void CommentsViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView&, bool) {
+    if (!pullToRefreshView || pullToRefreshView->currentStatus() == CommentsPullView::Loading) return;
+    if (pulledPastEnd()) refreshByPullingUp();
+}
+
+void CommentsViewController::refreshByPullingUp() {
+    const double pull = CommentsPullView::kHeight;
+    const bool tall = table->contentSize().height > table->bounds().size.height;
+    ui::View::animateWithDurationAnimations(kRefreshAnimationDuration, [this, tall, pull] {
+        table->setContentInset(ui::EdgeInsets{tall ? 0 : -pull, 0, pull, 0});
+    });
+    pullToRefreshView->setStatus(CommentsPullView::Loading);
+    requestCommentsPage(0);
+    requestLikeCount();
+    loading = true;
+    reloading = true;
+    endReached = false;
+}
+
+// --- Likes, ids, online marks
+
+void CommentsViewController::likeListDidLoaded(const core::Notification& n) {
+    auto request = n.objectAs<likes_getList_req>();
+    if (!request || request->friends_only.asInt64() != 0) return;
+    const std::string type = request->type.asString();
+    const std::int64_t owner = request->owner_id.asInt64(), item = request->item_id.asInt64();
+    std::shared_ptr<TamorLikes>* likes = nullptr;
+    if (currentPost) {
+        if (type == "post" && owner == currentPost->to_id.toInt64() && item == currentPost->id.toInt64())
+            likes = &currentPost->likes;
+    } else if (currentPhoto) {
+        if (type == "photo" && owner == currentPhoto->owner_id.toInt64() && item == currentPhoto->pid.toInt64())
+            likes = &currentPhoto->likes;
+    }
+    if (!likes) return;
+    // A failed request says nothing of the count: keep the one shown.
+    auto answer = request->responseAs<likes_getList_res>();
+    if (!answer || !answer->isSuccess()) return;
+    if (!*likes) *likes = std::make_shared<TamorLikes>();
+    (*likes)->count = answer->count.toInt64();
+    reloadTable();
+}
+
+void CommentsViewController::wallCommentAdded(const core::Notification& n) {
+    auto comment = n.objectAs<TamorComment>();
+    if (!comment || comment->cid.empty()) return;
+    if (std::find(comments.begin(), comments.end(), comment) != comments.end())
+        commentCids[comment->cid.toInt64()] = comment;
+}
+
+void CommentsViewController::userBecomeOnline(const core::Notification&) {
+    if (currentPost || currentPhoto) reloadTable();
+}
+
+void CommentsViewController::userBecomeOffline(const core::Notification&) {
+    if (currentPost || currentPhoto) reloadTable();
+}
+
+void CommentsViewController::likeButtonPressed() {
+    std::shared_ptr<TamorLikes>* slot = currentPost ? &currentPost->likes
+                                       : currentPhoto ? &currentPhoto->likes
+                                       : currentVideo ? &currentVideo->likes
+                                                      : nullptr;
+    if (!slot) return;
+    if (!*slot) *slot = std::make_shared<TamorLikes>();
+    TamorLikes& likes = **slot;
+    const bool unlike = likes.user_likes.toInt64() != 0;
+    likes.user_likes = unlike ? 0 : 1;
+    likes.count = likes.count.toInt64() + (unlike ? -1 : 1);
+    auto services = CommentsServices::shared();
+    if (currentPost) {
+        if (unlike) {
+            services->deleteWallLikeForPidAndOwner(currentPost->id, currentPost->to_id);
+            likes.can_publish = 1;
+            // One's own post, or a repost of one's own, cannot be reposted.
+            const std::int64_t me = core::jsonToInt64(TamorAPIController::Instance()->user_id);
+            const bool mine = currentPost->to_id.toInt64() == me || currentPost->from_id.toInt64() == me ||
+                              (!currentPost->cpy_owner_id.empty() && currentPost->cpy_owner_id.toInt64() == me);
+            if (RepostButton && !mine) RepostButton->setEnabled(true);
+        } else {
+            services->addWallLikeForPidAndOwner(currentPost->id, currentPost->to_id);
+        }
+        if (auto d = delegate.lock()) d->postLikeCountDidChanged(currentPost);
+    } else {
+        const bool photo = currentPhoto != nullptr;
+        const TamorValue& item = photo ? currentPhoto->pid : currentVideo->vid;
+        const TamorValue& owner = photo ? currentPhoto->owner_id : currentVideo->owner_id;
+        const TamorValue& key = photo ? currentPhoto->access_key : currentVideo->access_key;
+        const char* type = photo ? "photo" : "video";
+        if (unlike)
+            services->deleteObjectLikeForIdAndOwnerAndTypeAndAccessKey(item, owner, type, key);
+        else
+            services->addObjectLikeForIdAndOwnerAndTypeAndAccessKey(item, owner, type, key);
+        if (!photo) updateVideoHeight();
+    }
+    if (LikeButton)
+        LikeButton->setImageForState(gfx::Image::named(unlike ? "WallPost_like" : "WallPost_dislike"),
+                                     ui::ControlStateNormal);
+    reloadTable();
+}
+
+void CommentsViewController::likesDidUpdated() {
+    auto likeImage = [](const std::shared_ptr<TamorLikes>& likes) {
+        return gfx::Image::named(likes && likes->user_likes.toInt64() != 0 ? "WallPost_dislike" : "WallPost_like");
+    };
+    if (currentPost) {
+        setTitle(core::Strings::localized("Post"));
+        if (LikeButton) LikeButton->setImageForState(likeImage(currentPost->likes), ui::ControlStateNormal);
+        if (NewMessageButton)
+            NewMessageButton->setEnabled(currentPost->comments && currentPost->comments->can_post.toInt64() != 0);
+        return;
+    }
+    std::shared_ptr<TamorLikes> likes;
+    if (currentPhoto) {
+        setTitle(core::Strings::localized("photo"));
+        likes = currentPhoto->likes;
+    } else if (currentVideo) {
+        likes = currentVideo->likes;
+    } else {
+        return;
+    }
+    if (!LikeButton) return;
+    LikeButton->setEnabled(likes != nullptr);
+    if (likes) LikeButton->setImageForState(likeImage(likes), ui::ControlStateNormal);
+}
+
+// --- View and table
+
+void CommentsViewController::loadView() {
+    ui::ViewController::loadView();
+    auto root = view();
+    const ui::Rect bounds = root->bounds();
+    table = std::make_shared<ui::TableView>(bounds);
+    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    auto me = std::static_pointer_cast<CommentsViewController>(self());
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
+    root->addSubview(table);
+    pullToRefreshView = std::make_shared<CommentsPullView>();
+    table->addSubview(pullToRefreshView);
+    std::weak_ptr<CommentsViewController> weak = me;
+    LikeButton = std::make_shared<ui::Button>();
+    LikeButton->addTargetActionForControlEvents(
+        [weak](ui::Control&, ui::ControlEvents) {
+            if (auto screen = weak.lock()) screen->likeButtonPressed();
+        },
+        ui::ControlEventTouchUpInside);
+    NewMessageButton = std::make_shared<ui::Button>();
+    RepostButton = std::make_shared<ui::Button>();
+    placePullToRefreshView();
+    if (loading) pullToRefreshView->setStatus(CommentsPullView::Loading);
+    likesDidUpdated();
+}
+
+void CommentsViewController::placePullToRefreshView() {
+    if (!table || !pullToRefreshView) return;
+    const double width = table->bounds().size.width;
+    const double y = std::max(table->contentSize().height, table->bounds().size.height);
+    pullToRefreshView->setFrame(ui::Rect{0, y, width, CommentsPullView::kHeight});
+}
+
+void CommentsViewController::reloadTable() {
+    if (table) table->reloadData();
+}
+
+bool CommentsViewController::isPortrait() const { return !core::isLandscape(currentOrientation); }
+
+std::shared_ptr<TamorComment> CommentsViewController::commentForRow(int row) const {
+    if (row < 0 || row >= static_cast<int>(comments.size())) return nullptr;
+    return comments[comments.size() - 1 - static_cast<size_t>(row)];
+}
+
+int CommentsViewController::tableViewNumberOfRowsInSection(ui::TableView&, int section) {
+    switch (section) {
+    case 0: return 2;
+    case 1: return pagingRowPresent() ? 1 : 0;
+    case 2: return static_cast<int>(comments.size());
+    default: return 0;
+    }
+}
+
+double CommentsViewController::objectRowHeight() {
+    if (currentPost) {
+        double h = std::ceil(isPortrait() ? currentPost->heightPortraitView : currentPost->heightLandscapeView);
+        if (!currentPost->likes || currentPost->likes->count.toInt64() == 0) h -= 21;
+        if (poll) h -= currentPost->attachments && currentPost->attachments->size() == 1 ? 39 : 34;
+        if (pollView) h += pollView->frame().size.height + 8;
+        return h;
+    }
+    if (currentPhoto) {
+        double h = pagingRowPresent() ? 139 : 138;
+        if (!currentPhoto->likes || currentPhoto->likes->count.toInt64() == 0) h -= 18;
+        return h;
+    }
+    return videoHeight;
+}
+
+double CommentsViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
+    switch (ip.section) {
+    case 0: return ip.row == 0 ? kAuthorRowHeight : std::max(0.0, objectRowHeight());
+    case 1: return moreCanBeFetched() ? kPagingRowHeight : kNoCommentsRowHeight;
+    case 2: {
+        auto comment = commentForRow(ip.row);
+        return comment ? std::ceil(isPortrait() ? comment->heightPortrait : comment->heightLandscape) : 0;
+    }
+    default: return 0;
+    }
+}
+
+// The rows' own cells come with the screen's cell classes; until then each row is a plain cell
+// with its text, enough to see and test the thread.
+ui::TableViewCellPtr CommentsViewController::tableViewCellForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) {
+    static const char* const kIds[] = {"CommentsObjectCell", "LoadingCell", "CommentsViewCell"};
+    const std::string id = kIds[std::clamp(ip.section, 0, 2)];
+    auto cell = t.dequeueReusableCellWithIdentifier(id);
+    if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, id);
+    std::string text;
+    if (ip.section == 2) {
+        if (auto comment = commentForRow(ip.row)) text = comment->text.toString();
+    } else if (ip.section == 0 && ip.row == 1 && pollView) {
+        // The block lives in whichever cell shows the post now.
+        pollView->removeFromSuperview();
+        cell->contentView()->addSubview(pollView);
+    } else if (ip.section == 1) {
+        text = core::Strings::localized(moreCanBeFetched() ? "Show previous comments" : "No comments");
+    }
+    cell->textLabel()->setText(text);
+    return cell;
+}
+
+void CommentsViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) {
+    t.deselectRowAtIndexPathAnimated(ip, true);
+    if (ip.section == 1) loadOlderComments();
+}

@@ -1,0 +1,168 @@
+#pragma once
+// The screen of one commented object (a wall post, a photo or a video) with its comment
+// thread. It loads the newest page of comments, pages back through older ones, refreshes when
+// pulled up past the last row, keeps the object's like count current and, for a post with a
+// poll, shows the poll. Exactly one of currentPost, currentPhoto and currentVideo is set; it
+// decides the object kind everywhere (tested in that order).
+//
+// Every request the screen sends is bound to its GUID and cancelled when it goes away. Main
+// thread only. Make it with one of the three initialisers; the view is loaded on first use,
+// and answers that arrive before it act on the model alone.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SDK/model/TamorComment.h"
+#include "SDK/model/TamorPhoto.h"
+#include "SDK/model/TamorPoll.h"
+#include "SDK/model/TamorPost.h"
+#include "SDK/model/TamorVideo.h"
+#include "news/CommentsPullView.h"
+#include "news/CommentsViewControllerDelegate.h"
+#include "platform/core/Device.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/IndexPath.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+
+class TamorRequest;
+class execute_req;
+
+class CommentsViewController : public ui::ViewController,
+                               public ui::TableViewDataSource,
+                               public ui::TableViewDelegate {
+public:
+    static constexpr int kPageSize = 20;
+    // The paging row's height while older comments can be fetched.
+    static constexpr double kPagingRowHeight = 38;
+
+    static std::shared_ptr<CommentsViewController> initWithPost(const std::shared_ptr<TamorPost>& post);
+    static std::shared_ptr<CommentsViewController> initWithPhoto(const std::shared_ptr<TamorPhoto>& photo);
+    static std::shared_ptr<CommentsViewController> initWithVideo(const std::shared_ptr<TamorVideo>& video);
+    ~CommentsViewController() override;
+
+    // --- The object and its comments
+    std::shared_ptr<TamorPost> currentPost;
+    std::shared_ptr<TamorPhoto> currentPhoto;
+    std::shared_ptr<TamorVideo> currentVideo;
+    std::shared_ptr<TamorPoll> poll;
+    // Newest first, as the service pages them; the table shows them oldest at the top.
+    std::vector<std::shared_ptr<TamorComment>> comments;
+    // Every comment of `comments` whose id is known, by id.
+    std::map<std::int64_t, std::shared_ptr<TamorComment>> commentCids;
+    int totalCommentsCount = 0;
+    bool endReached = false;
+    bool loading = false;
+    bool reloading = false;
+    double commentsUpdateTime = 0;
+    // After the first page arrives, scroll once to the newest comment (set by the opener).
+    bool scrollToDown = false;
+    // Not kept alive by the screen.
+    std::weak_ptr<CommentsViewControllerDelegate> delegate;
+    std::string guid;
+    std::shared_ptr<TamorComment> selectedComment;
+    std::optional<ui::IndexPath> selectedRow;
+    // The reply target chosen from a comment's menu: the answered comment, the object's owner
+    // and the answered author (a member id, or a group id negated).
+    TamorValue replyToCid, replyTyUid, replyToOwnerUid;
+    bool loadingOwner = false;
+
+    // --- Where the photo viewer that opened the screen was (set by that viewer)
+    bool oppenedFromPhoto = false;
+    std::vector<std::shared_ptr<TamorPhoto>> restorePhotosArray;
+    int restorePhotoNum = 0;
+    int restoreCount = 0;
+    TamorValue restoreAlbumId, restoreOwnerId;
+    std::weak_ptr<ui::View> restoreShowFromView;
+
+    // --- Views
+    std::shared_ptr<ui::TableView> table;
+    std::shared_ptr<CommentsPullView> pullToRefreshView;
+    std::shared_ptr<ui::Button> LikeButton;
+    std::shared_ptr<ui::Button> NewMessageButton;
+    std::shared_ptr<ui::Button> RepostButton;
+    std::shared_ptr<ui::View> pollView;
+
+    // --- Layout state
+    double keyboardP = 216, keyboardL = 162;
+    core::Orientation currentOrientation = core::Orientation::Portrait;
+    double videoHeight = 0;
+
+    // --- Loading
+    // The next older page (offset = loaded comments, count 20), when more can be fetched and
+    // no page is in flight; what the paging row does when tapped.
+    void loadOlderComments();
+    // The like button: likes or unlikes the object here at once, then tells the service.
+    void likeButtonPressed();
+    // Redraws the like button and the header for the object's like state.
+    void likesDidUpdated();
+    bool moreCanBeFetched() const;
+    bool pagingRowPresent() const;
+
+    // --- Video requests (the screen talks to the service itself for a video)
+    std::shared_ptr<execute_req> loadVideoCommentsForVidAndOwnerWithOffsetAndCount(const TamorValue& vid,
+                                                                                   const TamorValue& owner,
+                                                                                   int offset, int count);
+    void loadVideoLikes();
+    void addVideoCommentForVidAndOwnerWithComment(const TamorValue& vid, const TamorValue& owner,
+                                                  const std::shared_ptr<TamorComment>& comment);
+    void deleteVideoCommentForCidAndOwner(const TamorValue& cid, const TamorValue& owner);
+    void updateVideoHeight();
+    // The scripts, filled with the given numbers.
+    static std::string videoCommentsScript(std::int64_t vid, std::int64_t owner, int offset, int count);
+    static std::string videoLikesScript(std::int64_t vid, std::int64_t owner);
+
+    // --- Poll block
+    void generatePollView();
+    // What a vote button does: counts the vote locally, sends it and shows the results.
+    void voteForAnswerAtIndex(size_t index);
+
+    // --- Notification handlers
+    void wallCommentsDidLoaded(const core::Notification& n);
+    void photosCommentsDidLoaded(const core::Notification& n);
+    void wallCommentAdded(const core::Notification& n);
+    void likeListDidLoaded(const core::Notification& n);
+    void userBecomeOnline(const core::Notification& n);
+    void userBecomeOffline(const core::Notification& n);
+    void pollInfoDidLoaded(const core::Notification& n);
+
+    // --- View
+    void loadView() override;
+
+    // --- Table
+    int numberOfSectionsInTableView(ui::TableView&) override { return 3; }
+    int tableViewNumberOfRowsInSection(ui::TableView&, int section) override;
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double tableViewHeightForHeaderInSection(ui::TableView&, int) override { return 0; }
+    double tableViewHeightForFooterInSection(ui::TableView&, int) override { return 0; }
+    void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void scrollViewDidScroll(ui::ScrollView&) override;
+    void scrollViewWillBeginDragging(ui::ScrollView&) override;
+    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView&, bool decelerate) override;
+
+    // The comment a row of section 2 shows (oldest at the top).
+    std::shared_ptr<TamorComment> commentForRow(int row) const;
+
+private:
+    CommentsViewController();
+    void observeCommonNotifications();
+    void observe(const char* name, void (CommentsViewController::*handler)(const core::Notification&));
+    // One page of comments, from whichever request brought it; response null when it failed.
+    void mergeCommentsPage(std::int64_t offset, const TamorValue* count,
+                           const TamorList<TamorComment>* pageComments, bool hasResponse);
+    void mergeCommentsRequest(const std::shared_ptr<TamorRequest>& request);
+    void refreshByPullingUp();
+    bool pulledPastEnd() const;
+    void placePullToRefreshView();
+    void reloadTable();
+    bool isPortrait() const;
+    // The first page again, or an older one: bound to the GUID, loading set.
+    void requestCommentsPage(int offset);
+    void requestLikeCount();
+    void videoCommentsDidLoad(const std::shared_ptr<TamorRequest>& request, const std::shared_ptr<TamorRequest>& carrier);
+    double objectRowHeight();
+};

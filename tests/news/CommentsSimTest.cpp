@@ -1,0 +1,260 @@
+// The comments screen against the simulator, through the shared API client: a post's thread
+// paged back to its start, a photo's comments and like count, a video's comments with their
+// authors and the dative names of the members they answer, a poll vote, and failed pages.
+#include <gtest/gtest.h>
+
+#include "SDK/api/TamorAPIController.h"
+#include "SDK/methods/PhotosMethods.h"
+#include "SDK/methods/WallMethods.h"
+#include "SDK/model/TamorAnswer.h"
+#include "SDK/model/TamorLikes.h"
+#include "SDK/model/TamorUser.h"
+#include "news/CommentsServices.h"
+#include "news/CommentsViewController.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserDefaults.h"
+#include "sim/Simulator.h"
+#include "storage/APIStorage.h"
+#include "tests/messaging/EngineSimSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using core::Json;
+
+constexpr std::int64_t kDemo = 1;
+
+class CommentsSim : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sim_ = new sim::Simulator();
+        enginetest::startTrusted(*sim_);
+    }
+    static void TearDownTestSuite() { enginetest::stopTrusted(sim_); }
+
+    void SetUp() override {
+        core::UserDefaults::setStandard(core::UserDefaults::open((settings.path() / "settings.json").string()));
+        enginetest::signInDemoMember(*sim_);
+        CommentsServices::setShared(nullptr);
+    }
+    void TearDown() override {
+        screen.reset();
+        enginetest::forgetSession(*sim_);
+    }
+
+    bool waitUntil(const std::function<bool()>& done) { return core::RunLoop::main().runUntil(done, 10); }
+    bool waitForPage() {
+        return waitUntil([&] { return !screen->loading; });
+    }
+    // Sets the comment count of a demo wall post, before its comments are first read.
+    void setWallCommentCount(std::int64_t owner, std::int64_t postId, int count) {
+        sim_->withState([&](sim::SimState& s) {
+            for (auto& post : s.world.mutableCollection("walls"))
+                if (core::jsonInt64(post, "owner_id") == owner && core::jsonInt64(post, "id") == postId)
+                    post["comments"]["count"] = count;
+        });
+    }
+    void addComments(const char* collection, Json base, int count) {
+        sim_->withState([&](sim::SimState& s) {
+            Json& all = s.world.mutableCollection(collection);
+            for (int i = 0; i < count; ++i) {
+                Json c = base;
+                c["id"] = 9000 + static_cast<int>(all.size());
+                c["date"] = 1700000000 + i;
+                c["from_id"] = 3 + i % 4;
+                c["message"] = "comment " + std::to_string(i);
+                all.push_back(std::move(c));
+            }
+        });
+    }
+    // Sends the request and waits for its answer; null when it failed in transport.
+    template <class Response>
+    std::shared_ptr<Response> call(const std::shared_ptr<TamorRequest>& request) {
+        bool done = false;
+        request->setDidFinishBlock([&](const std::shared_ptr<TamorRequest>&) { done = true; });
+        request->setDidFailedBlock([&](const std::shared_ptr<TamorRequest>&, const core::Error&) { done = true; });
+        TamorAPIController::Instance()->sendRequest(request);
+        if (!waitUntil([&] { return done; })) return nullptr;
+        return request->responseAs<Response>();
+    }
+    // Fails the next calls of the method for longer than the client resends them.
+    void failNext(const char* method) { sim_->control("fail", {{"kind", "drop"}, {"method", method}, {"count", 12}}); }
+
+    static sim::Simulator* sim_;
+    testsupport::TempDir settings;
+    std::shared_ptr<CommentsViewController> screen;
+};
+
+sim::Simulator* CommentsSim::sim_ = nullptr;
+
+TEST_F(CommentsSim, PostThreadPagesBackToItsStart) {
+    setWallCommentCount(kDemo, 7, 25);
+    auto post = TamorPost::initWithDictionary({{"id", 7}, {"to_id", kDemo}, {"from_id", kDemo}, {"text", "x"}});
+    screen = CommentsViewController::initWithPost(post);
+    screen->view();
+    ASSERT_TRUE(waitForPage());
+    ASSERT_EQ(screen->comments.size(), 20u);
+    EXPECT_EQ(screen->totalCommentsCount, 25);
+    EXPECT_EQ(post->comments->count.toInt(), 25);
+    for (size_t i = 1; i < screen->comments.size(); ++i)
+        EXPECT_GE(screen->comments[i - 1]->date.toInt64(), screen->comments[i]->date.toInt64());
+    EXPECT_EQ(screen->table->numberOfRowsInSection(1), 1);
+
+    screen->table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 1));
+    EXPECT_TRUE(screen->loading);
+    ASSERT_TRUE(waitForPage());
+    EXPECT_EQ(screen->comments.size(), 25u);
+    EXPECT_EQ(screen->commentCids.size(), 25u);
+    EXPECT_FALSE(screen->moreCanBeFetched());
+    EXPECT_EQ(screen->table->numberOfRowsInSection(1), 0);
+
+    // A failed refresh keeps the thread and clears the loading state.
+    failNext("wall.getComments");
+    screen->table->setContentOffset({0, screen->table->contentSize().height + 100});
+    screen->scrollViewDidEndDraggingWillDecelerate(*screen->table, false);
+    ASSERT_TRUE(screen->reloading);
+    ASSERT_TRUE(waitForPage());
+    EXPECT_FALSE(screen->reloading);
+    EXPECT_EQ(screen->comments.size(), 25u);
+}
+
+TEST_F(CommentsSim, SimulatorKeepsCommentsRepliesAndCounts) {
+    auto page = [&](std::int64_t postId) {
+        auto r = std::make_shared<wall_getComments_req>();
+        r->owner_id = kDemo;
+        r->post_id = postId;
+        r->sort = "desc";
+        return call<wall_getComments_res>(r);
+    };
+    auto first = page(6);
+    ASSERT_TRUE(first && first->isSuccess() && first->comments);
+    ASSERT_EQ(first->count.toInt(), 6);  // the post's own count, made into comments
+    auto add = std::make_shared<wall_addComment_req>();
+    add->owner_id = kDemo;
+    add->post_id = 6;
+    add->text = "me too";
+    add->reply_to_cid = (*first->comments)[0]->cid.json();
+    auto added = call<wall_addComment_res>(add);
+    ASSERT_TRUE(added && added->isSuccess());
+    auto second = page(6);
+    ASSERT_EQ(second->count.toInt(), 7);
+    const auto& newest = *(*second->comments)[0];
+    EXPECT_EQ(newest.cid, added->cid);
+    EXPECT_EQ(newest.reply_to_uid, (*first->comments)[0]->from_id);
+
+    auto unknownReply = std::make_shared<wall_addComment_req>();
+    unknownReply->owner_id = kDemo;
+    unknownReply->post_id = 6;
+    unknownReply->text = "?";
+    unknownReply->reply_to_cid = 999999;
+    EXPECT_EQ(call<wall_addComment_res>(unknownReply)->errorCode(), 100);
+
+    auto del = std::make_shared<wall_deleteComment_req>();
+    del->owner_id = kDemo;
+    del->cid = added->cid.json();
+    ASSERT_TRUE(call<wall_deleteComment_res>(del)->isSuccess());
+    EXPECT_EQ(page(6)->count.toInt(), 6);
+
+    auto create = std::make_shared<photos_createComment_req>();
+    create->owner_id = 33;
+    create->pid = 456002;
+    create->message = "lovely";
+    auto cid = call<photos_createComment_res>(create);
+    ASSERT_TRUE(cid && cid->isSuccess());
+    auto remove = std::make_shared<photos_deleteComment_req>();
+    remove->owner_id = 33;
+    remove->pid = 456002;
+    remove->cid = cid->cid.json();
+    EXPECT_TRUE(call<photos_deleteComment_res>(remove)->isSuccess());
+    EXPECT_EQ(call<photos_deleteComment_res>(remove)->errorCode(), 100);  // gone already
+}
+
+TEST_F(CommentsSim, PhotoCommentsAndItsLikeCount) {
+    addComments("photo_comments", {{"owner_id", 35}, {"pid", 456001}}, 3);
+    auto photo = TamorPhoto::initWithDictionary({{"pid", 456001}, {"owner_id", 35}});
+    screen = CommentsViewController::initWithPhoto(photo);
+    screen->view();
+    ASSERT_TRUE(waitForPage());
+    EXPECT_EQ(screen->comments.size(), 3u);
+    EXPECT_EQ(screen->comments.front()->text.toString(), "comment 2");
+
+    screen->table->setContentOffset({0, 100});
+    screen->scrollViewDidEndDraggingWillDecelerate(*screen->table, false);
+    ASSERT_TRUE(waitUntil([&] { return !screen->loading && photo->likes; }));
+    EXPECT_EQ(photo->likes->count.toInt(), 8);  // the demo world's likers of this photo
+
+    screen->likeButtonPressed();
+    EXPECT_EQ(photo->likes->count.toInt(), 9);
+    ASSERT_TRUE(waitUntil([&] {
+        return sim_->withState([](sim::SimState& s) {
+            for (const auto& e : s.world.collection("likes"))
+                if (const Json* users = core::jsonArrayIf(e, "users"); users && core::jsonInt64(e, "item_id") == 456001)
+                    return std::find(users->begin(), users->end(), Json(kDemo)) != users->end();
+            return false;
+        });
+    }));
+}
+
+TEST_F(CommentsSim, VideoCommentsBringAuthorsDativeNamesAndLikes) {
+    // A reply to a member nobody has loaded yet.
+    addComments("video_comments", {{"owner_id", 10}, {"vid", 165001}, {"reply_to_uid", 22}}, 1);
+    auto video = TamorVideo::initWithDictionary({{"vid", 165001}, {"owner_id", 10}, {"title", "Summer"}});
+    ASSERT_EQ(APIStorage::sharedStorage()->getUser(22), nullptr);
+    screen = CommentsViewController::initWithVideo(video);
+    screen->view();
+    ASSERT_TRUE(waitUntil([&] { return !screen->loading && video->likes; }));
+    const size_t stored = sim_->withState([](sim::SimState& s) {
+        size_t n = 0;
+        for (const auto& c : s.world.collection("video_comments")) n += core::jsonInt64(c, "vid") == 165001;
+        return n;
+    });
+    EXPECT_EQ(screen->comments.size(), stored);
+    EXPECT_EQ(screen->totalCommentsCount, static_cast<int>(stored));
+    for (const auto& c : screen->comments) EXPECT_NE(APIStorage::sharedStorage()->getUser(c->from_id.toInt64()), nullptr);
+    auto answered = APIStorage::sharedStorage()->getUser(22);
+    ASSERT_NE(answered, nullptr);
+    EXPECT_FALSE(answered->first_name_dat.emptyText());
+    EXPECT_EQ(video->likes->can_like.toInt(), 1);
+    EXPECT_TRUE(screen->LikeButton->isEnabled());
+
+    // A failed page clears the loading state and keeps the list.
+    failNext("execute");
+    screen->loadOlderComments();
+    screen->table->setContentOffset({0, screen->table->contentSize().height + 100});
+    screen->scrollViewDidEndDraggingWillDecelerate(*screen->table, false);
+    ASSERT_TRUE(waitForPage());
+    EXPECT_FALSE(screen->reloading);
+    EXPECT_EQ(screen->comments.size(), stored);
+
+    // The member's comment gets its id from the service and is known by it.
+    auto mine = std::make_shared<TamorComment>();
+    mine->text = "Nice";
+    screen->comments.insert(screen->comments.begin(), mine);
+    screen->addVideoCommentForVidAndOwnerWithComment(video->vid, video->owner_id, mine);
+    ASSERT_TRUE(waitUntil([&] { return !mine->cid.empty(); }));
+    EXPECT_EQ(screen->commentCids.at(mine->cid.toInt64()), mine);
+}
+
+TEST_F(CommentsSim, PollOfAPostIsShownAndTheVoteReachesTheService) {
+    Json poll = {{"poll_id", 2}, {"owner_id", -30002}, {"question", "Next meetup?"}};
+    auto post = TamorPost::initWithDictionary(
+        {{"id", 1}, {"to_id", kDemo}, {"from_id", kDemo}, {"attachments", Json::array({{{"type", "poll"}, {"poll", poll}}})}});
+    screen = CommentsViewController::initWithPost(post);
+    screen->view();
+    ASSERT_TRUE(waitUntil([&] { return screen->pollView != nullptr && !screen->loading; }));
+    ASSERT_TRUE(screen->poll->answers && !screen->poll->answers->empty());
+    const std::int64_t before = screen->poll->votes.toInt64();
+    const std::int64_t answerId = (*screen->poll->answers)[0]->id.toInt64();
+    screen->voteForAnswerAtIndex(0);
+    EXPECT_EQ(screen->poll->votes.toInt64(), before + 1);
+    ASSERT_TRUE(waitUntil([&] {
+        return sim_->withState([&](sim::SimState& s) {
+            for (const auto& p : s.world.collection("polls"))
+                if (const Json* voters = core::jsonObjectIf(p, "voters"); voters && core::jsonInt64(p, "poll_id") == 2)
+                    return core::jsonInt64(*voters, std::to_string(kDemo)) == answerId;
+            return false;
+        });
+    }));
+}
+
+}  // namespace
