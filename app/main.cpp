@@ -13,6 +13,7 @@
 #include "app/AvatarOnStart.h"
 #include "app/EngineStart.h"
 #include "app/FirstRunDefaults.h"
+#include "app/GroupsNewsOnStart.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
 #include "app/SendOnStart.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
             if (TamorAPIController::Instance()->isSignedIn()) {
                 app::startMessagingEngine();
                 app::loadAvatarOnStart();
+                app::loadGroupsAndNewsOnStart();
             }
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
             if (options->uploadPhoto) app::uploadPhotoOnStart(options->uploadPhoto->first, options->uploadPhoto->second);

@@ -314,13 +314,20 @@ TEST_F(GroupsSim, OwnGroupsJoinAndLeave) {
     EXPECT_EQ(mine.size(), 5u);
     EXPECT_EQ(std::count(mine.begin(), mine.end(), 30008), 0);
 
+    // Nothing answers a join or a leave: wait until the service has it.
+    auto received = [&](const char* method) {
+        return core::RunLoop::main().runUntil([&] { return !lastParams(method).is_null(); }, 10);
+    };
     controller->joinToGroupWithGidNotSure(30008, std::nullopt);
-    EXPECT_EQ(std::count(myGroups().begin(), myGroups().end(), 30008), 1);
+    ASSERT_TRUE(received("groups.join"));
+    mine = myGroups();
+    EXPECT_EQ(std::count(mine.begin(), mine.end(), 30008), 1);
     Json join = lastParams("groups.join");
     EXPECT_EQ(core::jsonInt64(join, "gid"), 30008);
     EXPECT_FALSE(core::jsonHas(join, "not_sure"));
 
     controller->leaveGroupWithGid(30008);
+    ASSERT_TRUE(received("groups.leave"));
     mine = myGroups();
     EXPECT_EQ(std::count(mine.begin(), mine.end(), 30008), 0);
 }
