@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "SDK/model/TamorNewsfeed.h"
+#include "SDK/model/TamorNotification.h"
 #include "news/NewsFeedRequests.h"
+#include "platform/core/Clock.h"
 #include "news/NewsNotifications.h"
 #include "news/NewsViewController.h"
 #include "platform/core/RunLoop.h"
@@ -70,6 +72,23 @@ TEST_F(NewsFeedSim, AFailedRefreshKeepsTheFeed) {
     controller->sendNewsRefresh();
     ASSERT_TRUE(waitUntilLoaded());
     EXPECT_EQ(controller->newsfeeds, held);
+}
+
+TEST_F(NewsFeedSim, AnswersListShowsWhatOthersWroteOnTheWall) {
+    controller = NewsViewController::create(std::make_shared<NewsFeedRequests>());
+    ASSERT_TRUE(waitUntilLoaded());
+    // The world's wall posts are dated around its base time; the feedback window is measured
+    // back from now.
+    core::Clock::setNow(1'700'000'000.0);
+    controller->selectedSegment = 1;
+    controller->checkData();
+    core::Clock::setNow(std::nullopt);
+    EXPECT_TRUE(controller->feedbackLoading);
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !controller->feedbackLoading; }, 15));
+    ASSERT_FALSE(controller->feedbacks.empty());
+    EXPECT_EQ(controller->feedbacksFiltered.size(), controller->feedbacks.size());
+    for (const auto& item : controller->feedbacks) EXPECT_EQ(item->type.toString(), "wall");
+    EXPECT_FALSE(controller->feedbackEndReached);
 }
 
 }  // namespace
