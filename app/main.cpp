@@ -15,6 +15,7 @@
 #include "app/FriendsOnStart.h"
 #include "app/EngineStart.h"
 #include "app/FirstRunDefaults.h"
+#include "app/GroupsNewsOnStart.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
 #include "app/CommentsOnStart.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
                 app::startMessagingEngine();
                 app::loadAvatarOnStart();
                 app::loadFriendsOnStart();
+                app::loadGroupsAndNewsOnStart();
             }
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
             if (options->call) app::callOnStart(*options->call, service->embedded.get(), options->mediaServer);

@@ -38,6 +38,10 @@ TEST(ProgramRun, SignedInSessionStartsTheEngine) {
     EXPECT_GT(loaded, 0);
     EXPECT_GE(total, loaded);
     EXPECT_GT(unread, 0);
+    // The demo member's groups and the first news page, once each.
+    EXPECT_NE(out.find("groups: 5\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("news: 20 items\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("news: ", out.find("news: ") + 1), std::string::npos) << out;
 }
 
 TEST(ProgramRun, AvatarComesFromTheNetworkThenFromTheDiskCache) {

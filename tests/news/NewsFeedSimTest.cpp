@@ -1,0 +1,94 @@
+// The news lists against the simulator: the feed's first page and the page before it arrive
+// through the real requests, with their members cached, and a failed page keeps the list.
+#include <gtest/gtest.h>
+
+#include "SDK/model/TamorNewsfeed.h"
+#include "SDK/model/TamorNotification.h"
+#include "news/NewsFeedRequests.h"
+#include "platform/core/Clock.h"
+#include "news/NewsNotifications.h"
+#include "news/NewsViewController.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserDefaults.h"
+#include "sim/Simulator.h"
+#include "storage/APIStorage.h"
+#include "tests/messaging/EngineSimSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class NewsFeedSim : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sim_ = new sim::Simulator();
+        enginetest::startTrusted(*sim_);
+    }
+    static void TearDownTestSuite() { enginetest::stopTrusted(sim_); }
+    void SetUp() override {
+        core::UserDefaults::setStandard(core::UserDefaults::open((dir.path() / "settings.json").string()));
+        enginetest::signInDemoMember(*sim_);
+    }
+    void TearDown() override {
+        if (controller) controller->close();
+        controller.reset();
+        enginetest::forgetSession(*sim_);
+    }
+    bool waitUntilLoaded() {
+        return core::RunLoop::main().runUntil([&] { return !controller->loading; }, 15);
+    }
+
+    static sim::Simulator* sim_;
+    testsupport::TempDir dir;
+    std::shared_ptr<NewsViewController> controller;
+};
+sim::Simulator* NewsFeedSim::sim_ = nullptr;
+
+TEST_F(NewsFeedSim, FirstPageThenTheOlderPage) {
+    controller = NewsViewController::create(std::make_shared<NewsFeedRequests>());
+    ASSERT_TRUE(waitUntilLoaded());
+    const size_t first = controller->newsfeeds.size();
+    ASSERT_GT(first, 0u);
+    EXPECT_LE(first, 20u);
+    for (size_t i = 1; i < first; ++i)
+        EXPECT_GE(controller->newsfeeds[i - 1]->date.toInt64(), controller->newsfeeds[i]->date.toInt64());
+    const auto& top = controller->newsfeeds.front();
+    if (top->source_id.toInt64() > 0) {
+        EXPECT_TRUE(APIStorage::sharedStorage()->getUser(top->source_id));
+    }
+
+    controller->loadOlderPage(NewsList::News);
+    ASSERT_TRUE(waitUntilLoaded());
+    EXPECT_GE(controller->newsfeeds.size(), first);
+    EXPECT_EQ(controller->newsfeeds.size(), controller->newsfeedsIds.size());
+}
+
+TEST_F(NewsFeedSim, AFailedRefreshKeepsTheFeed) {
+    controller = NewsViewController::create(std::make_shared<NewsFeedRequests>());
+    ASSERT_TRUE(waitUntilLoaded());
+    const auto held = controller->newsfeeds;
+    ASSERT_FALSE(held.empty());
+    sim_->control("fail", {{"kind", "http"}, {"method", "newsfeed.get"}, {"count", 11}});
+    controller->loading = true;
+    controller->sendNewsRefresh();
+    ASSERT_TRUE(waitUntilLoaded());
+    EXPECT_EQ(controller->newsfeeds, held);
+}
+
+TEST_F(NewsFeedSim, AnswersListShowsWhatOthersWroteOnTheWall) {
+    controller = NewsViewController::create(std::make_shared<NewsFeedRequests>());
+    ASSERT_TRUE(waitUntilLoaded());
+    // The world's wall posts are dated around its base time; the feedback window is measured
+    // back from now.
+    core::Clock::setNow(1'700'000'000.0);
+    controller->selectedSegment = 1;
+    controller->checkData();
+    core::Clock::setNow(std::nullopt);
+    EXPECT_TRUE(controller->feedbackLoading);
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !controller->feedbackLoading; }, 15));
+    ASSERT_FALSE(controller->feedbacks.empty());
+    EXPECT_EQ(controller->feedbacksFiltered.size(), controller->feedbacks.size());
+    for (const auto& item : controller->feedbacks) EXPECT_EQ(item->type.toString(), "wall");
+    EXPECT_FALSE(controller->feedbackEndReached);
+}
+
+}  // namespace
