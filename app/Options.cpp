@@ -34,6 +34,8 @@ std::string usage() {
            "  --send UID:TEXT        send TEXT to member UID once signed in, and log the outcome\n"
            "  --upload-photo UID:PATH  send the picture at PATH to member UID as an attachment,\n"
            "                         logging the upload's progress and the outcome\n"
+           "  --play-audio AID       play the member's track AID through the audio player, logging\n"
+           "                         its title, when it plays and its position a few seconds later\n"
            "  --help                 this text\n";
 }
 
@@ -104,6 +106,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--upload-photo takes a member id, a colon and the path of a picture";
                 return std::nullopt;
             }
+        } else if (a == "--play-audio") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            long long aid = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || aid <= 0) {
+                error = "--play-audio takes a track id";
+                return std::nullopt;
+            }
+            o.playAudio = aid;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -24,6 +24,8 @@ struct Options {
     std::optional<std::pair<std::int64_t, std::string>> send;
     // --upload-photo "UID:PATH": a picture to send to member UID as a message attachment.
     std::optional<std::pair<std::int64_t, std::string>> uploadPhoto;
+    // --play-audio AID: one of the member's tracks to play through the audio player.
+    std::optional<std::int64_t> playAudio;
     bool help = false;
 };
 

@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "app/OverlayServices.h"
 #include "app/SendOnStart.h"
+#include "app/PlayAudioOnStart.h"
 #include "app/UploadPhotoOnStart.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
             }
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
             if (options->uploadPhoto) app::uploadPhotoOnStart(options->uploadPhoto->first, options->uploadPhoto->second);
+            if (options->playAudio) app::playAudioOnStart(*options->playAudio);
             return;
         }
         exitCode = 1;
