@@ -125,7 +125,9 @@ void AudioPlayerController::cacheNotification(const core::Notification& n) {
         setCacheText(core::Strings::localized("Caching") + text);
     } else if (n.name == kAudioCacheProgressEnd) {
         setCacheText(core::Strings::localized("Cached"));
-        if (playingAudio_) addAudioToCache(*playingAudio_);
+        // The track the report names (checked above), even when its file completed before
+        // its first progress tick: a fast download must not leave the file out of the index.
+        addAudioToCache(*willPlayingAudio_);
     } else if (n.name == kAudioCacheProgressError) {
         setCacheText(core::Strings::localized("Caching error"));
     } else if (n.name == kAudioCacheUpdatingLink) {

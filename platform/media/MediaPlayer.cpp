@@ -129,6 +129,7 @@ void MediaPlayer::itemOpened(const StreamInfo& info) {
     clockMark_ = core::RunLoop::main().now();  // opening took no playing time
     auto self = shared_from_this();
     if (statusObserver_) statusObserver_(*item_);
+    if (rate_ > 0) tick();
 }
 
 void MediaPlayer::itemBuffered(double seconds, bool complete) {
@@ -188,7 +189,8 @@ void MediaPlayer::setRate(float rate) {
     }
     shared_->wake.notify_all();
     updateTimer();
-    tick();  // observers also hear of every start and stop
+    // Observers also hear of every start and stop of media that has opened.
+    if (item_->status_ == PlayerItemStatus::ReadyToPlay) tick();
 }
 
 void MediaPlayer::seekToTime(double seconds) {

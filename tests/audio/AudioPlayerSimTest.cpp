@@ -45,7 +45,8 @@ protected:
     }
     std::vector<std::string> calls(const std::string& method) {
         std::vector<std::string> out;
-        for (const auto& c : sim_->control("received")["calls"])
+        core::Json received = sim_->control("received");
+        for (const auto& c : received["calls"])
             if (c["name"] == method) out.push_back(c["params"].dump());
         return out;
     }
