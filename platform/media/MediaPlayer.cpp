@@ -189,8 +189,7 @@ void MediaPlayer::setRate(float rate) {
     }
     shared_->wake.notify_all();
     updateTimer();
-    // Observers also hear of every start and stop of media that has opened.
-    if (item_->status_ == PlayerItemStatus::ReadyToPlay) tick();
+    tick();  // observers also hear of every start and stop
 }
 
 void MediaPlayer::seekToTime(double seconds) {
@@ -232,6 +231,8 @@ void MediaPlayer::updateTimer() {
 }
 
 void MediaPlayer::tick() {
+    // Until the media has opened there is no time to report.
+    if (item_->status_ != PlayerItemStatus::ReadyToPlay) return;
     auto self = shared_from_this();  // an observer may drop the last other reference
     double time = currentTime();
     std::vector<std::function<void(double)>> blocks;
