@@ -21,12 +21,16 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
     ASSERT_TRUE(o && o->uploadPhoto) << error;
     EXPECT_EQ(o->uploadPhoto->first, 7);
     EXPECT_EQ(o->uploadPhoto->second, "/tmp/a:b.jpg");
+    o = app::parseOptions({"--play-audio", "789103"}, error);
+    ASSERT_TRUE(o && o->playAudio) << error;
+    EXPECT_EQ(*o->playAudio, 789103);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--idiom", "watch"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--data-dir"},
         {"--bogus"},          {"--username", "a"},
         {"--send", "5"},      {"--send", "5:"},    {"--send", ":hi"}, {"--send", "x5:hi"}, {"--send", "-5:hi"},
         {"--upload-photo", "7"}, {"--upload-photo", "0:/tmp/a.jpg"},
+        {"--play-audio"},        {"--play-audio", "x1"},  {"--play-audio", "0"},
     };
     for (const auto& args : bad) {
         error.clear();
