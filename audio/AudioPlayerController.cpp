@@ -134,9 +134,8 @@ std::string AudioPlayerController::urlForTrack(const TamorAudio& track) const {
 void AudioPlayerController::prepareToPlay() {
     if (audioList_.empty() || indexList_.empty()) return;
     if (playingAudio_) {
-        auto stopped = std::move(playingAudio_);
+        postTrack(kAudioDidStopPlaying, playingAudio_);
         playingAudio_ = nullptr;
-        postTrack(kAudioDidStopPlaying, stopped);
     }
     if (screen_) screen_->setPositionSliderValue(0);
     media::AudioSession::setCategory("playback");
