@@ -5,11 +5,13 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <mutex>
 
 namespace media {
 namespace {
@@ -120,6 +122,10 @@ struct StreamDecoder::Impl {
 
 StreamDecoder::StreamDecoder(std::string url, std::shared_ptr<std::atomic<bool>> cancel, double ioTimeoutSeconds)
     : impl_(std::make_unique<Impl>()) {
+    // FFmpeg's own warnings (estimated durations, probing) are noise here: failures come back
+    // as errors and are logged by whoever handles them.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
     impl_->url = std::move(url);
     impl_->cancel = cancel ? std::move(cancel) : std::make_shared<std::atomic<bool>>(false);
     impl_->ioTimeout = ioTimeoutSeconds;
