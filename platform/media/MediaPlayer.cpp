@@ -128,7 +128,7 @@ void MediaPlayer::itemOpened(const StreamInfo& info) {
     item_->artwork_ = info.artwork;
     clockMark_ = core::RunLoop::main().now();  // opening took no playing time
     auto self = shared_from_this();
-    if (statusObserver_) statusObserver_(*item_);
+    notifyStatus();
     if (rate_ > 0) tick();
 }
 
@@ -152,7 +152,13 @@ void MediaPlayer::itemFailed(const core::Error& error) {
     item_->error_ = error;
     auto self = shared_from_this();
     setRate(0);
-    if (statusObserver_) statusObserver_(*item_);
+    notifyStatus();
+}
+
+void MediaPlayer::notifyStatus() {
+    // A copy: the observer may replace itself (or drop this player) while it runs.
+    auto observer = statusObserver_;
+    if (observer) observer(*item_);
 }
 
 void MediaPlayer::advanceClock() {

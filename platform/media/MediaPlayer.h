@@ -95,6 +95,7 @@ private:
     void itemOpened(const StreamInfo& info);
     void itemBuffered(double seconds, bool complete);
     void itemFailed(const core::Error& error);
+    void notifyStatus();
 
     struct Observer {
         double interval;
