@@ -51,6 +51,8 @@ std::string usage() {
            "  --media-server URL     the RTMP server the built-in simulator names for calls\n"
            "  --comments OWNER_POSTID  open the comments screen of that wall post once signed in\n"
            "                         and log how many of its comments the first page brought\n"
+           "  --play-audio AID       play the member's track AID through the audio player, logging\n"
+           "                         its title, when it plays and its position a few seconds later\n"
            "  --help                 this text\n";
 }
 
@@ -141,6 +143,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--comments takes a wall owner id, an underscore and a post id";
                 return std::nullopt;
             }
+        } else if (a == "--play-audio") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            long long aid = std::strtoll(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || aid <= 0) {
+                error = "--play-audio takes a track id";
+                return std::nullopt;
+            }
+            o.playAudio = aid;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -30,6 +30,8 @@ struct Options {
     std::string mediaServer;
     // --comments "OWNER_POSTID": the wall post whose comments screen opens once signed in.
     std::optional<std::pair<std::int64_t, std::int64_t>> comments;
+    // --play-audio AID: one of the member's tracks to play through the audio player.
+    std::optional<std::int64_t> playAudio;
     bool help = false;
 };
 

@@ -20,6 +20,7 @@
 #include "app/OverlayServices.h"
 #include "app/CommentsOnStart.h"
 #include "app/SendOnStart.h"
+#include "app/PlayAudioOnStart.h"
 #include "app/UploadPhotoOnStart.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
             if (options->call) app::callOnStart(*options->call, service->embedded.get(), options->mediaServer);
             if (options->uploadPhoto) app::uploadPhotoOnStart(options->uploadPhoto->first, options->uploadPhoto->second);
             if (options->comments) app::openCommentsOnStart(options->comments->first, options->comments->second);
+            if (options->playAudio) app::playAudioOnStart(*options->playAudio);
             return;
         }
         exitCode = 1;

@@ -414,6 +414,9 @@ void CacheLayerConnection::sendCommand(std::string_view chunk) {
                     ::close(cacheFile_);
                     cacheFile_ = -1;
                     recordRangeLocked(writingRange_, false);
+                    // The file just became complete: its end is reported, and a progress
+                    // report after it would take the place of the "cached" state.
+                    if (fileInfo_ && fileInfo_->cached) progress = false;
                 }
             }
             if (progress && !progressPending_->exchange(true))

@@ -29,6 +29,9 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
     ASSERT_TRUE(o && o->comments) << error;
     EXPECT_EQ(o->comments->first, -30001);
     EXPECT_EQ(o->comments->second, 7);
+    o = app::parseOptions({"--play-audio", "789103"}, error);
+    ASSERT_TRUE(o && o->playAudio) << error;
+    EXPECT_EQ(*o->playAudio, 789103);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--idiom", "watch"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--data-dir"},
@@ -38,6 +41,7 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
         {"--call", "x2"}, {"--call", "0"}, {"--call"},
         {"--comments", "1"},     {"--comments", "1_"}, {"--comments", "_7"}, {"--comments", "0_7"},
         {"--comments", "1_-7"},  {"--comments", "1_7x"},
+        {"--play-audio"},        {"--play-audio", "x1"},  {"--play-audio", "0"},
     };
     for (const auto& args : bad) {
         error.clear();

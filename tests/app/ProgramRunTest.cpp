@@ -75,4 +75,18 @@ TEST(ProgramRun, CommentsOptionLoadsThePostsFirstPage) {
     EXPECT_NE(out.find("comments: 11 of 11"), std::string::npos) << out;
 }
 
+TEST(ProgramRun, PlayAudioOptionPlaysThroughTheRelay) {
+    testsupport::TempDir data;
+    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --play-audio 789103");
+    auto playing = out.find("audio: playing");
+    ASSERT_NE(playing, std::string::npos) << out;
+    EXPECT_LT(out.find("audio: Мумий Тролль - Владивосток 2000"), playing) << out;
+    auto position = out.find("audio: position ", playing);
+    ASSERT_NE(position, std::string::npos) << out;
+    // Three seconds after it started, give or take the reporting timer.
+    double seconds = std::atof(out.c_str() + position + std::string("audio: position ").size());
+    EXPECT_GT(seconds, 2.0) << out;
+    EXPECT_LT(seconds, 5.0) << out;
+}
+
 }  // namespace
