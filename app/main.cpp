@@ -12,9 +12,9 @@
 #include "SDK/api/TamorAPIController.h"
 #include "app/AvatarOnStart.h"
 #include "app/EngineStart.h"
-#include "app/FirstRunDefaults.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
+#include "app/RootStart.h"
 #include "app/SendOnStart.h"
 #include "app/UploadPhotoOnStart.h"
 #include "app/ServiceSetup.h"
@@ -80,11 +80,11 @@ int main(int argc, char** argv) {
         core::logError("cannot reach a service: " + serviceError);
         return 1;
     }
-    app::writeFirstRunDefaults();
     app::installOverlays();
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
         if (ok) {
+            app::launchShell();
             if (TamorAPIController::Instance()->isSignedIn()) {
                 app::startMessagingEngine();
                 app::loadAvatarOnStart();
