@@ -5,6 +5,7 @@
 #include "shell/BufferedNavigationController.h"
 #include "shell/CContainerViewController.h"
 #include "shell/MyUINavigationBar.h"
+#include "shell/UISearchDisplayControllerNoHide.h"
 #include "shell/UIViewLayout.h"
 #include "tests/platform/ui/ControllerTestSupport.h"
 
@@ -102,6 +103,24 @@ TEST_F(BufferedNavigation, CustomBackButtonSlidesInOnPushAndOutOnPop) {
     auto plain = make("b");
     ASSERT_TRUE(nav->pushViewControllerAnimated(plain, false));
     EXPECT_EQ(plain->navigationItem()->leftBarButtonItem(), nullptr);
+}
+
+TEST_F(BufferedNavigation, SearchActivationKeepsTheBarAndMovesTheFocus) {
+    auto contents = nav->topViewController();
+    auto bar = std::make_shared<ui::SearchBar>(Rect{0, 0, 320, 44});
+    contents->view()->addSubview(bar);
+    auto search = UISearchDisplayControllerNoHide::initWithSearchBarContentsController(bar, contents);
+    search->setActive(true);
+    EXPECT_TRUE(search->isActive());
+    EXPECT_FALSE(nav->isNavigationBarHidden());
+    EXPECT_TRUE(bar->textField()->isFirstResponder());
+
+    bar->textField()->resignFirstResponder();
+    search->setActive(true);  // already active: not even the focus changes
+    EXPECT_FALSE(bar->textField()->isFirstResponder());
+    search->setActive(false);
+    EXPECT_FALSE(search->isActive());
+    EXPECT_FALSE(nav->isNavigationBarHidden());
 }
 
 TEST(MyUINavigationBarFrame, FillsItsSuperviewAtItsXPos) {
