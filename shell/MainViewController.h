@@ -19,13 +19,7 @@
 #include "shell/BufferedNavigationController.h"
 #include "shell/ContainerViewController.h"
 #include "shell/MyUITabBarController.h"
-
-class TamorUser;
-class TamorGroup;
-class TamorPost;
-class TamorPhoto;
-class TamorVideo;
-class TamorTopic;
+#include "shell/ScreenRoles.h"
 
 class MainViewController : public BufferedNavigationController, public ui::TabBarControllerDelegate {
 public:
