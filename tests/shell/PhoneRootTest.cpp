@@ -158,6 +158,34 @@ TEST_F(PhoneRoot_, TappingTheShownTabScrollsItsTablesToTheTop) {
     EXPECT_EQ(root->navigationBar()->topItem()->titleView(), newsTab->navBar());
 }
 
+struct FakePlayer : ShellNeighbours::Player {
+    bool hasList() override { return list; }
+    ui::ViewControllerPtr playerScreen() override { return screen; }
+    bool list = true;
+    ui::ViewControllerPtr screen = std::make_shared<ui::ViewController>();
+};
+
+TEST_F(PhoneRoot_, UpwardSwipeOverTheMediaTabOpensThePlayerWhenItHasAList) {
+    auto player = std::make_shared<FakePlayer>();
+    ShellNeighbours::setPlayer(player);
+    auto root = showRoot();
+    window->layoutIfNeeded();
+    auto swipeUpAt = [&](double x) {
+        window->touchDown(0, {x, 470});
+        window->touchMove(0, {x, 440});
+        window->touchMove(0, {x, 400});
+        window->touchUp(0, {x, 400});
+        loop.advance(1);
+    };
+    swipeUpAt(100);  // over the first four fifths: nothing
+    player->list = false;
+    swipeUpAt(300);  // no play list: nothing
+    EXPECT_EQ(root->viewControllers().size(), 1u);
+    player->list = true;
+    swipeUpAt(300);
+    EXPECT_EQ(root->topViewController(), player->screen);
+}
+
 TEST_F(PhoneRoot_, LaunchPushOpensItsDialogOnceThroughTheEngine) {
     auto root = MainViewController::initWithRootViewController(std::make_shared<MyUITabBarController>());
     root->setOpenChat(2000000005);
