@@ -10,6 +10,7 @@
 #include "platform/core/Guid.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "shell/MainViewController.h"
 
 namespace app {
 
@@ -58,6 +59,7 @@ void startMessagingEngine() {
         if (!engine->dialogsArray.empty()) loadNewestHistory(engine->dialogsArray.front());
     });
 
+    if (MainViewController::Instance()) return;  // the phone root started the engine
     auto engine = MessagesController::sharedController();
     engine->reloadAllDialogs();
     engine->getLongPollServer();

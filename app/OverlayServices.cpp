@@ -5,6 +5,8 @@
 #include "SDK/api/TamorAPIController.h"
 #include "messaging/NotificationView.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/MainViewController.h"
 #include "views/CaptchaView.h"
 #include "views/LoadingView.h"
 #include "views/NotificationView.h"
@@ -21,17 +23,20 @@ bool AppAPIServices::loadingIsShowed() { return LoadingView::sharedLoadingView()
 void AppAPIServices::showLoading() { LoadingView::sharedLoadingView()->show(); }
 void AppAPIServices::hideLoading() { LoadingView::sharedLoadingView()->hide(); }
 
+void AppAPIServices::discardRoots() { MainViewController::CleanInstance(); }
+
+void AppAPIServices::showLoginScreen() {
+    AppDelegate::Instance()->switchToViewController(AppDelegate::makeLoginScreen());
+}
+
+std::shared_ptr<ui::Window> mainWindow() { return AppDelegate::Instance()->window(); }
+
 void installOverlays() {
-    // The window the screens will live in; kept for the whole run.
-    static std::shared_ptr<ui::Window> mainWindow;
-    if (!mainWindow) {
-        mainWindow = std::make_shared<ui::Window>();
-        mainWindow->setBackgroundColor(gfx::Color::white());
-    }
+    auto window = mainWindow();
     NotificationView::sharedNotificationView()->makeKeyAndVisible();
     LoadingView::sharedLoadingView()->makeKeyAndVisible();
-    mainWindow->makeKeyAndVisible();
-    mainWindow->addSubview(CaptchaView::sharedCaptchaView());
+    window->makeKeyAndVisible();
+    window->addSubview(CaptchaView::sharedCaptchaView());
 
     InAppBanner::setShared(NotificationView::sharedNotificationView());
     TamorAPIController::Instance()->setServices(std::make_shared<AppAPIServices>());

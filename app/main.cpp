@@ -12,18 +12,18 @@
 #include "SDK/api/TamorAPIController.h"
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
-#include "app/FriendsOnStart.h"
+#include "app/CommentsOnStart.h"
 #include "app/EngineStart.h"
-#include "app/FirstRunDefaults.h"
+#include "app/FriendsOnStart.h"
 #include "app/GroupsNewsOnStart.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
-#include "app/CommentsOnStart.h"
-#include "app/SendOnStart.h"
 #include "app/PlayAudioOnStart.h"
-#include "app/UploadPhotoOnStart.h"
+#include "app/RootStart.h"
+#include "app/SendOnStart.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
+#include "app/UploadPhotoOnStart.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -85,11 +85,11 @@ int main(int argc, char** argv) {
         core::logError("cannot reach a service: " + serviceError);
         return 1;
     }
-    app::writeFirstRunDefaults();
     app::installOverlays();
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
         if (ok) {
+            app::launchShell();
             if (TamorAPIController::Instance()->isSignedIn()) {
                 app::installCallEngine();
                 app::startMessagingEngine();

@@ -36,15 +36,16 @@ public:
     // The top controller, or what it presents modally.
     ViewControllerPtr visibleViewController() const;
 
+    // The four stack changes may be refined by subclasses (a controller that defers them).
     // False, changing nothing, for a null controller or one that is already in a container.
-    bool pushViewControllerAnimated(const ViewControllerPtr& controller, bool animated);
+    virtual bool pushViewControllerAnimated(const ViewControllerPtr& controller, bool animated);
     // Null when only the root is left.
-    ViewControllerPtr popViewControllerAnimated(bool animated);
-    std::vector<ViewControllerPtr> popToRootViewControllerAnimated(bool animated);
+    virtual ViewControllerPtr popViewControllerAnimated(bool animated);
+    virtual std::vector<ViewControllerPtr> popToRootViewControllerAnimated(bool animated);
     // Empty when the controller is not on the stack.
     std::vector<ViewControllerPtr> popToViewControllerAnimated(const ViewControllerPtr& controller, bool animated);
     // Replaces the whole stack; the transition goes from the old top to the new one.
-    void setViewControllersAnimated(std::vector<ViewControllerPtr> controllers, bool animated);
+    virtual void setViewControllersAnimated(std::vector<ViewControllerPtr> controllers, bool animated);
     void setViewControllers(std::vector<ViewControllerPtr> controllers) {
         setViewControllersAnimated(std::move(controllers), false);
     }

@@ -5,11 +5,16 @@ namespace ui {
 std::shared_ptr<SearchDisplayController> SearchDisplayController::initWithSearchBarContentsController(
     const SearchBarPtr& bar, const ViewControllerPtr& contents) {
     auto sdc = std::shared_ptr<SearchDisplayController>(new SearchDisplayController());
+    setUp(sdc, bar, contents);
+    return sdc;
+}
+
+void SearchDisplayController::setUp(const std::shared_ptr<SearchDisplayController>& sdc, const SearchBarPtr& bar,
+                                    const ViewControllerPtr& contents) {
     sdc->bar_ = bar ? bar : std::make_shared<SearchBar>();
     sdc->contents_ = contents;
     sdc->results_ = std::make_shared<TableView>();
     sdc->bar_->setListener(std::static_pointer_cast<SearchBarDelegate>(sdc));
-    return sdc;
 }
 
 void SearchDisplayController::setActiveAnimated(bool active, bool animated) {

@@ -40,7 +40,8 @@ public:
     void setDelegate(std::weak_ptr<SearchDisplayDelegate> d) { delegate_ = std::move(d); }
 
     bool isActive() const { return active_; }
-    void setActiveAnimated(bool active, bool animated);
+    // Subclasses may refine how activation looks.
+    virtual void setActiveAnimated(bool active, bool animated);
     void setActive(bool active) { setActiveAnimated(active, false); }
     // Whether the results table is over the contents now.
     bool isShowingResults() const { return results_->superview() != nullptr; }
@@ -49,8 +50,14 @@ public:
     void searchBarTextDidChange(SearchBar&, const std::string& text) override;
     void searchBarCancelButtonClicked(SearchBar&) override { setActiveAnimated(false, true); }
 
-private:
+protected:
     SearchDisplayController() = default;
+    // What initWithSearchBarContentsController does to a new controller (for subclasses' own
+    // makers).
+    static void setUp(const std::shared_ptr<SearchDisplayController>& sdc, const SearchBarPtr& bar,
+                      const ViewControllerPtr& contents);
+
+private:
     void showResults(bool show);
     SearchBarPtr bar_;
     std::weak_ptr<ViewController> contents_;

@@ -2,7 +2,7 @@
 """Draws the small artwork of the lists as RGBA PNG files.
 
 The refresh header's arrows (pointing down and up), the rounded background of an unread own
-message and a blank image, the online marks (a dot, and a phone for the mobile client, each
+message, the online marks (a dot, and a phone for the mobile client, each
 blue and white for highlighted rows) and the chat mark of the dialogs list. Shapes are given in
 points and rasterised with 4x4 supersampling at scale 1 and scale 2 ("@2x"). Run again after
 changing a look and commit the files.
@@ -67,7 +67,6 @@ IMAGES = {
     "Refresh_Down": (20, 40, arrow_down, ARROW),
     "Refresh_Up": (20, 40, lambda x, y: arrow_down(x, 40 - y), ARROW),
     "UnreadRoundBackground": (9, 9, rounded_rect(0, 0, 9, 9, 4), UNREAD),
-    "blank": (1, 1, lambda x, y: False, WHITE),
     "Online": (7, 10, circle(3.5, 5, 3), ONLINE_BLUE),
     "Online_selected": (7, 10, circle(3.5, 5, 3), WHITE),
     "mobileonline_blue": (7, 10, phone, ONLINE_BLUE),

@@ -1,0 +1,15 @@
+#include "app/RootStart.h"
+
+#include "platform/core/Log.h"
+#include "shell/AppDelegate.h"
+#include "shell/MainViewController.h"
+
+namespace app {
+
+void launchShell() {
+    AppDelegate::Instance()->applicationDidFinishLaunchingWithOptions(nullptr);
+    if (auto root = MainViewController::Instance())
+        core::logInfo("phone root shown with " + std::to_string(root->tabBar()->viewControllers().size()) + " tabs");
+}
+
+}  // namespace app

@@ -1,0 +1,9 @@
+#pragma once
+// The shell's launch once the session step has finished: the main window shows the root for
+// the stored session (the phone root, which starts the messaging engine) or the login screen;
+// then the first-run settings and push registration.
+namespace app {
+
+void launchShell();
+
+}  // namespace app

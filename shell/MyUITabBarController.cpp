@@ -1,0 +1,7 @@
+#include "shell/MyUITabBarController.h"
+
+void MyUITabBarController::viewWillAppear(bool animated) {
+    ui::TabBarController::viewWillAppear(animated);
+    tabBar()->setNeedsLayout();
+    if (isViewLoaded()) view()->setNeedsLayout();
+}

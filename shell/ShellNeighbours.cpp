@@ -1,0 +1,52 @@
+#include "shell/ShellNeighbours.h"
+
+#include <map>
+
+#include "shell/PlaceholderScreens.h"
+
+namespace {
+
+struct Installed {
+    std::map<ShellNeighbours::Tab, ShellNeighbours::TabFactory> tabs;
+    ShellNeighbours::ChatScreenFactory chat;
+    std::shared_ptr<ShellNeighbours::Player> player;
+    std::map<ShellNeighbours::Store, std::function<void()>> cleanUps;
+};
+
+Installed& installed() {
+    static Installed instance;
+    return instance;
+}
+
+}  // namespace
+
+void ShellNeighbours::setTabFactory(Tab tab, TabFactory factory) { installed().tabs[tab] = std::move(factory); }
+
+std::shared_ptr<ContainerViewController> ShellNeighbours::makeTab(Tab tab) {
+    auto it = installed().tabs.find(tab);
+    if (it != installed().tabs.end() && it->second)
+        if (auto screen = it->second()) return screen;
+    return std::make_shared<PlaceholderTabScreen>(tab);
+}
+
+void ShellNeighbours::setChatScreenFactory(ChatScreenFactory factory) { installed().chat = std::move(factory); }
+
+ui::ViewControllerPtr ShellNeighbours::makeChatScreen(const std::shared_ptr<TamorMessage>& dialog) {
+    if (installed().chat)
+        if (auto screen = installed().chat(dialog)) return screen;
+    return std::make_shared<PlaceholderChatScreen>(dialog);
+}
+
+void ShellNeighbours::setPlayer(std::shared_ptr<Player> player) { installed().player = std::move(player); }
+std::shared_ptr<ShellNeighbours::Player> ShellNeighbours::player() { return installed().player; }
+
+void ShellNeighbours::setCleanUp(Store store, std::function<void()> cleanUp) {
+    installed().cleanUps[store] = std::move(cleanUp);
+}
+
+void ShellNeighbours::cleanUp(Store store) {
+    auto it = installed().cleanUps.find(store);
+    if (it != installed().cleanUps.end() && it->second) it->second();
+}
+
+void ShellNeighbours::reset() { installed() = Installed{}; }

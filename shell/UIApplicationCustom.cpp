@@ -1,0 +1,7 @@
+#include "shell/UIApplicationCustom.h"
+
+#include "platform/core/Device.h"
+
+bool UIApplicationCustom::iPadIdiom() { return core::Device::isTablet(); }
+
+std::shared_ptr<ui::View> UIApplicationCustom::keyboardView() { return nullptr; }

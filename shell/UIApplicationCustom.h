@@ -1,0 +1,14 @@
+#pragma once
+// The one phone/tablet test of the whole client, and the lookup of the on-screen keyboard's view.
+#include <memory>
+
+#include "platform/ui/View.h"
+
+class UIApplicationCustom {
+public:
+    // True exactly when the device runs as a tablet; every layout branch asks this.
+    static bool iPadIdiom();
+    // The view of the on-screen keyboard, or null. The keyboard here is simulated without a view
+    // of its own, so there is never one to move.
+    static std::shared_ptr<ui::View> keyboardView();
+};
