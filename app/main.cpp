@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SDK/api/TamorAPIController.h"
+#include "app/AttachmentsOnStart.h"
 #include "app/AvatarOnStart.h"
 #include "app/EngineStart.h"
 #include "app/FirstRunDefaults.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
             if (TamorAPIController::Instance()->isSignedIn()) {
                 app::startMessagingEngine();
                 app::loadAvatarOnStart();
+                if (!options->snapshots.empty()) app::loadAttachmentsOnStart();
             }
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
             if (options->uploadPhoto) app::uploadPhotoOnStart(options->uploadPhoto->first, options->uploadPhoto->second);
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
         std::string snapshotError;
         if (!ui::Application::sharedApplication().writeWindowSnapshots(options->snapshots, &snapshotError))
             core::logError("snapshots: " + snapshotError);
+        app::writeAttachmentsSnapshot(options->snapshots);
     }
     if (sigFd >= 0) close(sigFd);
     return exitCode;

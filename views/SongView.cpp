@@ -219,7 +219,7 @@ void SongView::addButtonPressed() {
 
 void SongView::setHighlightedTable(bool highlighted) {
     for (auto* label : {&authorLabel_, &titleLabel_, &titleLabel2_, &timeLabel_}) (*label)->setHighlighted(highlighted);
-    addButton_->setImageForState(highlighted ? gfx::Image::named("plus_white") : gfx::Image(),
-                                 ui::ControlStateHighlighted);
+    // Not selected, a pressed plus looks as it does at rest.
+    addButton_->setImageForState(gfx::Image::named(highlighted ? "plus_white" : "plus"), ui::ControlStateHighlighted);
     addButton_->setHighlighted(highlighted);
 }

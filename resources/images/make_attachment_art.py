@@ -4,24 +4,11 @@
 Shapes are described in points by a coverage function and supersampled 4 x 4 per pixel, so
 both scales come from one description. Run again after changing a look and commit the files.
 """
-import math
 import os
-import struct
-import zlib
+
+from png_rgba import png
 
 OUT = os.path.dirname(os.path.abspath(__file__))
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-def png(width, height, rows):
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
 
 
 def in_round_rect(x, y, w, h, r):
