@@ -19,8 +19,6 @@
 #include "views/TamorImageLoaderTarget.h"
 
 class TamorImageLoader;
-class PageView;
-class MediaView;
 
 class ChatAttachView : public ui::Control, public TamorImageLoaderTarget, public SongViewDelegate {
 public:
