@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SDK/api/TamorAPIController.h"
+#include "app/AttachmentsOnStart.h"
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
 #include "app/CommentsOnStart.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
                 app::loadAvatarOnStart();
                 app::loadFriendsOnStart();
                 app::loadGroupsAndNewsOnStart();
+                if (!options->snapshots.empty()) app::loadAttachmentsOnStart();
             }
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
             if (options->call) app::callOnStart(*options->call, service->embedded.get(), options->mediaServer);
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
         std::string snapshotError;
         if (!ui::Application::sharedApplication().writeWindowSnapshots(options->snapshots, &snapshotError))
             core::logError("snapshots: " + snapshotError);
+        app::writeAttachmentsSnapshot(options->snapshots);
     }
     if (sigFd >= 0) close(sigFd);
     return exitCode;

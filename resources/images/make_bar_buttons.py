@@ -8,8 +8,8 @@ outer side only; the middle has square ends. Pressed forms are darker.
 Written at scale 1 and scale 2 ("@2x"). Run again after changing a look and commit the files.
 """
 import os
-import struct
-import zlib
+
+from png_rgba import png
 
 WIDTH = 17
 RADIUS = 5.0
@@ -18,18 +18,6 @@ POSITIONS = {"Left": (True, False), "Middle": (False, False), "Right": (False, T
 # top and bottom colours of the vertical gradient, and the border
 PLAIN = ((122, 146, 180), (76, 103, 143), (52, 72, 104))
 PRESSED = ((72, 95, 130), (45, 66, 99), (33, 48, 74))
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-def png(width, height, rows):
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-            + chunk(b"IEND", b""))
 
 
 def coverage(x, y, w, h, round_left, round_right, r):
