@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SDK/api/TamorAPIController.h"
+#include "audio/AudioRowPlayer.h"
 #include "app/AttachmentsOnStart.h"
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::installOverlays();
+    AudioRowPlayer::install();
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
         if (ok) {
