@@ -40,13 +40,8 @@ public:
 
 }  // namespace
 
-class VoipControllerTest : public ::testing::Test {
+class VoipControllerTest : public enginetest::SimulatorSuite {
 protected:
-    static void SetUpTestSuite() {
-        sim_ = new sim::Simulator();
-        enginetest::startTrusted(*sim_);
-    }
-    static void TearDownTestSuite() { enginetest::stopTrusted(sim_); }
 
     void SetUp() override {
         enginetest::signInDemoMember(*sim_);
@@ -119,14 +114,12 @@ protected:
         return texts;
     }
 
-    static sim::Simulator* sim_;
     std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     std::shared_ptr<VoipController> engine;
     std::vector<std::string> notes;
     std::vector<int> cameras;
 };
 
-sim::Simulator* VoipControllerTest::sim_ = nullptr;
 
 TEST_F(VoipControllerTest, OutgoingCallConnectsAndIsAcceptedByOnePingWithReceivedAndReply) {
     const std::int64_t id = placeCall();

@@ -28,13 +28,8 @@ namespace {
 
 using core::Json;
 
-class ChatsSim : public ::testing::Test {
+class ChatsSim : public enginetest::SimulatorSuite {
 protected:
-    static void SetUpTestSuite() {
-        sim_ = new sim::Simulator();
-        enginetest::startTrusted(*sim_);
-    }
-    static void TearDownTestSuite() { enginetest::stopTrusted(sim_); }
 
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((dir.path() / "settings.json").string()));
@@ -73,13 +68,11 @@ protected:
         return sim_->control("call", {{"as", as}, {"method", method}, {"params", params}})["response"];
     }
 
-    static sim::Simulator* sim_;
     testsupport::TempDir dir;
     std::shared_ptr<MessagesController> engine;
     std::vector<core::Notification> notes;
 };
 
-sim::Simulator* ChatsSim::sim_ = nullptr;
 
 std::shared_ptr<TamorUser> member(std::int64_t uid) {
     auto u = std::make_shared<TamorUser>();

@@ -27,6 +27,18 @@ inline void stopTrusted(sim::Simulator*& sim) {
     net::Connection::setCAFile("");
 }
 
+// Base of a suite whose tests share one simulator: started and trusted before the first test,
+// stopped after the last. The demo world's sign-in and the clean-up stay with each test.
+class SimulatorSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sim_ = new sim::Simulator();
+        startTrusted(*sim_);
+    }
+    static void TearDownTestSuite() { stopTrusted(sim_); }
+    static inline sim::Simulator* sim_ = nullptr;
+};
+
 // Fails the running test when the simulator cannot be reached or refuses the sign-in.
 inline void signInDemoMember(sim::Simulator& sim) {
     std::string why;

@@ -25,13 +25,8 @@ using core::Json;
 constexpr std::int64_t kPeer = 3;    // 26 messages with the demo member
 constexpr std::int64_t kChat = 1;    // 24 messages, four members
 
-class HistorySim : public ::testing::Test {
+class HistorySim : public enginetest::SimulatorSuite {
 protected:
-    static void SetUpTestSuite() {
-        sim_ = new sim::Simulator();
-        enginetest::startTrusted(*sim_);
-    }
-    static void TearDownTestSuite() { enginetest::stopTrusted(sim_); }
 
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((settings.path() / "settings.json").string()));
@@ -69,13 +64,11 @@ protected:
         return out;
     }
 
-    static sim::Simulator* sim_;
     testsupport::TempDir settings;
     std::shared_ptr<MessagesController> engine;
     std::vector<std::shared_ptr<messages_getHistory_req>> pages;
 };
 
-sim::Simulator* HistorySim::sim_ = nullptr;
 
 TEST_F(HistorySim, TheNewestAndAnOlderPageReachTheScreenAndTheCache) {
     auto dialog = std::make_shared<TamorMessage>();

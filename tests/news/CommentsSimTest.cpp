@@ -24,13 +24,8 @@ using core::Json;
 
 constexpr std::int64_t kDemo = 1;
 
-class CommentsSim : public ::testing::Test {
+class CommentsSim : public enginetest::SimulatorSuite {
 protected:
-    static void SetUpTestSuite() {
-        sim_ = new sim::Simulator();
-        enginetest::startTrusted(*sim_);
-    }
-    static void TearDownTestSuite() { enginetest::stopTrusted(sim_); }
 
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((settings.path() / "settings.json").string()));
@@ -80,12 +75,10 @@ protected:
     // Fails the next calls of the method for longer than the client resends them.
     void failNext(const char* method) { sim_->control("fail", {{"kind", "drop"}, {"method", method}, {"count", 12}}); }
 
-    static sim::Simulator* sim_;
     testsupport::TempDir settings;
     std::shared_ptr<CommentsViewController> screen;
 };
 
-sim::Simulator* CommentsSim::sim_ = nullptr;
 
 TEST_F(CommentsSim, PostThreadPagesBackToItsStart) {
     setWallCommentCount(kDemo, 7, 25);

@@ -17,13 +17,8 @@
 
 namespace {
 
-class NewsFeedSim : public ::testing::Test {
+class NewsFeedSim : public enginetest::SimulatorSuite {
 protected:
-    static void SetUpTestSuite() {
-        sim_ = new sim::Simulator();
-        enginetest::startTrusted(*sim_);
-    }
-    static void TearDownTestSuite() { enginetest::stopTrusted(sim_); }
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((dir.path() / "settings.json").string()));
         enginetest::signInDemoMember(*sim_);
@@ -37,11 +32,9 @@ protected:
         return core::RunLoop::main().runUntil([&] { return !controller->loading; }, 15);
     }
 
-    static sim::Simulator* sim_;
     testsupport::TempDir dir;
     std::shared_ptr<NewsViewController> controller;
 };
-sim::Simulator* NewsFeedSim::sim_ = nullptr;
 
 TEST_F(NewsFeedSim, FirstPageThenTheOlderPage) {
     controller = NewsViewController::create(std::make_shared<NewsFeedRequests>());

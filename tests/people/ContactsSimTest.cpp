@@ -31,13 +31,8 @@ using RequestPtr = ContactsController::RequestPtr;
 
 constexpr std::int64_t kDemo = 1;
 
-class ContactsSim : public ::testing::Test {
+class ContactsSim : public enginetest::SimulatorSuite {
 protected:
-    static void SetUpTestSuite() {
-        sim_ = new sim::Simulator();
-        enginetest::startTrusted(*sim_);
-    }
-    static void TearDownTestSuite() { enginetest::stopTrusted(sim_); }
 
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((dir.path() / "settings.json").string()));
@@ -89,7 +84,6 @@ protected:
         return sim_->control("call", {{"as", as}, {"method", method}, {"params", params}})["response"];
     }
 
-    static sim::Simulator* sim_;
     testsupport::TempDir dir;
     const std::string guid = "people-screen";
     std::shared_ptr<ContactsController> controller;
@@ -97,7 +91,6 @@ protected:
     int refreshes = 0;
 };
 
-sim::Simulator* ContactsSim::sim_ = nullptr;
 
 TEST_F(ContactsSim, PeopleListsArriveThroughTheirScripts) {
     auto friends = controller->loadFriendsForUidWithOrder(kDemo, "hints");

@@ -270,13 +270,8 @@ TEST(GroupsScripts, NumbersAreWrittenAsDecimalText) {
 
 // --- against the simulator ---
 
-class GroupsSim : public ::testing::Test {
+class GroupsSim : public enginetest::SimulatorSuite {
 protected:
-    static void SetUpTestSuite() {
-        sim_ = new sim::Simulator();
-        enginetest::startTrusted(*sim_);
-    }
-    static void TearDownTestSuite() { enginetest::stopTrusted(sim_); }
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((dir.path() / "settings.json").string()));
         enginetest::signInDemoMember(*sim_);
@@ -302,12 +297,10 @@ protected:
         return gids;
     }
 
-    static sim::Simulator* sim_;
     testsupport::TempDir dir;
     std::shared_ptr<GroupsController> controller = GroupsController::sharedController();
     Recorder notes;
 };
-sim::Simulator* GroupsSim::sim_ = nullptr;
 
 TEST_F(GroupsSim, OwnGroupsJoinAndLeave) {
     auto mine = myGroups();
