@@ -115,19 +115,8 @@ void CommentsViewController::videoCommentsDidLoad(const std::shared_ptr<TamorReq
         if (auto users = answer->customParam<users_get_res>("users"); users && users->users)
             for (const auto& user : *users->users) storage->addUser(user);
         // The members the comments answer, named in the dative for the reply line.
-        if (auto users = answer->customParam<users_get_res>("users2"); users && users->users) {
-            for (const auto& named : *users->users) {
-                if (!named || named->uid.empty()) continue;
-                auto user = storage->getUser(named->uid.toInt64());
-                if (!user) {
-                    auto bare = std::make_shared<TamorUser>();
-                    bare->uid = named->uid;
-                    user = storage->addUser(bare);
-                }
-                user->first_name_dat = named->first_name;
-                user->last_name_dat = named->last_name;
-            }
-        }
+        if (auto users = answer->customParam<users_get_res>("users2"); users && users->users)
+            storage->addDativeNames(*users->users);
     }
     carrier->senderGUID = request->senderGUID;
     mergeCommentsRequest(carrier);

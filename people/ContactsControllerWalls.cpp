@@ -131,19 +131,9 @@ RequestPtr ContactsController::loadWallCommentsForPidAndOwnerWithOffsetAndCount(
         for (const char* key : {"users", "users3"})
             if (auto part = answer->customParam<users_get_res>(key); part && part->users)
                 for (const auto& user : *part->users) storage->addUser(user);
-        // The members answered are named in the dative in the replies' headers; one not seen
-        // before is cached with its id alone to hold those names.
+        // The members answered are named in the dative in the replies' headers.
         if (auto part = answer->customParam<users_get_res>("users2"); part && part->users)
-            for (const auto& named : *part->users) {
-                auto user = storage->getUser(named->uid);
-                if (!user) {
-                    auto bare = std::make_shared<TamorUser>();
-                    bare->uid = named->uid;
-                    user = storage->addUser(bare);
-                }
-                user->first_name_dat = named->first_name;
-                user->last_name_dat = named->last_name;
-            }
+            storage->addDativeNames(*part->users);
     });
     send(request);
     return request;

@@ -542,6 +542,20 @@ typename Map::mapped_type APIStorage::lookUp(const Map& map, const StorageId& id
 
 std::shared_ptr<TamorUser> APIStorage::getUser(StorageId uid) const { return lookUp(usersStorage_, uid); }
 
+void APIStorage::addDativeNames(const std::vector<std::shared_ptr<TamorUser>>& named) {
+    for (const auto& n : named) {
+        if (!n || n->uid.empty()) continue;
+        auto user = getUser(n->uid);
+        if (!user) {
+            auto bare = std::make_shared<TamorUser>();
+            bare->uid = n->uid;
+            user = addUser(bare);
+        }
+        user->first_name_dat = n->first_name;
+        user->last_name_dat = n->last_name;
+    }
+}
+
 std::shared_ptr<TamorGroup> APIStorage::addGroup(const std::shared_ptr<TamorGroup>& group) {
     if (!group || group->gid.empty()) return group;
     std::shared_ptr<TamorGroup> cached;

@@ -122,6 +122,9 @@ public:
     void setUserOnlineByTimeout(StorageId uid, bool online, bool byTimeout);
     std::shared_ptr<TamorUser> addUser(const std::shared_ptr<TamorUser>& user);
     std::shared_ptr<TamorUser> getUser(StorageId uid) const;
+    // Members named in the dative case (what a reply line shows, "to whom"): their names become
+    // the cached members' dative names; a member not cached yet is cached from the id alone.
+    void addDativeNames(const std::vector<std::shared_ptr<TamorUser>>& named);
     std::shared_ptr<TamorGroup> addGroup(const std::shared_ptr<TamorGroup>& group);
     std::shared_ptr<TamorGroup> getGroup(StorageId gid) const;
     void addCity(const std::shared_ptr<TamorCity>& city);

@@ -355,20 +355,9 @@ void GroupsController::topicCommentsDidLoad(const std::shared_ptr<TamorRequest>&
     if (auto answer = request->responseAs<execute_res>()) {
         if (auto plain = answer->customParam<users_get_res>("users3"); plain && plain->users)
             for (const auto& user : *plain->users) storage->addUser(user);
-        // The dative names are what a reply line shows ("to whom"); they go onto the cached
-        // member, who is created from the id alone when the cache lacks them.
-        if (auto dative = answer->customParam<users_get_res>("users2"); dative && dative->users) {
-            for (const auto& u : *dative->users) {
-                auto cached = storage->getUser(u->uid);
-                if (!cached) {
-                    auto bare = std::make_shared<TamorUser>();
-                    bare->uid = u->uid;
-                    cached = storage->addUser(bare);
-                }
-                cached->first_name_dat = u->first_name;
-                cached->last_name_dat = u->last_name;
-            }
-        }
+        // The dative names are what a reply line shows ("to whom").
+        if (auto dative = answer->customParam<users_get_res>("users2"); dative && dative->users)
+            storage->addDativeNames(*dative->users);
     }
     carrier->senderGUID = request->senderGUID;
     post(kTopicCommentsDidLoaded, carrier);

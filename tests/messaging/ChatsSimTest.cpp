@@ -50,19 +50,7 @@ protected:
         enginetest::forgetSession(*sim_);
     }
 
-    // Runs the main loop until name is posted (again), and gives that post.
-    core::Notification waitFor(const std::string& name) {
-        auto seen = [&] {
-            std::size_t count = 0;
-            for (const auto& n : notes) count += n.name == name;
-            return count;
-        };
-        const std::size_t before = seen();
-        EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return seen() > before; }, 15)) << name;
-        for (auto it = notes.rbegin(); it != notes.rend(); ++it)
-            if (it->name == name) return *it;
-        return {};
-    }
+    core::Notification waitFor(const std::string& name) { return enginetest::waitForPost(notes, name); }
     // A method's answer as member `as` sees it, straight from the simulator.
     static Json callAs(std::int64_t as, const std::string& method, const Json& params) {
         return sim_->control("call", {{"as", as}, {"method", method}, {"params", params}})["response"];

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SDK/api/TamorAPIController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/Connection.h"
 #include "sim/Simulator.h"
@@ -38,6 +41,21 @@ protected:
     static void TearDownTestSuite() { stopTrusted(sim_); }
     static inline sim::Simulator* sim_ = nullptr;
 };
+
+// Runs the main loop until `name` is posted once more than `notes` (what a test's observer
+// records) already holds, and gives that post; an empty one, and a test failure, after 15 s.
+inline core::Notification waitForPost(const std::vector<core::Notification>& notes, const std::string& name) {
+    auto seen = [&] {
+        std::size_t count = 0;
+        for (const auto& n : notes) count += n.name == name;
+        return count;
+    };
+    const std::size_t before = seen();
+    EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return seen() > before; }, 15)) << name;
+    for (auto it = notes.rbegin(); it != notes.rend(); ++it)
+        if (it->name == name) return *it;
+    return {};
+}
 
 // Fails the running test when the simulator cannot be reached or refuses the sign-in.
 inline void signInDemoMember(sim::Simulator& sim) {

@@ -50,19 +50,7 @@ protected:
         enginetest::forgetSession(*sim_);
     }
 
-    // Runs the main loop until name is posted (again), and gives that post.
-    core::Notification waitFor(const std::string& name) {
-        auto seen = [&] {
-            std::size_t count = 0;
-            for (const auto& n : notes) count += n.name == name;
-            return count;
-        };
-        const std::size_t before = seen();
-        EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return seen() > before; }, 15)) << name;
-        for (auto it = notes.rbegin(); it != notes.rend(); ++it)
-            if (it->name == name) return *it;
-        return {};
-    }
+    core::Notification waitFor(const std::string& name) { return enginetest::waitForPost(notes, name); }
     // The carrier a composite call announced, after checking that every call of its script
     // succeeded.
     template <class Carrier>
