@@ -1,0 +1,16 @@
+#include "app/tour/TourStep.h"
+#include "app/tour/TourSteps.h"
+
+namespace tour {
+
+std::vector<Step> script() {
+    std::vector<Step> steps;
+    auto add = [&steps](std::vector<Step> more) {
+        for (auto& s : more) steps.push_back(std::move(s));
+    };
+    // One line per screen, in the order a person would meet them.
+    add(shellSteps());
+    return steps;
+}
+
+}  // namespace tour

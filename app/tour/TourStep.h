@@ -1,0 +1,27 @@
+#pragma once
+// A step of the tour: it brings the program to one state through the Driver; the tour then
+// writes a picture of the screen as <name>-<idiom>-<orientation>.png. Steps run in order in one
+// program, each starting where the previous one left the screens, so a step that opens a screen
+// closes it again in the next step or at its own end through `reset`.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/tour/TourDriver.h"
+
+namespace tour {
+
+struct Step {
+    std::string name;
+    // Brings the screen to the state the picture shows; false fails the step.
+    std::function<bool(Driver&)> play;
+    // Which devices the step runs on; a step for the phone only says so.
+    bool phone = true;
+    bool tablet = true;
+};
+
+// Every screen's steps, in the order the tour plays them. Each screen adds its steps in a file
+// of its own here (ShellSteps.cpp, ChatSteps.cpp, ...) and one line in TourScript.cpp.
+std::vector<Step> script();
+
+}  // namespace tour

@@ -1,0 +1,12 @@
+#pragma once
+// The steps each screen contributes to the tour; one function per screen, defined in its own
+// file beside this one.
+#include <vector>
+
+#include "app/tour/TourStep.h"
+
+namespace tour {
+
+std::vector<Step> shellSteps();  // root, cache-question, banner, attachments
+
+}  // namespace tour
