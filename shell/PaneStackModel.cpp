@@ -38,11 +38,16 @@ void PaneStackModel::relayoutRolesOnly() {
     }
 }
 
-std::optional<PaneStackModel::Move> PaneStackModel::append(double paneWidth, std::optional<double> invokerRight) {
+double PaneStackModel::place(double paneWidth, std::optional<double> invokerRight) {
     if (panes_.empty()) marker1Hidden_ = marker2Hidden_ = true;
     if (invokerRight) viewXPosition_ = *invokerRight;
     if (panes_.empty()) viewXPosition_ = 0;
     panes_.push_back(Pane{viewXPosition_, paneWidth, false});
+    return viewXPosition_;
+}
+
+std::optional<PaneStackModel::Move> PaneStackModel::append(double paneWidth, std::optional<double> invokerRight) {
+    place(paneWidth, invokerRight);
     return relayout();
 }
 
@@ -345,4 +350,8 @@ void PaneStackModel::rotate(double newWidth, double newHeight) {
         }
     }
     for (int i = 0; i <= last(); ++i) setHidden(i, !(i == right_ || i == left_ || i == left2_));
+}
+
+void PaneStackModel::showRoles() {
+    for (int i : {left_, right_, left2_}) setHidden(i, false);
 }

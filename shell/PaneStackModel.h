@@ -81,8 +81,10 @@ public:
     // Removes one pane from anywhere (a screen taken out to be opened again); roles that
     // pointed past the end follow the stack's new length without moving anything.
     void removeAt(std::size_t index);
-    // Adds a pane of width w at the end. invokerRight: the right edge of the invoking
-    // controller's view, when there is an invoker. Returns the re-layout to animate.
+    // Adds a pane of width w at the end, at the right edge of the invoking controller's view
+    // (invokerRight, when there is an invoker) or at 0 as the first pane; answers its x.
+    double place(double w, std::optional<double> invokerRight);
+    // place, then relayout.
     std::optional<Move> append(double w, std::optional<double> invokerRight);
     // Removes the last pane; with panes left, re-lays them out.
     std::optional<Move> popLast();
@@ -99,6 +101,13 @@ public:
 
     // --- Rotation: the panes' view is now width x height.
     void rotate(double width, double height);
+    // After a rotation: the panes in the roles show again.
+    void showRoles();
+    // The panes' view changed size without a rotation (its first frame): nothing moves.
+    void setSize(double width, double height) {
+        width_ = width;
+        height_ = height;
+    }
 
 private:
     double x(int i) const { return i >= 0 ? panes_[static_cast<std::size_t>(i)].x : 0; }

@@ -14,7 +14,8 @@ class TamorMessage;
 
 class ShellNeighbours {
 public:
-    enum class Tab { News, Wall, Messages, Contacts, Media };
+    // Groups: the member's own groups, a row of the tablet menu (the phone has no such tab).
+    enum class Tab { News, Wall, Messages, Contacts, Media, Groups };
     using TabFactory = std::function<std::shared_ptr<ContainerViewController>()>;
     // The chat screen for a dialog descriptor (see ChatScreen).
     using ChatScreenFactory = std::function<ui::ViewControllerPtr(const std::shared_ptr<TamorMessage>& dialog)>;
