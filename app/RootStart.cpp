@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
+#include "shell/PanestackViewController.h"
 #include "shell/iPadMainViewController.h"
 
 namespace app {

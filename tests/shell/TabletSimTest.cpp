@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "shell/ContainerViewController.h"
 #include "shell/PanestackViewController.h"
 #include "shell/ScreenRoles.h"
 #include "shell/ShellNeighbours.h"
