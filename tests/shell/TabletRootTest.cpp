@@ -3,6 +3,8 @@
 // popover, the hit test over the menu and the logout teardown.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SDK/methods/AuthMethods.h"
 #include "SDK/methods/CountersMethods.h"
 #include "SDK/methods/MessagesMethods.h"
@@ -23,6 +25,7 @@
 #include "shell/iPadMainViewController.h"
 #include "shell/iPadMenuViewController.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "views/UIFastLabel.h"
 
 namespace {
 
@@ -271,34 +274,54 @@ TEST_F(TabletRoot, APaneSlidOverTheMenuTakesTheTouchesThere) {
     EXPECT_TRUE(hit->isDescendantOfView(root->menuViewController()->view().get()));
 }
 
-TEST_F(TabletRoot, DragOnTouchesSnapsAndButtonsKeepTheirTouches) {
-    auto root = showRoot();
-    auto a = pane("a");
-    iPadMainViewController::pushViewControllerFromLastController(a);  // news at C, a at 0
-    auto button = std::make_shared<ui::Button>();
-    button->setFrame({100, 100, 100, 40});
-    a->view()->addSubview(button);
-    auto panes = root->panestackViewController();
+TEST_F(TabletRoot, DragOnTouchesSnapsAndOnlyLiveControlsKeepTheirTouches) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<ui::View>()> make;
+        bool drags;
+    };
+    const Case cases[] = {
+        {"a plain view", [] { return std::make_shared<ui::View>(); }, true},
+        {"a button", [] { return std::make_shared<ui::Button>(); }, false},
+        {"a disabled button",
+         [] {
+             auto b = std::make_shared<ui::Button>();
+             b->setEnabled(false);
+             return b;
+         },
+         true},
+        {"rich text", [] { return std::make_shared<UIFastLabel>(); }, true},
+    };
+    for (const auto& c : cases) {
+        iPadMainViewController::CleanInstance();
+        auto root = showRoot();
+        auto a = pane("a");
+        iPadMainViewController::pushViewControllerFromLastController(a);  // news at C, a at 0
+        auto target = c.make();
+        target->setFrame({100, 100, 200, 60});
+        a->view()->addSubview(target);
 
-    auto dragFrom = [&](ui::Point from, double dx) {
+        // From the middle of the target, 200 pt right: a follows 100 pt, then snaps onto the
+        // collapsed news pane's edge and both bounce.
+        const ui::Point from{288 + 200, 20 + 4 + 130};
         window->touchDown(0, from);
         for (int i = 1; i <= 10; ++i) {
-            window->touchMove(0, {from.x + dx * i / 10, from.y});
+            window->touchMove(0, {from.x + 20 * i, from.y});
             loop.advance(0.01);
         }
-        window->touchUp(0, {from.x + dx, from.y});
-    };
-    dragFrom({288 + 150, 120 + 20}, 200);  // on the button: the panes stay
-    loop.advance(1);
-    EXPECT_EQ(paneXs(root), (std::vector<double>{C, 0}));
-
-    dragFrom({288 + 300, 600}, 200);  // a moves 100 pt, then snaps onto the collapsed news
-    EXPECT_EQ(paneXs(root), (std::vector<double>{C, 256}));
-    loop.advance(0.25);  // the snap ends and both panes bounce
-    EXPECT_TRUE(a->view()->animationForKey("bounceAnimationRight"));
-    EXPECT_TRUE(stack(root)[0]->view()->animationForKey("bounceAnimationLeft"));
-    loop.advance(1);
-    EXPECT_EQ(panes->model().dragDirection(), PaneStackModel::Direction::None);
+        window->touchUp(0, {from.x + 200, from.y});
+        if (!c.drags) {
+            loop.advance(1);
+            EXPECT_EQ(paneXs(root), (std::vector<double>{C, 0})) << c.what;
+            continue;
+        }
+        EXPECT_EQ(paneXs(root), (std::vector<double>{C, 256})) << c.what;
+        loop.advance(0.25);
+        EXPECT_TRUE(a->view()->animationForKey("bounceAnimationRight")) << c.what;
+        EXPECT_TRUE(stack(root)[0]->view()->animationForKey("bounceAnimationLeft")) << c.what;
+        loop.advance(1);
+        EXPECT_EQ(root->panestackViewController()->model().dragDirection(), PaneStackModel::Direction::None);
+    }
 }
 
 TEST_F(TabletRoot, PullingTheFirstPaneFarRightClosesTheOthers) {
