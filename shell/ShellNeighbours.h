@@ -1,9 +1,9 @@
 #pragma once
-// What the shell needs of subsystems built after it: the five tab screens, the conversation
-// screen, the audio player screen, and the logout reset of the people, media and groups data
-// controllers. Each subsystem installs its part at start; until then the tabs and the
-// conversation screen are placeholders that say so, there is no player, and there is nothing
-// to reset. Main thread only.
+// What the shell needs of subsystems built after it: the five tab screens (and the groups
+// screen of the tablet menu), the conversation screen, the audio player screen, and the logout
+// reset of the people, media and groups data controllers. Each subsystem installs its part at
+// start; until then the tabs and the conversation screen are placeholders that say so, there
+// is no player, and there is nothing to reset. Main thread only.
 #include <functional>
 #include <memory>
 

@@ -4,6 +4,7 @@
 #include "app/tour/TourSteps.h"
 #include "messaging/ChatScreens.h"
 #include "messaging/MessagesController.h"
+#include "messaging/MessagesNotifications.h"
 #include "platform/core/Strings.h"
 #include "shell/PanestackViewController.h"
 #include "shell/iPadMainViewController.h"
@@ -22,10 +23,11 @@ std::size_t paneCount() {
 }
 
 bool openDialogsAndAConversation(Driver& driver) {
-    if (!driver.waitForLog("dialogs loaded", 15)) return false;
+    auto engine = MessagesController::sharedController();
+    if (engine->dialogsArray.empty() && !driver.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15))
+        return false;
     if (!driver.tap(core::Strings::localized("Messages Caption"))) return false;
     driver.wait(0.5);
-    auto engine = MessagesController::sharedController();
     auto screens = ChatScreens::shared();
     if (engine->dialogsArray.empty() || !screens) return false;
     // The same route as a tapped notification: the conversation opens after the last pane.
