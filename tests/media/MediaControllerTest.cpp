@@ -210,7 +210,9 @@ TEST_F(MediaControllerTest, AlbumsListPutsTheVirtualAlbumsFirst) {
         for (const auto& a : *albums->albums) aids.push_back(a->aid.toInt64());
         EXPECT_EQ(aids, c.aids) << c.owner;
         for (const auto& a : *albums->albums) {
-            if (a->aid.toInt64() <= 0) EXPECT_EQ(a->owner_id.toInt64(), c.owner);
+            if (a->aid.toInt64() <= 0) {
+                EXPECT_EQ(a->owner_id.toInt64(), c.owner);
+            }
             if (a->aid.toInt64() == -100) {
                 EXPECT_EQ(a->title.toString(), c.taggedTitle);
             }
