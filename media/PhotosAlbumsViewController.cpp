@@ -44,6 +44,18 @@ std::shared_ptr<ui::NavigationController> stackOf(const ui::ViewController& scre
     return MainViewController::Instance();
 }
 
+struct AlbumCell : ui::TableViewCell {
+    using ui::TableViewCell::TableViewCell;
+    std::shared_ptr<ui::ImageView> cover;
+    std::shared_ptr<ui::Label> title, count;
+};
+
+struct LastCell : ui::TableViewCell {
+    using ui::TableViewCell::TableViewCell;
+    std::shared_ptr<ui::ActivityIndicator> spinner;
+    std::shared_ptr<ui::Label> label;
+};
+
 }  // namespace
 
 std::shared_ptr<PhotosAlbumsViewController> PhotosAlbumsViewController::initWithUid(const TamorValue& ownerId) {
@@ -193,9 +205,9 @@ double PhotosAlbumsViewController::tableViewHeightForRowAtIndexPath(ui::TableVie
 ui::TableViewCellPtr PhotosAlbumsViewController::tableViewCellForRowAtIndexPath(ui::TableView& t,
                                                                                 const ui::IndexPath& ip) {
     if (ip.row >= static_cast<int>(getAlbumsArray.size())) {
-        auto cell = t.dequeueReusableCellWithIdentifier(kLastCell);
+        auto cell = std::dynamic_pointer_cast<LastCell>(t.dequeueReusableCellWithIdentifier(kLastCell));
         if (!cell) {
-            cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kLastCell);
+            cell = std::make_shared<LastCell>(ui::TableViewCellStyle::Default, kLastCell);
             cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
             auto spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
             spinner->setHidesWhenStopped(true);
@@ -206,9 +218,11 @@ ui::TableViewCellPtr PhotosAlbumsViewController::tableViewCellForRowAtIndexPath(
             label->setBackgroundColor(gfx::Color::clear());
             cell->contentView()->addSubview(spinner);
             cell->contentView()->addSubview(label);
+            cell->spinner = spinner;
+            cell->label = label;
         }
-        auto spinner = std::static_pointer_cast<ui::ActivityIndicator>(cell->contentView()->subviews()[0]);
-        auto label = std::static_pointer_cast<ui::Label>(cell->contentView()->subviews()[1]);
+        auto spinner = cell->spinner;
+        auto label = cell->label;
         spinner->setFrame({(t.bounds().width() - 20) / 2, 15, 20, 20});
         label->setFrame({(t.bounds().width() - 320) / 2, 0, 320, 50});
         if (loading) {
@@ -224,9 +238,9 @@ ui::TableViewCellPtr PhotosAlbumsViewController::tableViewCellForRowAtIndexPath(
         }
         return cell;
     }
-    auto cell = t.dequeueReusableCellWithIdentifier(kAlbumCell);
+    auto cell = std::dynamic_pointer_cast<AlbumCell>(t.dequeueReusableCellWithIdentifier(kAlbumCell));
     if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kAlbumCell);
+        cell = std::make_shared<AlbumCell>(ui::TableViewCellStyle::Default, kAlbumCell);
         auto white = std::make_shared<ui::View>(cell->bounds());
         white->setBackgroundColor(gfx::Color::white());
         cell->setBackgroundView(white);
@@ -259,12 +273,14 @@ ui::TableViewCellPtr PhotosAlbumsViewController::tableViewCellForRowAtIndexPath(
         for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{shadow, cover, title, count, separator, arrow})
             cell->contentView()->addSubview(v);
         cell->textLabel()->setHidden(true);
+        cell->cover = cover;
+        cell->title = title;
+        cell->count = count;
     }
     auto album = getAlbumsArray[static_cast<size_t>(ip.row)];
-    const auto& parts = cell->contentView()->subviews();
-    auto cover = std::static_pointer_cast<ui::ImageView>(parts[1]);
-    auto title = std::static_pointer_cast<ui::Label>(parts[2]);
-    auto count = std::static_pointer_cast<ui::Label>(parts[3]);
+    auto cover = cell->cover;
+    auto title = cell->title;
+    auto count = cell->count;
     auto loader = TamorImageLoader::Instance();
     const std::string url = album->thumb_src.toString();
     gfx::Image image = loader->getImageFromMemoryForImageViewAndFilterCancel(url, cover, kCoverFilter, true);

@@ -29,6 +29,19 @@ constexpr const char* kPhotoCell = "cellPlay";
 constexpr const char* kStatusCell = "LoadingCell";
 constexpr const char* kNetworkAvailable = "networkAvailable";
 
+// A row of thumbnails, reused with its seven image views.
+struct PhotoRowCell : ui::TableViewCell {
+    using ui::TableViewCell::TableViewCell;
+    std::vector<std::shared_ptr<ui::ImageView>> thumbs;
+};
+
+// The last row: a spinner while a page loads, else the number of photos.
+struct StatusCell : ui::TableViewCell {
+    using ui::TableViewCell::TableViewCell;
+    std::shared_ptr<ui::ActivityIndicator> spinner;
+    std::shared_ptr<ui::Label> label;
+};
+
 }  // namespace
 
 std::shared_ptr<PhotosView> PhotosView::create(const ui::Rect& frame) {
@@ -200,11 +213,11 @@ ui::TableViewCellPtr PhotosView::tableViewCellForRowAtIndexPath(ui::TableView& t
 }
 
 ui::TableViewCellPtr PhotosView::photoCell(ui::TableView& t, int row) {
-    auto cell = t.dequeueReusableCellWithIdentifier(kPhotoCell);
+    auto cell = std::dynamic_pointer_cast<PhotoRowCell>(t.dequeueReusableCellWithIdentifier(kPhotoCell));
     const double g = gap();
     auto frameAt = [g](int k) { return ui::Rect{g + (g + kThumbSize) * k, 3, kThumbSize, kThumbSize}; };
     if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, kPhotoCell);
+        cell = std::make_shared<PhotoRowCell>(ui::TableViewCellStyle::Subtitle, kPhotoCell);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
         auto white = std::make_shared<ui::View>(cell->bounds());
         white->setBackgroundColor(gfx::Color::white());
@@ -235,13 +248,13 @@ ui::TableViewCellPtr PhotosView::photoCell(ui::TableView& t, int row) {
             press->minimumPressDuration = 0.5;
             thumb->addGestureRecognizer(press);
             cell->contentView()->addSubview(thumb);
+            cell->thumbs.push_back(thumb);
         }
     }
     auto loader = TamorImageLoader::Instance();
-    const auto& thumbs = cell->contentView()->subviews();
     const int n = perRow();
-    for (int k = 0; k < kMaxPerRow && k < static_cast<int>(thumbs.size()); ++k) {
-        auto thumb = std::static_pointer_cast<ui::ImageView>(thumbs[static_cast<size_t>(k)]);
+    for (int k = 0; k < kMaxPerRow; ++k) {
+        const auto& thumb = cell->thumbs[static_cast<size_t>(k)];
         thumb->setImage({});
         thumb->setHidden(true);
         thumb->setFrame(frameAt(k));
@@ -265,9 +278,9 @@ ui::TableViewCellPtr PhotosView::photoCell(ui::TableView& t, int row) {
 }
 
 ui::TableViewCellPtr PhotosView::statusCell(ui::TableView& t) {
-    auto cell = t.dequeueReusableCellWithIdentifier(kStatusCell);
+    auto cell = std::dynamic_pointer_cast<StatusCell>(t.dequeueReusableCellWithIdentifier(kStatusCell));
     if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kStatusCell);
+        cell = std::make_shared<StatusCell>(ui::TableViewCellStyle::Default, kStatusCell);
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
         auto spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
         spinner->setFrame({(cell->bounds().width() - 20) / 2, 15, 20, 20});
@@ -284,10 +297,11 @@ ui::TableViewCellPtr PhotosView::statusCell(ui::TableView& t) {
         cell->contentView()->addSubview(spinner);
         cell->contentView()->addSubview(label);
         cell->contentView()->setBackgroundColor(gfx::Color::clear());
+        cell->spinner = spinner;
+        cell->label = label;
     }
-    const auto& parts = cell->contentView()->subviews();
-    auto spinner = std::static_pointer_cast<ui::ActivityIndicator>(parts[0]);
-    auto label = std::static_pointer_cast<ui::Label>(parts[1]);
+    auto spinner = cell->spinner;
+    auto label = cell->label;
     label->setFrame({(t.bounds().width() - 320) / 2, 0, 320, 50});
     const int held = static_cast<int>(getPhotosArray.size());
     if (endReached || (held >= totalPhotosCount && !loading)) {

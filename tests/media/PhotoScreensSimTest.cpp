@@ -14,6 +14,7 @@
 #include "media/PhotosView.h"
 #include "platform/core/Device.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -90,6 +91,7 @@ TEST_F(PhotoScreensSim, AlbumsOpenAGridThatPagesAndOpensTheViewerAtTheTappedPhot
     auto viewer = std::dynamic_pointer_cast<ImageViewer>(navigation->topViewController());
     ASSERT_TRUE(viewer);
     viewer->view()->layoutIfNeeded();
+    viewer->viewWillAppear(false);
     EXPECT_EQ(viewer->currentIndex, 40);
     EXPECT_EQ(viewer->Attach, grid->getPhotosArray[40]);
     EXPECT_EQ(viewer->album_.toInt64(), kLongAlbum);
@@ -193,8 +195,15 @@ TEST_F(PhotoScreensSim, NewAlbumFormCreatesOrSaysWhy) {
     ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
     ui::AlertView::visibleAlerts().front()->dismissWithClickedButtonIndexAnimated(0, false);
 
-    // A name of spaces only is a name.
+    // A name of spaces only is a name: it is sent (the service refuses it, and the form says so).
     form->nameField->setText("   ");
+    form->doneButtonClick();
+    EXPECT_TRUE(form->creating);
+    ASSERT_TRUE(waitUntil([&] { return !form->creating; }));
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    ui::AlertView::visibleAlerts().front()->dismissWithClickedButtonIndexAnimated(0, false);
+
+    form->nameField->setText("Harbour walk");
     form->pickerViewDidSelectRowInComponent(*form->privacyPicker, 2, 0);
     form->doneButtonClick();
     ASSERT_TRUE(waitUntil([&] { return !form->creating; }));
