@@ -8,5 +8,6 @@
 namespace tour {
 
 std::vector<Step> shellSteps();  // root, cache-question, banner, attachments
+std::vector<Step> mediaSteps();  // albums, photo-grid, photo-viewer
 
 }  // namespace tour
