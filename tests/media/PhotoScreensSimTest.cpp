@@ -4,6 +4,8 @@
 // grid, and the new-album form creates an album or says why it could not.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/model/TamorLikes.h"
 #include "media/ImageViewer.h"
@@ -13,6 +15,8 @@
 #include "media/PhotosSelectViewController.h"
 #include "media/PhotosView.h"
 #include "platform/core/Device.h"
+#include "platform/core/Paths.h"
+#include "views/LoadingView.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
@@ -145,6 +149,39 @@ TEST_F(PhotoScreensSim, GridDeletesOnlyWhatTheMemberMayAndTheServiceLosesIt) {
     ASSERT_TRUE(waitUntil([&] {
         return callAs(kDemo, "photos.get", {{"aid", kLongAlbum}, {"limit", 1}})[0] == total - 1;
     }));
+}
+
+TEST_F(PhotoScreensSim, PickedPhotoIsUploadedIntoTheOpenAlbumAndItsFileRemoved) {
+    core::Paths::configure(dir.path().string());
+    auto created = callAs(kDemo, "photos.createAlbum", {{"title", "Quay"}});
+    auto album = TamorPhotoAlbum::initWithDictionary(created);
+    ASSERT_TRUE(album);
+    auto screen = PhotosSelectViewController::initWithAlbum(album);
+    auto grid = PhotosView::create({0, 0, 320, 480});
+    screen->setPhotosView(grid);
+    grid->setOwnerIdAndAlbumId(kDemo, album->aid);
+    navigation = ui::NavigationController::initWithRootViewController(screen);
+    navigation->view()->layoutIfNeeded();
+    ASSERT_TRUE(waitUntil([&] { return !grid->loading; }));
+    EXPECT_TRUE(grid->getPhotosArray.empty());
+    EXPECT_TRUE(screen->mayUpload());
+
+    ui::ImagePickerController picker;
+    ui::ImagePickerMediaInfo info;
+    info.mediaType = ui::kMediaTypeImage;
+    info.originalImage = gfx::Image::blank({800, 600});
+    screen->imagePickerControllerDidFinishPickingMediaWithInfo(picker, info);
+    ASSERT_TRUE(screen->uploadingFile);
+    const std::string file = *screen->uploadingFile;
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_TRUE(LoadingView::sharedLoadingView()->isShowed());
+    ASSERT_TRUE(waitUntil([&] { return grid->getPhotosArray.size() == 1; }));
+    EXPECT_EQ(grid->getPhotosArray[0]->aid.toInt64(), album->aid.toInt64());
+    EXPECT_EQ(grid->totalPhotosCount, 1);
+    EXPECT_FALSE(LoadingView::sharedLoadingView()->isShowed());
+    EXPECT_EQ(LoadingView::sharedLoadingView()->progressLabel->text(), "100%");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    core::Paths::configure("");
 }
 
 TEST_F(PhotoScreensSim, GridLaysOutItsRowsForTheDevice) {
