@@ -2,6 +2,7 @@
 // tab shows the member's albums, a tap opens the album of sixty photos, and a tap on its first
 // thumbnail opens the viewer. The tablet has no Media tab yet, so these run on the phone.
 #include "app/tour/TourSteps.h"
+#include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 
 namespace tour {
@@ -16,7 +17,10 @@ std::vector<Step> mediaSteps() {
     std::vector<Step> steps;
     steps.push_back({"albums",
                      [](Driver& d) {
-                         return d.tap(core::Strings::localized("Media Caption")) && d.waitForView(kLongAlbum, 15) &&
+                         // The Media tab by its title, else by its place: the last of five along the bottom.
+                         const bool tapped = d.tap(core::Strings::localized("Media Caption")) ||
+                                             d.tapAt({320 - 32, core::Device::profile()->screenHeight - 24});
+                         return tapped && d.waitForView(kLongAlbum, 15) &&
                                 (d.wait(1.0), true);
                      },
                      true, false});
