@@ -18,6 +18,7 @@
 #include "app/EngineStart.h"
 #include "app/FriendsOnStart.h"
 #include "app/GroupsNewsOnStart.h"
+#include "app/MediaOnStart.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
 #include "app/PlayAudioOnStart.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::installOverlays();
+    app::installMediaScreens();
     AudioRowPlayer::install();
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
