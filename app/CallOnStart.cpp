@@ -16,7 +16,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/media/SoundDevice.h"
+#include "shell/AppDelegate.h"
 #include "shell/CallAction.h"
+#include "shell/UIWindowMy.h"
 #include "sim/Simulator.h"
 #include "storage/APIStorage.h"
 
@@ -56,6 +58,11 @@ std::shared_ptr<VoipAudio>& callAudio() {
     return a;
 }
 
+sim::Simulator*& simulator() {
+    static sim::Simulator* s = nullptr;
+    return s;
+}
+
 std::shared_ptr<media::SoundDevice> soundDevice(const Options& options) {
     if (!options.callAudioIn.empty() || !options.callAudioOut.empty()) {
         std::string error;
@@ -68,7 +75,16 @@ std::shared_ptr<media::SoundDevice> soundDevice(const Options& options) {
 
 }  // namespace
 
-void installCallEngine(const Options& options) {
+void installCallEngine(const Options& options, sim::Simulator* embedded) {
+    simulator() = embedded;
+    if (embedded) {
+        if (!options.mediaServer.empty()) {
+            embedded->control("voip", {{"rtmp_url", options.mediaServer}});
+        } else {
+            std::string error;
+            if (embedded->startCallRelay(error).empty()) core::logError("calls: " + error);
+        }
+    }
     auto engine = VoipController::sharedController();
     std::weak_ptr<VoipController> weak = engine;
     callAudio() = std::make_shared<VoipAudio>(soundDevice(options), [weak](const std::uint8_t* body, std::size_t size) {
@@ -77,7 +93,11 @@ void installCallEngine(const Options& options) {
     engine->setAudio(callAudio());
     CallEngine::setShared(engine);
     CallMusic::setShared(std::make_shared<PlayerMusic>());
-    presenter() = std::make_shared<CallPresenter>(engine);
+    presenter() = std::make_shared<CallPresenter>(engine, []() -> std::shared_ptr<ui::ViewController> {
+        auto delegate = AppDelegate::Instance();
+        if (!delegate || !delegate->window()) return nullptr;
+        return std::dynamic_pointer_cast<ui::ViewController>(delegate->window()->rootViewController());
+    });
     CallScreens::setShared(presenter());
     CallAction::install([](const std::shared_ptr<TamorUser>& user, const std::shared_ptr<ui::ViewController>& from,
                            std::function<void()> willDismiss) {
@@ -90,12 +110,7 @@ void callOnStart(std::int64_t uid, sim::Simulator* embedded, const Options& opti
         core::logError("--call: not signed in, no call placed");
         return;
     }
-    if (embedded) {
-        sim::Json settings = {{"auto_answer", true}};
-        if (!options.mediaServer.empty()) settings["rtmp_url"] = options.mediaServer;
-        else settings["relay"] = true;
-        embedded->control("voip", settings);
-    }
+    if (embedded) embedded->control("voip", {{"auto_answer", true}});
     static const int owner = 0;
     auto& center = core::NotificationCenter::defaultCenter();
     for (const char* name : {callnotes::kCallDidAccepted, callnotes::kCallDidInited, callnotes::kCallDidDeclined}) {
@@ -130,6 +145,14 @@ void callOnStart(std::int64_t uid, sim::Simulator* embedded, const Options& opti
     }
     // With a window the call screen shows the call; without one the engine places it alone.
     if (!presenter() || !presenter()->placeCall(user, nullptr, nullptr)) VoipController::sharedController()->startVoipWithUser(uid);
+}
+
+bool ringFromMember(std::int64_t uid) {
+    auto* sim = simulator();
+    if (!sim) return false;
+    const auto me = core::jsonToInt64(TamorAPIController::Instance()->user_id);
+    auto answer = sim->control("call", {{"as", uid}, {"method", "voip.start"}, {"params", {{"user_id", me}}}});
+    return answer.contains("response") && answer["response"].contains("id");
 }
 
 }  // namespace app

@@ -13,7 +13,12 @@ class Simulator;
 
 namespace app {
 
-void installCallEngine(const Options& options);
+// With the built-in simulator (embedded), calls carry their media through the simulator's own
+// relay unless options name a media server.
+void installCallEngine(const Options& options, sim::Simulator* embedded);
+// The built-in simulator's member uid calls the signed-in member (the long poll brings the
+// call, which rings on the call screen). False without the built-in simulator.
+bool ringFromMember(std::int64_t uid);
 // Places a call to member uid and logs what becomes of it. With the built-in simulator, its
 // called member answers at once and echoes what it hears through the simulator's own media
 // relay (or mediaServer, when set, is the RTMP server it names). Hung up after

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         if (ok) {
             app::launchShell();
             if (TamorAPIController::Instance()->isSignedIn()) {
-                app::installCallEngine(*options);
+                app::installCallEngine(*options, service->embedded.get());
                 app::startMessagingEngine();
                 app::loadAvatarOnStart();
                 app::loadFriendsOnStart();

@@ -23,11 +23,13 @@ private:
 
 }  // namespace
 
-CallPresenter::CallPresenter(std::shared_ptr<VoipController> engine) : engine_(std::move(engine)) {}
+CallPresenter::CallPresenter(std::shared_ptr<VoipController> engine, RootFinder root)
+    : engine_(std::move(engine)), root_(std::move(root)) {}
 
 std::shared_ptr<VoipController> CallPresenter::engine() { return engine_ ? engine_ : VoipController::sharedController(); }
 
-std::shared_ptr<ui::ViewController> CallPresenter::rootController() {
+std::shared_ptr<ui::ViewController> CallPresenter::rootController() const {
+    if (root_) return root_();
     auto window = ui::Application::sharedApplication().keyWindow();
     if (!window) return nullptr;
     return std::dynamic_pointer_cast<ui::ViewController>(window->rootViewController());
@@ -56,13 +58,19 @@ bool CallPresenter::placeCall(const std::shared_ptr<TamorUser>& user, const std:
     auto e = engine();
     if (!user || !e->callOver()) return false;
     auto over = from ? from : rootController();
-    if (!over) return false;
+    if (!over) {
+        core::logInfo("call: no screen to show the call over");
+        return false;
+    }
     auto screen = CallViewController::create(e);
     screen->setOwnedDelegate(std::make_shared<DismissCallback>(std::move(willDismiss)));
     screen->setStatus(callstatus::kOutgoing);
     screen->setOwnerUser(user);
     // Animated over the tablet's root, at once over the phone's navigation.
-    if (!over->presentViewControllerAnimatedCompletion(screen, core::Device::isTablet())) return false;
+    if (!over->presentViewControllerAnimatedCompletion(screen, core::Device::isTablet())) {
+        core::logInfo("call: the call screen could not be shown");
+        return false;
+    }
     current_ = screen;
     e->startVoipWithUser(user->uid.toInt64());
     return true;

@@ -12,8 +12,10 @@ class VoipController;
 
 class CallPresenter : public CallScreens {
 public:
-    // engine: the call engine the screens drive (the process's one when null).
-    explicit CallPresenter(std::shared_ptr<VoipController> engine = nullptr);
+    using RootFinder = std::function<std::shared_ptr<ui::ViewController>()>;
+    // engine: the call engine the screens drive (the process's one when null). root: the
+    // controller at the root of the screens (the key window's root when empty).
+    explicit CallPresenter(std::shared_ptr<VoipController> engine = nullptr, RootFinder root = nullptr);
 
     // A modal screen is up over the key window's root: an incoming call must not cover it.
     bool isBusy() override;
@@ -30,8 +32,9 @@ public:
 
 private:
     std::shared_ptr<VoipController> engine();
-    static std::shared_ptr<ui::ViewController> rootController();
+    std::shared_ptr<ui::ViewController> rootController() const;
 
     std::shared_ptr<VoipController> engine_;
+    RootFinder root_;
     std::weak_ptr<CallViewController> current_;
 };

@@ -8,5 +8,6 @@
 namespace tour {
 
 std::vector<Step> shellSteps();  // root, cache-question, banner, attachments
+std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended
 
 }  // namespace tour

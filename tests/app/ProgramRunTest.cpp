@@ -95,7 +95,8 @@ TEST(ProgramRun, CallCarriesSoundAndPictureBothWaysThroughTheSimulator) {
     ASSERT_EQ(std::sscanf(log.c_str() + video, "call video: %d pictures drawn, %d of the peer's frames", &drawn, &frames), 2);
     EXPECT_GT(drawn, 30) << log;
     EXPECT_GT(frames, 10) << log;
-    EXPECT_NE(log.find("newest 255x312 points"), std::string::npos) << log;
+    // The peer's 288 x 352 picture fitted into the phone's 320 x 224 video view.
+    EXPECT_NE(log.find("newest 183x224 points"), std::string::npos) << log;
 
     auto heard = media::decodeWavFile(out);
     ASSERT_TRUE(heard) << log;

@@ -100,7 +100,7 @@ TEST_F(CallEndToEnd, PlacedCallCarriesToneAndPictureBothWaysAndEnds) {
     // The echoed camera picture reaches the video view and is drawn, fitted to it.
     if (auto video = screen->videoRender()) {
         ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return video->texturesCreated() > 3; }, 5));
-        EXPECT_EQ(video->frameWidth(), 255);
+        EXPECT_EQ(video->frameWidth(), VideoRender::fitFrame(288, 352, video->bounds().size).width);
     }
 
     screen->declineButtonPressed();
