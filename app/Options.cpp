@@ -49,6 +49,9 @@ std::string usage() {
            "                         logging the upload's progress and the outcome\n"
            "  --call UID             place a call to member UID once signed in and log its states\n"
            "  --media-server URL     the RTMP server the built-in simulator names for calls\n"
+           "  --call-seconds N       hang the --call call up after N seconds of talking\n"
+           "  --call-audio-in WAV    a call's microphone from a wave file instead of the sound device\n"
+           "  --call-audio-out WAV   what a call plays into a wave file instead of the sound device\n"
            "  --comments OWNER_POSTID  open the comments screen of that wall post once signed in\n"
            "                         and log how many of its comments the first page brought\n"
            "  --play-audio AID       play the member's track AID through the audio player, logging\n"
@@ -119,6 +122,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.call = uid;
         } else if (a == "--media-server") {
             if (!value(o.mediaServer)) return std::nullopt;
+        } else if (a == "--call-seconds") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            o.callSeconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !std::isfinite(o.callSeconds) || o.callSeconds < 0) {
+                error = "--call-seconds takes a number of seconds";
+                return std::nullopt;
+            }
+        } else if (a == "--call-audio-in") {
+            if (!value(o.callAudioIn)) return std::nullopt;
+        } else if (a == "--call-audio-out") {
+            if (!value(o.callAudioOut)) return std::nullopt;
         } else if (a == "--send") {
             std::string v;
             if (!value(v)) return std::nullopt;

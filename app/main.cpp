@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         if (ok) {
             app::launchShell();
             if (TamorAPIController::Instance()->isSignedIn()) {
-                app::installCallEngine();
+                app::installCallEngine(*options, service->embedded.get());
                 app::startMessagingEngine();
                 app::loadAvatarOnStart();
                 app::loadFriendsOnStart();
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
                 if (!options->snapshots.empty()) app::loadAttachmentsOnStart();
             }
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
-            if (options->call) app::callOnStart(*options->call, service->embedded.get(), options->mediaServer);
+            if (options->call) app::callOnStart(*options->call, service->embedded.get(), *options);
             if (options->uploadPhoto) app::uploadPhotoOnStart(options->uploadPhoto->first, options->uploadPhoto->second);
             if (options->comments) app::openCommentsOnStart(options->comments->first, options->comments->second);
             if (options->playAudio) app::playAudioOnStart(*options->playAudio);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,8 +47,16 @@ public:
 
     // The control API, as POST /_sim/<action> with body answers it: an object, with "error"
     // (text) when the action was refused. Actions: message, event, online, typing, call, fail,
-    // revoke, longpoll, received, clear, devices, voip (calls answered at once, the media server).
+    // revoke, longpoll, received, clear, devices, voip (calls answered at once, the media server,
+    // "relay": true for the simulator's own).
     Json control(const std::string& action, const Json& body = Json::object());
+
+    // Starts the simulator's own call media server (once) and names it in the voip answers;
+    // answers its URL, or "" with a reason.
+    std::string startCallRelay(std::string& error);
+    // Media messages the call relay passed between members and echoed for simulated ones.
+    std::int64_t callRelayRelayed() const;
+    std::int64_t callRelayEchoed() const;
 
     // Runs fn(SimState&) with the state's lock held.
     template <class F>
