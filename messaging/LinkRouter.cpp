@@ -1,0 +1,101 @@
+#include "messaging/LinkRouter.h"
+
+#include <cctype>
+#include <limits>
+
+#include "platform/core/Regex.h"
+#include "platform/core/Utf16.h"
+
+namespace {
+
+bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    if (from.empty()) return s;
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    return s;
+}
+
+std::string lowercase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The leading integer of what follows the first occurrence of marker in s.
+std::int64_t integerAfter(const std::string& s, const std::string& marker) {
+    return leadingInteger(s.substr(s.find(marker) + marker.size()));
+}
+
+LinkRoute route(LinkRoute::Kind kind, std::int64_t id = 0, std::string text = {}) {
+    LinkRoute r;
+    r.kind = kind;
+    r.id = id;
+    r.text = std::move(text);
+    return r;
+}
+
+}  // namespace
+
+std::int64_t leadingInteger(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    std::int64_t value = 0;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        const int digit = text[i] - '0';
+        // An overlong number stays at the largest value instead of wrapping.
+        value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+LinkRoute routeLink(const FastAttributedStringCustomLink& link, const LinkHosts& hosts, bool isPhone) {
+    using Kind = LinkRoute::Kind;
+    if (link.resultType != FastAttributedStringLinkResultType) return {};
+    const std::string t = !link.url.empty() ? link.url : link.stringUrl;
+    if (t.empty()) return {};
+
+    // Mentions and hashtags carry no scheme, so they are recognised on the text itself.
+    if (startsWith(t, "id")) return route(Kind::Member, leadingInteger(replaceAll(t, "id", "")));
+    for (const char* word : {"club", "event", "public"})
+        if (startsWith(t, word)) return route(Kind::Community, leadingInteger(replaceAll(t, word, "")));
+    if (startsWith(t, "#")) return route(Kind::NewsSearch, 0, t);
+
+    const std::string h = lowercase(hosts.webHost);
+    const std::string n = replaceAll(lowercase(t), lowercase(hosts.oldWebHost), lowercase(h));
+    const bool hasQuery = contains(n, "?");
+    if (!hasQuery) {
+        if (contains(n, h + "/id")) return route(Kind::Member, integerAfter(n, h + "/id"));
+        for (const char* word : {"/club", "/event", "/public"})
+            if (contains(n, h + word)) return route(Kind::Community, integerAfter(n, h + word));
+    }
+
+    if (contains(t, "@")) return route(Kind::System, 0, t);
+    if (contains(t, "tel://")) {
+        if (!isPhone) return {};
+        return route(Kind::Phone, 0, replaceAll(t, "tel://", ""));
+    }
+
+    for (const char* path : {"/friends", "/groups", "/search", "/fave", "/im", "/feed", "/tag", "/albums", "/photos",
+                             "/album", "/page", "/wall", "/audio"})
+        if (contains(n, h + path)) return route(Kind::Browser, 0, t);
+
+    if (contains(n, h + "/video")) {
+        static const auto kVideo = core::Regex::compile("/video[-0-9]+_[0-9]+");
+        if (auto match = kVideo ? kVideo->firstMatch(n) : std::nullopt)
+            return route(Kind::Video, 0, replaceAll(core::utf16::substr(n, match->range), "/video", ""));
+        return route(Kind::Browser, 0, t);
+    }
+
+    bool excluded = hasQuery;
+    for (const char* path : {"/photo", "/topic", "/write", "/board", "/docs", "/app"}) excluded = excluded || contains(n, h + path);
+    if (!excluded && contains(n, h + "/")) {
+        LinkRoute r = route(Kind::ScreenName, 0, n.substr(n.find(h + "/") + h.size() + 1));
+        r.normalized = n;
+        return r;
+    }
+    return route(Kind::Browser, 0, t);
+}

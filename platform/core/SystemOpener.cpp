@@ -1,0 +1,96 @@
+#include "platform/core/SystemOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "platform/core/Log.h"
+
+extern char** environ;
+
+namespace core {
+namespace {
+
+std::mutex& launcherLock() {
+    static std::mutex m;
+    return m;
+}
+
+SystemOpener::Launcher& launcherSlot() {
+    static SystemOpener::Launcher launcher;
+    return launcher;
+}
+
+std::string schemeOf(const std::string& url) {
+    const auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0) return {};
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!std::isalnum(u) && c != '+' && c != '-' && c != '.') return {};
+        c = static_cast<char>(std::tolower(u));
+    }
+    return scheme;
+}
+
+}  // namespace
+
+bool SystemOpener::isAllowed(const std::string& url) {
+    // A handler reads a leading "-" as an option and control characters have no place in an
+    // address; both are refused along with every other scheme.
+    if (url.empty() || url.front() == '-') return false;
+    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        return false;
+    const std::string scheme = schemeOf(url);
+    return scheme == "mailto" || scheme == "http" || scheme == "https" || scheme == "tel";
+}
+
+std::vector<std::string> SystemOpener::argumentsFor(const std::string& url) {
+    if (!isAllowed(url)) return {};
+    return {"xdg-open", url};
+}
+
+bool SystemOpener::open(const std::string& url) {
+    const auto argv = argumentsFor(url);
+    if (argv.empty()) {
+        logWarning("system opener: refused an address that is not mailto, http, https or tel");
+        return false;
+    }
+    Launcher launcher;
+    {
+        std::lock_guard<std::mutex> lock(launcherLock());
+        launcher = launcherSlot();
+    }
+    if (!launcher) {
+        logInfo("system opener: no launcher installed, address not handed on");
+        return false;
+    }
+    return launcher(argv);
+}
+
+void SystemOpener::setLauncher(Launcher launcher) {
+    std::lock_guard<std::mutex> lock(launcherLock());
+    launcherSlot() = std::move(launcher);
+}
+
+bool SystemOpener::spawnDetached(const std::vector<std::string>& argv) {
+    if (argv.empty()) return false;
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
+        logWarning("system opener: could not start " + argv[0]);
+        return false;
+    }
+    // The handler returns at once after passing the address on; reap it so no zombie stays.
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace core

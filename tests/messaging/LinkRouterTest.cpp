@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "messaging/LinkRouter.h"
+
+namespace {
+
+using Kind = LinkRoute::Kind;
+
+FastAttributedStringCustomLink urlLink(const std::string& url) {
+    FastAttributedStringCustomLink link;
+    link.url = url;
+    return link;
+}
+
+LinkRoute expect(Kind kind, std::int64_t id = 0, std::string text = {}, std::string normalized = {}) {
+    LinkRoute r;
+    r.kind = kind;
+    r.id = id;
+    r.text = std::move(text);
+    r.normalized = std::move(normalized);
+    return r;
+}
+
+struct Case {
+    std::string url;
+    LinkRoute route;
+};
+
+const LinkHosts kHosts{"tamor.example", "old.tamor.example"};
+
+// Every kind of link the router knows, as tapped, in capitals, on the older host and with a
+// query part: a "?" sends members, communities and screen names to the browser, never videos.
+TEST(LinkRouterTest, EveryLinkKindLandsOnItsRoute) {
+    const std::vector<Case> cases = {
+        // Mentions: the text itself names the member or community.
+        {"id42", expect(Kind::Member, 42)},
+        {"club7", expect(Kind::Community, 7)},
+        {"event7", expect(Kind::Community, 7)},
+        {"public7", expect(Kind::Community, 7)},
+        {"idx", expect(Kind::Member, 0)},
+        // Members and communities on the web site.
+        {"http://tamor.example/id42", expect(Kind::Member, 42)},
+        {"HTTP://TAMOR.EXAMPLE/ID42", expect(Kind::Member, 42)},
+        {"http://old.tamor.example/id42", expect(Kind::Member, 42)},
+        {"http://tamor.example/id42?ref=x", expect(Kind::Browser, 0, "http://tamor.example/id42?ref=x")},
+        {"http://tamor.example/club7", expect(Kind::Community, 7)},
+        {"http://tamor.example/public7", expect(Kind::Community, 7)},
+        {"http://tamor.example/event99", expect(Kind::Community, 99)},
+        {"https://Old.Tamor.Example/Club7", expect(Kind::Community, 7)},
+        {"http://tamor.example/club7?x", expect(Kind::Browser, 0, "http://tamor.example/club7?x")},
+        // Wall posts, photos, topics, pages, notes and documents: the browser, with T as tapped.
+        {"http://tamor.example/wall-1_2", expect(Kind::Browser, 0, "http://tamor.example/wall-1_2")},
+        {"http://tamor.example/photo-1_2", expect(Kind::Browser, 0, "http://tamor.example/photo-1_2")},
+        {"http://tamor.example/albums-5", expect(Kind::Browser, 0, "http://tamor.example/albums-5")},
+        {"http://tamor.example/topic-1_2", expect(Kind::Browser, 0, "http://tamor.example/topic-1_2")},
+        {"http://tamor.example/page-1_2", expect(Kind::Browser, 0, "http://tamor.example/page-1_2")},
+        {"http://tamor.example/note1_2", expect(Kind::ScreenName, 0, "note1_2", "http://tamor.example/note1_2")},
+        {"http://tamor.example/doc1_2", expect(Kind::ScreenName, 0, "doc1_2", "http://tamor.example/doc1_2")},
+        {"http://tamor.example/docs", expect(Kind::Browser, 0, "http://tamor.example/docs")},
+        {"http://tamor.example/app123", expect(Kind::Browser, 0, "http://tamor.example/app123")},
+        {"http://tamor.example/audio", expect(Kind::Browser, 0, "http://tamor.example/audio")},
+        {"http://TAMOR.example/Feed?section=x", expect(Kind::Browser, 0, "http://TAMOR.example/Feed?section=x")},
+        // Videos: a reference shows the video, also with a query part; anything else browses.
+        {"http://tamor.example/video-20_456", expect(Kind::Video, 0, "-20_456")},
+        {"http://tamor.example/VIDEO-20_456?list=1", expect(Kind::Video, 0, "-20_456")},
+        {"http://old.tamor.example/video5_6", expect(Kind::Video, 0, "5_6")},
+        {"http://tamor.example/videos", expect(Kind::Browser, 0, "http://tamor.example/videos")},
+        // Hashtags keep their "#".
+        {"#Summer", expect(Kind::NewsSearch, 0, "#Summer")},
+        // Screen names are lowercased; a query part sends them to the browser.
+        {"http://tamor.example/Lake.Club", expect(Kind::ScreenName, 0, "lake.club", "http://tamor.example/lake.club")},
+        {"http://tamor.example/Lake.Club?w=1", expect(Kind::Browser, 0, "http://tamor.example/Lake.Club?w=1")},
+        {"http://tamor.example/a/b", expect(Kind::ScreenName, 0, "a/b", "http://tamor.example/a/b")},
+        // Mail goes to the system, telephone numbers to the confirmation.
+        {"mailto:ann@mail.example", expect(Kind::System, 0, "mailto:ann@mail.example")},
+        {"tel://+15550123", expect(Kind::Phone, 0, "+15550123")},
+        // Other sites.
+        {"http://elsewhere.example/id42", expect(Kind::Browser, 0, "http://elsewhere.example/id42")},
+        {"http://tamor.example", expect(Kind::Browser, 0, "http://tamor.example")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(routeLink(urlLink(c.url), kHosts, true), c.route) << c.url;
+    }
+}
+
+TEST(LinkRouterTest, IgnoresOtherTypesEmptyLinksAndPhonesOnOtherDevices) {
+    auto typed = urlLink("id42");
+    typed.resultType = 1;
+    EXPECT_EQ(routeLink(typed, kHosts, true).kind, Kind::None);
+    EXPECT_EQ(routeLink(FastAttributedStringCustomLink{}, kHosts, true).kind, Kind::None);
+    EXPECT_EQ(routeLink(urlLink("tel://5550123"), kHosts, false).kind, Kind::None);
+
+    FastAttributedStringCustomLink hashtag;
+    hashtag.stringUrl = "#tag";
+    EXPECT_EQ(routeLink(hashtag, kHosts, true), expect(Kind::NewsSearch, 0, "#tag"));
+}
+
+TEST(LinkRouterTest, LeadingIntegerReadsWhatANumberParserWould) {
+    EXPECT_EQ(leadingInteger("42abc"), 42);
+    EXPECT_EQ(leadingInteger("  -20_5"), -20);
+    EXPECT_EQ(leadingInteger("x1"), 0);
+    EXPECT_EQ(leadingInteger(""), 0);
+    EXPECT_EQ(leadingInteger("99999999999999999999999"), std::numeric_limits<std::int64_t>::max());
+}
+
+}  // namespace
