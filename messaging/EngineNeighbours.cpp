@@ -24,3 +24,15 @@ std::shared_ptr<ChatScreens> ChatScreens::shared() { return chatScreens(); }
 void ChatScreens::setShared(std::shared_ptr<ChatScreens> s) { chatScreens() = std::move(s); }
 std::shared_ptr<CallEngine> CallEngine::shared() { return callEngine(); }
 void CallEngine::setShared(std::shared_ptr<CallEngine> e) { callEngine() = std::move(e); }
+
+#include "messaging/LinkScreens.h"
+
+namespace {
+std::shared_ptr<LinkScreens>& linkScreens() {
+    static std::shared_ptr<LinkScreens> instance;
+    return instance;
+}
+}  // namespace
+
+std::shared_ptr<LinkScreens> LinkScreens::shared() { return linkScreens(); }
+void LinkScreens::setShared(std::shared_ptr<LinkScreens> s) { linkScreens() = std::move(s); }

@@ -19,12 +19,17 @@
 #include <vector>
 
 #include "SDK/model/TamorValue.h"
+#include "SDK/text/FastAttributedStringCustomLink.h"
+#include "messaging/LinkRouter.h"
 #include "messaging/NotificationView.h"
 #include "platform/core/Object.h"
 #include "platform/core/Timer.h"
 
 class TamorMessage;
 class TamorUser;
+class TamorGroup;
+class TamorPost;
+class TamorAudio;
 class TamorRequest;
 class TamorHTTPRequestOperation;
 class TamorJSONRequestOperation;
@@ -196,6 +201,42 @@ private:
     void videoUploadDidEnd();
     std::uint64_t photoUploadSerial_ = 0;
     std::uint64_t videoUploadSerial_ = 0;
+
+public:
+
+    // --- Tapped links and the content they open (MessagesControllerLinks.cpp). Screens open
+    // through LinkScreens; each path that opens one clears showFromView.
+
+    void setShowFromView(const std::shared_ptr<ui::View>& view) { showFromView = view; }
+    // Routes the link (LinkRouter) and opens what it names.
+    void processLink(const FastAttributedStringCustomLink& link);
+    void showUser(std::int64_t uid);
+    // gid: positive.
+    void showGroup(std::int64_t gid);
+    void showUserOrGroupWithDomain(const std::string& domain);
+    // The comments of a post, after its authors are in the cache.
+    void showWallPostWithPidWithOwnerOrPostObject(const std::shared_ptr<TamorPost>& post);
+    // video: "<owner_id>_<vid>"; accessKey empty: none.
+    void showVideoAccessKey(const std::string& video, const TamorValue& accessKey);
+    // ids: "<owner_id>_<aid>" joined by ","; playNum: the tapped track's aid.
+    void showAudioWithOwnerAndPlayNumAndArray(const std::string& ids, std::int64_t playNum,
+                                              const std::map<std::string, std::shared_ptr<TamorAudio>>& byAid);
+    void showPageWithGidAndTitle(const TamorValue& pid, const TamorValue& gid, const TamorValue& title);
+    void showNoteWithOwner(const TamorValue& nid, const TamorValue& owner);
+    // The scripts these send; a screen name enters only as a quoted, escaped string literal.
+    static std::string memberScript(std::int64_t uid);
+    static std::string communityScript(std::int64_t gid);
+    static std::string postAuthorsScript(const std::string& uids, const std::string& gids);
+    static std::string screenNameScript(const std::string& name);
+    // The base address of pages and notes: the web host over plain http.
+    std::string webBaseUrl() const { return "http://" + linkHosts.webHost; }
+    LinkHosts linkHosts;
+    static constexpr int kCallPhoneAlertTag = 999;
+
+private:
+    void openWall(const std::shared_ptr<TamorUser>& user, const std::shared_ptr<TamorGroup>& group);
+    void openBrowser(const std::string& url);
+    std::shared_ptr<ui::View> takeShowFromView();
 
 public:
 

@@ -21,6 +21,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Reachability.h"
 #include "platform/core/Strings.h"
+#include "platform/core/SystemOpener.h"
 #include "platform/core/Url.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -154,6 +155,10 @@ void MessagesController::noticeDidLoad(const std::shared_ptr<TamorRequest>& requ
 }
 
 void MessagesController::alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int buttonIndex) {
+    if (alert.tag() == kCallPhoneAlertTag) {
+        if (buttonIndex == 1) core::SystemOpener::open("tel://" + callPhone);
+        return;
+    }
     if (alert.tag() != kNoticeAlertTag || buttonIndex != 1 || !notificationResult) return;
     const std::string link = notificationResult->link.toString();
     ui::Application::sharedApplication().openURL(link);

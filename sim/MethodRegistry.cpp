@@ -44,6 +44,7 @@ MethodRegistry MethodRegistry::standard() {
     registerWallLikeMethods(r);
     registerPollMethods(r);
     registerStatusMethods(r);
+    registerUtilsMethods(r);
     registerPeopleMethods(r);
     return r;
 }

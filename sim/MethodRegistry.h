@@ -62,6 +62,7 @@ void registerCommentMethods(MethodRegistry& r);
 void registerWallLikeMethods(MethodRegistry& r);
 void registerPollMethods(MethodRegistry& r);
 void registerStatusMethods(MethodRegistry& r);
+void registerUtilsMethods(MethodRegistry& r);
 void registerPeopleMethods(MethodRegistry& r);
 
 }  // namespace sim

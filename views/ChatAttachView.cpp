@@ -428,10 +428,8 @@ void ChatAttachView::needPlayAudio(const std::shared_ptr<TamorAudio>& audio) {
         ids += a->audio->owner_id.toString() + "_" + a->audio->aid.toString();
         byAid[a->audio->aid.toString()] = a->audio;
     }
-    if (auto player = AttachmentAudioPlayer::shared()) {
-        player->stopPlaying();
-        player->setProgress(0);
-    }
+    // What is playing goes on until the fetched list replaces it: the fetch may fail or be
+    // superseded, and then the music would have stopped for nothing.
     if (auto engine = AttachmentEngine::shared())
         engine->showAudioWithOwnerAndPlayNumAndArray(ids, audio->owner_id, audio->aid.toInt64(), byAid);
 }

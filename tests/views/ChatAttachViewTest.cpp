@@ -292,10 +292,10 @@ TEST_F(Block, AudioWithAddressesStartsAQueueOfTheBlocksTracks) {
     EXPECT_TRUE(first->from_attach && second->from_attach);
 }
 
-TEST_F(Block, AudioWithoutAddressGoesThroughTheEngine) {
+TEST_F(Block, AudioWithoutAddressGoesThroughTheEngineAndKeepsTheMusicPlaying) {
     build({audio(track(11, -3)), audio(track(12, 8))});
     block->audios()[1]->playButtonPressed();
-    EXPECT_EQ(player->calls, (std::vector<std::string>{"stop", "progress 0.000000"}));
+    EXPECT_TRUE(player->calls.empty());
     EXPECT_EQ(engine->calls, std::vector<std::string>{"audio -3_11,8_12 8 12"});
     EXPECT_EQ(engine->byAid.size(), 2u);
     EXPECT_EQ(engine->byAid.at("12"), block->audios()[1]->ownerAudio());
