@@ -18,6 +18,7 @@
 #include "app/EngineStart.h"
 #include "app/FriendsOnStart.h"
 #include "app/GroupsNewsOnStart.h"
+#include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     }
     app::installOverlays();
     app::installMediaScreens();
+    app::installLinks();
     AudioRowPlayer::install();
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
