@@ -5,6 +5,7 @@
 #include "app/AttachmentsOnStart.h"
 #include "app/tour/TourSteps.h"
 #include "platform/core/Strings.h"
+#include "views/NotificationView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -73,6 +74,11 @@ std::vector<Step> shellSteps() {
          [](Driver& d) {
              return d.simulate("message", {{"from", kFriend}, {"to", kDemoMember}, {"body", kBannerText}}) &&
                     d.waitForView(kBannerText, 10);
+         },
+         // The banner hides on its own timer; later pictures must not depend on how far it got.
+         [](Driver& d) {
+             d.wait(NotificationView::kShowDuration + NotificationView::kFadeDuration + 0.2);
+             return true;
          }},
         {"attachments", showAttachments, hideAttachments},
     };

@@ -50,6 +50,7 @@ struct DesktopHost::Impl {
     long frames = 0;
     std::vector<unsigned char> shown;  // the pixels of the last frame, to skip equal ones
     bool forceNext = true;
+    std::uint64_t signature = 0;  // of the screen the window shows
     std::function<void()> onClose;
 
     bool wheeling = false;
@@ -177,10 +178,14 @@ struct DesktopHost::Impl {
     }
 
     void present(bool force) {
+        // Nothing that decides the pixels changed: the window still shows them.
+        const std::uint64_t before = screenSignature();
+        if (!force && !forceNext && before == signature) return;
         lastFrame = core::RunLoop::main().now();
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (!surface) return;
         gfx::Image image = screenImage(scale);
+        signature = screenSignature();  // drawing took the views' requests to be drawn
         cairo_surface_t* cs = image.surface();
         cairo_surface_flush(cs);
         const int w = std::min(surface->w, cairo_image_surface_get_width(cs));
@@ -217,6 +222,8 @@ std::unique_ptr<DesktopHost> DesktopHost::open(double scale, std::string& error)
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
+    // The window's pixels are ours, drawn on the main thread: a plain X image, no GL context.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto impl = std::make_unique<Impl>();
     impl->scale = scale;
     gfx::Size s = screenSize();
@@ -230,6 +237,8 @@ std::unique_ptr<DesktopHost> DesktopHost::open(double scale, std::string& error)
     SDL_StartTextInput();
     auto& loop = core::RunLoop::main();
     Impl* d = impl.get();
+    d->drainEvents();
+    d->present(true);  // the first surface may make SDL replace the window: ask for it after
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(impl->window, &info) && info.subsystem == SDL_SYSWM_X11) {
@@ -243,8 +252,6 @@ std::unique_ptr<DesktopHost> DesktopHost::open(double scale, std::string& error)
         // No connection to watch: look for events at the frame rate.
         impl->pollTimer = loop.addTimer(kFrameInterval, kFrameInterval, [d] { d->drainEvents(); });
     }
-    d->drainEvents();
-    d->present(true);
     core::logInfo("window: " + std::to_string(static_cast<int>(s.width)) + " x " +
                   std::to_string(static_cast<int>(s.height)) + " points at scale " +
                   std::to_string(static_cast<int>(scale)));

@@ -34,19 +34,12 @@ public:
     }
     bool ok() const { return dpy_ != nullptr; }
 
+    // The pointer really moves there (the server reports the motion as for a mouse), then
+    // the button goes down and up.
     void click(int x, int y) {
+        XWarpPointer(dpy_, None, window_, 0, 0, 0, 0, x, y);
+        XSync(dpy_, False);
         XEvent e{};
-        e.xcrossing = XCrossingEvent{};
-        e.type = EnterNotify;
-        fill(e.xcrossing, x, y);
-        e.xcrossing.mode = NotifyNormal;
-        e.xcrossing.detail = NotifyAncestor;
-        send(e, EnterWindowMask);
-        e = XEvent{};
-        e.type = MotionNotify;
-        fill(e.xmotion, x, y);
-        send(e, PointerMotionMask);
-        e = XEvent{};
         e.type = ButtonPress;
         fill(e.xbutton, x, y);
         e.xbutton.button = Button1;

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,20 +29,18 @@ std::string readAll(const std::string& path) {
     return ss.str();
 }
 
-// User plus system time of a process so far, in seconds.
+// Time on a processor of every thread of a process so far, in seconds: the scheduler's own
+// nanosecond count (the tick-sampled user and system times are too coarse for short wake-ups).
 double cpuSeconds(pid_t pid) {
-    std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
-    auto close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    // Fields from the third on: state is the 3rd, utime the 14th and stime the 15th.
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::atol(field.c_str());
-        if (i == 15) stime = std::atol(field.c_str());
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+        std::istringstream stat(readAll(task.path().string() + "/schedstat"));
+        double ns = 0;
+        if (stat >> ns) total += ns / 1e9;
     }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return total;
 }
 
 TEST(WindowRun, StartsSignedInInAWindowAndSleepsWhenIdle) {
@@ -82,6 +82,7 @@ TEST(WindowRun, StartsSignedInInAWindowAndSleepsWhenIdle) {
         const double before = cpuSeconds(pid);
         std::this_thread::sleep_for(std::chrono::seconds(5));
         idleShare = (cpuSeconds(pid) - before) / 5;
+        std::printf("idle in a window: %.2f %% of a core\n", idleShare * 100);
     }
     kill(pid, SIGTERM);
     int status = 0;
