@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-test}
 cmake --build "$build" --target tamor >/dev/null
+# A sanitizer build reports the font library's live patterns as leaks; the tests ignore them too.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/support/lsan.supp}
 references=tests/tour/reference
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

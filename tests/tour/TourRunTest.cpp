@@ -85,6 +85,8 @@ TEST_P(TourRun, EveryStepMatchesItsReference) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Phone, TourRun, ::testing::Values("portrait", "landscape"));
+// Named after the orientation: CTest runs each as an entry of its own by that name.
+INSTANTIATE_TEST_SUITE_P(Phone, TourRun, ::testing::Values("portrait", "landscape"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -80,8 +80,9 @@ TEST(WindowRun, StartsSignedInInAWindowAndSleepsWhenIdle) {
         // Pictures and lists arrive for a moment after the first page; then nothing moves.
         std::this_thread::sleep_for(std::chrono::seconds(3));
         const double before = cpuSeconds(pid);
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        idleShare = (cpuSeconds(pid) - before) / 5;
+        // Long enough that the long poll's turns and the engine's second ticks average out.
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        idleShare = (cpuSeconds(pid) - before) / 10;
         std::printf("idle in a window: %.2f %% of a core\n", idleShare * 100);
     }
     kill(pid, SIGTERM);
