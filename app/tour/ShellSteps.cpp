@@ -75,12 +75,13 @@ std::vector<Step> shellSteps() {
              return d.simulate("message", {{"from", kFriend}, {"to", kDemoMember}, {"body", kBannerText}}) &&
                     d.waitForView(kBannerText, 10);
          },
+         true, true,
          // The banner hides on its own timer; later pictures must not depend on how far it got.
          [](Driver& d) {
              d.wait(NotificationView::kShowDuration + NotificationView::kFadeDuration + 0.2);
              return true;
          }},
-        {"attachments", showAttachments, hideAttachments},
+        {"attachments", showAttachments, true, true, hideAttachments},
     };
 }
 
