@@ -21,6 +21,7 @@
 #include "app/EngineStart.h"
 #include "app/FriendsOnStart.h"
 #include "app/GroupsNewsOnStart.h"
+#include "app/MediaOnStart.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
 #include "app/PlayAudioOnStart.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::installOverlays();
+    app::installMediaScreens();
     AudioRowPlayer::install();
     int exitCode = 0;
     bool launched = false;
