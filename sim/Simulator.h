@@ -19,6 +19,9 @@ struct SimulatorOptions {
     bool https = true;
     // Moves every date of the world so that its newest moment is the start of the run.
     bool shiftDates = true;
+    // A clock that stands still at this time (seconds since 1970; 0: the system clock), so
+    // that every answer, and every picture of it, is the same from one run to the next.
+    std::int64_t fixedNow = 0;
     size_t maxBodyBytes = 32u << 20;  // any request (uploads are the large ones)
     size_t maxFormBytes = 1u << 20;   // a method call's form body
     double maxLongPollWait = 90;      // seconds a long poll may be held
