@@ -14,6 +14,7 @@
 #include "app/AttachmentsOnStart.h"
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
+#include "app/ChatOnStart.h"
 #include "app/CommentsOnStart.h"
 #include "app/EngineStart.h"
 #include "app/FriendsOnStart.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::installOverlays();
+    app::installChatScreen();
     AudioRowPlayer::install();
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
