@@ -5,18 +5,21 @@
 
 std::shared_ptr<ChatInput> ChatInput::create(const ui::Rect& frame) {
     auto input = std::make_shared<ChatInput>(frame);
+    input->loadContent();
     input->textView_->setDelegate(std::static_pointer_cast<ui::TextViewDelegate>(input));
     return input;
 }
 
-ChatInput::ChatInput(const ui::Rect& frame) : ui::View(frame) {
+ChatInput::ChatInput(const ui::Rect& frame) : ui::View(frame) {}
+
+void ChatInput::loadContent() {
     setBackgroundColor(gfx::Color::clear());
     textView_ = std::make_shared<ui::TextView>();
     textView_->setFrame(bounds());
     textView_->setBackgroundColor(gfx::Color::clear());
     textView_->setContentInset({0, 5, 0, 5});
     addSubview(textView_);
-    placeholder_ = std::make_shared<ui::Label>(ui::Rect{13, 8, frame.width() - 16, 18});
+    placeholder_ = std::make_shared<ui::Label>(ui::Rect{13, 8, bounds().width() - 16, 18});
     placeholder_->setTextColor(gfx::Color::gray(0.7));
     placeholder_->setBackgroundColor(gfx::Color::clear());
     placeholder_->setUserInteractionEnabled(false);

@@ -33,6 +33,7 @@ public:
     void textViewDidChange(ui::TextView&) override;
 
 private:
+    void loadContent();
     void refresh();
     std::shared_ptr<ui::TextView> textView_;
     std::shared_ptr<ui::Label> placeholder_;

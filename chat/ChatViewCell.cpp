@@ -53,11 +53,15 @@ void showChatFace(const std::shared_ptr<ui::ImageView>& view, const std::shared_
 
 std::shared_ptr<ChatViewCell> ChatViewCell::create(bool isOut) {
     auto cell = std::make_shared<ChatViewCell>(isOut);
+    cell->loadContent();
     return cell;
 }
 
 ChatViewCell::ChatViewCell(bool isOut)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, isOut ? kReuseOut : kReuseIn), isOut_(isOut) {
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, isOut ? kReuseOut : kReuseIn), isOut_(isOut) {}
+
+// Views join the tree only once the cell is owned, so its parts are made here.
+void ChatViewCell::loadContent() {
     setBackgroundColor(gfx::Color::clear());
     contentView()->setBackgroundColor(gfx::Color::clear());
     backgroundViewUnread = markView({0, 0, 320, 44}, chat_palette::kUnreadBackground, 0);
@@ -97,7 +101,7 @@ ChatViewCell::ChatViewCell(bool isOut)
     avatarImage->addSubview(faceImage);
     avatarImage->addSubview(frameImage);
     contentView()->addSubview(avatarImage);
-    initAsOut(isOut);
+    initAsOut(isOut_);
 }
 
 void ChatViewCell::initAsOut(bool isOut) {
@@ -291,7 +295,15 @@ void ChatViewCell::fastLabelDidSelectLink(UIFastLabel&, const FastAttributedStri
 
 // --- ChatProgressCell
 
-ChatProgressCell::ChatProgressCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuse) {
+ChatProgressCell::ChatProgressCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuse) {}
+
+std::shared_ptr<ChatProgressCell> ChatProgressCell::create() {
+    auto cell = std::make_shared<ChatProgressCell>();
+    cell->loadContent();
+    return cell;
+}
+
+void ChatProgressCell::loadContent() {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBackgroundColor(gfx::Color::clear());
     contentView()->setBackgroundColor(gfx::Color::clear());
@@ -332,7 +344,15 @@ void ChatProgressCell::setUser(const std::shared_ptr<TamorUser>& user) {
 
 // --- ChatDateCell
 
-ChatDateCell::ChatDateCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuse) {
+ChatDateCell::ChatDateCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuse) {}
+
+std::shared_ptr<ChatDateCell> ChatDateCell::create() {
+    auto cell = std::make_shared<ChatDateCell>();
+    cell->loadContent();
+    return cell;
+}
+
+void ChatDateCell::loadContent() {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     setBackgroundColor(gfx::Color::clear());
     contentView()->setBackgroundColor(gfx::Color::clear());

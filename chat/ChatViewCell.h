@@ -92,6 +92,7 @@ public:
     std::shared_ptr<ui::Button> failButton;
 
 private:
+    void loadContent();
     void applyGeometry(double width);
     void showBubble(bool selected);
     void loadFace();
@@ -109,6 +110,7 @@ class TamorUser;
 class ChatProgressCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuse = "ChatProgressCell";
+    static std::shared_ptr<ChatProgressCell> create();
     ChatProgressCell();
     void setUser(const std::shared_ptr<TamorUser>& user);
 
@@ -117,14 +119,21 @@ public:
     std::shared_ptr<ui::ImageView> faceImage;
     std::shared_ptr<ui::ImageView> frameImage;
     std::shared_ptr<ui::Label> dots;
+
+private:
+    void loadContent();
 };
 
 // The day separator row.
 class ChatDateCell : public ui::TableViewCell {
 public:
     static constexpr const char* kReuse = "ChatDateCell";
+    static std::shared_ptr<ChatDateCell> create();
     ChatDateCell();
     std::shared_ptr<ui::Label> dayTimeLabel;
+
+private:
+    void loadContent();
 };
 
 // Shows a member's face in an image view through the image loader: from memory at once, else

@@ -21,6 +21,10 @@
 namespace {
 
 const double kPi = 3.1415927;
+// The parts of the plain cells, found again when a cell is reused.
+constexpr int kLastSeenTag = 601;
+constexpr int kSpinnerTag = 602;
+constexpr int kCountTag = 603;
 
 // Cells are configured without animations and turned back upright at the end.
 struct CellConfiguration {
@@ -154,9 +158,10 @@ ui::TableViewCellPtr ChatViewController::lastSeenCell(ui::TableView& t) {
             label->setShadowColor(gfx::Color::white(0.6));
             container->addSubview(label);
         }
+        container->setTag(kLastSeenTag);
         cell->contentView()->addSubview(container);
     }
-    auto container = cell->contentView()->subviews()[0];
+    auto container = cell->contentView()->viewWithTag(kLastSeenTag);
     auto label = [&](std::size_t i) { return std::static_pointer_cast<ui::Label>(container->subviews()[i]); };
     if (currentUser) {
         label(0)->setText(currentUser->first_name.toString());
@@ -182,7 +187,7 @@ ui::TableViewCellPtr ChatViewController::lastSeenCell(ui::TableView& t) {
 ui::TableViewCellPtr ChatViewController::typingCell(ui::TableView& t, int row) {
     CellConfiguration configuring;
     auto cell = std::dynamic_pointer_cast<ChatProgressCell>(t.dequeueReusableCellWithIdentifier(ChatProgressCell::kReuse));
-    if (!cell) cell = std::make_shared<ChatProgressCell>();
+    if (!cell) cell = ChatProgressCell::create();
     const int index = chat_index::typingRecordForRow(static_cast<int>(printingUsers.size()), row);
     std::shared_ptr<TamorUser> user;
     if (isMultiChat() && index >= 0 && index < static_cast<int>(printingUsers.size()))
@@ -225,7 +230,7 @@ ui::TableViewCellPtr ChatViewController::bubbleCell(ui::TableView& t, const std:
 ui::TableViewCellPtr ChatViewController::dateCell(ui::TableView& t, const std::string& dayKey) {
     CellConfiguration configuring;
     auto cell = std::dynamic_pointer_cast<ChatDateCell>(t.dequeueReusableCellWithIdentifier(ChatDateCell::kReuse));
-    if (!cell) cell = std::make_shared<ChatDateCell>();
+    if (!cell) cell = ChatDateCell::create();
     cell->dayTimeLabel->setText(dayTitle(dayKey));
     configuring.finish(*cell);
     return cell;
@@ -242,6 +247,7 @@ ui::TableViewCellPtr ChatViewController::historyCell(ui::TableView& t) {
         spinner->setFrame({(t.bounds().width() - 20) * 0.5, 12, 20, 20});
         spinner->setHidesWhenStopped(true);
         spinner->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
+        spinner->setTag(kSpinnerTag);
         cell->contentView()->addSubview(spinner);
         auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, t.bounds().width(), 44});
         label->setTextAlignment(ui::TextAlignment::Center);
@@ -249,13 +255,14 @@ ui::TableViewCellPtr ChatViewController::historyCell(ui::TableView& t) {
         label->setTextColor(gfx::Color::gray(0.5));
         label->setFont(gfx::Font("HelveticaNeue", 16));
         label->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
+        label->setTag(kCountTag);
         cell->contentView()->addSubview(label);
     }
     cell->contentView()->setBackgroundColor(gfx::Color::clear());
     cell->backgroundView()->setBackgroundColor(gfx::Color::clear());
     cell->setBackgroundColor(gfx::Color::clear());
-    auto spinner = std::static_pointer_cast<ui::ActivityIndicator>(cell->contentView()->subviews()[0]);
-    auto label = std::static_pointer_cast<ui::Label>(cell->contentView()->subviews()[1]);
+    auto spinner = std::static_pointer_cast<ui::ActivityIndicator>(cell->contentView()->viewWithTag(kSpinnerTag));
+    auto label = std::static_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(kCountTag));
     if (!endReached || loading) {
         spinner->startAnimating();
         label->setHidden(true);
