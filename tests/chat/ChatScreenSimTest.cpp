@@ -201,3 +201,42 @@ TEST_F(ChatScreenSim, ADraftLeftInTheInputIsThereWhenTheDialogOpensAgain) {
     again->forceClose();
     EXPECT_FALSE(APIStorage::sharedStorage()->loadChatDataForUidWithMessageAndAttachments(kFriend, &text, &list));
 }
+
+// The read timer marks only messages with a service id, sends nothing and leaves the badge
+// alone when it marked nothing, and lowers the badge by the number it marked.
+TEST_F(ChatScreenSim, TheReadTimerMarksOnlyWhatItCanAndCountsTheBadgeByIt) {
+    auto screen = open(kFriend);
+    auto& app = ui::Application::sharedApplication();
+    auto message = [](const TamorValue& mid) {
+        auto m = std::make_shared<TamorMessage>();
+        m->mid = mid;
+        m->uid = kFriend;
+        return m;
+    };
+    auto markCalls = [] {
+        int n = 0;
+        const Json received = sim_->control("received");
+        for (const Json& call : received["calls"]) n += call.value("name", "") == "messages.markAsRead";
+        return n;
+    };
+    app.setApplicationIconBadgeNumber(5);
+    screen->markAsReadArr = {message(TamorValue()), message(-4)};
+    screen->markAsReadProc();
+    loop().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 5);
+    EXPECT_EQ(markCalls(), 0);
+    EXPECT_EQ(screen->markAsReadArr.size(), 2u);  // still waiting for their ids
+
+    screen->markAsReadArr.push_back(message(70001));
+    screen->markAsReadArr.push_back(message(70002));
+    screen->markAsReadProc();
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 3);
+    EXPECT_EQ(screen->markAsReadArr.size(), 2u);
+    EXPECT_TRUE(loop().runUntil([&] { return markCalls() == 1; }, 5));
+
+    // Covered by another screen, nothing is marked.
+    screen->viewWillDisappear(false);
+    screen->markAsReadArr.push_back(message(70003));
+    screen->markAsReadProc();
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 3);
+}
