@@ -1,6 +1,7 @@
 #pragma once
 // Colours and pictures the conversation's cells share. A named picture that the resources do
 // not hold is drawn from the colour beside it.
+#include <filesystem>
 #include <string>
 
 #include "platform/gfx/Color.h"
@@ -20,9 +21,18 @@ inline constexpr gfx::Color kFailed = gfx::Color::rgb255(214, 64, 52);
 inline constexpr gfx::Color kSent = gfx::Color::rgb255(86, 130, 188);
 inline constexpr gfx::Color kFaceLoading = gfx::Color::rgb255(200, 206, 214);
 
+// The named picture when the resources hold it, else a null image (not the platform's
+// stand-in), so the caller can draw the colour instead.
+inline gfx::Image named(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(TAMOR_RESOURCES_DIR) / "images";
+    if (!std::filesystem::exists(folder / (name + ".png")) && !std::filesystem::exists(folder / (name + "@2x.png")))
+        return {};
+    return gfx::Image::named(name);
+}
+
 // The bubble picture with its caps (left 20, top 15), or a null image.
 inline gfx::Image bubble(const std::string& name) {
-    gfx::Image image = gfx::Image::named(name);
+    gfx::Image image = named(name);
     return image.isNull() ? image : image.stretchable(20, 15);
 }
 

@@ -39,7 +39,7 @@ void showChatFace(const std::shared_ptr<ui::ImageView>& view, const std::shared_
             return;
         }
     }
-    gfx::Image loading = gfx::Image::named(placeholder);
+    gfx::Image loading = chat_palette::named(placeholder);
     view->setImage(loading);
     if (loading.isNull()) view->setBackgroundColor(chat_palette::kFaceLoading);
     if (url.empty()) {

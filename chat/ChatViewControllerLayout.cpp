@@ -177,7 +177,7 @@ void ChatViewController::buildAvatarItem() {
     avatarView->setCornerRadius(6);
     container->addSubview(avatarView);
     frameImage = std::make_shared<ui::ImageView>(ui::Rect{d, 0, 29, 30});
-    frameImage->setImage(gfx::Image::named("Header_Avatar"));
+    frameImage->setImage(chat_palette::named("Header_Avatar"));
     frameImage->setUserInteractionEnabled(false);
     container->addSubview(frameImage);
     showChatFace(avatarView, currentUser, "6", "AvatarLoading_4");
@@ -215,14 +215,14 @@ void ChatViewController::updateGroupBarButtonForOrientation(core::Orientation o)
     label->setText(count);
     groupBarItemView = std::make_shared<ui::Button>();
     groupBarItemView->setFrame({0, 0, s.width + 41, h});
-    gfx::Image background = gfx::Image::named("Header_Button");
+    gfx::Image background = chat_palette::named("Header_Button");
     if (!background.isNull()) groupBarItemView->setBackgroundImageForState(background.stretchable(8, 15), ui::ControlStateNormal);
     else {
         groupBarItemView->setBackgroundColor(chat_palette::kSent);
         groupBarItemView->setCornerRadius(5);
     }
     auto icon = std::make_shared<ui::ImageView>(ui::Rect{s.width + 10, (h - 16) * 0.5, 25, 16});
-    icon->setImage(gfx::Image::named("Header_MultiChat"));
+    icon->setImage(chat_palette::named("Header_MultiChat"));
     groupBarItemView->addSubview(icon);
     groupBarItemView->addSubview(label);
     setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(groupBarItemView), false);
@@ -250,7 +250,7 @@ void ChatViewController::willAnimateRotationToInterfaceOrientationDuration(core:
             }
             ui::Rect f = BackButton->frame();
             BackButton->setFrame({f.x(), f.y(), f.width(), 30});
-            AttachBackground->setImage(gfx::Image::named("AttachBackground"));
+            AttachBackground->setImage(chat_palette::named("AttachBackground"));
         } else {
             if (isMultiChat())
                 updateGroupBarButtonForOrientation(o);
@@ -260,7 +260,7 @@ void ChatViewController::willAnimateRotationToInterfaceOrientationDuration(core:
             }
             ui::Rect f = BackButton->frame();
             BackButton->setFrame({f.x(), f.y(), f.width(), 24});
-            AttachBackground->setImage(gfx::Image::named("AttachBackground_land"));
+            AttachBackground->setImage(chat_palette::named("AttachBackground_land"));
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "SDK/model/TamorMessage.h"
 #include "SDK/model/TamorUser.h"
+#include "chat/ChatPalette.h"
 #include "chat/ChatViewCell.h"
 #include "platform/core/RunLoop.h"
 #include "storage/APIStorage.h"
@@ -103,6 +104,6 @@ TEST(ChatViewCell, AnUncachedSenderShowsTheLoadingFaceAndDropsTheOldLoad) {
     cell->setMessage(second);
     EXPECT_FALSE(loader->pendingLoad(TamorImageLoader::memoryKey("http://127.0.0.1:9/face-501.png", ChatViewCell::kFaceFilter)));
     // The loading face (drawn from its colour when the picture is not among the resources).
-    EXPECT_EQ(cell->faceImage->image().isNull(), gfx::Image::named("AvatarLoading_50").isNull());
+    EXPECT_EQ(cell->faceImage->image().isNull(), chat_palette::named("AvatarLoading_50").isNull());
     core::RunLoop::main().setManualClock(false);
 }
