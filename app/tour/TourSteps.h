@@ -8,6 +8,7 @@
 namespace tour {
 
 std::vector<Step> shellSteps();  // root, cache-question, banner, attachments
+std::vector<Step> tabletSteps();  // panes, panes-drag (tablet only)
 std::vector<Step> chatSteps();   // chat-private, chat-multi
 
 }  // namespace tour
