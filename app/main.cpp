@@ -17,6 +17,7 @@
 #include "app/AttachmentsOnStart.h"
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
+#include "app/ChatOnStart.h"
 #include "app/CommentsOnStart.h"
 #include "app/EngineStart.h"
 #include "app/FriendsOnStart.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     }
     app::installOverlays();
     app::installMediaScreens();
+    app::installChatScreen();
     AudioRowPlayer::install();
     int exitCode = 0;
     bool launched = false;

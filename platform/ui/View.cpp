@@ -70,9 +70,24 @@ void View::setFrame(const Rect& f) {
     noteAnimatedChange();
     Rect s = f.standardized();
     center_ = {s.midX(), s.midY()};
-    if (transform_.isIdentity() && s.size != bounds_.size) {
+    Size size = s.size;
+    if (!transform_.isIdentity()) {
+        // A transform that keeps the axes (a turn by a multiple of a right angle, a scale)
+        // maps the bounds onto the frame one to one, so the new size is the frame's taken
+        // back through it. Any other turn makes the frame a bounding box that names no one
+        // size: the bounds keep theirs.
+        const AffineTransform& t = transform_;
+        constexpr double eps = 1e-9;
+        if (std::abs(t.b) < eps && std::abs(t.c) < eps && std::abs(t.a) > eps && std::abs(t.d) > eps)
+            size = {s.width() / std::abs(t.a), s.height() / std::abs(t.d)};
+        else if (std::abs(t.a) < eps && std::abs(t.d) < eps && std::abs(t.b) > eps && std::abs(t.c) > eps)
+            size = {s.height() / std::abs(t.b), s.width() / std::abs(t.c)};
+        else
+            size = bounds_.size;
+    }
+    if (size != bounds_.size) {
         Size old = bounds_.size;
-        bounds_.size = s.size;
+        bounds_.size = size;
         sizeChanged(old);
     }
 }

@@ -53,8 +53,10 @@ public:
     View& operator=(const View&) = delete;
 
     // --- Geometry
-    // With a transform, the frame is the bounding box of the turned bounds; setting it then
-    // moves the center only.
+    // With a transform, the frame is the bounding box of the turned bounds. Setting it moves
+    // the center, and under a transform that keeps the axes (turns by right angles, scales)
+    // also gives the bounds the size that the transform maps onto the frame; under any other
+    // it moves the center only.
     Rect frame() const;
     virtual void setFrame(const Rect& frame);
     const Rect& bounds() const { return bounds_; }
