@@ -42,7 +42,7 @@ std::vector<Key> layoutKeys(Size size) {
             keys.push_back({{x, y, keyWidth, rowHeight}, s, KeyAction::Text, s});
             x += keyWidth + kGap;
         }
-        if (r == 2) keys.push_back({{x, y, size.width - kGap - x, rowHeight}, "⌫", KeyAction::Delete, {}});
+        if (r == 2) keys.push_back({{x, y, size.width - kGap - x, rowHeight}, "←", KeyAction::Delete, {}});
     }
     double y = kGap + 3 * (rowHeight + kGap);
     double returnWidth = keyWidth * 2 + kGap;
