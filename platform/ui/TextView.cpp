@@ -76,6 +76,25 @@ Rect TextView::caretRect() const {
     return r.offset(inset_.left, inset_.top - offset_.y);
 }
 
+std::size_t TextView::caretIndexAtPoint(Point p) const {
+    gfx::TextLayout layout(gfx::AttributedString(measuredText(), font()), textWidth(bounds().width()));
+    const auto& lines = layout.lines();
+    if (lines.empty()) return 0;
+    double x = p.x - inset_.left, y = p.y - inset_.top + offset_.y;
+    std::size_t line = 0;
+    while (line + 1 < lines.size() && y > lines[line].bottom()) ++line;
+    std::size_t index = layout.stringIndexForPosition(line, x);
+    // Past a line's end the caret stands before the break that ends it.
+    const auto& l = lines[line];
+    if (index == l.range.end() && index > l.range.location && line + 1 < lines.size()) --index;
+    return std::min(index, core::utf16::length(text()));
+}
+
+void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
+    TextInput::touchesEnded(touches, event);
+    if (isFirstResponder()) setSelectedRange({caretIndexAtPoint(touches.front()->locationInView(this)), 0});
+}
+
 void TextView::scrollCaretToVisible() {
     if (!scrollEnabled_) return;
     Rect caret = caretRect();

@@ -64,6 +64,9 @@ public:
     Size contentSize() const;
     // The caret (or the selection's end) in the view's coordinates, scrolling included.
     Rect caretRect() const;
+    // The caret position nearest to a point in the view's coordinates (a tap puts the caret
+    // there).
+    std::size_t caretIndexAtPoint(Point p) const;
     void setText(std::string text) override;
     void returnKey() override { insertText("\n"); }
     bool canBecomeFirstResponder() const override { return editable_ && TextInput::canBecomeFirstResponder(); }
@@ -80,6 +83,7 @@ protected:
     void textDidChange() override;
     void selectionDidChange() override;
     void boundsSizeDidChange(Size oldSize) override;
+    void touchesEnded(const TouchSet& touches, const Event& event) override;
 
 private:
     // The text as laid out (with a trailing line for the caret after a final line break).

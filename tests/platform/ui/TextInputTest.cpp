@@ -316,3 +316,25 @@ TEST_F(TextInputs, PasteboardUsesAnInstalledClipboard) {
     board.setString("kept");
     EXPECT_EQ(board.string(), "kept");
 }
+
+// A tap puts the caret where it lands: past a line's end before its break, below the text at
+// its end.
+TEST_F(TextInputs, TapPlacesTheCaret) {
+    auto view = std::make_shared<TextView>(Rect{0, 0, 320, 100});
+    window->addSubview(view);
+    view->setText("first line\nsecond");
+    struct Case {
+        Point at;
+        std::size_t caret;
+    };
+    for (const auto& c : {Case{{300, 15}, 10}, Case{{2, 32}, 11}, Case{{100, 90}, 17}, Case{{0, 0}, 0}}) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+        window->tap(c.at);
+        loop.advance(1);  // no double taps
+        EXPECT_TRUE(view->isFirstResponder());
+        EXPECT_EQ(view->selectedRange(), (core::utf16::Range{c.caret, 0}));
+    }
+    window->tap({300, 15});
+    Keyboard::shared().insertText("!");
+    EXPECT_EQ(view->text(), "first line!\nsecond");
+}
