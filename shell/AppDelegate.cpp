@@ -11,6 +11,7 @@
 #include "shell/BufferedNavigationController.h"
 #include "shell/LoginAction.h"
 #include "shell/MainViewController.h"
+#include "shell/iPadMainViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/UIApplicationCustom.h"
 
@@ -94,11 +95,13 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const core::Json& lau
             switchToViewController(root);
             break;
         }
-        case LaunchRoot::Tablet:
-            // The tablet's root is not built yet: the session is restored and a stand-in shown.
+        case LaunchRoot::Tablet: {
             LoginAction::restoreSession();
-            switchToViewController(std::make_shared<PlaceholderRootScreen>("TabletNotBuilt"));
+            auto root = iPadMainViewController::init();
+            root->setOpenChat(dialog);
+            switchToViewController(root);
             break;
+        }
     }
     window_->makeKeyAndVisible();
     writeFirstRunDefaults();

@@ -10,6 +10,7 @@ std::vector<Step> script() {
     };
     // One line per screen, in the order a person would meet them.
     add(shellSteps());
+    add(tabletSteps());
     return steps;
 }
 

@@ -8,5 +8,6 @@
 namespace tour {
 
 std::vector<Step> shellSteps();  // root, cache-question, banner, attachments
+std::vector<Step> tabletSteps();  // panes, panes-drag (tablet only)
 
 }  // namespace tour

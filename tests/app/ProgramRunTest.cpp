@@ -89,4 +89,12 @@ TEST(ProgramRun, PlayAudioOptionPlaysThroughTheRelay) {
     EXPECT_LT(seconds, 5.0) << out;
 }
 
+TEST(ProgramRun, TabletStartsOnTheMenuWithOnePaneAndTheEngine) {
+    testsupport::TempDir data;
+    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --idiom tablet");
+    EXPECT_NE(out.find("tablet root shown with 1 pane"), std::string::npos) << out;
+    EXPECT_NE(out.find("dialogs loaded: "), std::string::npos) << out;
+    EXPECT_EQ(out.find("phone root"), std::string::npos) << out;
+}
+
 }  // namespace
