@@ -183,6 +183,11 @@ void View::setBackgroundColor(std::optional<gfx::Color> color) {
     setNeedsDisplay();
 }
 
+void View::setBackgroundPatternImage(std::optional<gfx::Image> image) {
+    backgroundPattern_ = std::move(image);
+    setNeedsDisplay();
+}
+
 void View::setContentMode(ContentMode m) {
     contentMode_ = m;
     setNeedsDisplay();
@@ -318,7 +323,16 @@ void View::renderSubtree(gfx::Context& ctx, double inheritedAlpha) {
         ctx.beginPath();
         ctx.addRoundedRect(bounds_, cornerRadius_);
     };
-    if (backgroundColor_) {
+    if (backgroundPattern_) {
+        ctx.saveState();
+        if (cornerRadius_ > 0) {
+            roundedPath();
+            ctx.clip();
+        }
+        ctx.translate(bounds_.x(), bounds_.y());
+        ctx.fillRectWithPattern(*backgroundPattern_, {0, 0, bounds_.width(), bounds_.height()});
+        ctx.restoreState();
+    } else if (backgroundColor_) {
         ctx.setFillColor(*backgroundColor_);
         if (cornerRadius_ > 0) {
             roundedPath();

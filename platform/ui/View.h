@@ -12,6 +12,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Types.h"
 
@@ -84,6 +85,10 @@ public:
     void setTag(int tag) { tag_ = tag; }
     const std::optional<gfx::Color>& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<gfx::Color> color);
+    // A pattern colour: the image repeated over the whole background from the bounds' origin,
+    // drawn in place of the background colour while set.
+    const std::optional<gfx::Image>& backgroundPatternImage() const { return backgroundPattern_; }
+    void setBackgroundPatternImage(std::optional<gfx::Image> image);
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
     double cornerRadius() const { return cornerRadius_; }
@@ -220,6 +225,7 @@ private:
     bool hidden_ = false;
     int tag_ = 0;
     std::optional<gfx::Color> backgroundColor_;
+    std::optional<gfx::Image> backgroundPattern_;
     bool clipsToBounds_ = false;
     double cornerRadius_ = 0;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
