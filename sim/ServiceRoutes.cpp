@@ -92,12 +92,31 @@ public:
         return false;
     }
 
+    // A broken answer the control API asked for. False when the call has been answered here.
+    bool applyHostile(const std::string& call, ReceivedCall& rec, httplib::Response& res) {
+        std::optional<HostileAnswer> hostile;
+        {
+            std::lock_guard lock(s_.mutex);
+            hostile = s_.takeHostile(call);
+            if (!hostile) return true;
+            rec.status = hostile->reset || hostile->silenceSeconds > 0 ? 0 : hostile->status;
+            s_.record(rec);
+        }
+        hostile->answer(res, [this](double seconds) {
+            std::unique_lock lock(s_.mutex);
+            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            return !s_.changed.wait_until(lock, until, [&] { return s_.stopping; });
+        });
+        return false;
+    }
+
     void method(const httplib::Request& req, httplib::Response& res) {
         std::string name = req.matches[1];
         ReceivedCall rec;
         rec.kind = "method";
         rec.name = name;
         if (!applyWireRules(name, rec, res)) return;
+        if (!applyHostile(name, rec, res)) return;
         auto answer = [&](const Json& body) {
             sendJson(res, body);
             std::lock_guard lock(s_.mutex);
@@ -190,6 +209,7 @@ public:
         rec.name = "token";
         rec.params = masked(params);
         if (!applyWireRules("token", rec, res)) return;
+        if (!applyHostile("token", rec, res)) return;
         std::lock_guard lock(s_.mutex);
         auto refuse = [&](int status, const std::string& error, const std::string& description, Json extra = Json::object()) {
             rec.status = status;
@@ -236,6 +256,9 @@ public:
             rec.status = 400;
             return reply(errorAnswer(errc::BadParameter, "act must be a_check"), 400);
         }
+        lock.unlock();
+        if (!applyHostile("longpoll", rec, res)) return;
+        lock.lock();
         std::string key = core::jsonString(params, "key");
         auto keyIt = s_.longPollKeys.find(key);
         if (keyIt == s_.longPollKeys.end()) return reply({{"failed", 2}});

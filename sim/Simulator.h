@@ -46,7 +46,10 @@ public:
 
     // The control API, as POST /_sim/<action> with body answers it: an object, with "error"
     // (text) when the action was refused. Actions: message, event, online, typing, call, fail,
-    // revoke, longpoll, received, clear, devices, voip (calls answered at once, the media server).
+    // revoke, longpoll, received, clear, devices, voip (calls answered at once, the media server),
+    // hostile (a broken answer in place of the next ones of "method", or "longpoll": "body",
+    // "nest" levels of "nest_kind" array or object, "size" bytes, "reset", "trickle" or
+    // "silence" seconds, "status", "count").
     Json control(const std::string& action, const Json& body = Json::object());
 
     // Runs fn(SimState&) with the state's lock held.

@@ -65,6 +65,13 @@ std::optional<TamorServiceConfig> TamorServiceConfig::fromFile(const std::string
         error = configError(path + " needs api_http, api_https and token_https");
         return std::nullopt;
     }
+    // The token endpoint receives the member's password and the client secret.
+    auto token = core::Url::parse(c.token_https);
+    if (!token || token->scheme() != "https" || token->host().empty()) {
+        error = configError(path + ": token_https must be an https:// address (the password is sent there), not " +
+                            core::redactUrl(c.token_https));
+        return std::nullopt;
+    }
     if (!readIdentities(*j, c, path, error)) return std::nullopt;
     return c;
 }
