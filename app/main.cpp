@@ -25,6 +25,7 @@
 #include "app/SendOnStart.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
+#include "app/Shutdown.h"
 #include "app/UploadPhotoOnStart.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
             core::logError("snapshots: " + snapshotError);
         app::writeAttachmentsSnapshot(options->snapshots);
     }
+    app::shutDown();
     if (sigFd >= 0) close(sigFd);
     return exitCode;
 }

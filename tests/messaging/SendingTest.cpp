@@ -411,6 +411,7 @@ TEST_F(Sending, FailedSendsCountDownFromMinusOneAcrossRestarts) {
 TEST_F(Sending, AServiceMessageWithoutAnIdAboveZeroNeverOverwritesAKeptOne) {
     cacheUser(7);
     auto failed = send(7, "kept for a resend");
+    failed->date = 1700000100;  // newer than the page below, so the cache's load shows it
     fail(lastSend());
     ASSERT_EQ(failed->mid.toInt64(), -1);
     deliver({{.mid = -1, .uid = 7, .body = "forged by the service"}, {.mid = 0, .uid = 7}, {.mid = 52, .uid = 7}});
@@ -421,7 +422,7 @@ TEST_F(Sending, AServiceMessageWithoutAnIdAboveZeroNeverOverwritesAKeptOne) {
     core::NotificationCenter::defaultCenter().addObserver(&page, kMessagesForChatDidFinishLoadingCache, [&](const core::Notification& n) {
         page = n.objectAs<APIStorageHistoryPage>();
     });
-    APIStorage::sharedStorage()->loadMessagesForChatWithOffsetAndCountOrMidAndMinDate(7, 0, 50, std::nullopt, 4000000000.0);
+    APIStorage::sharedStorage()->loadMessagesForChatWithOffsetAndCountOrMidAndMinDate(7, 0, 50, std::nullopt, std::int64_t{4000000000});
     core::RunLoop::main().runUntil([&] { return page != nullptr; }, 10);
     core::NotificationCenter::defaultCenter().removeObserver(&page);
     ASSERT_TRUE(page);
