@@ -12,6 +12,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/net/Connection.h"
 #include "sim/Simulator.h"
+#include "tests/platform/core/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 using core::Json;
@@ -302,4 +303,21 @@ TEST(ServiceConfig, ATokenEndpointOverPlainHttpIsRefused) {
         EXPECT_FALSE(TamorServiceConfig::fromFile(write(address), error)) << address;
         EXPECT_NE(error.description().find("token_https must be an https:// address"), std::string::npos);
     }
+}
+
+TEST_F(APIControllerTest, AnAnswerListingFarMoreThanAskedIsReadOnlyToTheBound) {
+    signIn();
+    std::string body = R"({"response":[)";
+    for (int i = 1; i <= 200000; ++i) body += (i > 1 ? ",{\"uid\":" : "{\"uid\":") + std::to_string(i) + "}";
+    body += "]}";
+    sim_->control("hostile", {{"method", "users.get"}, {"body", body}});
+    LogCapture log;
+    auto req = callUsersGet({}, 30);
+    ASSERT_EQ(finished_, 1);
+    auto res = req->responseAs<test_users_get_res>();
+    ASSERT_TRUE(res && res->users);
+    EXPECT_EQ(res->users->size(), TamorResponse::kMaxListItems);
+    bool said = false;
+    for (const auto& line : log.taken()) said = said || line.find("listed 200000 items") != std::string::npos;
+    EXPECT_TRUE(said);
 }
