@@ -3,10 +3,14 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <fstream>
+#include <thread>
 #include <future>
 #include <sstream>
 
@@ -351,6 +355,62 @@ TEST_F(AVPlayerCacheLayerTest, StopClosesEveryConnectionAndStartsAgain) {
     FetchResult r = play(viaRelay(upstream.url("/s.mp3"), "1", "2", 1));
     EXPECT_TRUE(r.body == track);
     ASSERT_TRUE(waitFor(kAudioCacheProgressEnd, 1));
+}
+
+// An idle connection to the relay's port, or -1 when no descriptor is left.
+int connectIdle(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(AVPlayerCacheLayerTest, IdleConnectionsAreCappedAndRunningOutOfDescriptorsNeverSpins) {
+    std::vector<int> idle;
+    for (std::size_t i = 0; i < AVPlayerCacheLayer::kMaxConnections + 8; ++i) idle.push_back(connectIdle(relay->port()));
+    ASSERT_TRUE(core::RunLoop::main().runUntil(
+        [&] { return relay->connectionCount() == AVPlayerCacheLayer::kMaxConnections; }, 10));
+    core::RunLoop::main().runUntil([] { return false; }, 0.1);
+    EXPECT_EQ(relay->connectionCount(), AVPlayerCacheLayer::kMaxConnections);
+    for (int fd : idle) ::close(fd);
+    idle.clear();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return relay->connectionCount() == 0; }, 10));
+
+    // The process runs out of descriptors with connections still waiting to be accepted.
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    std::size_t open = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++open;
+    rlimit tight = saved;
+    tight.rlim_cur = open + 12;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    for (int fd; (fd = connectIdle(relay->port())) >= 0;) idle.push_back(fd);
+    const double before = cpuSeconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const double used = cpuSeconds() - before;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    for (int fd : idle) ::close(fd);
+    EXPECT_LT(used, 0.3) << "the relay thread spun";
+
+    // Once descriptors are free again the relay serves as before.
+    std::string track = relaytest::makeTrack(1000, 4);
+    upstream.addTrack("/after.mp3", track);
+    FetchResult r = play(viaRelay(upstream.url("/after.mp3"), "1", "9", 1));
+    EXPECT_TRUE(r.body == track);
 }
 
 }  // namespace
