@@ -1,6 +1,8 @@
 // The service's HTTP face: token endpoint, method calls, long poll, uploads, pictures and the
 // control API. Each handler parses outside the lock, then works on the state under it.
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/core/Md5.h"
@@ -375,6 +377,14 @@ void Simulator::Impl::installRoutes(httplib::Server& server) {
     });
     server.Get("/static/img/([A-Za-z0-9_-]+)/([0-9]{1,4})x([0-9]{1,4})\\.png", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(placeholderPng(std::stoi(req.matches[2]), std::stoi(req.matches[3]), req.matches[1]), "image/png");
+    });
+    // The static map service: a drawn tile for any place, of the size asked ("100x50"), at the
+    // scale asked.
+    server.Get("/maps/api/staticmap", [](const httplib::Request& req, httplib::Response& res) {
+        int width = 100, height = 50;
+        std::sscanf(req.get_param_value("size").c_str(), "%dx%d", &width, &height);
+        const int scale = std::clamp(std::atoi(req.get_param_value("scale").c_str()), 1, 4);
+        res.set_content(mapTilePng(width * scale, height * scale), "image/png");
     });
     server.Get("/static/audio/([0-9]{1,15})\\.mp3", [this](const httplib::Request& req, httplib::Response& res) {
         serveAudioFile(state, std::stoll(req.matches[1]), res);
