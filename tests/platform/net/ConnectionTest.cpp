@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <future>
 #include <mutex>
