@@ -10,7 +10,7 @@ namespace app {
 void shutDown() {
     // No transfer may finish now and hand work to a queue being stopped.
     net::NetworkThread::shared().stop();
-    AVPlayerCacheLayer::Instance()->stopProxyLayer();
+    if (auto relay = AVPlayerCacheLayer::existingInstance()) relay->stopProxyLayer();
     // Queued work runs to its end (a cache write among it), then each thread is joined.
     core::DispatchQueue::stopAll();
     core::logInfo("every thread stopped");

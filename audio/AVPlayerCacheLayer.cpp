@@ -61,6 +61,11 @@ std::shared_ptr<AVPlayerCacheLayer> AVPlayerCacheLayer::Instance() {
     return gInstance;
 }
 
+std::shared_ptr<AVPlayerCacheLayer> AVPlayerCacheLayer::existingInstance() {
+    std::lock_guard lock(gInstanceMutex);
+    return gInstance;
+}
+
 int AVPlayerCacheLayer::startProxyLayer() {
     std::lock_guard state(stateMutex_);
     if (listenSocket_ >= 0) return port_.load();

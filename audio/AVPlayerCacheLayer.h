@@ -34,6 +34,8 @@ public:
 
     // The process's relay, made on first use in the caches folder's "Private Documents".
     static std::shared_ptr<AVPlayerCacheLayer> Instance();
+    // The process's relay when it has been made, else null (for shutdown, which must not make it).
+    static std::shared_ptr<AVPlayerCacheLayer> existingInstance();
 
     // Listens on 127.0.0.1 on a random port of 12300...13299 and starts the relay thread.
     // Returns the port, or -1 when the socket cannot be made or bound.
