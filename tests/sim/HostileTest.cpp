@@ -72,8 +72,9 @@ TEST(Hostile, TheLongPollAndTheTokenEndpointCanBeHostileToo) {
     ASSERT_TRUE(f.signIn());
     Json server = f.call("messages.getLongPollServer")["response"];
     f.sim.control("hostile", {{"method", "longpoll"}, {"body", "{\"failed\":"}, {"count", 2}});
-    const std::string path = "/im/" + server["server"].get<std::string>().substr(server["server"].get<std::string>().find("/im/") + 4) +
-                             "?act=a_check&key=" + server["key"].get<std::string>() + "&ts=" + std::to_string(server["ts"].get<std::int64_t>()) + "&wait=0";
+    const std::string address = core::jsonString(server, "server");
+    const std::string path = address.substr(address.find("/im/")) + "?act=a_check&key=" + core::jsonString(server, "key") +
+                             "&ts=" + std::to_string(core::jsonInt64(server, "ts")) + "&wait=0";
     for (int i = 0; i < 2; ++i) {
         auto res = f.http->Get(path.c_str());
         ASSERT_TRUE(res);
