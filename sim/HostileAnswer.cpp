@@ -116,6 +116,11 @@ void HostileAnswer::answer(httplib::Response& res, const std::function<bool(doub
         res.set_content_provider(4096, contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
+    if (nestDepth == 0 && size == 0 && trickleSeconds <= 0) {
+        // Held whole, so that the server's own error page never replaces it.
+        res.set_content(body, contentType);
+        return;
+    }
     auto self = std::make_shared<HostileAnswer>(*this);
     const std::int64_t total = length();
     if (trickleSeconds > 0) {
