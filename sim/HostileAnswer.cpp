@@ -45,6 +45,13 @@ struct Pattern {
             const auto size = static_cast<std::int64_t>(part.size());
             const auto partEnd = partStart + size * count;
             while (at >= partStart && at < partEnd && at < end) {
+                if (size == 1) {
+                    // One byte over and over (the padding of a sized answer): in one go.
+                    const auto n = std::min(partEnd, end) - at;
+                    out.append(static_cast<size_t>(n), part[0]);
+                    at += n;
+                    continue;
+                }
                 const auto within = (at - partStart) % size;
                 const auto n = std::min({size - within, end - at});
                 out.append(part.substr(static_cast<size_t>(within), static_cast<size_t>(n)));

@@ -10,10 +10,14 @@ const char* kClassName = "TamorJSONRequestOperation";
 
 std::string TamorStripControlCharacters(std::string_view text) {
     // In UTF-8 the units below 0x20 are single bytes that never occur inside a longer sequence.
-    std::string out;
+    auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20; };
+    std::size_t first = 0;
+    while (first < text.size() && !isControl(text[first])) ++first;
+    std::string out(text.substr(0, first));
+    if (first == text.size()) return out;
     out.reserve(text.size());
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    for (std::size_t i = first; i < text.size(); ++i)
+        if (!isControl(text[i])) out += text[i];
     return out;
 }
 

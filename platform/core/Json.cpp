@@ -244,44 +244,58 @@ long escapedUnitAt(std::string_view s, std::size_t i) {
 
 std::string jsonRepairText(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
+    std::size_t copied = 0;  // text before this is in out already
+    auto replace = [&](std::size_t from, std::size_t to, std::string_view with) {
+        if (out.capacity() < text.size()) out.reserve(text.size() + 16);
+        out.append(text.data() + copied, from - copied);
+        out += with;
+        copied = to;
+    };
     bool inString = false;
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::size_t n = validSequenceAt(text, i);
-        if (n == 0) {
-            out += kReplacementUtf8;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80 && c != '"' && c != '\\') {
+            ++i;  // the common case, copied with its run
+            continue;
+        }
+        if (c == '"') {
+            inString = !inString;
             ++i;
             continue;
         }
-        const char c = text[i];
-        if (inString && c == '\\') {
+        if (c == '\\') {
+            if (!inString) {
+                ++i;
+                continue;
+            }
             const long unit = escapedUnitAt(text, i);
             if (unit >= 0xD800 && unit <= 0xDBFF) {
                 const long low = escapedUnitAt(text, i + 6);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    out.append(text.substr(i, 12));
-                    i += 12;
-                } else {
-                    out += "\\uFFFD";
+                if (low >= 0xDC00 && low <= 0xDFFF) i += 12;
+                else {
+                    replace(i, i + 6, "\\uFFFD");
                     i += 6;
                 }
-                continue;
-            }
-            if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                out += "\\uFFFD";
+            } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                replace(i, i + 6, "\\uFFFD");
                 i += 6;
-                continue;
+            } else {
+                // Any other escape is skipped whole, so an escaped quote or backslash is not misread.
+                i += 2;
             }
-            // Any other escape: copy it whole, so an escaped quote or backslash is not misread.
-            out.append(text.substr(i, std::min<std::size_t>(2, text.size() - i)));
-            i += 2;
             continue;
         }
-        if (c == '"') inString = !inString;
-        out.append(text.substr(i, n));
-        i += n;
+        const std::size_t n = validSequenceAt(text, i);
+        if (n == 0) {
+            replace(i, i + 1, kReplacementUtf8);
+            ++i;
+        } else {
+            i += n;
+        }
     }
+    if (copied == 0) return std::string(text);
+    out.append(text.data() + copied, std::min(i, text.size()) - copied);
     return out;
 }
 
