@@ -352,13 +352,14 @@ void MessagesController::parseLongPollResponce(const std::optional<core::Json>& 
         longPollDidFail("the timestamp is out of date");
         return;
     }
-    if (!core::jsonArrayIf(a, "updates") || !core::jsonNumberIf(a, "ts")) {
+    // An answer names its position or brings events; one with neither is of the wrong shape.
+    if (!core::jsonArrayIf(a, "updates") && !core::jsonNumberIf(a, "ts")) {
         longPollAnswerWasUnusable("an answer of the wrong shape");
         return;
     }
     longPollFailures_ = 0;
     unusableAnswers_ = 0;
-    l_ts = TamorValue(*core::jsonNumberIf(a, "ts"));
+    l_ts = core::jsonNumberIf(a, "ts") ? TamorValue(*core::jsonNumberIf(a, "ts")) : TamorValue();
 
     EventBatch batch;
     if (const Json* updates = core::jsonArrayIf(a, "updates")) {

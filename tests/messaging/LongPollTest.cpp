@@ -428,8 +428,8 @@ TEST_F(LongPollLoop, FailedAndOddAnswersRetryAtOnceThenBackOff) {
         bool asksForAServer;
     } cases[] = {
         {R"({"failed": 1, "ts": 9})", false},
-        {R"({"ts": 9, "updates": {}})", false},
-        {R"({"updates": []})", false},
+        {R"({"updates": {}})", false},
+        {R"({})", false},
         {R"({"failed": 2})", true},
     };
     for (const auto& c : cases) {
