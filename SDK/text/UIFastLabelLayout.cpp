@@ -137,7 +137,10 @@ FastAttributedStringPtr UIFastLabelLayout::buildAttributedStringWithFontAndCusto
         }
         result->mutableLinks.push_back(std::move(link));
     }
-    for (const auto& link : result->mutableLinks) result->attrString.setColor(link.range, linkColor());
+    std::vector<core::utf16::Range> linkRanges;
+    linkRanges.reserve(result->mutableLinks.size());
+    for (const auto& link : result->mutableLinks) linkRanges.push_back(link.range);
+    result->attrString.setColor(linkRanges, linkColor());
     return result;
 }
 
