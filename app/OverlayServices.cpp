@@ -7,6 +7,7 @@
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
+#include "shell/iPadMainViewController.h"
 #include "views/CaptchaView.h"
 #include "views/LoadingView.h"
 #include "views/NotificationView.h"
@@ -23,7 +24,10 @@ bool AppAPIServices::loadingIsShowed() { return LoadingView::sharedLoadingView()
 void AppAPIServices::showLoading() { LoadingView::sharedLoadingView()->show(); }
 void AppAPIServices::hideLoading() { LoadingView::sharedLoadingView()->hide(); }
 
-void AppAPIServices::discardRoots() { MainViewController::CleanInstance(); }
+void AppAPIServices::discardRoots() {
+    MainViewController::CleanInstance();
+    iPadMainViewController::CleanInstance();
+}
 
 void AppAPIServices::showLoginScreen() {
     AppDelegate::Instance()->switchToViewController(AppDelegate::makeLoginScreen());
