@@ -30,6 +30,7 @@
 #include "app/SendOnStart.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
+#include "app/Shutdown.h"
 #include "app/UploadPhotoOnStart.h"
 #include "app/tour/TourPlayer.h"
 #include "platform/core/Clock.h"
@@ -196,6 +197,7 @@ int main(int argc, char** argv) {
         app::writeAttachmentsSnapshot(options->snapshots);
     }
     window.reset();
+    app::shutDown();
     if (sigFd >= 0) close(sigFd);
     if (!tourData.empty()) {
         std::error_code ignored;
