@@ -56,6 +56,11 @@ std::string usage() {
            "                         and log how many of its comments the first page brought\n"
            "  --play-audio AID       play the member's track AID through the audio player, logging\n"
            "                         its title, when it plays and its position a few seconds later\n"
+           "  --window               open a desktop window (the default when a display is named)\n"
+           "  --no-window            run without a window\n"
+           "  --scale 1|2            window pixels per point (default 1)\n"
+           "  --tour DIR             play the scripted tour of the screens on the built-in\n"
+           "                         simulator, write a picture of each step into DIR, and exit\n"
            "  --help                 this text\n";
 }
 
@@ -101,6 +106,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--orientation takes portrait or landscape";
                 return std::nullopt;
             }
+        } else if (a == "--window") {
+            o.window = true;
+        } else if (a == "--no-window") {
+            o.noWindow = true;
+        } else if (a == "--scale") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            if (v != "1" && v != "2") {
+                error = "--scale takes 1 or 2";
+                return std::nullopt;
+            }
+            o.scale = v == "1" ? 1 : 2;
+        } else if (a == "--tour") {
+            if (!value(o.tour)) return std::nullopt;
         } else if (a == "--run-for") {
             std::string v;
             if (!value(v)) return std::nullopt;
@@ -176,6 +195,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     if (o.username.empty() != o.password.empty()) {
         error = "--username and --password go together";
+        return std::nullopt;
+    }
+    if (o.window && o.noWindow) {
+        error = "--window and --no-window exclude each other";
+        return std::nullopt;
+    }
+    if (!o.tour.empty() && (!o.service.empty() || !o.config.empty())) {
+        error = "--tour plays on the built-in simulator, without --service or --config";
         return std::nullopt;
     }
     return o;

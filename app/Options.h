@@ -38,6 +38,12 @@ struct Options {
     std::optional<std::pair<std::int64_t, std::int64_t>> comments;
     // --play-audio AID: one of the member's tracks to play through the audio player.
     std::optional<std::int64_t> playAudio;
+    // --window: open a desktop window even without a display named; --no-window: never.
+    // Default: a window when a display is named (except on a tour).
+    bool window = false;
+    bool noWindow = false;
+    int scale = 1;           // --scale 1|2: window pixels per point
+    std::string tour;        // --tour DIR: play the tour, writing its pictures there, and exit
     bool help = false;
 };
 

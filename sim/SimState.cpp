@@ -43,7 +43,7 @@ Json ReceivedCall::toJson() const {
     return j;
 }
 
-std::int64_t SimState::now() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t SimState::now() const { return fixedNow ? fixedNow : static_cast<std::int64_t>(std::time(nullptr)); }
 
 std::string SimState::randomHex(size_t bytes) {
     std::string raw(bytes, '\0');
@@ -83,6 +83,17 @@ std::optional<FailRule> SimState::takeRule(const std::string& call, std::initial
         FailRule r = *it;
         if (--it->remaining <= 0) rules.erase(it);
         return r;
+    }
+    return std::nullopt;
+}
+
+std::optional<HostileAnswer> SimState::takeHostile(const std::string& call) {
+    for (auto it = hostile.begin(); it != hostile.end(); ++it) {
+        // An answer for any call stands in for method calls only, never for the long poll.
+        if (it->call.empty() ? call == "longpoll" : it->call != call) continue;
+        HostileAnswer a = *it;
+        if (--it->remaining <= 0) hostile.erase(it);
+        return a;
     }
     return std::nullopt;
 }

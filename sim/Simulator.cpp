@@ -161,6 +161,7 @@ bool Simulator::start(std::string& error) {
 
     d.state.baseUrl = "http://127.0.0.1:" + std::to_string(d.port);
     d.state.httpsBaseUrl = o.https ? "https://127.0.0.1:" + std::to_string(d.port + 1) : d.state.baseUrl;
+    d.state.fixedNow = o.fixedNow;
     std::int64_t shift = 0;
     if (o.shiftDates && core::jsonInt64(*worldDoc, "time_base") > 0)
         shift = d.state.now() - core::jsonInt64(*worldDoc, "time_base");

@@ -19,6 +19,9 @@ struct SimulatorOptions {
     bool https = true;
     // Moves every date of the world so that its newest moment is the start of the run.
     bool shiftDates = true;
+    // A clock that stands still at this time (seconds since 1970; 0: the system clock), so
+    // that every answer, and every picture of it, is the same from one run to the next.
+    std::int64_t fixedNow = 0;
     size_t maxBodyBytes = 32u << 20;  // any request (uploads are the large ones)
     size_t maxFormBytes = 1u << 20;   // a method call's form body
     double maxLongPollWait = 90;      // seconds a long poll may be held
@@ -48,7 +51,9 @@ public:
     // The control API, as POST /_sim/<action> with body answers it: an object, with "error"
     // (text) when the action was refused. Actions: message, event, online, typing, call, fail,
     // revoke, longpoll, received, clear, devices, voip (calls answered at once, the media server,
-    // "relay": true for the simulator's own).
+    // "relay": true for the simulator's own), hostile (a broken answer in place of the next ones
+    // of "method", or "longpoll": "body", "nest" levels of "nest_kind" array or object, "size"
+    // bytes, "reset", "trickle" or "silence" seconds, "status", "count").
     Json control(const std::string& action, const Json& body = Json::object());
 
     // Starts the simulator's own call media server (once) and names it in the voip answers;

@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "platform/media/SoundDevice.h"
 #include "platform/media/WavDecoder.h"
+#include "storage/SQDB.h"
 #include "tests/calls/support/Tone.h"
 #include "tests/support/TestSupport.h"
 
@@ -47,6 +50,41 @@ TEST(ProgramRun, SignedInSessionStartsTheEngine) {
     EXPECT_NE(out.find("groups: 5\n"), std::string::npos) << out;
     EXPECT_NE(out.find("news: 20 items\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("news: ", out.find("news: ") + 1), std::string::npos) << out;
+}
+
+// Every thread is stopped before main returns; the member's files are the owner's only; and
+// --logout leaves none of the member's messages behind.
+TEST(ProgramRun, ExitsCleanlyKeepsItsFilesPrivateAndLogoutEmptiesTheCache) {
+    testsupport::TempDir data;
+    const std::string dir = data.str() + "/tamor-data";
+    std::string out = runTamor("--data-dir '" + dir + "' --run-for 6");
+    EXPECT_NE(out.find("every thread stopped"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+    auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+    };
+    EXPECT_EQ(modeOf(dir), 0700);
+    EXPECT_EQ(modeOf(dir + "/Documents"), 0700);
+    if (modeOf(dir + "/Caches") != -1) EXPECT_EQ(modeOf(dir + "/Caches"), 0700);
+    EXPECT_EQ(modeOf(dir + "/Documents/database3.bd"), 0600);
+    if (modeOf(dir + "/Documents/settings.json") != -1) EXPECT_EQ(modeOf(dir + "/Documents/settings.json"), 0600);
+    {
+        // A message of the member's, as a history load leaves it.
+        SQDB db(dir + "/Documents");
+        ASSERT_EQ(db.open("database3.bd"), SQDB::kOpenExisting);
+        ASSERT_TRUE(db.executeQuery("INSERT INTO messages(mid, uid, date) VALUES (77, 2, 1700000000)"));
+    }
+    auto messages = [&] {
+        SQDB db(dir + "/Documents");
+        if (db.open("database3.bd") == SQDB::kOpenFailed) return -1;
+        return db.getIntEntry("SELECT COUNT(*) FROM messages");
+    };
+    ASSERT_EQ(messages(), 1);
+
+    out = runTamor("--data-dir '" + dir + "' --logout --run-for 1");
+    EXPECT_NE(out.find("the cache are removed"), std::string::npos) << out;
+    EXPECT_EQ(messages(), 0) << out;
 }
 
 TEST(ProgramRun, AvatarComesFromTheNetworkThenFromTheDiskCache) {
