@@ -80,7 +80,7 @@ TEST(ProgramRun, PlayAudioOptionPlaysThroughTheRelay) {
     std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --play-audio 789103");
     auto playing = out.find("audio: playing");
     ASSERT_NE(playing, std::string::npos) << out;
-    EXPECT_LT(out.find("audio: Мумий Тролль - Владивосток 2000"), playing) << out;
+    EXPECT_LT(out.find("audio: Медный Кит - Берег 2000"), playing) << out;
     auto position = out.find("audio: position ", playing);
     ASSERT_NE(position, std::string::npos) << out;
     // Three seconds after it started, give or take the reporting timer.
