@@ -5,6 +5,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Url.h"
+#include "platform/ui/ApplicationState.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
@@ -95,7 +96,8 @@ void Application::setStatusBarOrientationAnimated(core::Orientation o, bool) {
 }
 
 void Application::rotateToOrientation(core::Orientation o) {
-    core::NotificationCenter::defaultCenter().postValue(kDeviceOrientationDidChangeNotification, orientationValue(o));
+    if (ApplicationState::isGeneratingDeviceOrientationNotifications())
+        core::NotificationCenter::defaultCenter().postValue(kDeviceOrientationDidChangeNotification, orientationValue(o));
     core::Orientation old = statusBarOrientation();
     if (o == old) return;
     auto key = keyWindow();
@@ -133,6 +135,7 @@ void Application::resetForTesting() {
     remoteTypes_ = 0;
     remoteRegistered_ = false;
     statusBarHidden_ = false;
+    ApplicationState::resetForTesting();
 }
 
 }  // namespace ui
