@@ -9,8 +9,6 @@
 
 namespace app {
 
-void installCallEngine() { CallEngine::setShared(VoipController::sharedController()); }
-
 void callOnStart(std::int64_t uid, sim::Simulator* embedded, const std::string& mediaServer) {
     if (!TamorAPIController::Instance()->isSignedIn()) {
         core::logError("--call: not signed in, no call placed");

@@ -1,6 +1,5 @@
 #pragma once
-// The call engine in the program: installed for the messaging engine (incoming calls, quiet
-// alerts during a call), and the --call option.
+// The --call option (the call engine itself is installed with the other seams, Seams.cpp).
 #include <cstdint>
 #include <string>
 
@@ -10,7 +9,6 @@ class Simulator;
 
 namespace app {
 
-void installCallEngine();
 // Places a call to member uid and logs what becomes of it. With the built-in simulator, its
 // called member answers at once and mediaServer (when set) is the RTMP server it names.
 void callOnStart(std::int64_t uid, sim::Simulator* embedded, const std::string& mediaServer);

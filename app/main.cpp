@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "SDK/api/TamorAPIController.h"
-#include "audio/AudioRowPlayer.h"
 #include "app/AttachmentsOnStart.h"
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
@@ -22,6 +21,7 @@
 #include "app/OverlayServices.h"
 #include "app/PlayAudioOnStart.h"
 #include "app/RootStart.h"
+#include "app/Seams.h"
 #include "app/SendOnStart.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
@@ -88,13 +88,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::installOverlays();
-    AudioRowPlayer::install();
+    app::installSeams();
+    app::logEmptySeams();
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
         if (ok) {
             app::launchShell();
             if (TamorAPIController::Instance()->isSignedIn()) {
-                app::installCallEngine();
                 app::startMessagingEngine();
                 app::loadAvatarOnStart();
                 app::loadFriendsOnStart();

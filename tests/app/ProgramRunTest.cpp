@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/app/SeamsNotBuilt.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -42,6 +43,12 @@ TEST(ProgramRun, SignedInSessionStartsTheEngine) {
     EXPECT_NE(out.find("groups: 5\n"), std::string::npos) << out;
     EXPECT_NE(out.find("news: 20 items\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("news: ", out.find("news: ") + 1), std::string::npos) << out;
+    // The start-up names each seam it left empty; only those not built may be.
+    const std::string empty = "seam empty: ";
+    for (auto at = out.find(empty); at != std::string::npos; at = out.find(empty, at + 1)) {
+        std::string name = out.substr(at + empty.size(), out.find('\n', at) - at - empty.size());
+        EXPECT_TRUE(apptest::seamsNotBuilt().count(name)) << "seam empty: " << name;
+    }
 }
 
 TEST(ProgramRun, AvatarComesFromTheNetworkThenFromTheDiskCache) {
