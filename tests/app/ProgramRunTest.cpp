@@ -2,33 +2,67 @@
 // simulator, starts the messaging engine and reports the dialogs it loaded.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/app/SeamsNotBuilt.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-std::string runTamor(const std::string& args) {
+// Runs tamor with args and returns what it logged. The run ends when every line of `until`
+// has appeared (the program is stopped as Ctrl-C would), or after a minute at the latest, so a
+// slow machine makes the run longer, never the test fail.
+std::string runTamor(const std::string& args, const std::vector<std::string>& until) {
     const char* binaryDir = std::getenv("TAMOR_BINARY_DIR");
     if (!binaryDir) return {};
-    std::string command = "'" + std::string(binaryDir) + "/app/tamor' " + args + " 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        pclose(pipe);
+    std::string command = "exec '" + std::string(binaryDir) + "/app/tamor' --run-for 60 " + args + " 2>&1";
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
+    close(fds[1]);
+    std::string output;
+    bool stopped = false;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) != 0) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        output.append(buffer, static_cast<size_t>(n));
+        if (!stopped && std::all_of(until.begin(), until.end(),
+                                    [&](const std::string& line) { return output.find(line) != std::string::npos; })) {
+            kill(pid, SIGTERM);
+            stopped = true;
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
     return output;
 }
 
 TEST(ProgramRun, SignedInSessionStartsTheEngine) {
     ASSERT_TRUE(std::getenv("TAMOR_BINARY_DIR"));
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8");
+    std::string out = runTamor("--data-dir '" + data.str() + "'", {"dialogs loaded: ", "groups: ", "news: "});
     const std::string marker = "dialogs loaded: ";
     auto at = out.find(marker);
     ASSERT_NE(at, std::string::npos) << out;
@@ -53,15 +87,15 @@ TEST(ProgramRun, SignedInSessionStartsTheEngine) {
 
 TEST(ProgramRun, AvatarComesFromTheNetworkThenFromTheDiskCache) {
     testsupport::TempDir data;
-    std::string first = runTamor("--data-dir '" + data.str() + "' --run-for 8");
+    std::string first = runTamor("--data-dir '" + data.str() + "'", {"avatar: "});
     EXPECT_NE(first.find("avatar: 98 x 98 from network"), std::string::npos) << first;
-    std::string second = runTamor("--data-dir '" + data.str() + "' --run-for 8");
+    std::string second = runTamor("--data-dir '" + data.str() + "'", {"avatar: "});
     EXPECT_NE(second.find("avatar: 98 x 98 from disk"), std::string::npos) << second;
 }
 
 TEST(ProgramRun, SendOptionSendsOnceSignedIn) {
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --send '2:hello from the command line'");
+    std::string out = runTamor("--data-dir '" + data.str() + "' --send '2:hello from the command line'", {"message to member 2 "});
     EXPECT_NE(out.find("message to member 2 sent: id "), std::string::npos) << out;
 }
 
@@ -70,7 +104,8 @@ TEST(ProgramRun, SendOptionSendsOnceSignedIn) {
 TEST(ProgramRun, CallOptionPlacesACallAndLogsItsStates) {
     testsupport::TempDir data;
     std::string out =
-        runTamor("--data-dir '" + data.str() + "' --run-for 8 --call 2 --media-server rtmp://127.0.0.1:1/voip");
+        runTamor("--data-dir '" + data.str() + "' --call 2 --media-server rtmp://127.0.0.1:1/voip",
+                 {"call state: callDidDeclined"});
     for (const char* line : {"call: calling member 2", ": placed", ": connecting to rtmp://127.0.0.1:1/voip",
                              "the media server could not be reached", ": hung up", "call state: callDidDeclined"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
@@ -78,13 +113,13 @@ TEST(ProgramRun, CallOptionPlacesACallAndLogsItsStates) {
 
 TEST(ProgramRun, CommentsOptionLoadsThePostsFirstPage) {
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --comments 1_7");
+    std::string out = runTamor("--data-dir '" + data.str() + "' --comments 1_7", {"comments: "});
     EXPECT_NE(out.find("comments: 11 of 11"), std::string::npos) << out;
 }
 
 TEST(ProgramRun, PlayAudioOptionPlaysThroughTheRelay) {
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --play-audio 789103");
+    std::string out = runTamor("--data-dir '" + data.str() + "' --play-audio 789103", {"audio: position "});
     auto playing = out.find("audio: playing");
     ASSERT_NE(playing, std::string::npos) << out;
     EXPECT_LT(out.find("audio: Медный Кит - Берег 2000"), playing) << out;
