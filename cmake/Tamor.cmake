@@ -11,7 +11,13 @@ endif()
 # than once per file. The libraries share one, the test suites another (with GoogleTest), and
 # the simulator has its own with cpp-httplib. Each is built once and reused by every target of
 # its kind, which all compile with the same flags.
-option(TAMOR_PCH "Precompile the heaviest shared headers" ON)
+# Off by default: with the sanitizers most of a file's time is code generation, and the
+# measured saving was small (about a tenth on test files, less on library files).
+option(TAMOR_PCH "Precompile the heaviest shared headers" OFF)
+if(TAMOR_PCH)
+  # A precompiled header is refused by a file compiled with other thread flags.
+  add_compile_options(-pthread)
+endif()
 set(TAMOR_PCH_COMMON <nlohmann/json.hpp> <algorithm> <functional> <map> <memory> <optional> <string> <vector>)
 
 function(tamor_pch_target name)
