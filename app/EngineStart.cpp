@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "shell/MainViewController.h"
+#include "shell/iPadMainViewController.h"
 
 namespace app {
 
@@ -59,7 +60,7 @@ void startMessagingEngine() {
         if (!engine->dialogsArray.empty()) loadNewestHistory(engine->dialogsArray.front());
     });
 
-    if (MainViewController::Instance()) return;  // the phone root started the engine
+    if (MainViewController::Instance() || iPadMainViewController::Instance()) return;  // a root started the engine
     auto engine = MessagesController::sharedController();
     engine->reloadAllDialogs();
     engine->getLongPollServer();

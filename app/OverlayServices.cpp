@@ -9,6 +9,7 @@
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
+#include "shell/iPadMainViewController.h"
 #include "views/CaptchaView.h"
 #include "views/LoadingView.h"
 #include "views/NotificationView.h"
@@ -29,6 +30,7 @@ void AppAPIServices::stopAudioPlayer() { AudioPlayerController::sharedController
 
 void AppAPIServices::discardRoots() {
     MainViewController::CleanInstance();
+    iPadMainViewController::CleanInstance();
     endSessionWork();
 }
 

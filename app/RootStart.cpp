@@ -6,6 +6,8 @@
 #include "platform/ui/ApplicationState.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainViewController.h"
+#include "shell/PanestackViewController.h"
+#include "shell/iPadMainViewController.h"
 
 namespace app {
 
@@ -32,6 +34,11 @@ void launchShell() {
     AppDelegate::Instance()->applicationDidFinishLaunchingWithOptions(nullptr);
     if (auto root = MainViewController::Instance())
         core::logInfo("phone root shown with " + std::to_string(root->tabBar()->viewControllers().size()) + " tabs");
+    if (auto root = iPadMainViewController::Instance()) {
+        root->view();
+        core::logInfo("tablet root shown with " +
+                      std::to_string(root->panestackViewController()->viewControllersStack().size()) + " pane");
+    }
     ui::ApplicationState::becomeActive();
 }
 

@@ -14,6 +14,7 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/api/TamorAPIServices.h"
+#include "app/MediaOnStart.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "calls/VoipController.h"
@@ -33,10 +34,13 @@ namespace app {
 
 void installSeams() {
     AudioRowPlayer::install();
+    // The bare engine, so that incoming calls reach it from the start; installCallEngine() gives
+    // it its sound and the call screens once a member is signed in.
     CallEngine::setShared(VoipController::sharedController());
     CommentsServices::setShared(std::make_shared<CommentsDataLayers>());
     ShellNeighbours::setCleanUp(ShellNeighbours::Store::Contacts, [] { ContactsController::sharedController()->cleanUp(); });
     ShellNeighbours::setCleanUp(ShellNeighbours::Store::Groups, [] { GroupsController::sharedController()->cleanUp(); });
+    installMediaScreens();  // the Media tab, the media roles and the media store's clean-up
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }

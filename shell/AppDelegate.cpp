@@ -1,10 +1,13 @@
 #include "shell/AppDelegate.h"
 
+#include "shell/ApplicationState.h"
+
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/transport/TamorNetworkActivityIndicatorManager.h"
 #include "messaging/MessagesController.h"
 #include "platform/core/CredentialStore.h"
 #include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -12,6 +15,7 @@
 #include "shell/BufferedNavigationController.h"
 #include "shell/LoginAction.h"
 #include "shell/MainViewController.h"
+#include "shell/iPadMainViewController.h"
 #include "shell/PlaceholderScreens.h"
 #include "shell/UIApplicationCustom.h"
 
@@ -97,11 +101,13 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const core::Json& lau
             switchToViewController(root);
             break;
         }
-        case LaunchRoot::Tablet:
-            // The tablet's root is not built yet: the session is restored and a stand-in shown.
+        case LaunchRoot::Tablet: {
             LoginAction::restoreSession();
-            switchToViewController(std::make_shared<PlaceholderRootScreen>("TabletNotBuilt"));
+            auto root = iPadMainViewController::init();
+            root->setOpenChat(dialog);
+            switchToViewController(root);
             break;
+        }
     }
     window_->makeKeyAndVisible();
     writeFirstRunDefaults();
@@ -112,6 +118,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const core::Json& lau
 void AppDelegate::applicationWillResignActive() {
     resignedActive_ = true;
     inBackground_ = true;
+    core::NotificationCenter::defaultCenter().post(kApplicationWillResignActiveNotification);
 }
 
 void AppDelegate::applicationDidEnterBackground() { inBackground_ = true; }
@@ -119,6 +126,7 @@ void AppDelegate::applicationDidEnterBackground() { inBackground_ = true; }
 void AppDelegate::applicationDidBecomeActive() {
     resignedActive_ = false;
     inBackground_ = false;
+    core::NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification);
 }
 
 void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(std::string_view deviceToken) {

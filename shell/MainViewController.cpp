@@ -17,6 +17,8 @@
 #include "platform/ui/TableView.h"
 #include "shell/ScreenRoles.h"
 #include "shell/ShellNeighbours.h"
+#include "shell/PanestackViewController.h"
+#include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
 
 namespace {
@@ -62,17 +64,27 @@ std::shared_ptr<PhoneRootHooks>& hooks() {
 
 // --- Lookups
 
-// The open screens to search, or none when no phone root is registered.
-std::vector<ui::ViewControllerPtr> openScreens() {
-    auto root = MainViewController::Instance();
-    return root ? root->viewControllers() : std::vector<ui::ViewControllerPtr>{};
+std::shared_ptr<PanestackViewController> tabletPanes() {
+    auto root = iPadMainViewController::Instance();
+    return root ? root->panestackViewController() : nullptr;
 }
 
-// Takes the screen at index out of the root's stack (without animation).
+// The open screens to search: the phone root's stack, or the tablet's panes, or none.
+std::vector<ui::ViewControllerPtr> openScreens() {
+    if (auto root = MainViewController::Instance()) return root->viewControllers();
+    if (auto panes = tabletPanes()) return panes->viewControllersStack();
+    return {};
+}
+
+// Takes the screen at index out of the root's stack (without animation) or out of the panes
+// (without closing it: its caller opens it again).
 ui::ViewControllerPtr takeOut(std::vector<ui::ViewControllerPtr>& screens, std::size_t index) {
     auto found = screens[index];
     screens.erase(screens.begin() + static_cast<std::ptrdiff_t>(index));
-    if (auto root = MainViewController::Instance()) root->setViewControllersAnimated(screens, false);
+    if (auto root = MainViewController::Instance())
+        root->setViewControllersAnimated(screens, false);
+    else if (auto panes = tabletPanes())
+        panes->takeOutPaneAtIndex(index);
     return found;
 }
 

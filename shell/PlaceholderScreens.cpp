@@ -25,6 +25,7 @@ TabLook lookOf(ShellNeighbours::Tab tab) {
         case ShellNeighbours::Tab::Messages: return {"Messages Caption", "DockMessages", 1, 4};
         case ShellNeighbours::Tab::Contacts: return {"Friends", "DockContacts", 2, 5};
         case ShellNeighbours::Tab::Media: return {"Media Caption", "DockMedia", 3, 6};
+        case ShellNeighbours::Tab::Groups: return {"Groups", "DockContacts", 0, 0};
     }
     return {"", "", 0, 0};
 }

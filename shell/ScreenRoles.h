@@ -88,6 +88,14 @@ public:
     virtual void close() = 0;
 };
 
+// A screen with a segmented control in its header (news, media): the tablet menu opens it on
+// one of its segments. Selecting sends the control's value-changed action.
+class SegmentedTabScreen {
+public:
+    virtual ~SegmentedTabScreen() = default;
+    virtual void setSelectedSegmentIndex(int index) = 0;
+};
+
 // A screen that must stop its timers and observers before it is thrown away.
 class ForceClosableScreen {
 public:

@@ -1,9 +1,9 @@
 #pragma once
-// What the shell needs of subsystems built after it: the five tab screens, the conversation
-// screen, the audio player screen, and the logout reset of the people, media and groups data
-// controllers. Each subsystem installs its part at start; until then the tabs and the
-// conversation screen are placeholders that say so, there is no player, and there is nothing
-// to reset. Main thread only.
+// What the shell needs of subsystems built after it: the five tab screens (and the groups
+// screen of the tablet menu), the conversation screen, the audio player screen, and the logout
+// reset of the people, media and groups data controllers. Each subsystem installs its part at
+// start; until then the tabs and the conversation screen are placeholders that say so, there
+// is no player, and there is nothing to reset. Main thread only.
 #include <functional>
 #include <memory>
 
@@ -14,7 +14,8 @@ class TamorMessage;
 
 class ShellNeighbours {
 public:
-    enum class Tab { News, Wall, Messages, Contacts, Media };
+    // Groups: the member's own groups, a row of the tablet menu (the phone has no such tab).
+    enum class Tab { News, Wall, Messages, Contacts, Media, Groups };
     using TabFactory = std::function<std::shared_ptr<ContainerViewController>()>;
     // The chat screen for a dialog descriptor (see ChatScreen).
     using ChatScreenFactory = std::function<ui::ViewControllerPtr(const std::shared_ptr<TamorMessage>& dialog)>;

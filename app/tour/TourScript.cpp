@@ -10,6 +10,9 @@ std::vector<Step> script() {
     };
     // One line per screen, in the order a person would meet them.
     add(shellSteps());
+    add(tabletSteps());
+    add(mediaSteps());
+    add(callSteps());
     return steps;
 }
 

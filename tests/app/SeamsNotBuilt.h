@@ -9,16 +9,13 @@ namespace apptest {
 inline const std::set<std::string>& seamsNotBuilt() {
     static const std::set<std::string> names = {
         "AttachmentEngine",
-        "AttachmentScreens",
         "CallScreens",
         "ShellNeighbours.NewsTab",
         "ShellNeighbours.WallTab",
         "ShellNeighbours.MessagesTab",
         "ShellNeighbours.ContactsTab",
-        "ShellNeighbours.MediaTab",
         "ShellNeighbours.ChatScreen",
         "ShellNeighbours.Player",
-        "ShellNeighbours.MediaCleanUp",
     };
     return names;
 }

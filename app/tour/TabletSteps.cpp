@@ -1,0 +1,59 @@
+// The tablet's panes: the dialogs opened from the menu with a conversation opened next to them,
+// then a drag that pulls the conversation right until the panes snap with the list in view.
+#include "app/tour/TourStep.h"
+#include "app/tour/TourSteps.h"
+#include "messaging/ChatScreens.h"
+#include "messaging/MessagesController.h"
+#include "messaging/MessagesNotifications.h"
+#include "platform/core/Strings.h"
+#include "shell/PanestackViewController.h"
+#include "shell/iPadMainViewController.h"
+
+namespace tour {
+
+namespace {
+
+// Where the panes begin in window coordinates: right of the menu, below the status bar.
+constexpr double kPanesLeft = iPadMainViewController::kMenuWidth;
+constexpr double kPanesTop = iPadMainViewController::kStatusBarHeight;
+
+std::size_t paneCount() {
+    auto root = iPadMainViewController::Instance();
+    return root ? root->panestackViewController()->viewControllersStack().size() : 0;
+}
+
+bool openDialogsAndAConversation(Driver& driver) {
+    auto engine = MessagesController::sharedController();
+    if (engine->dialogsArray.empty() && !driver.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15))
+        return false;
+    if (!driver.tap(core::Strings::localized("Messages Caption"))) return false;
+    driver.wait(0.5);
+    auto screens = ChatScreens::shared();
+    if (engine->dialogsArray.empty() || !screens) return false;
+    // The same route as a tapped notification: the conversation opens after the last pane.
+    screens->showChatForDialog(engine->dialogsArray.front());
+    driver.wait(0.5);
+    return paneCount() == 2;
+}
+
+}  // namespace
+
+std::vector<Step> tabletSteps() {
+    Step panes{"panes", [](Driver& driver) { return openDialogsAndAConversation(driver); }};
+    panes.phone = false;
+
+    Step drag{"panes-drag", [](Driver& driver) {
+                  if (paneCount() != 2) return false;
+                  // A finger on the conversation moves 240 pt right: the panes follow half as far
+                  // and settle at the nearest rest layout with the dialogs list in view.
+                  const double y = kPanesTop + 500;
+                  const double x = kPanesLeft + 300;
+                  if (!driver.swipe({x, y}, {x + 240, y}, 0.6)) return false;
+                  driver.wait(0.6);
+                  return paneCount() == 2;
+              }};
+    drag.phone = false;
+    return {panes, drag};
+}
+
+}  // namespace tour
