@@ -14,6 +14,7 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/api/TamorAPIServices.h"
+#include "app/ChatOnStart.h"
 #include "app/MediaOnStart.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
@@ -41,6 +42,7 @@ void installSeams() {
     ShellNeighbours::setCleanUp(ShellNeighbours::Store::Contacts, [] { ContactsController::sharedController()->cleanUp(); });
     ShellNeighbours::setCleanUp(ShellNeighbours::Store::Groups, [] { GroupsController::sharedController()->cleanUp(); });
     installMediaScreens();  // the Media tab, the media roles and the media store's clean-up
+    installChatScreen();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }

@@ -21,17 +21,30 @@ void sendMessageAndLog(std::int64_t uid, const std::string& text, const std::str
     message->isSending = true;
 
     auto& center = core::NotificationCenter::defaultCenter();
+    const std::string to = "message to member " + std::to_string(uid);
+    // A failed message is said to be kept only once the cache's write has committed.
+    auto kept = std::make_shared<core::NotificationCenter::Token>();
+    *kept = center.addObserver(
+        kept.get(), kFailedMessageKeptForResend,
+        [to, kept](const core::Notification& n) {
+            core::NotificationCenter::defaultCenter().removeToken(*kept);
+            auto failed = n.objectAs<TamorMessage>();
+            if (core::jsonToBool(n.value))
+                core::logWarning(to + " failed; kept in the cache as " + failed->mid.toString() + " for a resend");
+            else
+                core::logError(to + " failed and could not be kept for a resend");
+        },
+        message.get());
     auto token = std::make_shared<core::NotificationCenter::Token>();
     *token = center.addObserver(
         token.get(), kMessageDidSended,
-        [uid, token](const core::Notification& n) {
-            core::NotificationCenter::defaultCenter().removeToken(*token);
+        [to, token, kept](const core::Notification& n) {
+            auto& center = core::NotificationCenter::defaultCenter();
+            center.removeToken(*token);
             auto sent = n.objectAs<TamorMessage>();
-            const std::string to = "message to member " + std::to_string(uid);
-            if (sent->sendState == TamorMessage::kSendStateFailed)
-                core::logWarning(to + " failed; kept in the cache as " + sent->mid.toString() + " for a resend");
-            else
-                core::logInfo(to + " sent: id " + sent->mid.toString());
+            if (sent->sendState == TamorMessage::kSendStateFailed) return;
+            center.removeToken(*kept);
+            core::logInfo(to + " sent: id " + sent->mid.toString());
         },
         message.get());
     MessagesController::sharedController()->sendMessageWithAttachWithForwarded(message, attach, std::nullopt);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "SDK/api/TamorAPIController.h"
+#include "views/ChatAttachView.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -106,6 +107,7 @@ std::optional<ServiceSetup> setUpService(const Options& options, std::string& er
     if (!options.caFile.empty()) setup.config.ca_file = options.caFile;
     if (!setup.config.ca_file.empty()) net::Connection::setCAFile(setup.config.ca_file);
     TamorAPIController::Instance()->configure(setup.config);
+    ChatAttachView::setStaticMapHost(setup.config.static_map_host);
     return setup;
 }
 

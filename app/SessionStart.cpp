@@ -3,6 +3,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "platform/core/Log.h"
 #include "shell/LoginAction.h"
+#include "storage/APIStorage.h"
 
 namespace app {
 namespace {
@@ -27,7 +28,9 @@ void startSession(const Options& options, const ServiceSetup& service, std::func
     if (options.logout) {
         LoginAction::restoreSession();
         api->logout();
-        core::logInfo("signed out; the stored session is removed");
+        // As the in-app logout does: the member's messages and members leave the cache too.
+        APIStorage::sharedStorage()->cleanUp();
+        core::logInfo("signed out; the stored session and the cache are removed");
         done(true);
         return;
     }

@@ -16,6 +16,7 @@
 #include "app/AttachmentsOnStart.h"
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
+#include "app/ChatOnStart.h"
 #include "app/CommentsOnStart.h"
 #include "app/EngineStart.h"
 #include "app/FriendsOnStart.h"
@@ -28,6 +29,7 @@
 #include "app/SendOnStart.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
+#include "app/Shutdown.h"
 #include "app/UploadPhotoOnStart.h"
 #include "app/tour/TourPlayer.h"
 #include "platform/core/Clock.h"
@@ -193,6 +195,7 @@ int main(int argc, char** argv) {
         app::writeAttachmentsSnapshot(options->snapshots);
     }
     window.reset();
+    app::shutDown();
     if (sigFd >= 0) close(sigFd);
     if (!tourData.empty()) {
         std::error_code ignored;

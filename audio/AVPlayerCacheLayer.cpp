@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <future>
 #include <random>
 #include <system_error>
@@ -59,6 +61,11 @@ std::shared_ptr<AVPlayerCacheLayer> AVPlayerCacheLayer::Instance() {
     return gInstance;
 }
 
+std::shared_ptr<AVPlayerCacheLayer> AVPlayerCacheLayer::existingInstance() {
+    std::lock_guard lock(gInstanceMutex);
+    return gInstance;
+}
+
 int AVPlayerCacheLayer::startProxyLayer() {
     std::lock_guard state(stateMutex_);
     if (listenSocket_ >= 0) return port_.load();
@@ -79,7 +86,7 @@ int AVPlayerCacheLayer::startProxyLayer() {
     listenSocket_ = fd;
     port_ = port;
     loop_ = std::make_unique<core::RunLoop>();
-    loop_->addFdSource(fd, POLLIN, [this](short) { acceptConnections(); });
+    listenSource_ = loop_->addFdSource(fd, POLLIN, [this](short) { acceptConnections(); });
     core::RunLoop* loop = loop_.get();
     workingThread_ = std::thread([loop] { loop->run(); });
     return port;
@@ -135,7 +142,26 @@ void AVPlayerCacheLayer::cancelConnectionsForAidOid(const std::string& aid, cons
 void AVPlayerCacheLayer::acceptConnections() {
     for (;;) {
         int fd = ::accept4(listenSocket_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) return;
+        if (fd < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) return;
+            // Out of descriptors or memory: the waiting connection stays queued and the socket
+            // stays readable, so asking again at once would spin. Pause, then listen again.
+            core::logWarning(std::string("the audio relay cannot accept a connection: ") + std::strerror(errno) +
+                             "; pausing");
+            loop_->setFdEvents(listenSource_, 0);
+            loop_->addTimer(kAcceptPause, 0, [this] { loop_->setFdEvents(listenSource_, POLLIN); });
+            return;
+        }
+        bool full;
+        {
+            std::lock_guard lock(connectionsMutex_);
+            full = connections_.size() >= kMaxConnections;
+        }
+        if (full) {
+            ::close(fd);
+            core::log(core::LogLevel::Debug, "the audio relay holds its most connections; a new one is closed");
+            continue;
+        }
         handleNewNativeSocket(fd);
     }
 }

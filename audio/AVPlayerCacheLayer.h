@@ -20,6 +20,13 @@ class AVPlayerCacheLayer : public core::Object, public CacheLayerConnectionDeleg
 public:
     static constexpr int kFirstPort = 12300;
     static constexpr int kPortCount = 1000;
+    // Connections held at once: a player opens one or two per track. Beyond it a new
+    // connection is closed at once, so idle ones from another local process cannot use up the
+    // process's descriptors.
+    static constexpr std::size_t kMaxConnections = 32;
+    // When accepting fails for want of descriptors, the socket is left alone this long rather
+    // than being asked again at once.
+    static constexpr double kAcceptPause = 0.5;
 
     // Makes folder/"AVCache" and folder/"AVTemp", emptying the temp folder.
     explicit AVPlayerCacheLayer(const std::filesystem::path& folder);
@@ -27,6 +34,8 @@ public:
 
     // The process's relay, made on first use in the caches folder's "Private Documents".
     static std::shared_ptr<AVPlayerCacheLayer> Instance();
+    // The process's relay when it has been made, else null (for shutdown, which must not make it).
+    static std::shared_ptr<AVPlayerCacheLayer> existingInstance();
 
     // Listens on 127.0.0.1 on a random port of 12300...13299 and starts the relay thread.
     // Returns the port, or -1 when the socket cannot be made or bound.
@@ -93,5 +102,6 @@ private:
     std::atomic<int> port_{-1};
     std::atomic<std::size_t> outputBufferCapacity_{8 * 1024 * 1024};
     std::unique_ptr<core::RunLoop> loop_;
+    core::RunLoop::SourceId listenSource_{};  // relay thread only
     std::thread workingThread_;
 };

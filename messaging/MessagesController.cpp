@@ -285,6 +285,9 @@ void MessagesController::cleanUp() {
     // A cancelled transfer calls none of its blocks; the reference goes with the next server
     // answer.
     if (longPollOperation) longPollOperation->cancel();
+    longPollRetry_.reset();
+    longPollFailures_ = 0;
+    unusableAnswers_ = 0;
     connectingToLongPoll = false;
     uploadingImage.reset();
     l_server.reset();

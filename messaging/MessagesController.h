@@ -102,11 +102,14 @@ public:
     // answer none: the poll gave nothing usable.
     void parseLongPollResponce(const std::optional<core::Json>& answer);
     // Polls that failed in a row (0 after a usable answer), and the seconds the next retry
-    // waits: the first retry goes at once, later ones wait 1 s, doubling up to 30 s.
+    // waits: the first retry goes at once, later ones wait 1 s, doubling up to 30 s. A
+    // "failed" answer and an answer of the wrong shape count as failures too.
     int longPollFailureCount() const { return longPollFailures_; }
     static double longPollRetryDelay(int failures);
     static constexpr double kLongPollWait = 25;     // seconds the server may hold a poll
     static constexpr double kLongPollTimeout = 60;  // idle time-out of a poll, well above the wait
+    // Unusable answers in a row after which the known server is given up for a new one.
+    static constexpr int kUnusableAnswersBeforeNewServer = 3;
     // Where the ids of an answer's new messages go: loadMessages, unless a handler is set
     // (tests and benchmarks watch the hand-over there).
     using NewMessagesHandler = std::function<void(const std::vector<std::int64_t>& mids)>;
@@ -115,10 +118,14 @@ public:
 private:
     void longPollServerDidAnswer(const std::shared_ptr<TamorRequest>& request);
     void longPollServerDidFail(const std::shared_ptr<TamorRequest>& request);
-    void longPollDidFail(const std::string& reason);
+    // A failed poll retries (at once the first time, then backing off); newServer asks for a
+    // new server instead of polling the known one again.
+    void longPollDidFail(const std::string& reason, bool newServer = false);
+    void longPollAnswerWasUnusable(const std::string& reason);
 
     std::shared_ptr<TamorRequest> longPollServerRequest_;  // the server request whose answer counts
     int longPollFailures_ = 0;
+    int unusableAnswers_ = 0;  // answers in a row that could not be used, at one position
     std::unique_ptr<core::Timer> longPollRetry_;  // the waiting retry after repeated failures
     NewMessagesHandler newMessagesHandler_;
 
@@ -249,6 +256,9 @@ public:
     // --- Dialog history, service notices, online reports and typing reports
 
     // The senders of forwarded messages that the memory cache lacks, each once, in order.
+    // Removes the messages of a service answer whose id is not above 0: those ids belong to
+    // failed messages kept here, and the service's copy must not overwrite one. Logs how many.
+    static void dropMessagesWithoutServiceIds(std::vector<std::shared_ptr<TamorMessage>>& messages);
     static std::vector<std::int64_t> missingForwardedSenders(const std::vector<std::shared_ptr<TamorMessage>>& messages);
     // Tells the service the member is typing in a chat (chatId) or a private dialog (uid).
     void setActivityInChatToUser(const std::optional<std::int64_t>& chatId, const std::optional<std::int64_t>& uid);

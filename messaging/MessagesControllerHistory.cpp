@@ -101,6 +101,7 @@ void MessagesController::historyPageDidLoad(const std::shared_ptr<TamorRequest>&
             for (const auto& user : *members->users) storage->addUser(user);
     }
     auto page = carrier->responseAs<messages_getHistory_res>();
+    if (page && page->messages) dropMessagesWithoutServiceIds(*page->messages);
     if (page && page->messages && !page->messages->empty()) {
         const std::int64_t key = carrier->chat_id.isSet() ? -carrier->chat_id.asInt64() : carrier->uid.asInt64();
         storage->insertMessagesToChat(*page->messages, key);
@@ -108,6 +109,11 @@ void MessagesController::historyPageDidLoad(const std::shared_ptr<TamorRequest>&
     }
     carrier->senderGUID = request->senderGUID;
     core::NotificationCenter::defaultCenter().post(kDialogHistoryDidFinishLoadingWithStatus, carrier);
+}
+
+void MessagesController::dropMessagesWithoutServiceIds(std::vector<std::shared_ptr<TamorMessage>>& messages) {
+    const auto dropped = std::erase_if(messages, [](const auto& m) { return !m || m->mid.toInt64() <= 0; });
+    if (dropped) core::logWarning("dropped " + std::to_string(dropped) + " message(s) from the service without an id above 0");
 }
 
 std::vector<std::int64_t> MessagesController::missingForwardedSenders(

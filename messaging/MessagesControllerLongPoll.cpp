@@ -236,7 +236,9 @@ void MessagesController::longPollServerDidAnswer(const std::shared_ptr<TamorRequ
     if (longPollOperation) longPollOperation->cancel();
     longPollOperation.reset();
     longPollRetry_.reset();
-    longPollFailures_ = 0;
+    // The failure count stays: a server that hands out keys that fail at once must not be
+    // asked again many times a second. Only a usable poll answer resets it.
+    unusableAnswers_ = 0;
     core::logInfo("long poll: server " + hostOf(l_server));
     connectToLongPollServer();
     connectingToLongPoll = false;
@@ -297,42 +299,67 @@ double MessagesController::longPollRetryDelay(int failures) {
     return std::min(kMaxRetryDelay, kFirstRetryDelay * std::ldexp(1.0, std::min(failures - 2, 16)));
 }
 
-void MessagesController::longPollDidFail(const std::string& reason) {
+void MessagesController::longPollDidFail(const std::string& reason, bool newServer) {
     ++longPollFailures_;
     const double delay = longPollRetryDelay(longPollFailures_);
+    const std::string then = newServer ? "asking for a new server" : "reconnecting";
     if (delay <= 0) {
-        core::logInfo("long poll to " + hostOf(l_server) + ": " + reason + "; reconnecting");
-        connectToLongPollServer();
+        core::logInfo("long poll to " + hostOf(l_server) + ": " + reason + "; " + then);
+        if (newServer) getLongPollServer();
+        else connectToLongPollServer();
         return;
     }
-    core::logInfo("long poll to " + hostOf(l_server) + ": " + reason + "; reconnecting in " +
+    core::logInfo("long poll to " + hostOf(l_server) + ": " + reason + "; " + then + " in " +
                   std::to_string(static_cast<int>(delay)) + " s");
     std::weak_ptr<MessagesController> weak = self<MessagesController>();
-    longPollRetry_ = core::Timer::scheduled(delay, false, [weak] {
-        if (auto engine = weak.lock()) engine->connectToLongPollServer();
+    longPollRetry_ = core::Timer::scheduled(delay, false, [weak, newServer] {
+        auto engine = weak.lock();
+        if (!engine) return;
+        if (newServer) {
+            // The waiting retry is this one; it must not hold back the request it makes.
+            auto retry = std::move(engine->longPollRetry_);
+            engine->getLongPollServer();
+        } else {
+            engine->connectToLongPollServer();
+        }
     });
+}
+
+void MessagesController::longPollAnswerWasUnusable(const std::string& reason) {
+    // An answer that keeps failing at one position (a text the reader cannot take, a broken
+    // body) would be asked for again for ever: after a few, a new server and position.
+    const bool giveUp = ++unusableAnswers_ >= kUnusableAnswersBeforeNewServer;
+    if (giveUp) unusableAnswers_ = 0;
+    longPollDidFail(reason, giveUp);
 }
 
 void MessagesController::parseLongPollResponce(const std::optional<core::Json>& answer) {
     if (!answer || !answer->is_object()) {
         // Nothing usable came back: reconnect, and back off if the server keeps doing this.
-        longPollDidFail("no usable answer");
+        longPollAnswerWasUnusable("no usable answer");
+        return;
+    }
+    const Json& a = *answer;
+    const auto failed = core::jsonNumberIf(a, "failed");
+    // "failed" answers are part of the protocol, but a server that gives nothing else must not
+    // be polled many times a second: they back off like any failure.
+    if (failed == 2) {
+        longPollDidFail("the key expired", true);
+        return;
+    }
+    if (failed == 1) {
+        l_ts = core::jsonNumberIf(a, "ts") ? TamorValue(*core::jsonNumberIf(a, "ts")) : TamorValue();
+        longPollDidFail("the timestamp is out of date");
+        return;
+    }
+    // An answer names its position or brings events; one with neither is of the wrong shape.
+    if (!core::jsonArrayIf(a, "updates") && !core::jsonNumberIf(a, "ts")) {
+        longPollAnswerWasUnusable("an answer of the wrong shape");
         return;
     }
     longPollFailures_ = 0;
-    const Json& a = *answer;
-    const auto failed = core::jsonNumberIf(a, "failed");
-    if (failed == 2) {
-        core::logInfo("long poll: the key expired; asking for a new server");
-        getLongPollServer();
-        return;
-    }
+    unusableAnswers_ = 0;
     l_ts = core::jsonNumberIf(a, "ts") ? TamorValue(*core::jsonNumberIf(a, "ts")) : TamorValue();
-    if (failed == 1) {
-        core::logInfo("long poll: the timestamp is out of date; reconnecting");
-        connectToLongPollServer();
-        return;
-    }
 
     EventBatch batch;
     if (const Json* updates = core::jsonArrayIf(a, "updates")) {

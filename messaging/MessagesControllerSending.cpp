@@ -120,6 +120,7 @@ void MessagesController::newMessagesDidLoad(const std::shared_ptr<TamorRequest>&
     if (!fetched) return;
     if (!fetched->messages) fetched->messages.emplace();
     auto& batch = *fetched->messages;
+    dropMessagesWithoutServiceIds(batch);
 
     auto storage = APIStorage::sharedStorage();
     for (const auto& message : batch) storage->insertMessageToChat(message, dialogKey(*message));
@@ -308,8 +309,12 @@ void MessagesController::messageDidFail(const std::shared_ptr<TamorMessage>& mes
     message->isSending = false;
     message->mid = takeLocalMessageId();
     message->sendState = TamorMessage::kSendStateFailed;
-    // Kept for a resend: the cache is where a failed message survives a restart.
-    APIStorage::sharedStorage()->insertMessageToChat(message, dialogKey(*message));
+    // Kept for a resend: the cache is where a failed message survives a restart. Whoever says
+    // so waits for the write's commit, not for this call.
+    APIStorage::sharedStorage()->insertMessageToChat(message, dialogKey(*message), [message](bool ok) {
+        if (!ok) core::logError("a failed message could not be kept in the cache for a resend");
+        center().post(core::Notification{kFailedMessageKeptForResend, message, ok, nullptr});
+    });
     center().post(kMessageDidSended, message);
     removePendingMessage(message);
     if (pendingMessages.empty()) {

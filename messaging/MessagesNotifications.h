@@ -19,6 +19,9 @@ inline constexpr const char* kUserPrintUpdate = "userPrintUpdate";
 inline constexpr const char* kDidRecievedNewMessages = "didRecievedNewMessages";
 // object: the sent TamorMessage.
 inline constexpr const char* kMessageDidSended = "messageDidSended";
+// object: a failed TamorMessage; value: true once its write to the cache has committed (it
+// survives a restart from then on), false when the write failed.
+inline constexpr const char* kFailedMessageKeptForResend = "failedMessageKeptForResend";
 // No object: bracket the notifications of one batch of new messages.
 inline constexpr const char* kBeginChatTableTransaction = "beginChatTableTransaction";
 inline constexpr const char* kEndChatTableTransaction = "endChatTableTransaction";

@@ -116,6 +116,13 @@ Json Simulator::Impl::control(const std::string& action, const Json& body) {
             s.rules.push_back(*rule);
             return {{"ok", true}};
         }
+        if (action == "hostile") {
+            std::string error;
+            auto answer = HostileAnswer::fromJson(body, error);
+            if (!answer) return refused(error);
+            s.hostile.push_back(std::move(*answer));
+            return {{"ok", true}};
+        }
         if (action == "longpoll") {
             int failed = core::jsonInt(body, "failed");
             if (failed != 1 && failed != 2) return refused("\"failed\" must be 1 or 2");
@@ -134,6 +141,7 @@ Json Simulator::Impl::control(const std::string& action, const Json& body) {
         if (action == "clear") {
             s.received.clear();
             s.rules.clear();
+            s.hostile.clear();
             return {{"ok", true}};
         }
         if (action == "devices") return {{"devices", s.devices}};

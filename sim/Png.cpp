@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace sim {
@@ -95,6 +96,28 @@ std::string placeholderPng(int width, int height, const std::string& seed) {
             p[0] = band ? r : static_cast<std::uint8_t>(r - 30);
             p[1] = band ? g : static_cast<std::uint8_t>(g - 30);
             p[2] = band ? b : static_cast<std::uint8_t>(b - 30);
+        }
+    return encodePng(width, height, px);
+}
+
+std::string mapTilePng(int width, int height) {
+    width = std::clamp(width, 1, 1280);
+    height = std::clamp(height, 1, 1280);
+    std::vector<std::uint8_t> px(static_cast<size_t>(width) * height * 3);
+    const int street = std::max(8, width / 6);
+    const int cx = width / 2, cy = height / 2, marker = std::max(3, std::min(width, height) / 10);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            auto* p = &px[(static_cast<size_t>(y) * width + x) * 3];
+            std::uint8_t r = 236, g = 232, b = 222;  // land
+            const int riverY = height / 3 + (x * height) / (4 * width);
+            if (std::abs(y - riverY) <= std::max(1, height / 20)) r = 160, g = 196, b = 232;      // river
+            else if (x % street < 2 || y % street < 2) r = 255, g = 255, b = 255;                // streets
+            const int dx = x - cx, dy = y - cy;
+            if (dx * dx + dy * dy <= marker * marker) r = 30, g = 30, b = 30;                    // the place
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
         }
     return encodePng(width, height, px);
 }

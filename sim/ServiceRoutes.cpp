@@ -1,6 +1,8 @@
 // The service's HTTP face: token endpoint, method calls, long poll, uploads, pictures and the
 // control API. Each handler parses outside the lock, then works on the state under it.
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/Log.h"
 #include "platform/core/Md5.h"
@@ -92,12 +94,31 @@ public:
         return false;
     }
 
+    // A broken answer the control API asked for. False when the call has been answered here.
+    bool applyHostile(const std::string& call, ReceivedCall& rec, httplib::Response& res) {
+        std::optional<HostileAnswer> hostile;
+        {
+            std::lock_guard lock(s_.mutex);
+            hostile = s_.takeHostile(call);
+            if (!hostile) return true;
+            rec.status = hostile->reset || hostile->silenceSeconds > 0 ? 0 : hostile->status;
+            s_.record(rec);
+        }
+        hostile->answer(res, [this](double seconds) {
+            std::unique_lock lock(s_.mutex);
+            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            return !s_.changed.wait_until(lock, until, [&] { return s_.stopping; });
+        });
+        return false;
+    }
+
     void method(const httplib::Request& req, httplib::Response& res) {
         std::string name = req.matches[1];
         ReceivedCall rec;
         rec.kind = "method";
         rec.name = name;
         if (!applyWireRules(name, rec, res)) return;
+        if (!applyHostile(name, rec, res)) return;
         auto answer = [&](const Json& body) {
             sendJson(res, body);
             std::lock_guard lock(s_.mutex);
@@ -190,6 +211,7 @@ public:
         rec.name = "token";
         rec.params = masked(params);
         if (!applyWireRules("token", rec, res)) return;
+        if (!applyHostile("token", rec, res)) return;
         std::lock_guard lock(s_.mutex);
         auto refuse = [&](int status, const std::string& error, const std::string& description, Json extra = Json::object()) {
             rec.status = status;
@@ -236,6 +258,9 @@ public:
             rec.status = 400;
             return reply(errorAnswer(errc::BadParameter, "act must be a_check"), 400);
         }
+        lock.unlock();
+        if (!applyHostile("longpoll", rec, res)) return;
+        lock.lock();
         std::string key = core::jsonString(params, "key");
         auto keyIt = s_.longPollKeys.find(key);
         if (keyIt == s_.longPollKeys.end()) return reply({{"failed", 2}});
@@ -352,6 +377,14 @@ void Simulator::Impl::installRoutes(httplib::Server& server) {
     });
     server.Get("/static/img/([A-Za-z0-9_-]+)/([0-9]{1,4})x([0-9]{1,4})\\.png", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(placeholderPng(std::stoi(req.matches[2]), std::stoi(req.matches[3]), req.matches[1]), "image/png");
+    });
+    // The static map service: a drawn tile for any place, of the size asked ("100x50"), at the
+    // scale asked.
+    server.Get("/maps/api/staticmap", [](const httplib::Request& req, httplib::Response& res) {
+        int width = 100, height = 50;
+        std::sscanf(req.get_param_value("size").c_str(), "%dx%d", &width, &height);
+        const int scale = std::clamp(std::atoi(req.get_param_value("scale").c_str()), 1, 4);
+        res.set_content(mapTilePng(width * scale, height * scale), "image/png");
     });
     server.Get("/static/audio/([0-9]{1,15})\\.mp3", [this](const httplib::Request& req, httplib::Response& res) {
         serveAudioFile(state, std::stoll(req.matches[1]), res);

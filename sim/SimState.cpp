@@ -87,6 +87,17 @@ std::optional<FailRule> SimState::takeRule(const std::string& call, std::initial
     return std::nullopt;
 }
 
+std::optional<HostileAnswer> SimState::takeHostile(const std::string& call) {
+    for (auto it = hostile.begin(); it != hostile.end(); ++it) {
+        // An answer for any call stands in for method calls only, never for the long poll.
+        if (it->call.empty() ? call == "longpoll" : it->call != call) continue;
+        HostileAnswer a = *it;
+        if (--it->remaining <= 0) hostile.erase(it);
+        return a;
+    }
+    return std::nullopt;
+}
+
 std::string SimState::newCaptcha(const std::string& key) {
     std::string sid = std::to_string(100000 + (std::hash<std::string>{}(randomHex(8)) % 900000));
     while (captchas.count(sid)) sid += "1";

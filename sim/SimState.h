@@ -10,6 +10,7 @@
 
 #include "platform/core/Json.h"
 #include "sim/EventQueue.h"
+#include "sim/HostileAnswer.h"
 #include "sim/MethodRegistry.h"
 #include "sim/World.h"
 
@@ -82,6 +83,7 @@ public:
     std::map<std::string, std::int64_t> longPollKeys;        // key -> member
     std::map<std::string, std::string> captchas;             // sid -> expected answer
     std::vector<FailRule> rules;
+    std::vector<HostileAnswer> hostile;                      // broken answers still to give
     int longPollFailure = 0;                                 // "failed" code for the next polls
     int longPollFailures = 0;                                // how many polls still get it
     std::deque<ReceivedCall> received;
@@ -111,6 +113,8 @@ public:
     Session& newSession(std::int64_t uid, const std::string& clientId);
     // The first rule for this call (a method name or "token") of one of the kinds, consumed.
     std::optional<FailRule> takeRule(const std::string& call, std::initializer_list<FailRule::Kind> kinds);
+    // The first broken answer for this call (a method name or "longpoll"), consumed.
+    std::optional<HostileAnswer> takeHostile(const std::string& call);
     // A new captcha; returns its sid.
     std::string newCaptcha(const std::string& key);
     std::string captchaImageUrl(const std::string& sid) const;

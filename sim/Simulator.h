@@ -51,7 +51,9 @@ public:
     // The control API, as POST /_sim/<action> with body answers it: an object, with "error"
     // (text) when the action was refused. Actions: message, event, online, typing, call, fail,
     // revoke, longpoll, received, clear, devices, voip (calls answered at once, the media server,
-    // "relay": true for the simulator's own).
+    // "relay": true for the simulator's own), hostile (a broken answer in place of the next ones
+    // of "method", or "longpoll": "body", "nest" levels of "nest_kind" array or object, "size"
+    // bytes, "reset", "trickle" or "silence" seconds, "status", "count").
     Json control(const std::string& action, const Json& body = Json::object());
 
     // Starts the simulator's own call media server (once) and names it in the voip answers;

@@ -1,6 +1,9 @@
 #include "storage/SQDB.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <chrono>
@@ -72,6 +75,15 @@ int SQDB::reopenAfterMovingAside(const std::string& reason) {
 }
 
 SQDB::OpenResult SQDB::openAt(std::string* reason) {
+    // The member's messages: readable by the owner only. SQLite gives its journal files the
+    // mode of the database file, so the file is made (or set) 0600 before it opens it.
+    if (dbpath_ != ":memory:") {
+        int fd = ::open(dbpath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            ::close(fd);
+        }
+    }
     int rc = sqlite3_open_v2(dbpath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

@@ -21,8 +21,10 @@ namespace {
 
 constexpr unsigned kFlexibleWidthAndBottom = ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleBottomMargin;
 
+// Empty until the program names the service: no public default, so that a place's
+// coordinates never go to a host nobody here chose.
 std::string& staticMapHostSetting() {
-    static std::string host = "https://maps.tamor.ru";
+    static std::string host;
     return host;
 }
 
@@ -65,6 +67,7 @@ std::shared_ptr<TamorImageLoader> ChatAttachView::imageLoader() {
 }
 
 std::string ChatAttachView::staticMapURL(const TamorGeo& geo) {
+    if (staticMapHostSetting().empty()) return {};
     const std::string lat = geo.latitude.toString(), lon = geo.longitude.toString();
     std::string url = staticMapHostSetting() + "/maps/api/staticmap?center=" + lat + "," + lon +
                       "&zoom=15&size=100x50&maptype=roadmap&scale=2&markers=color:black|size:mid|" + lat + "," + lon +
@@ -164,7 +167,8 @@ void ChatAttachView::placeRow(const TamorAttachment& a, std::size_t index, doubl
         addSubview(imageView->placeholderView());
         imageView->setTag(tag);
         imageView->setFrame({0, y, 100, 50});
-        loadPicture(imageView, staticMapURL(*a.geo), aspectFillFilter(100, 50));
+        // Without a map service the place keeps its frame and tap, with no picture.
+        if (std::string url = staticMapURL(*a.geo); !url.empty()) loadPicture(imageView, url, aspectFillFilter(100, 50));
     }
 }
 

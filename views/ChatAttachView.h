@@ -57,9 +57,11 @@ public:
     // views below it: such touches go to the host cell.
     std::shared_ptr<ui::View> hitTest(ui::Point p, const ui::Event* event) override;
 
-    // The static map picture of a place (100 x 50 points at scale 2).
+    // The static map picture of a place (100 x 50 points at scale 2); empty when no static map
+    // service is set.
     static std::string staticMapURL(const TamorGeo& geo);
-    // Scheme and host of the static map service, without a trailing slash.
+    // Scheme and host of the static map service, without a trailing slash; empty (the
+    // default) shows places without a picture.
     static void setStaticMapHost(std::string host);
     // The image loader the blocks use; the process's loader when none is set (tests set one).
     static void setImageLoader(std::shared_ptr<TamorImageLoader> loader);

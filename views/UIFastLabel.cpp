@@ -55,7 +55,7 @@ void UIFastLabel::drawRect(gfx::Context& context, const ui::Rect& rect) {
     double h = bounds().height();
     gfx::Rect box = truncated ? gfx::Rect{0, h - cutSize.height, cutSize.width, cutSize.height - cutFrame.height()}
                               : gfx::Rect{0, h - size.height, size.width, size.height};
-    layout_ = std::make_unique<gfx::TextLayout>(s.attrString, size.width);
+    layout_ = makeLayout(size.width, truncated);
     layoutWidth_ = size.width;
     layout_->draw(context, box);
     if (truncated) {
@@ -78,10 +78,23 @@ const gfx::TextLayout* UIFastLabel::layout() {
     if (!attrString_) return nullptr;
     double width = (landscape() ? attrString_->drawSizeLandscape : attrString_->drawSizePortrait).width;
     if (!layout_ || layoutWidth_ != width) {
-        layout_ = std::make_unique<gfx::TextLayout>(attrString_->attrString, width);
+        const gfx::Size full = landscape() ? attrString_->drawSizeLandscape : attrString_->drawSizePortrait;
+        const auto& cutLine = landscape() ? attrString_->truncatedLineLandscape : attrString_->truncatedLinePortrait;
+        layout_ = makeLayout(width, full.height > frame().height() && cutLine.has_value());
         layoutWidth_ = width;
     }
     return layout_.get();
+}
+
+std::unique_ptr<gfx::TextLayout> UIFastLabel::makeLayout(double width, bool truncated) const {
+    const FastAttributedString& s = *attrString_;
+    if (truncated) {
+        // Only the lines of the preview show: the text up to the end of the cut line, which
+        // ends where the whole text broke, so the lines before it are the same.
+        const auto& cut = landscape() ? s.truncatedLineLandscapeStart : s.truncatedLinePortraitStart;
+        return std::make_unique<gfx::TextLayout>(s.attrString.substring({0, cut.location + cut.length}), width);
+    }
+    return UIFastLabelLayout::layoutForShowing(s.attrString, width);
 }
 
 std::size_t UIFastLabel::characterIndexAtPoint(ui::Point p) {

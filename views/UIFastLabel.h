@@ -65,6 +65,8 @@ private:
     // the same text and width when the label has not been drawn yet.
     const gfx::TextLayout* layout();
     gfx::Size layoutSize() const;
+    // The layout of what shows at the width: the preview's lines only when truncated.
+    std::unique_ptr<gfx::TextLayout> makeLayout(double width, bool truncated) const;
     // Paints the link's range in the text and, clipped to their ranges, in the cut lines.
     void paintLink(const FastAttributedStringCustomLink& link, const gfx::Color& color, bool cutLines);
 

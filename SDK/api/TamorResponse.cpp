@@ -1,10 +1,19 @@
 #include "SDK/api/TamorResponse.h"
 
+#include "platform/core/Log.h"
+
 namespace {
 void take(const core::Json& from, const char* key, TamorValue& out) {
     if (const core::Json* v = core::jsonFind(from, key)) out = *v;
 }
 }  // namespace
+
+std::size_t TamorResponse::listLimit(const core::Json& array) {
+    if (!array.is_array() || array.size() <= kMaxListItems) return array.is_array() ? array.size() : 0;
+    core::logWarning("an answer listed " + std::to_string(array.size()) + " items; only the first " +
+                     std::to_string(kMaxListItems) + " are read");
+    return kMaxListItems;
+}
 
 void TamorResponse::initWithDictionary(const core::Json& answer) {
     if (const core::Json* error = core::jsonFind(answer, "error")) {

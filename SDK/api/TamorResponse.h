@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,14 @@ protected:
     // reader expects an object.
     template <class T>
     static std::vector<std::shared_ptr<T>> readModels(const core::Json& array);
+
+public:
+    // No list of an answer is read past this many elements: far more than any page the client
+    // asks for, and an answer that brings more (200,000 dialogs where 50 were asked) would
+    // otherwise build every one of them. The cut is logged.
+    static constexpr std::size_t kMaxListItems = 10000;
+    // The elements of array to read: all, or the first kMaxListItems (logged).
+    static std::size_t listLimit(const core::Json& array);
 };
 
 // How a model class is built from one JSON object. Model classes provide
@@ -61,8 +70,10 @@ template <class T>
 std::vector<std::shared_ptr<T>> TamorResponse::readModels(const core::Json& array) {
     std::vector<std::shared_ptr<T>> items;
     if (!array.is_array()) return items;
-    items.reserve(array.size());
-    for (const auto& element : array) {
+    const std::size_t limit = listLimit(array);
+    items.reserve(limit);
+    for (std::size_t i = 0; i < limit; ++i) {
+        const auto& element = array[i];
         if (!element.is_object()) continue;
         if (auto item = T::initWithDictionary(element)) items.push_back(std::move(item));
     }
@@ -79,8 +90,9 @@ void TamorResponse::readCountedList(const core::Json& response, TamorValue& coun
     if (!response.is_array() || response.empty()) return;
     count = response[0];
     std::vector<std::shared_ptr<T>> items;
-    items.reserve(response.size() - 1);
-    for (size_t i = 1; i < response.size(); ++i) {
+    const std::size_t end = std::min(response.size(), listLimit(response) + 1);
+    items.reserve(end - 1);
+    for (size_t i = 1; i < end; ++i) {
         if (!response[i].is_object()) continue;
         if (auto item = T::initWithDictionary(response[i])) items.push_back(std::move(item));
     }

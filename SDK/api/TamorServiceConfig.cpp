@@ -61,8 +61,16 @@ std::optional<TamorServiceConfig> TamorServiceConfig::fromFile(const std::string
     c.api_https = trimSlash(core::jsonString(*j, "api_https"));
     c.token_https = trimSlash(core::jsonString(*j, "token_https"));
     c.ca_file = core::jsonString(*j, "ca_file");
+    c.static_map_host = trimSlash(core::jsonString(*j, "static_map_host"));
     if (c.api_http.empty() || c.api_https.empty() || c.token_https.empty()) {
         error = configError(path + " needs api_http, api_https and token_https");
+        return std::nullopt;
+    }
+    // The token endpoint receives the member's password and the client secret.
+    auto token = core::Url::parse(c.token_https);
+    if (!token || token->scheme() != "https" || token->host().empty()) {
+        error = configError(path + ": token_https must be an https:// address (the password is sent there), not " +
+                            core::redactUrl(c.token_https));
         return std::nullopt;
     }
     if (!readIdentities(*j, c, path, error)) return std::nullopt;
@@ -83,6 +91,7 @@ std::optional<TamorServiceConfig> TamorServiceConfig::forService(const std::stri
     c.api_http = "http://" + host + ":" + std::to_string(port);
     c.api_https = "https://" + host + ":" + std::to_string(port + 1);
     c.token_https = c.api_https;
+    c.static_map_host = c.api_http;
     std::string file = clientsFile.empty() ? std::string(TAMOR_RESOURCES_DIR) + "/sim/clients.json" : clientsFile;
     auto j = readJsonFile(file, error);
     if (!j || !readIdentities(*j, c, file, error)) return std::nullopt;

@@ -12,6 +12,9 @@ struct TamorServiceConfig {
     std::string api_https;    // the same over https
     std::string token_https;  // base address of the token endpoint (https)
     std::string ca_file;      // an extra CA certificate to trust; empty: the system's
+    // Base address of the static map picture service for places; empty: places show without
+    // a picture. No public default: a place's coordinates go only where the config says.
+    std::string static_map_host;
     std::string phone_client_id;
     std::string phone_client_secret;
     std::string tablet_client_id;
@@ -20,7 +23,8 @@ struct TamorServiceConfig {
     // Reads the keys above from a JSON file. Missing addresses or identities are an error.
     static std::optional<TamorServiceConfig> fromFile(const std::string& path, core::Error& error);
     // A server speaking http on URL's port and https on the next port, with the identities of
-    // clientsFile (by default the simulator's, resources/sim/clients.json).
+    // clientsFile (by default the simulator's, resources/sim/clients.json); it serves the
+    // static map pictures too.
     static std::optional<TamorServiceConfig> forService(const std::string& url, core::Error& error,
                                                         const std::string& clientsFile = {});
 

@@ -18,6 +18,31 @@ const Shared* shared = nullptr;
 
 // The height measuring may use: far taller than any message.
 constexpr double kMaxHeight = 10000;
+// Texts up to this many units are laid out whole; a longer one first as a prefix this long.
+constexpr std::size_t kFirstPrefix = 8192;
+
+// Whether the layout's lines settle everything a measurement reads: a line reaches past
+// kMaxHeight, and it is not the layout's last (so the breaks before it do not depend on text
+// further on).
+bool fillsMeasuredHeight(const gfx::TextLayout& layout) {
+    const auto& lines = layout.lines();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].bottom() > kMaxHeight) return i + 1 < lines.size();
+    return false;
+}
+
+// Lines past kMaxHeight are never measured, cut or shown, so a long text is laid out only as
+// far as a prefix that fills that height; the prefix doubles until it does. The work then
+// grows with the text only up to about a screenful of kMaxHeight, and never with the square
+// of one long paragraph.
+std::unique_ptr<gfx::TextLayout> layoutFillingHeight(const gfx::AttributedString& text, double width) {
+    const std::size_t length = text.length();
+    for (std::size_t take = kFirstPrefix;; take *= 2) {
+        if (take >= length || width <= 0) return std::make_unique<gfx::TextLayout>(text, width);
+        auto layout = std::make_unique<gfx::TextLayout>(text.substring({0, take}), width);
+        if (fillsMeasuredHeight(*layout)) return layout;
+    }
+}
 
 // What one orientation's pass of the cut needs.
 struct Pass {
@@ -73,6 +98,10 @@ std::optional<Cut> cut(const gfx::AttributedString& text, const Pass& p) {
 
 }  // namespace
 
+std::unique_ptr<gfx::TextLayout> UIFastLabelLayout::layoutForShowing(const gfx::AttributedString& text, double width) {
+    return layoutFillingHeight(text, width);
+}
+
 void UIFastLabelLayout::createTextAttributes() {
     std::call_once(sharedOnce, [] { shared = new Shared; });  // lives for the process
 }
@@ -108,7 +137,10 @@ FastAttributedStringPtr UIFastLabelLayout::buildAttributedStringWithFontAndCusto
         }
         result->mutableLinks.push_back(std::move(link));
     }
-    for (const auto& link : result->mutableLinks) result->attrString.setColor(link.range, linkColor());
+    std::vector<core::utf16::Range> linkRanges;
+    linkRanges.reserve(result->mutableLinks.size());
+    for (const auto& link : result->mutableLinks) linkRanges.push_back(link.range);
+    result->attrString.setColor(linkRanges, linkColor());
     return result;
 }
 
@@ -121,12 +153,13 @@ FastAttributedStringSize UIFastLabelLayout::calculateSizeForAttributedStringWith
     const double wp = maxPortraitWidth, wl = maxLandscapeWidth;
     const bool sameWidth = wl == wp;
 
-    gfx::TextLayout portrait(s.attrString, wp);
+    auto portraitOwn = layoutFillingHeight(s.attrString, wp);
+    const gfx::TextLayout& portrait = *portraitOwn;
     // Most messages are short: when nothing wrapped in the narrower column, the wider one holds
     // the same lines, and laying the text out again would only repeat the work.
     const bool reuse = sameWidth || (wl > wp && portrait.sameAtWiderWidths());
-    std::optional<gfx::TextLayout> landscapeOwn;
-    if (!reuse) landscapeOwn.emplace(s.attrString, wl);
+    std::unique_ptr<gfx::TextLayout> landscapeOwn;
+    if (!reuse) landscapeOwn = layoutFillingHeight(s.attrString, wl);
     const gfx::TextLayout& landscape = reuse ? portrait : *landscapeOwn;
     gfx::Size p = portrait.suggestedSize(kMaxHeight);
     gfx::Size l = reuse ? p : landscape.suggestedSize(kMaxHeight);

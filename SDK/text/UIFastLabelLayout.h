@@ -3,6 +3,7 @@
 // on any thread: turning a plain string into a FastAttributedString with its links, and
 // measuring it for both orientations, optionally cut after a few lines. The label class itself
 // (drawing, hit testing, touches) builds on this.
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/core/DataDetector.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/TextLayout.h"
 
 class UIFastLabelLayout {
 public:
@@ -29,6 +31,11 @@ public:
     // link colour; nullptr for an empty string.
     static FastAttributedStringPtr buildAttributedStringWithFontAndCustomLinks(
         std::string_view string, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks = {});
+
+    // A layout of what can show of the text at the width: the whole text, or for a long one
+    // only a prefix that fills the greatest height measuring counts (lines past it are never
+    // measured, cut or shown). Its lines are the whole text's lines up to that height.
+    static std::unique_ptr<gfx::TextLayout> layoutForShowing(const gfx::AttributedString& text, double width);
 
     // Measures the text under the portrait and landscape widths and, with `truncation`, cuts
     // it after a few lines; fills the object's draw sizes and cut lines. Zeros for nullptr.

@@ -6,53 +6,27 @@
 
 namespace {
 const char* kClassName = "TamorJSONRequestOperation";
-
-bool isValidUtf8(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n;
-        std::uint32_t cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            n = 1, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3, cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + n >= s.size()) return false;
-        for (std::size_t k = 1; k <= n; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += n + 1;
-    }
-    return true;
-}
 }  // namespace
 
 std::string TamorStripControlCharacters(std::string_view text) {
     // In UTF-8 the units below 0x20 are single bytes that never occur inside a longer sequence.
-    std::string out;
+    auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20; };
+    std::size_t first = 0;
+    while (first < text.size() && !isControl(text[first])) ++first;
+    std::string out(text.substr(0, first));
+    if (first == text.size()) return out;
     out.reserve(text.size());
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    for (std::size_t i = first; i < text.size(); ++i)
+        if (!isControl(text[i])) out += text[i];
     return out;
 }
 
 std::optional<core::Json> TamorJSONObjectFromBody(const std::string& body) {
     if (body.empty()) return std::nullopt;
     std::string_view text(body.data(), strnlen(body.data(), body.size()));
-    if (!isValidUtf8(text)) text = {};
-    return core::jsonParse(TamorStripControlCharacters(text));
+    // One broken character (half an emoji, a stray byte) is mended where it stands; the rest
+    // of the answer stays usable.
+    return core::jsonParse(TamorStripControlCharacters(core::jsonRepairText(text)));
 }
 
 TamorJSONRequestOperation::Ptr TamorJSONRequestOperation::initWithRequest(net::Request request) {

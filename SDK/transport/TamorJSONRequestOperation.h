@@ -9,8 +9,9 @@
 
 // Removes every control character below 0x20 (tab, line feed, carriage return and the rest).
 std::string TamorStripControlCharacters(std::string_view text);
-// The body up to its first zero byte, as UTF-8 (invalid UTF-8 counts as empty), stripped of
-// control characters and parsed; nothing when the body is empty or does not parse.
+// The body up to its first zero byte, as UTF-8 (invalid sequences and unpaired surrogate
+// escapes become U+FFFD), stripped of control characters and parsed; nothing when the body is
+// empty, does not parse, or nests deeper than core::kJsonMaxDepth.
 std::optional<core::Json> TamorJSONObjectFromBody(const std::string& body);
 
 class TamorJSONRequestOperation : public TamorHTTPRequestOperation {

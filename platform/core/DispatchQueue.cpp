@@ -3,12 +3,31 @@
 #include <future>
 #include <pthread.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/RunLoop.h"
 
 namespace core {
 
+namespace {
+
+// Every live queue but the main one, in the order they were made.
+std::mutex& registryMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::vector<DispatchQueue*>& registry() {
+    static auto* r = new std::vector<DispatchQueue*>;
+    return *r;
+}
+
+}  // namespace
+
 DispatchQueue::DispatchQueue(std::string label) : label_(std::move(label)) {
     thread_ = std::thread([this] { loop(); });
+    std::lock_guard lock(registryMutex());
+    registry().push_back(this);
 }
 
 DispatchQueue::DispatchQueue(MainTag) : label_("com.tamor.main"), isMain_(true) {}
@@ -16,11 +35,43 @@ DispatchQueue::DispatchQueue(MainTag) : label_("com.tamor.main"), isMain_(true) 
 DispatchQueue::~DispatchQueue() {
     if (isMain_) return;
     {
+        std::lock_guard lock(registryMutex());
+        std::erase(registry(), this);
+    }
+    stop();
+}
+
+void DispatchQueue::stop() {
+    if (isMain_) return;
+    std::lock_guard stopping(stopMutex_);
+    {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     cv_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    // Work that came between the thread's last look and the join.
+    while (!tasks_.empty()) {
+        Task t = std::move(tasks_.front());
+        tasks_.pop_front();
+        mutex_.unlock();
+        {
+            std::lock_guard serial(inlineMutex_);
+            if (t) t();
+        }
+        mutex_.lock();
+    }
+}
+
+void DispatchQueue::stopAll() {
+    std::vector<DispatchQueue*> queues;
+    {
+        std::lock_guard lock(registryMutex());
+        queues = registry();
+    }
+    for (DispatchQueue* q : queues) q->stop();
 }
 
 DispatchQueue& DispatchQueue::main() {
@@ -58,7 +109,13 @@ void DispatchQueue::async(Task task) {
         return;
     }
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (stopped_) {
+            lock.unlock();
+            std::lock_guard serial(inlineMutex_);
+            if (task) task();
+            return;
+        }
         tasks_.push_back(std::move(task));
     }
     cv_.notify_one();
@@ -68,6 +125,15 @@ void DispatchQueue::sync(const Task& task) {
     if (isCurrent()) {
         task();
         return;
+    }
+    {
+        std::unique_lock lock(mutex_);
+        if (stopped_) {
+            lock.unlock();
+            std::lock_guard serial(inlineMutex_);
+            task();
+            return;
+        }
     }
     std::promise<void> done;
     auto fut = done.get_future();

@@ -17,7 +17,7 @@ public:
     using Task = std::function<void()>;
 
     explicit DispatchQueue(std::string label);
-    ~DispatchQueue();  // runs what is queued, then joins the thread
+    ~DispatchQueue();  // stop()
     DispatchQueue(const DispatchQueue&) = delete;
     DispatchQueue& operator=(const DispatchQueue&) = delete;
 
@@ -36,6 +36,15 @@ public:
 
     bool isCurrent() const;
 
+    // Runs what is queued (delayed work not yet due is dropped) and joins the thread. Work
+    // handed over afterwards runs at once on the caller's thread, one piece at a time, so that
+    // nothing queued during shutdown is lost. Idempotent.
+    void stop();
+    // Stops every queue still alive (the process-wide ones are never destroyed), in the order
+    // they were made. For the end of main, once the main loop has stopped and the network
+    // thread is joined, so that no queue's thread outlives main.
+    static void stopAll();
+
 private:
     struct MainTag {};
     explicit DispatchQueue(MainTag);
@@ -48,6 +57,9 @@ private:
     std::deque<Task> tasks_;
     std::multimap<std::chrono::steady_clock::time_point, Task> delayed_;
     bool stopping_ = false;
+    bool stopped_ = false;      // the thread is joined; work runs on the caller's thread
+    std::recursive_mutex inlineMutex_;  // keeps that work serial (it may queue more)
+    std::mutex stopMutex_;              // one stop() at a time
     std::thread thread_;
 };
 

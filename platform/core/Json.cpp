@@ -1,6 +1,7 @@
 #include "platform/core/Json.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -181,7 +182,125 @@ std::optional<std::int64_t> jsonNumberIf(const Json& obj, std::string_view key) 
     return std::nullopt;
 }
 
+int jsonNestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            depth = std::max(0, depth - 1);
+        }
+    }
+    return deepest;
+}
+
+namespace {
+
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
+// The length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
+std::size_t validSequenceAt(std::string_view s, std::size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n;
+    std::uint32_t cp;
+    if (c < 0x80) return 1;
+    if ((c & 0xE0) == 0xC0) n = 1, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0) n = 2, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0) n = 3, cp = c & 0x07;
+    else return 0;
+    if (i + n >= s.size()) return 0;
+    for (std::size_t k = 1; k <= n; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n + 1;
+}
+
+// The code unit of a "\uXXXX" escape starting at s[i] (the backslash), or -1.
+long escapedUnitAt(std::string_view s, std::size_t i) {
+    if (i + 6 > s.size() || s[i] != '\\' || s[i + 1] != 'u') return -1;
+    long unit = 0;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+        const char h = s[k];
+        int v = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+        if (v < 0) return -1;
+        unit = unit * 16 + v;
+    }
+    return unit;
+}
+
+}  // namespace
+
+std::string jsonRepairText(std::string_view text) {
+    std::string out;
+    std::size_t copied = 0;  // text before this is in out already
+    auto replace = [&](std::size_t from, std::size_t to, std::string_view with) {
+        if (out.capacity() < text.size()) out.reserve(text.size() + 16);
+        out.append(text.data() + copied, from - copied);
+        out += with;
+        copied = to;
+    };
+    bool inString = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80 && c != '"' && c != '\\') {
+            ++i;  // the common case, copied with its run
+            continue;
+        }
+        if (c == '"') {
+            inString = !inString;
+            ++i;
+            continue;
+        }
+        if (c == '\\') {
+            if (!inString) {
+                ++i;
+                continue;
+            }
+            const long unit = escapedUnitAt(text, i);
+            if (unit >= 0xD800 && unit <= 0xDBFF) {
+                const long low = escapedUnitAt(text, i + 6);
+                if (low >= 0xDC00 && low <= 0xDFFF) i += 12;
+                else {
+                    replace(i, i + 6, "\\uFFFD");
+                    i += 6;
+                }
+            } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+                replace(i, i + 6, "\\uFFFD");
+                i += 6;
+            } else {
+                // Any other escape is skipped whole, so an escaped quote or backslash is not misread.
+                i += 2;
+            }
+            continue;
+        }
+        const std::size_t n = validSequenceAt(text, i);
+        if (n == 0) {
+            replace(i, i + 1, kReplacementUtf8);
+            ++i;
+        } else {
+            i += n;
+        }
+    }
+    if (copied == 0) return std::string(text);
+    out.append(text.data() + copied, std::min(i, text.size()) - copied);
+    return out;
+}
+
 std::optional<Json> jsonParse(std::string_view text) {
+    if (jsonNestingDepth(text) > kJsonMaxDepth) return std::nullopt;
     Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return std::nullopt;
     return j;

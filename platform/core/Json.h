@@ -43,7 +43,20 @@ const Json* jsonObjectIf(const Json& obj, std::string_view key);
 // A number (integer or floating) or a numeric string; nullopt for anything else.
 std::optional<std::int64_t> jsonNumberIf(const Json& obj, std::string_view key);
 
-// Parses text; nullopt on malformed input (never throws).
+// Deeper than any real answer: values nested further are refused rather than built, since
+// copying, printing and freeing a value walk it recursively.
+constexpr int kJsonMaxDepth = 256;
+
+// Parses text; nullopt on malformed input or nesting deeper than kJsonMaxDepth (checked in
+// one pass before anything is built; never throws).
 std::optional<Json> jsonParse(std::string_view text);
+
+// How deeply text's arrays and objects nest, counted without recursion; brackets inside
+// strings do not count. Stops counting once the depth passes limit.
+int jsonNestingDepth(std::string_view text, int limit = kJsonMaxDepth);
+
+// text with every invalid UTF-8 sequence and every unpaired surrogate escape (\uD800 alone)
+// replaced by U+FFFD, so that one broken character does not make a whole answer unusable.
+std::string jsonRepairText(std::string_view text);
 
 }  // namespace core

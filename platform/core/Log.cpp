@@ -34,8 +34,36 @@ const char* levelName(LogLevel l) {
 
 }  // namespace
 
+std::string escapeControlCharacters(std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // C1 controls are two bytes in UTF-8 (C2 80..C2 9F); some terminals obey them too.
+        const bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c >= 0x20 && c != 0x7F && !c1) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const unsigned code = c1 ? static_cast<unsigned char>(text[++i]) : c;
+        if (code == '\n') out += "\\n";
+        else if (code == '\r') out += "\\r";
+        else if (code == '\t') out += "\\t";
+        else {
+            out += c1 ? "\\u00" : "\\x";
+            out += hex[code >> 4];
+            out += hex[code & 15];
+        }
+    }
+    return out;
+}
+
 void log(LogLevel level, std::string_view message) {
-    std::string line(message);
+    // Messages carry outside text (a service's error, a track title): a line break or a
+    // terminal escape in it must not forge or hide log lines.
+    std::string line = escapeControlCharacters(message);
     if (LogSink sink = gSink.load()) sink(level, line);
     if (static_cast<int>(level) < gLevel.load()) return;
     std::lock_guard lock(gWriteMutex);

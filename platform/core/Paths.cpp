@@ -47,6 +47,9 @@ std::string folder(bool documents) {
     if (!ready) {
         ready = makeDirectories(path);
         if (!ready) logError("cannot create the folder " + path);
+        // A folder left by an earlier run with wider rights is narrowed too: it holds the
+        // member's messages and settings.
+        else if (chmod(path.c_str(), 0700) != 0) logWarning("cannot make the folder " + path + " private");
     }
     return path;
 }

@@ -70,6 +70,40 @@ void AttributedString::setColor(Range r, const Color& color) {
     apply(r, [&](TextAttributes& a) { a.color = color; });
 }
 
+void AttributedString::setColor(const std::vector<Range>& ranges, const Color& color) {
+    // Where coverage by the ranges changes, and where a run starts: the new runs' bounds.
+    std::vector<std::pair<std::size_t, int>> edges;  // (index, +1 at a start / -1 at an end)
+    for (Range range : ranges) {
+        Range r = clamp(range);
+        if (r.length == 0) continue;
+        edges.push_back({r.location, +1});
+        edges.push_back({r.end(), -1});
+    }
+    if (edges.empty()) return;
+    std::sort(edges.begin(), edges.end());
+    std::vector<std::size_t> bounds;
+    bounds.reserve(edges.size() + marks_.size());
+    for (const auto& m : marks_) bounds.push_back(m.start);
+    for (const auto& e : edges) bounds.push_back(e.first);
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+
+    std::vector<Mark> out;
+    out.reserve(bounds.size());
+    std::size_t mark = 0, edge = 0;
+    int covered = 0;
+    for (std::size_t b : bounds) {
+        if (b >= length_ && !out.empty()) break;
+        while (mark + 1 < marks_.size() && marks_[mark + 1].start <= b) ++mark;
+        while (edge < edges.size() && edges[edge].first <= b) covered += edges[edge++].second;
+        Mark m{b, marks_[mark].attributes};
+        if (covered > 0) m.attributes.color = color;
+        out.push_back(std::move(m));
+    }
+    marks_ = std::move(out);
+    merge();
+}
+
 void AttributedString::replaceCharacters(Range range, std::string_view text) {
     Range r = clamp(range);
     TextAttributes attrs = attributesAt(r.length > 0 || r.location == 0 ? r.location : r.location - 1);

@@ -43,6 +43,9 @@ public:
     // Ranges are clamped to the text.
     void setFont(Range r, const Font& font);
     void setColor(Range r, const Color& color);
+    // The same for many ranges at once, in one pass over the runs: colouring a long text's
+    // links one by one would cost the number of links times the number of runs.
+    void setColor(const std::vector<Range>& ranges, const Color& color);
 
     // Replaces the units of the range by the text, which takes the attributes of the first
     // replaced unit (or of the unit before, when the range is empty).

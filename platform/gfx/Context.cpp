@@ -144,6 +144,23 @@ void Context::fillRect(const Rect& r) {
     fillPath();
 }
 
+void Context::fillRectWithPattern(const Image& image, const Rect& r) {
+    if (image.isNull() || r.isEmpty()) return;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, image.scale(), image.scale());  // image pixels to points
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    addRect(r);
+    cairo_clip(cr_);
+    cairo_set_source(cr_, pattern);
+    cairo_paint_with_alpha(cr_, alpha());
+    cairo_restore(cr_);
+    cairo_pattern_destroy(pattern);
+}
+
 void Context::strokeRect(const Rect& r) {
     cairo_new_path(cr_);
     addRect(r);

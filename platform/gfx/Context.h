@@ -64,6 +64,9 @@ public:
 
     void clipToRect(const Rect& r);
     void fillRect(const Rect& r);
+    // Fills the rectangle with the image repeated in both directions, its tiles laid from the
+    // current origin (a pattern colour).
+    void fillRectWithPattern(const Image& image, const Rect& r);
     void strokeRect(const Rect& r);
     // Makes the rectangle fully transparent.
     void clearRect(const Rect& r);

@@ -143,6 +143,13 @@ std::optional<std::size_t> TextLayout::characterIndexAtPoint(Point p) const {
     return std::nullopt;
 }
 
+Rect TextLayout::caretRect(std::size_t unit) const {
+    unit = std::min(unit, unitToByte_.size() - 1);
+    PangoRectangle strong{};
+    pango_layout_get_cursor_pos(layout_, static_cast<int>(byteForUnit(unit)), &strong, nullptr);
+    return {strong.x / kScale, strong.y / kScale, 0, strong.height / kScale};
+}
+
 void TextLayout::draw(Context& context, const Rect& rect) const {
     cairo_t* cr = context.cairo();
     cairo_save(cr);

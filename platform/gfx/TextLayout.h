@@ -60,6 +60,10 @@ public:
     // The character under the point, if any (between a line's top and bottom and within its
     // width).
     std::optional<std::size_t> characterIndexAtPoint(Point p) const;
+    // Where a caret before the unit stands: a zero-width rectangle as high as its line. In
+    // right-to-left text it stands at the character's right edge. An index past the end gives
+    // the caret after the last character.
+    Rect caretRect(std::size_t unit) const;
 
     // Draws the lines that fit whole into the rectangle's height, from its top left.
     void draw(Context& context, const Rect& rect) const;

@@ -34,12 +34,18 @@ NetworkThread::NetworkThread() {
 }
 
 NetworkThread::~NetworkThread() {
-    perform([this] {
-        while (!active_.empty()) (*active_.begin())->cancel();
-        loop_.stop();
-    });
-    thread_.join();
+    stop();
     curl_multi_cleanup(multi_);
+}
+
+void NetworkThread::stop() {
+    std::call_once(stopped_, [this] {
+        perform([this] {
+            while (!active_.empty()) (*active_.begin())->cancel();
+            loop_.stop();
+        });
+        thread_.join();
+    });
 }
 
 void NetworkThread::add(Connection* connection, CURL* easy) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -31,6 +32,9 @@ public:
     // Hands work to the thread without waiting for it.
     void perform(std::function<void()> task) { loop_.post(std::move(task)); }
     bool isCurrent() const { return loop_.isCurrent(); }
+    // Drops every transfer (none of their delegates hears of it) and joins the thread; work
+    // handed over afterwards is never run. For the end of main. Idempotent.
+    void stop();
 
 private:
     friend class Connection;
@@ -48,6 +52,7 @@ private:
     core::RunLoop::TimerId timer_ = 0;
     std::set<Connection*> active_;
     std::thread thread_;
+    std::once_flag stopped_;
 };
 
 }  // namespace net

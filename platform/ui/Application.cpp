@@ -6,6 +6,8 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Url.h"
 #include "platform/ui/ApplicationState.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
@@ -93,7 +95,10 @@ void Application::setStatusBarOrientationAnimated(core::Orientation o, bool) {
     center.post(kApplicationDidChangeStatusBarOrientationNotification, nullptr,
                 {{"orientation", orientationValue(old)}});
     center.post(kApplicationDidChangeStatusBarFrameNotification, nullptr, {{"frame", rectToJson(statusBarFrame())}});
+    Keyboard::shared().interfaceDidTurn(old);
 }
+
+std::shared_ptr<View> Application::keyboardView() const { return Keyboard::shared().keyboardView(); }
 
 void Application::rotateToOrientation(core::Orientation o) {
     if (ApplicationState::isGeneratingDeviceOrientationNotifications())
@@ -135,6 +140,9 @@ void Application::resetForTesting() {
     remoteTypes_ = 0;
     remoteRegistered_ = false;
     statusBarHidden_ = false;
+    idleTimerDisabled_ = false;
+    Keyboard::shared().resetForTesting();
+    Pasteboard::generalPasteboard().resetForTesting();
     ApplicationState::resetForTesting();
 }
 

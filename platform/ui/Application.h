@@ -11,6 +11,7 @@
 
 namespace ui {
 
+class View;
 class Window;
 
 // Posted on the default notification centre; the object is none, the user info says more.
@@ -55,6 +56,13 @@ public:
     unsigned registeredRemoteNotificationTypes() const { return remoteTypes_; }
     bool isRegisteredForRemoteNotifications() const { return remoteRegistered_; }
 
+    // The device does not dim or lock while this is set (long uploads set it).
+    bool isIdleTimerDisabled() const { return idleTimerDisabled_; }
+    void setIdleTimerDisabled(bool on) { idleTimerDisabled_ = on; }
+    // The view of the on-screen keyboard's keys (Keyboard::keyboardView), or none before the
+    // keyboard first shows. Its frame's y inside its window is how far it was dragged down.
+    std::shared_ptr<View> keyboardView() const;
+
     // --- Status bar and rotation
     core::Orientation statusBarOrientation() const { return core::Device::orientation(); }
     // Posts the will/did-change notifications and the new frame.
@@ -76,7 +84,8 @@ public:
     void windowHidden(const std::shared_ptr<Window>& w);
     void setKeyWindow(const std::shared_ptr<Window>& w);
 
-    // Back to the state at start: no windows, badge 0, nothing recorded (for tests).
+    // Back to the state at start: no windows, badge 0, nothing recorded, the keyboard down
+    // and the pasteboard empty (for tests).
     void resetForTesting();
 
 private:
@@ -89,6 +98,7 @@ private:
     unsigned remoteTypes_ = 0;
     bool remoteRegistered_ = false;
     bool statusBarHidden_ = false;
+    bool idleTimerDisabled_ = false;
 };
 
 }  // namespace ui

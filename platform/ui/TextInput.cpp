@@ -1,6 +1,7 @@
 #include "platform/ui/TextInput.h"
 
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Pasteboard.h"
 
 namespace ui {
 
@@ -11,29 +12,85 @@ bool gHandingOver = false;
 
 void TextInput::setText(std::string text) {
     text_ = std::move(text);
+    selection_ = {core::utf16::length(text_), 0};
     setNeedsDisplay();
 }
+
+std::optional<core::utf16::Range> TextInput::wholeCharacters(core::utf16::Range range) const {
+    std::size_t n = core::utf16::length(text_);
+    if (range.location > n) return std::nullopt;
+    std::size_t end = range.length > n - range.location ? n : range.end();
+    // An index inside a surrogate pair maps to the start of its character: the start rounds
+    // down to it, the end up past the pair.
+    std::size_t start = core::utf16::unitIndex(text_, core::utf16::byteOffset(text_, range.location));
+    std::size_t endStart = core::utf16::unitIndex(text_, core::utf16::byteOffset(text_, end));
+    if (range.length == 0)
+        end = start;  // a caret stays a caret
+    else if (endStart != end)
+        end = endStart + 2;
+    return core::utf16::Range{start, end - start};
+}
+
+void TextInput::setSelectedRange(core::utf16::Range range) {
+    std::size_t n = core::utf16::length(text_);
+    if (range.location > n) range = {n, 0};
+    auto whole = wholeCharacters(range);
+    if (!whole || *whole == selection_) return;
+    selection_ = *whole;
+    setNeedsDisplay();
+    selectionDidChange();
+}
+
+void TextInput::selectAll() { setSelectedRange({0, core::utf16::length(text_)}); }
 
 void TextInput::replaceRange(core::utf16::Range range, const std::string& replacement) {
     std::size_t from = core::utf16::byteOffset(text_, range.location);
     std::size_t to = core::utf16::byteOffset(text_, range.end());
     text_.replace(from, to - from, replacement);
+    selection_ = {core::utf16::unitIndex(text_, from + replacement.size()), 0};
     setNeedsDisplay();
     textDidChange();
 }
 
-void TextInput::insertText(const std::string& text) {
-    core::utf16::Range caret{core::utf16::length(text_), 0};
-    if (shouldChangeTextInRange(caret, text)) replaceRange(caret, text);
+bool TextInput::replaceRangeWithText(core::utf16::Range range, const std::string& replacement) {
+    auto whole = wholeCharacters(range);
+    if (!whole || !shouldChangeTextInRange(*whole, replacement)) return false;
+    replaceRange(*whole, replacement);
+    return true;
 }
 
+void TextInput::insertText(const std::string& text) { replaceRangeWithText(selection_, text); }
+
 void TextInput::deleteBackward() {
-    std::size_t n = core::utf16::length(text_);
-    if (n == 0) return;
-    // The last character, both units of a surrogate pair.
-    std::size_t start = core::utf16::unitIndex(text_, core::utf16::byteOffset(text_, n - 1));
-    core::utf16::Range r{start, n - start};
-    if (shouldChangeTextInRange(r, "")) replaceRange(r, "");
+    if (selection_.length > 0) {
+        replaceRangeWithText(selection_, "");
+        return;
+    }
+    if (selection_.location == 0) return;
+    // The character before the caret, both units of a surrogate pair.
+    std::size_t before = selection_.location - 1;
+    std::size_t start = core::utf16::unitIndex(text_, core::utf16::byteOffset(text_, before));
+    replaceRangeWithText({start, selection_.location - start}, "");
+}
+
+bool TextInput::copy() {
+    if (selection_.length == 0) return false;
+    Pasteboard::generalPasteboard().setString(core::utf16::substr(text_, selection_));
+    return true;
+}
+
+bool TextInput::cut() {
+    if (selection_.length == 0) return false;
+    std::string taken = core::utf16::substr(text_, selection_);
+    if (!replaceRangeWithText(selection_, "")) return false;
+    Pasteboard::generalPasteboard().setString(taken);
+    return true;
+}
+
+bool TextInput::paste() {
+    auto text = Pasteboard::generalPasteboard().string();
+    if (!text) return false;
+    return replaceRangeWithText(selection_, *text);
 }
 
 bool TextInput::becomeFirstResponder() {

@@ -1,7 +1,13 @@
 #pragma once
-// What the text field and the text view share: the text being edited with its caret at the
-// end, edits as ranges of UTF-16 units, and the first-responder dance that shows and hides the
-// keyboard. Typing is simulated with insertText, deleteBackward and the return key.
+// What the text field and the text view share: the text being edited with its caret or
+// selection, edits as ranges of UTF-16 units, the edit menu's copy, cut and paste through the
+// general pasteboard, and the first-responder dance that shows and hides the keyboard.
+//
+// Every edit a user makes (typing, deleting, the return key, paste, cut, replaceRange) goes
+// through the delegate's should-change question with the range it replaces. Ranges are
+// rounded out to whole characters, so an edit never leaves half of a surrogate pair behind; a
+// range starting past the end of the text is refused. Keys reach the first responder through
+// Keyboard (Keyboard.h), which both the on-screen keys and a desktop keyboard use.
 #include <optional>
 #include <string>
 
@@ -33,10 +39,28 @@ public:
     AutocapitalizationType autocapitalizationType() const { return autocapitalization_; }
     void setAutocapitalizationType(AutocapitalizationType t) { autocapitalization_ = t; }
 
+    // The caret is a selection of length 0. Setting it clamps to the text and rounds out to
+    // whole characters; setText puts the caret at the end.
+    core::utf16::Range selectedRange() const { return selection_; }
+    void setSelectedRange(core::utf16::Range range);
+    void selectAll();
+    bool hasText() const { return !text_.empty(); }
+
     // Typing: the replacement goes through the delegate's should-change question first.
+    // insertText replaces the selection; deleteBackward removes the selection, or the
+    // character before the caret (both units of a surrogate pair).
     void insertText(const std::string& text);
     void deleteBackward();
     virtual void returnKey() = 0;
+    // Replaces the units of the range as a user edit would (asking the delegate). Answers
+    // whether the text changed; false when refused or when the range starts past the end.
+    bool replaceRangeWithText(core::utf16::Range range, const std::string& replacement);
+
+    // The edit menu, through the general pasteboard. Copy and cut need a selection; paste
+    // replaces the selection with the pasteboard's text. Each answers whether it acted.
+    bool copy();
+    bool cut();
+    bool paste();
 
     bool canBecomeFirstResponder() const override { return isEnabled(); }
     bool becomeFirstResponder() override;
@@ -50,13 +74,19 @@ protected:
     virtual void didEndEditing() {}
     virtual bool shouldChangeTextInRange(core::utf16::Range range, const std::string& replacement) = 0;
     virtual void textDidChange() {}
-    // Replaces the units of the range without asking.
+    // Replaces the units of the range without asking; the caret goes after the replacement.
     void replaceRange(core::utf16::Range range, const std::string& replacement);
+    // The range rounded out to whole characters and clamped to the text; nothing when it
+    // starts past the end.
+    std::optional<core::utf16::Range> wholeCharacters(core::utf16::Range range) const;
+    // Called after the selection moved (not after edits, which report textDidChange).
+    virtual void selectionDidChange() {}
 
     void touchesEnded(const TouchSet& touches, const Event& event) override;
 
 private:
     std::string text_;
+    core::utf16::Range selection_;
     gfx::Font font_ = gfx::Font::systemFont(17);
     gfx::Color textColor_ = gfx::Color::black();
     TextAlignment alignment_ = TextAlignment::Left;

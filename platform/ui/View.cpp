@@ -70,9 +70,24 @@ void View::setFrame(const Rect& f) {
     noteAnimatedChange();
     Rect s = f.standardized();
     center_ = {s.midX(), s.midY()};
-    if (transform_.isIdentity() && s.size != bounds_.size) {
+    Size size = s.size;
+    if (!transform_.isIdentity()) {
+        // A transform that keeps the axes (a turn by a multiple of a right angle, a scale)
+        // maps the bounds onto the frame one to one, so the new size is the frame's taken
+        // back through it. Any other turn makes the frame a bounding box that names no one
+        // size: the bounds keep theirs.
+        const AffineTransform& t = transform_;
+        constexpr double eps = 1e-9;
+        if (std::abs(t.b) < eps && std::abs(t.c) < eps && std::abs(t.a) > eps && std::abs(t.d) > eps)
+            size = {s.width() / std::abs(t.a), s.height() / std::abs(t.d)};
+        else if (std::abs(t.a) < eps && std::abs(t.d) < eps && std::abs(t.b) > eps && std::abs(t.c) > eps)
+            size = {s.height() / std::abs(t.b), s.width() / std::abs(t.c)};
+        else
+            size = bounds_.size;
+    }
+    if (size != bounds_.size) {
         Size old = bounds_.size;
-        bounds_.size = s.size;
+        bounds_.size = size;
         sizeChanged(old);
     }
 }
@@ -165,6 +180,11 @@ void View::setHidden(bool hidden) { hidden_ = hidden; }
 void View::setBackgroundColor(std::optional<gfx::Color> color) {
     noteAnimatedChange();
     backgroundColor_ = color;
+    setNeedsDisplay();
+}
+
+void View::setBackgroundPatternImage(std::optional<gfx::Image> image) {
+    backgroundPattern_ = std::move(image);
     setNeedsDisplay();
 }
 
@@ -303,7 +323,16 @@ void View::renderSubtree(gfx::Context& ctx, double inheritedAlpha) {
         ctx.beginPath();
         ctx.addRoundedRect(bounds_, cornerRadius_);
     };
-    if (backgroundColor_) {
+    if (backgroundPattern_) {
+        ctx.saveState();
+        if (cornerRadius_ > 0) {
+            roundedPath();
+            ctx.clip();
+        }
+        ctx.translate(bounds_.x(), bounds_.y());
+        ctx.fillRectWithPattern(*backgroundPattern_, {0, 0, bounds_.width(), bounds_.height()});
+        ctx.restoreState();
+    } else if (backgroundColor_) {
         ctx.setFillColor(*backgroundColor_);
         if (cornerRadius_ > 0) {
             roundedPath();

@@ -12,6 +12,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Types.h"
 
@@ -53,8 +54,10 @@ public:
     View& operator=(const View&) = delete;
 
     // --- Geometry
-    // With a transform, the frame is the bounding box of the turned bounds; setting it then
-    // moves the center only.
+    // With a transform, the frame is the bounding box of the turned bounds. Setting it moves
+    // the center, and under a transform that keeps the axes (turns by right angles, scales)
+    // also gives the bounds the size that the transform maps onto the frame; under any other
+    // it moves the center only.
     Rect frame() const;
     virtual void setFrame(const Rect& frame);
     const Rect& bounds() const { return bounds_; }
@@ -82,6 +85,10 @@ public:
     void setTag(int tag) { tag_ = tag; }
     const std::optional<gfx::Color>& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<gfx::Color> color);
+    // A pattern colour: the image repeated over the whole background from the bounds' origin,
+    // drawn in place of the background colour while set.
+    const std::optional<gfx::Image>& backgroundPatternImage() const { return backgroundPattern_; }
+    void setBackgroundPatternImage(std::optional<gfx::Image> image);
     bool clipsToBounds() const { return clipsToBounds_; }
     void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
     double cornerRadius() const { return cornerRadius_; }
@@ -218,6 +225,7 @@ private:
     bool hidden_ = false;
     int tag_ = 0;
     std::optional<gfx::Color> backgroundColor_;
+    std::optional<gfx::Image> backgroundPattern_;
     bool clipsToBounds_ = false;
     double cornerRadius_ = 0;
     ContentMode contentMode_ = ContentMode::ScaleToFill;

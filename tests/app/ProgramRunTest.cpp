@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/media/SoundDevice.h"
 #include "platform/media/WavDecoder.h"
+#include "storage/SQDB.h"
 #include "tests/app/SeamsNotBuilt.h"
 #include "tests/calls/support/Tone.h"
 #include "tests/support/TestSupport.h"
@@ -25,8 +28,9 @@ namespace {
 
 // Runs tamor with args and returns what it logged. The run ends when every line of `until`
 // has appeared (the program is stopped as Ctrl-C would), or after a minute at the latest, so a
-// slow machine makes the run longer, never the test fail.
-std::string runTamor(const std::string& args, const std::vector<std::string>& until) {
+// slow machine makes the run longer, never the test fail. With no lines to wait for, the
+// program ends by itself (args then name its --run-for).
+std::string runTamor(const std::string& args, const std::vector<std::string>& until = {}) {
     const char* binaryDir = std::getenv("TAMOR_BINARY_DIR");
     if (!binaryDir) return {};
     std::string command = "exec '" + std::string(binaryDir) + "/app/tamor' --run-for 60 " + args + " 2>&1";
@@ -51,7 +55,7 @@ std::string runTamor(const std::string& args, const std::vector<std::string>& un
             break;
         }
         output.append(buffer, static_cast<size_t>(n));
-        if (!stopped && std::all_of(until.begin(), until.end(),
+        if (!stopped && !until.empty() && std::all_of(until.begin(), until.end(),
                                     [&](const std::string& line) { return output.find(line) != std::string::npos; })) {
             kill(pid, SIGTERM);
             stopped = true;
@@ -87,6 +91,45 @@ TEST(ProgramRun, SignedInSessionStartsTheEngine) {
         std::string name = out.substr(at + empty.size(), out.find('\n', at) - at - empty.size());
         EXPECT_TRUE(apptest::seamsNotBuilt().count(name)) << "seam empty: " << name;
     }
+}
+
+// Every thread is stopped before main returns; the member's files are the owner's only; and
+// --logout leaves none of the member's messages behind.
+TEST(ProgramRun, ExitsCleanlyKeepsItsFilesPrivateAndLogoutEmptiesTheCache) {
+    testsupport::TempDir data;
+    const std::string dir = data.str() + "/tamor-data";
+    std::string out = runTamor("--data-dir '" + dir + "' --run-for 6");
+    EXPECT_NE(out.find("every thread stopped"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
+    auto modeOf = [](const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+    };
+    EXPECT_EQ(modeOf(dir), 0700);
+    EXPECT_EQ(modeOf(dir + "/Documents"), 0700);
+    if (modeOf(dir + "/Caches") != -1) {
+        EXPECT_EQ(modeOf(dir + "/Caches"), 0700);
+    }
+    EXPECT_EQ(modeOf(dir + "/Documents/database3.bd"), 0600);
+    if (modeOf(dir + "/Documents/settings.json") != -1) {
+        EXPECT_EQ(modeOf(dir + "/Documents/settings.json"), 0600);
+    }
+    {
+        // A message of the member's, as a history load leaves it.
+        SQDB db(dir + "/Documents");
+        ASSERT_EQ(db.open("database3.bd"), SQDB::kOpenExisting);
+        ASSERT_TRUE(db.executeQuery("INSERT INTO messages(mid, uid, date) VALUES (77, 2, 1700000000)"));
+    }
+    auto messages = [&] {
+        SQDB db(dir + "/Documents");
+        if (db.open("database3.bd") == SQDB::kOpenFailed) return -1;
+        return db.getIntEntry("SELECT COUNT(*) FROM messages");
+    };
+    ASSERT_EQ(messages(), 1);
+
+    out = runTamor("--data-dir '" + dir + "' --logout --run-for 1");
+    EXPECT_NE(out.find("the cache are removed"), std::string::npos) << out;
+    EXPECT_EQ(messages(), 0) << out;
 }
 
 TEST(ProgramRun, AvatarComesFromTheNetworkThenFromTheDiskCache) {

@@ -14,7 +14,6 @@ inline const std::set<std::string>& seamsNotBuilt() {
         "ShellNeighbours.WallTab",
         "ShellNeighbours.MessagesTab",
         "ShellNeighbours.ContactsTab",
-        "ShellNeighbours.ChatScreen",
         "ShellNeighbours.Player",
     };
     return names;

@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+
 #include <fstream>
+#include <thread>
 #include <future>
 #include <sstream>
 
@@ -351,6 +353,39 @@ TEST_F(AVPlayerCacheLayerTest, StopClosesEveryConnectionAndStartsAgain) {
     FetchResult r = play(viaRelay(upstream.url("/s.mp3"), "1", "2", 1));
     EXPECT_TRUE(r.body == track);
     ASSERT_TRUE(waitFor(kAudioCacheProgressEnd, 1));
+}
+
+// An idle connection to the relay's port, or -1 when no descriptor is left.
+int connectIdle(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST_F(AVPlayerCacheLayerTest, IdleConnectionsAreCapped) {
+    std::vector<int> idle;
+    for (std::size_t i = 0; i < AVPlayerCacheLayer::kMaxConnections + 8; ++i) idle.push_back(connectIdle(relay->port()));
+    ASSERT_TRUE(core::RunLoop::main().runUntil(
+        [&] { return relay->connectionCount() == AVPlayerCacheLayer::kMaxConnections; }, 10));
+    core::RunLoop::main().runUntil([] { return false; }, 0.1);
+    EXPECT_EQ(relay->connectionCount(), AVPlayerCacheLayer::kMaxConnections);
+    for (int fd : idle) ::close(fd);
+    idle.clear();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return relay->connectionCount() == 0; }, 10));
+
+    // With room again the relay serves as before.
+    std::string track = relaytest::makeTrack(1000, 4);
+    upstream.addTrack("/after.mp3", track);
+    FetchResult r = play(viaRelay(upstream.url("/after.mp3"), "1", "9", 1));
+    EXPECT_TRUE(r.body == track);
 }
 
 }  // namespace

@@ -66,7 +66,10 @@ protected:
         if (engine) engine->cleanUp();
         engine.reset();
         if (loop().isManualClock()) loop().setManualClock(false);
-        sim_->withState([](sim::SimState& s) { s.longPollFailures = 0; });
+        sim_->withState([](sim::SimState& s) {
+            s.longPollFailures = 0;
+            s.hostile.clear();
+        });
         enginetest::forgetSession(*sim_);
     }
 
@@ -177,6 +180,40 @@ TEST_F(LongPollSim, FailedAnswersAreRecoveredFrom) {
     ASSERT_TRUE(loop().runUntil([&] { return calls("messages.getLongPollServer") == serverCalls + 1; }, 10));
     mid = inject("after failed 2");
     ASSERT_TRUE(waitForMessage(mid));
+}
+
+TEST_F(LongPollSim, HostileAnswersNeitherCrashNorStopTheMessages) {
+    startPolling();
+    const std::int64_t ts = sim_->withState([](sim::SimState& s) { return static_cast<std::int64_t>(s.events.ts()); });
+    // The next polls (the held one may or may not have reached the service yet): nested a
+    // million deep, then a message with half an emoji and a stray byte.
+    sim_->control("hostile", {{"method", "longpoll"}, {"nest", 1000000}});
+    sim_->control("hostile", {{"method", "longpoll"},
+                              {"body", "{\"ts\":" + std::to_string(ts) +
+                                           ",\"updates\":[[4,999,1,2,0,\"\",\"half \\ud83d \xff\"]]}"}});
+    const std::int64_t mid = inject("wakes a held poll");
+    ASSERT_TRUE(waitForMessage(999)) << "the mended answer was not used";
+    ASSERT_TRUE(waitForMessage(mid));
+    ASSERT_TRUE(waitForMessage(inject("after the hostile answers")));
+}
+
+TEST_F(LongPollSim, APositionThatKeepsFailingIsGivenUpForANewServer) {
+    startPolling();
+    loop().setManualClock(true);
+    const int serverCalls = calls("messages.getLongPollServer");
+    sim_->control("hostile", {{"method", "longpoll"}, {"body", "{\"ts\":"}, {"count", 3}});
+    inject("wakes a held poll");
+    // Three answers that never parse: at once, after a second, then after two more a new server.
+    ASSERT_TRUE(loop().runUntil([&] { return engine->longPollFailureCount() == 2 && !engine->longPollOperation; }, 10));
+    loop().advance(1);
+    ASSERT_TRUE(loop().runUntil([&] { return engine->longPollFailureCount() == 3 && !engine->longPollOperation; }, 10));
+    EXPECT_EQ(calls("messages.getLongPollServer"), serverCalls);
+    loop().advance(2);
+    ASSERT_TRUE(loop().runUntil([&] { return calls("messages.getLongPollServer") == serverCalls + 1; }, 10));
+    loop().setManualClock(false);
+    // (A message from before the new position may be skipped by it, as a new server does.)
+    ASSERT_TRUE(waitForMessage(inject("through the new server")));
+    EXPECT_EQ(engine->longPollFailureCount(), 0);
 }
 
 TEST_F(LongPollSim, ARestartedServiceIsPolledAgainWithinThirtySeconds) {

@@ -294,7 +294,7 @@ private:
     int port_ = 0;
     std::mutex mutex_;
     int status_ = 200;
-    std::string body_ = R"({"ts": 1})";
+    std::string body_ = R"({"ts": 1, "updates": []})";
     std::vector<std::multimap<std::string, std::string>> queries_;
 };
 
@@ -405,7 +405,7 @@ TEST_F(LongPollLoop, FailuresRetryAtOnceThenBackOffUntilAGoodAnswer) {
         ASSERT_TRUE(waitIdle());
     }
     // A good answer resets the count; the next failure is retried at once again.
-    server.answer(200, R"({"ts": 60})");
+    server.answer(200, R"({"ts": 60, "updates": []})");
     loop.advance(30);
     ASSERT_TRUE(loop.runUntil([&] { return engine->longPollFailureCount() == 0; }, 10));
     // An answer that is no JSON counts as a failure: at once, then after a second.
@@ -416,6 +416,68 @@ TEST_F(LongPollLoop, FailuresRetryAtOnceThenBackOffUntilAGoodAnswer) {
     EXPECT_EQ(server.polls(), polls);
     loop.advance(1);
     EXPECT_TRUE(waitPolls(polls + 1));
+}
+
+// A server that answers nothing but "failed", or answers of the wrong shape, is not polled many
+// times a second: the first retry goes at once, the next after a second.
+TEST_F(LongPollLoop, FailedAndOddAnswersRetryAtOnceThenBackOff) {
+    auto& loop = core::RunLoop::main();
+    loop.setManualClock(true);
+    struct Case {
+        const char* body;
+        bool asksForAServer;
+    } cases[] = {
+        {R"({"failed": 1, "ts": 9})", false},
+        {R"({"updates": {}})", false},
+        {R"({})", false},
+        {R"({"failed": 2})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        engine->cleanUp();
+        server.answer(200, c.body);
+        const size_t start = server.polls();
+        connect();
+        ASSERT_TRUE(waitPolls(start + 1));
+        if (c.asksForAServer) {
+            // The expired key asks for a server at once; the same again waits a second.
+            ASSERT_TRUE(loop.runUntil([&] { return !engine->longPollOperation && engine->longPollFailureCount() == 1; }, 10));
+            auto requests = sentOf<messages_getLongPollServer_req>();
+            answer(requests.back().first, {{"key", "k4y"}, {"server", server.address()}, {"ts", 9}});
+            ASSERT_TRUE(loop.runUntil([&] { return engine->longPollFailureCount() == 2 && !engine->longPollOperation; }, 10));
+            const size_t asked = sentOf<messages_getLongPollServer_req>().size();
+            loop.runUntil([] { return false; }, 0.2);
+            EXPECT_EQ(sentOf<messages_getLongPollServer_req>().size(), asked);
+            loop.advance(1);
+            EXPECT_TRUE(loop.runUntil([&] { return sentOf<messages_getLongPollServer_req>().size() == asked + 1; }, 10));
+            continue;
+        }
+        ASSERT_TRUE(waitPolls(start + 2));
+        ASSERT_TRUE(loop.runUntil([&] { return engine->longPollFailureCount() == 2 && !engine->longPollOperation; }, 10));
+        const size_t polls = server.polls();
+        loop.runUntil([] { return false; }, 0.2);
+        EXPECT_EQ(server.polls(), polls);
+        loop.advance(1);
+        EXPECT_TRUE(waitPolls(polls + 1));
+        ASSERT_TRUE(waitIdle());
+    }
+}
+
+TEST_F(LongPollLoop, AnAnswerThatKeepsFailingAtOnePositionAsksForANewServer) {
+    auto& loop = core::RunLoop::main();
+    loop.setManualClock(true);
+    server.answer(200, R"({"ts": 5, "updates": [[4, 1, 0, 5, 0, "", "\ud83d]])");  // cut short: never parses
+    connect();
+    // Two unusable answers: at once, then a second's wait.
+    ASSERT_TRUE(waitPolls(2));
+    ASSERT_TRUE(loop.runUntil([&] { return !engine->longPollOperation && engine->longPollFailureCount() == 2; }, 10));
+    loop.advance(1);
+    // The third gives the position up: a new server is asked for, after the back-off.
+    ASSERT_TRUE(loop.runUntil([&] { return !engine->longPollOperation && engine->longPollFailureCount() == 3; }, 10));
+    EXPECT_EQ(server.polls(), 3u);
+    EXPECT_EQ(sentOf<messages_getLongPollServer_req>().size(), 1u);
+    loop.advance(2);
+    EXPECT_TRUE(loop.runUntil([&] { return sentOf<messages_getLongPollServer_req>().size() == 2; }, 10));
 }
 
 TEST_F(LongPollLoop, WithoutNetworkAFailedPollWaitsForTheTimer) {

@@ -3,6 +3,8 @@
 // that become failed messages kept in the cache with ids from "lastId", across a restart.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/MessagesMethods.h"
 #include "SDK/model/TamorMessage.h"
@@ -185,6 +187,28 @@ TEST_F(SendingSim, ASendWhoseAnswersNeverComeEndsAsAFailedMessage) {
     auto cached = cachedAfterRestart(kPeer);
     ASSERT_EQ(cached.size(), 1u);
     EXPECT_EQ(cached[0]->body.toString(), "into the void");
+}
+
+TEST_F(SendingSim, AFailedMessageIsSaidToBeKeptOnlyOnceItsWriteHasCommitted) {
+    std::vector<bool> kept;
+    core::NotificationCenter::defaultCenter().addObserver(this, kFailedMessageKeptForResend, [&](const core::Notification& n) {
+        kept.push_back(core::jsonToBool(n.value));
+    });
+    // The cache's queue is held busy, as by a slow disk: the write waits behind it.
+    std::promise<void> gate;
+    auto held = gate.get_future().share();
+    APIStorage::sharedStorage()->queue().async([held] { held.wait(); });
+    sim_->control("fail", {{"kind", "http"}, {"status", 500}, {"json", true}, {"method", "messages.send"}});
+    send("kept only when written");
+    waitForSends(1);
+    core::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_TRUE(kept.empty()) << "said to be kept before the write ran";
+    gate.set_value();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !kept.empty(); }, 10));
+    EXPECT_EQ(kept, std::vector<bool>{true});
+    auto cached = cachedAfterRestart(kPeer);
+    ASSERT_EQ(cached.size(), 1u);
+    EXPECT_EQ(cached[0]->body.toString(), "kept only when written");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "SDK/api/TamorAPIController.h"
@@ -405,6 +406,29 @@ TEST_F(Sending, FailedSendsCountDownFromMinusOneAcrossRestarts) {
     auto fourth = send(7);
     fail(lastSend());
     EXPECT_EQ(fourth->mid.toInt64(), -1);
+}
+
+TEST_F(Sending, AServiceMessageWithoutAnIdAboveZeroNeverOverwritesAKeptOne) {
+    cacheUser(7);
+    auto failed = send(7, "kept for a resend");
+    failed->date = 1700000100;  // newer than the page below, so the cache's load shows it
+    fail(lastSend());
+    ASSERT_EQ(failed->mid.toInt64(), -1);
+    deliver({{.mid = -1, .uid = 7, .body = "forged by the service"}, {.mid = 0, .uid = 7}, {.mid = 52, .uid = 7}});
+    EXPECT_EQ(deliveredBatches(), (std::vector<std::vector<std::int64_t>>{{52}}));
+
+    APIStorage::sharedStorage()->queue().drain();
+    std::shared_ptr<APIStorageHistoryPage> page;
+    core::NotificationCenter::defaultCenter().addObserver(&page, kMessagesForChatDidFinishLoadingCache, [&](const core::Notification& n) {
+        page = n.objectAs<APIStorageHistoryPage>();
+    });
+    APIStorage::sharedStorage()->loadMessagesForChatWithOffsetAndCountOrMidAndMinDate(7, 0, 50, std::nullopt, std::int64_t{4000000000});
+    core::RunLoop::main().runUntil([&] { return page != nullptr; }, 10);
+    core::NotificationCenter::defaultCenter().removeObserver(&page);
+    ASSERT_TRUE(page);
+    std::map<std::int64_t, std::string> bodies;
+    for (const auto& m : page->result) bodies[m->mid.toInt64()] = m->body.toString();
+    EXPECT_EQ(bodies, (std::map<std::int64_t, std::string>{{-1, "kept for a resend"}, {52, "hello"}}));
 }
 
 TEST_F(Sending, OwnCopyIsHeldWhileSendingAndTellsTheSentMessageItWasRead) {

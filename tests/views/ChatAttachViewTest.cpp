@@ -333,7 +333,9 @@ TEST_F(Block, StaticMapAddressIsEscaped) {
     EXPECT_EQ(ChatAttachView::staticMapURL(geo),
               "http://maps.local/maps/api/staticmap?center=55.75,37.62&zoom=15&size=100x50&maptype=roadmap&scale=2"
               "&markers=color:black%7Csize:mid%7C55.75,37.62&sensor=false");
-    ChatAttachView::setStaticMapHost("https://maps.tamor.ru");
+    // No service set: no address, and the place shows without a picture.
+    ChatAttachView::setStaticMapHost("");
+    EXPECT_EQ(ChatAttachView::staticMapURL(geo), "");
 }
 
 TEST_F(Block, SelectionReachesEveryRow) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 #include "SDK/api/TamorAPIController.h"
@@ -11,6 +12,8 @@
 #include "platform/core/RunLoop.h"
 #include "platform/net/Connection.h"
 #include "sim/Simulator.h"
+#include "tests/platform/core/LogCapture.h"
+#include "tests/support/TestSupport.h"
 
 using core::Json;
 
@@ -234,4 +237,87 @@ TEST_F(APIControllerTest, CancellingAGuidStopsEveryReplyToIt) {
     EXPECT_TRUE(api_->allRequests.empty());
     core::RunLoop::main().runUntil([] { return false; }, 1.2);
     EXPECT_EQ(ran, 0);
+}
+
+TEST_F(APIControllerTest, HostileAnswersEndInAnAnswerNeverACrashOrAStall) {
+    signIn();
+    struct Case {
+        const char* name;
+        Json hostile;
+        bool usable;  // the call still ends with the member it asked for
+    } cases[] = {
+        {"objects 100,000 deep", {{"nest", 100000}, {"nest_kind", "object"}}, false},
+        {"arrays 1,000,000 deep", {{"nest", 1000000}}, false},
+        {"a 16 MB answer", {{"size", 16 << 20}}, false},
+        {"a reset, then the resend", {{"reset", true}}, true},
+        {"a second of silence, then a close", {{"silence", 1}}, true},
+        {"a trickled answer", {{"trickle", 1}, {"body", R"({"response":[{"uid":2,"first_name":"T"}]})"}}, true},
+        {"a 500 of prose", {{"status", 500}, {"body", "<h1>down</h1>"}, {"content_type", "text/html"}}, true},
+        {"wrong types and nulls", {{"body", R"({"response":[null,7,"x",{"uid":"2","first_name":[]}]})"}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json rule = c.hostile;
+        rule["method"] = "users.get";
+        ASSERT_FALSE(sim_->control("hostile", rule).contains("error"));
+        auto req = callUsersGet({}, 60);
+        ASSERT_EQ(finished_ + failed_, 1);
+        auto res = req->responseAs<test_users_get_res>();
+        const bool gotMember = res && res->users && !res->users->empty() && res->users->back()->uid.toInt64() == 2;
+        EXPECT_EQ(gotMember, c.usable);
+    }
+    // The client is still whole: the next call is answered as usual.
+    callUsersGet();
+    EXPECT_EQ(finished_, 1);
+}
+
+TEST_F(APIControllerTest, ABrokenCharacterIsMendedAndTheRestOfTheAnswerKept) {
+    signIn();
+    sim_->control("hostile", {{"method", "users.get"},
+                              {"body", "{\"response\":[{\"uid\":2,\"first_name\":\"Half \\ud83d\",\"last_name\":\"B\xff\"}]}"}});
+    auto req = callUsersGet();
+    ASSERT_EQ(finished_, 1);
+    auto res = req->responseAs<test_users_get_res>();
+    ASSERT_TRUE(res && res->users && res->users->size() == 1);
+    EXPECT_EQ(res->users->at(0)->first_name.toString(), "Half \uFFFD");
+    EXPECT_EQ(res->users->at(0)->last_name.toString(), "B\uFFFD");
+}
+
+TEST(ServiceConfig, ATokenEndpointOverPlainHttpIsRefused) {
+    testsupport::TempDir dir;
+    auto write = [&](const std::string& tokenAddress) {
+        const auto path = (dir.path() / "service.json").string();
+        std::ofstream(path) << Json{{"api_http", "http://api.example"},
+                                    {"api_https", "https://api.example"},
+                                    {"token_https", tokenAddress},
+                                    {"phone_client_id", "1"},
+                                    {"phone_client_secret", "s"},
+                                    {"tablet_client_id", "2"},
+                                    {"tablet_client_secret", "t"}}
+                                   .dump();
+        return path;
+    };
+    core::Error error;
+    EXPECT_TRUE(TamorServiceConfig::fromFile(write("https://oauth.example:443"), error));
+    for (const char* address : {"http://oauth.example", "HTTP://oauth.example", "oauth.example", "ftp://x"}) {
+        EXPECT_FALSE(TamorServiceConfig::fromFile(write(address), error)) << address;
+        EXPECT_NE(error.description().find("token_https must be an https:// address"), std::string::npos);
+    }
+}
+
+TEST_F(APIControllerTest, AnAnswerListingFarMoreThanAskedIsReadOnlyToTheBound) {
+    signIn();
+    std::string body = R"({"response":[)";
+    for (int i = 1; i <= 200000; ++i) body += (i > 1 ? ",{\"uid\":" : "{\"uid\":") + std::to_string(i) + "}";
+    body += "]}";
+    sim_->control("hostile", {{"method", "users.get"}, {"body", body}});
+    LogCapture log;
+    auto req = callUsersGet({}, 30);
+    ASSERT_EQ(finished_, 1);
+    auto res = req->responseAs<test_users_get_res>();
+    ASSERT_TRUE(res && res->users);
+    EXPECT_EQ(res->users->size(), TamorResponse::kMaxListItems);
+    bool said = false;
+    for (const auto& line : log.taken()) said = said || line.find("listed 200000 items") != std::string::npos;
+    EXPECT_TRUE(said);
 }

@@ -18,7 +18,8 @@ TEST(JSONBody, CleanedToTheFirstZeroByteAndStrippedOfControlCharacters) {
         {"{\"v\":\"x\\ny\"}", core::Json{{"v", "x\ny"}}},  // an escaped line break stays
         {std::string("{\"v\":1}\0garbage", 15), core::Json{{"v", 1}}},
         {"\t[1,\r\n2]", core::Json{1, 2}},
-        {"{\"v\":\"\xff\"}", std::nullopt},  // not UTF-8
+        {"{\"v\":\"a\xff" "b\",\"w\":2}", core::Json{{"v", "a\uFFFDb"}, {"w", 2}}},  // a stray byte is mended
+        {"{\"v\":\"\\ud83d!\"}", core::Json{{"v", "\uFFFD!"}}},                    // half an emoji too
         {"prose, not JSON", std::nullopt},
         {"", std::nullopt},
         {"7", core::Json(7)},

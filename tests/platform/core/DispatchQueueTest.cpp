@@ -77,3 +77,29 @@ TEST(DispatchQueue, MainAfterFollowsTheManualClock) {
     EXPECT_TRUE(fired);
     loop.setManualClock(false);
 }
+
+TEST(DispatchQueue, StoppingRunsWhatIsQueuedJoinsAndRunsLaterWorkInPlace) {
+    // A process-wide queue, never destroyed, as the transport's and the cache's are.
+    auto* q = new DispatchQueue("test.leaked");
+    std::atomic<bool> release{false};
+    std::vector<int> seen;
+    q->async([&] {
+        while (!release) std::this_thread::yield();
+        seen.push_back(1);
+        // Handed over while the queue is being stopped: still runs.
+        q->async([&] { seen.push_back(3); });
+    });
+    q->async([&] { seen.push_back(2); });
+    std::thread stopper([q] { q->stop(); });
+    release = true;
+    stopper.join();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    // The thread is gone; later work runs on the caller's thread, at once.
+    std::thread::id ranOn;
+    q->async([&] { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    q->sync([&] { seen.push_back(4); });
+    EXPECT_EQ(seen.back(), 4);
+    q->stop();  // again: nothing happens
+    delete q;
+}

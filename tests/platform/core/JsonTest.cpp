@@ -73,3 +73,38 @@ TEST(Json, IntClampsToItsRange) {
     EXPECT_EQ(core::jsonToInt(Json(5000000000LL)), std::numeric_limits<int>::max());
     EXPECT_EQ(core::jsonToInt(Json(-5000000000LL)), std::numeric_limits<int>::min());
 }
+
+TEST(Json, NestingDeeperThanAnyRealAnswerIsRefusedWithoutRecursion) {
+    auto nested = [](std::size_t depth, char open, char close) {
+        return std::string(depth, open) + std::string(depth, close);
+    };
+    // A million levels would end a recursive reader's stack at once.
+    EXPECT_FALSE(core::jsonParse(nested(1000000, '[', ']')));
+    std::string objects;
+    for (int i = 0; i < 100000; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(100000, '}');
+    EXPECT_FALSE(core::jsonParse(objects));
+    EXPECT_TRUE(core::jsonParse(nested(core::kJsonMaxDepth, '[', ']')));
+    EXPECT_FALSE(core::jsonParse(nested(core::kJsonMaxDepth + 1, '[', ']')));
+    // Brackets inside strings are text, not nesting; an escaped quote does not end the string.
+    EXPECT_EQ(core::jsonNestingDepth(R"({"t":"[[[[\"[[[["})"), 1);
+}
+
+TEST(Json, BrokenCharactersAreMendedWhereTheyStand) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"\"a\xff\"", "\"a\xEF\xBF\xBD\""},                      // a stray byte
+        {"\"\xC3\"", "\"\xEF\xBF\xBD\""},                        // a cut sequence
+        {"\"\xED\xA0\x80\"", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate in UTF-8
+        {R"("\ud83d!")", R"("\uFFFD!")"},                       // a lone high half
+        {R"("\ude00")", R"("\uFFFD")"},                         // a lone low half
+        {R"("\ud83d\ude00")", R"("\ud83d\ude00")"},             // a whole pair stays
+        {R"("\\ud83d")", R"("\\ud83d")"},                       // an escaped backslash, not an escape
+        {"\"ok \xF0\x9F\x98\x80\"", "\"ok \xF0\x9F\x98\x80\""},  // valid text is untouched
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(core::jsonRepairText(c.in), c.out) << c.in;
+        EXPECT_TRUE(core::jsonParse(core::jsonRepairText(c.in))) << c.in;
+    }
+}

@@ -29,3 +29,22 @@ TEST(Md5AndGuid, KnownDigestsAndWellFormedGuids) {
     EXPECT_EQ(a[14], '4');
     EXPECT_NE(a, b);
 }
+
+#include "tests/platform/core/LogCapture.h"
+
+TEST(Log, OutsideTextCannotForgeOrHideLines) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"refused: bad\ntamor[info] signed in", "refused: bad\\ntamor[info] signed in"},
+        {"title \x1b[2J\x1b]0;x\x07 end", "title \\x1b[2J\\x1b]0;x\\x07 end"},
+        {"cr\rtab\tdel\x7f", "cr\\rtab\\tdel\\x7f"},
+        {"c1 \xC2\x9B" "31m", "c1 \\u009b31m"},
+        {"plain \xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", "plain \xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80"},
+    };
+    LogCapture capture;
+    for (const auto& c : cases) core::logInfo(c.in);
+    std::vector<std::string> expected;
+    for (const auto& c : cases) expected.push_back(c.out);
+    EXPECT_EQ(capture.taken(), expected);
+}

@@ -56,6 +56,12 @@ TEST(Paths, DataDirHoldsDocumentsAndCachesMadeOwnerOnly) {
     EXPECT_EQ(modeOf(dir.str() + "/data"), 0700u);
     EXPECT_EQ(modeOf(dir.str() + "/data/Documents"), 0700u);
     EXPECT_EQ(modeOf(dir.str() + "/data/Caches"), 0700u);
+
+    // Folders an earlier run left open to others are narrowed.
+    ASSERT_EQ(chmod((dir.str() + "/data/Documents").c_str(), 0755), 0);
+    Paths::configure(dir.str() + "/data");
+    Paths::documents();
+    EXPECT_EQ(modeOf(dir.str() + "/data/Documents"), 0700u);
 }
 
 TEST(Paths, WithoutADataDirTheXdgFoldersAreUsed) {

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -131,6 +132,21 @@ TEST(Connection, RefusedConnectionFailsWithoutTheQueryInTheError) {
     EXPECT_EQ(r->error->userInfoString(net::kFailingURLErrorKey), "http://127.0.0.1:" + std::to_string(port) + "/token");
     EXPECT_EQ(r->error->userInfo().dump().find("hunter2"), std::string::npos);
     EXPECT_EQ(r->error->description().find("hunter2"), std::string::npos);
+}
+
+TEST(Connection, NoSwitchPrintsThePasswordOrTheClientSecret) {
+    testsupport::LoopbackServer server;
+    server.http.Get("/token", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    server.start();
+    // The switch that once printed every request's line to standard error is gone.
+    setenv("TAMOR_CURL_VERBOSE", "1", 1);
+    testing::internal::CaptureStderr();
+    auto r = run(net::Request(server.url("/token?password=hunter2&client_secret=s3cr3t")));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    unsetenv("TAMOR_CURL_VERBOSE");
+    EXPECT_EQ(r->events.back(), "finish");
+    EXPECT_EQ(printed.find("hunter2"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("s3cr3t"), std::string::npos) << printed;
 }
 
 // The time-out counts idle time: an answer that keeps trickling in outlives it, silence does not.

@@ -103,16 +103,19 @@ TEST_F(Controls, LabelCutsAndShrinksItsText) {
 }
 
 TEST_F(Controls, KeyboardAnnouncesItsFramesForEachDevice) {
+    // Frames in the screen's portrait coordinates: in landscape the keyboard is a strip along
+    // a long side, its width the keyboard's height; it comes in from the interface's bottom.
     struct Case {
         core::DeviceProfile profile;
         core::Orientation orientation;
         Rect end;
+        Point hiddenShift;
     };
     const Case cases[] = {
-        {core::DeviceProfile::phone(), core::Orientation::Portrait, {0, 264, 320, 216}},
-        {core::DeviceProfile::phone(), core::Orientation::LandscapeLeft, {0, 158, 480, 162}},
-        {core::DeviceProfile::tablet(), core::Orientation::Portrait, {0, 760, 768, 264}},
-        {core::DeviceProfile::tablet(), core::Orientation::LandscapeRight, {0, 416, 1024, 352}},
+        {core::DeviceProfile::phone(), core::Orientation::Portrait, {0, 264, 320, 216}, {0, 216}},
+        {core::DeviceProfile::phone(), core::Orientation::LandscapeLeft, {158, 0, 162, 480}, {162, 0}},
+        {core::DeviceProfile::tablet(), core::Orientation::Portrait, {0, 760, 768, 264}, {0, 264}},
+        {core::DeviceProfile::tablet(), core::Orientation::LandscapeRight, {0, 0, 352, 1024}, {-352, 0}},
     };
     std::vector<core::Notification> seen;
     core::NotificationCenter::defaultCenter().addObserver(this, "", [&](const core::Notification& n) {
@@ -130,7 +133,8 @@ TEST_F(Controls, KeyboardAnnouncesItsFramesForEachDevice) {
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].name, kKeyboardWillShowNotification);
         EXPECT_EQ(rectFromJson(seen[0].userInfo[kKeyboardFrameEndUserInfoKey]), c.end);
-        EXPECT_EQ(rectFromJson(seen[0].userInfo[kKeyboardFrameBeginUserInfoKey]), c.end.offset(0, c.end.height()));
+        Rect hidden = c.end.offset(c.hiddenShift.x, c.hiddenShift.y);
+        EXPECT_EQ(rectFromJson(seen[0].userInfo[kKeyboardFrameBeginUserInfoKey]), hidden);
         EXPECT_EQ(seen[0].userInfo[kKeyboardAnimationDurationUserInfoKey], Keyboard::kAnimationDuration);
         loop.advance(Keyboard::kAnimationDuration);
         ASSERT_EQ(seen.size(), 2u);
@@ -144,7 +148,10 @@ TEST_F(Controls, KeyboardAnnouncesItsFramesForEachDevice) {
         window->endEditing(true);
         ASSERT_EQ(seen.size(), 3u);
         EXPECT_EQ(seen[2].name, kKeyboardWillHideNotification);
-        EXPECT_EQ(rectFromJson(seen[2].userInfo[kKeyboardFrameEndUserInfoKey]), c.end.offset(0, c.end.height()));
+        EXPECT_EQ(rectFromJson(seen[2].userInfo[kKeyboardFrameEndUserInfoKey]), hidden);
+        // The keys stand in their own window along the interface's bottom.
+        EXPECT_EQ(Keyboard::shared().window()->windowLevel(), kWindowLevelKeyboard);
+        EXPECT_EQ(Keyboard::shared().window()->frame(), Keyboard::interfaceRectFromScreenRect(c.end, c.orientation));
         loop.advance(Keyboard::kAnimationDuration);
         EXPECT_EQ(seen.back().name, kKeyboardDidHideNotification);
         field->removeFromSuperview();

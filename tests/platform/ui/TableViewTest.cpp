@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+#include <set>
+
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/Context.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -203,4 +208,79 @@ TEST_F(Table, ScrollToRowPlacesItAndRejectsRowsThatDoNotExist) {
     EXPECT_EQ(table->contentOffset().y, 30 * 44 - 220);  // no further than the end
     EXPECT_FALSE(table->scrollToRowAtIndexPathAtScrollPositionAnimated({0, 30}, TableViewScrollPosition::Top, false));
     EXPECT_FALSE(table->scrollToRowAtIndexPathAtScrollPositionAnimated({1, 0}, TableViewScrollPosition::Top, false));
+}
+
+namespace {
+
+// Rows of uneven heights, each filled with a colour that names its index.
+struct PaintedRows : TableViewDataSource, TableViewDelegate {
+    static constexpr int kRows = 200;
+    static double heightOf(int row) { return 20 + (row * 37) % 61; }
+    static gfx::Color colourOf(int row) { return gfx::Color::rgb255(row, 255 - row, (row * 7) % 256); }
+    static int rowOfColour(const gfx::Color& c) { return static_cast<int>(std::lround(c.r * 255)); }
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return kRows; }
+    double tableViewHeightForRowAtIndexPath(TableView&, const IndexPath& ip) override { return heightOf(ip.row); }
+    TableViewCellPtr tableViewCellForRowAtIndexPath(TableView& t, const IndexPath& ip) override {
+        auto cell = t.dequeueReusableCellWithIdentifier("painted");
+        if (!cell) {
+            cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "painted");
+            cell->setSelectionStyle(TableViewCellSelectionStyle::None);
+        }
+        cell->setBackgroundColor(colourOf(ip.row));
+        cell->contentView()->setBackgroundColor(colourOf(ip.row));
+        cell->setTransform(AffineTransform::rotation(std::numbers::pi));
+        return cell;
+    }
+};
+
+}  // namespace
+
+// The chat history is a table turned by pi whose frame is set after the turn: it must take
+// the frame's size, and every row must then be drawn where its place in the content puts it,
+// upside down from the table's own order, at every offset on the way up and back down.
+TEST(TurnedTable, EveryRowIsDrawnAtItsPlaceScrollingBothWays) {
+    core::RunLoop::main().setManualClock(true);
+    auto root = std::make_shared<View>(Rect{0, 0, 320, 480});
+    root->setBackgroundColor(gfx::Color::white());
+    auto rows = std::make_shared<PaintedRows>();
+    auto table = std::make_shared<TableView>(Rect{0, 0, 100, 100});
+    table->setSeparatorStyle(TableViewCellSeparatorStyle::None);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    table->setTransform(AffineTransform::rotation(std::numbers::pi));
+    table->setFrame({0, 30, 320, 400});
+    root->addSubview(table);
+    ASSERT_EQ(table->bounds().size, (Size{320, 400}));
+    Rect frame = table->frame();
+    EXPECT_NEAR(frame.y(), 30, 1e-9);
+    EXPECT_NEAR(frame.height(), 400, 1e-9);
+
+    double total = 0;
+    for (int r = 0; r < PaintedRows::kRows; ++r) total += PaintedRows::heightOf(r);
+    std::vector<double> offsets;
+    for (double y = 0; y <= total - 400; y += 173) offsets.push_back(y);
+    offsets.push_back(total - 400);
+    for (double y = total - 400; y >= 0; y -= 211) offsets.push_back(y);
+    offsets.push_back(0);
+
+    std::set<int> seen;
+    for (double offset : offsets) {
+        table->setContentOffset({0, offset});
+        root->layoutIfNeeded();
+        gfx::Context context({320, 480});
+        root->renderInContext(context);
+        gfx::Image shot = context.makeImage();
+        for (const IndexPath& ip : table->indexPathsForVisibleRows()) {
+            Rect r = table->rectForRowAtIndexPath(ip);
+            // Content y runs upwards on screen from the table's bottom edge.
+            double top = std::max(r.y(), offset), bottom = std::min(r.maxY(), offset + 400);
+            if (bottom - top < 3) continue;
+            double screenY = 30 + 400 - ((top + bottom) / 2 - offset);
+            gfx::Color c = shot.pixel(160, static_cast<int>(screenY));
+            EXPECT_EQ(PaintedRows::rowOfColour(c), ip.row) << "offset " << offset << " screen y " << screenY;
+            seen.insert(ip.row);
+        }
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(PaintedRows::kRows));
+    Application::sharedApplication().resetForTesting();
 }

@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -129,4 +130,26 @@ TEST(View, LayoutRunsOnceAfterASizeChange) {
     v->setFrame({5, 5, 20, 10});
     v->layoutIfNeeded();
     EXPECT_EQ(v->layouts, 2);
+}
+
+// A pattern colour repeats its image over the whole background, from the bounds' origin.
+TEST(View, PatternBackgroundRepeatsItsImage) {
+    auto tileView = std::make_shared<View>(Rect{0, 0, 2, 1});
+    auto red = std::make_shared<View>(Rect{0, 0, 1, 1});
+    red->setBackgroundColor(gfx::Color::rgb255(255, 0, 0));
+    auto blue = std::make_shared<View>(Rect{1, 0, 1, 1});
+    blue->setBackgroundColor(gfx::Color::rgb255(0, 0, 255));
+    tileView->addSubview(red);
+    tileView->addSubview(blue);
+    gfx::Image tile = snapshotImage(*tileView, 1);
+
+    auto view = std::make_shared<View>(Rect{0, 0, 5, 2});
+    view->setBackgroundColor(gfx::Color::white());
+    view->setBackgroundPatternImage(tile);
+    gfx::Image shot = snapshotImage(*view, 1);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_EQ(shot.pixel(x, y), x % 2 ? gfx::Color::rgb255(0, 0, 255) : gfx::Color::rgb255(255, 0, 0));
+        }
 }

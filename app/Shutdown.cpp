@@ -1,0 +1,19 @@
+#include "app/Shutdown.h"
+
+#include "audio/AVPlayerCacheLayer.h"
+#include "platform/core/DispatchQueue.h"
+#include "platform/core/Log.h"
+#include "platform/net/NetworkThread.h"
+
+namespace app {
+
+void shutDown() {
+    // No transfer may finish now and hand work to a queue being stopped.
+    net::NetworkThread::shared().stop();
+    if (auto relay = AVPlayerCacheLayer::existingInstance()) relay->stopProxyLayer();
+    // Queued work runs to its end (a cache write among it), then each thread is joined.
+    core::DispatchQueue::stopAll();
+    core::logInfo("every thread stopped");
+}
+
+}  // namespace app

@@ -1,0 +1,226 @@
+#pragma once
+// The conversation screen of one dialog: a private dialog with one member or a multi-user
+// chat. The history stands in a table turned upside down (newest message at the bottom),
+// kept current from the messaging engine's notifications; the bottom bar holds the input.
+//
+// The class is split across files by concern:
+//   ChatViewController.cpp         creation, draft, read timer, life cycle, closing
+//   ChatViewControllerLayout.cpp   view set-up, header items, frames, rotation
+//   ChatViewControllerTable.cpp    the table's data source and delegate, selection mode
+//   ChatViewControllerUpdates.cpp  merging pages and live updates into table batches
+// The composer (sending, attachments, keyboard), the message menu and the table's gestures
+// add their own files to the same class.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chat/ChatInput.h"
+#include "chat/ChatTableBatch.h"
+#include "chat/ChatViewCell.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "shell/CContainerViewController.h"
+#include "shell/ScreenRoles.h"
+
+class TamorMessage;
+class TamorUser;
+class TamorAttachmentObject;
+class TamorAttachment;
+class PrintingUser;
+class PullToRefreshView;
+
+class ChatViewController : public CContainerViewController,
+                           public ChatScreen,
+                           public ForceClosableScreen,
+                           public ui::TableViewDataSource,
+                           public ui::TableViewDelegate,
+                           public ChatViewCellDelegate {
+public:
+    static constexpr int kPageSize = 50;
+    static constexpr double kReadTimerInterval = 1.0;
+    static constexpr std::int64_t kNoMid = 2147483647;
+
+    // The screen for a chat descriptor (uid for a private dialog; chat_id, title, users_count
+    // for a multi-user chat): registers its observers, restores the draft, starts the read
+    // timer and asks the cache for the first page.
+    static std::shared_ptr<ChatViewController> initWithChat(const std::shared_ptr<TamorMessage>& chat);
+    ChatViewController();
+    ~ChatViewController() override;
+
+    // ChatScreen
+    std::shared_ptr<TamorMessage> currentChat() const override { return currentChat_; }
+    // Stops the observers and the read timer and keeps or deletes the draft.
+    void forceClose() override;
+
+    // The number that keys the dialog's messages and draft: the peer's uid, or -chat_id.
+    std::int64_t dialogKey() const;
+    bool isMultiChat() const;
+
+    // --- Life cycle
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidUnload() override;
+    unsigned supportedInterfaceOrientations() override;
+    bool shouldAutorotate() override;
+    void willAnimateRotationToInterfaceOrientationDuration(core::Orientation o, double duration) override;
+
+    // --- Read marking (every second while on screen)
+    void markAsReadProc();
+    void applicationDidBecomeActive();
+
+    // --- Layout
+    void updateInterfaceForOrientationFromTextChange(core::Orientation o, int mode);
+    void updateGroupBarButtonForOrientation(core::Orientation o);
+    void tapAvatar();
+
+    // --- Live state, used by the read timer and the composer too
+    void setMessageReadState(const std::shared_ptr<TamorMessage>& message, int state);
+    void setMessageDeleteState(const std::shared_ptr<TamorMessage>& message, int state);
+    void updateOnlineStatus();
+
+    // --- Notification handlers
+    void messagesForChatDidFinishLoadingCache(const core::Notification& n);
+    void dialogHistoryDidFinishLoadingWithStatus(const core::Notification& n);
+    void didRecievedNewMessages(const core::Notification& n);
+    void messageDidSended(const core::Notification& n);
+    void messageReadStateChanged(const core::Notification& n);
+    void messageDeleteStateChanged(const core::Notification& n);
+    void userPrintUpdate(const core::Notification& n);
+    void userBecomeOnlineOrOffline(const core::Notification& n);
+    void beginChatTableTransaction();
+    void endChatTableTransaction();
+    void userDidAddedOrRemovedFromChat(const core::Notification& n, int delta);
+    void chatInfoDidLoaded(const core::Notification& n);
+    void forwardedUsersDidLoaded();
+    void photoMessageUploadingProgressChanged(const core::Notification& n);
+
+    // --- Table data source and delegate
+    int numberOfSectionsInTableView(ui::TableView& t) override;
+    int tableViewNumberOfRowsInSection(ui::TableView& t, int section) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
+    bool tableViewCanEditRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
+    ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(ui::TableView& t,
+                                                                        const ui::IndexPath& ip) override;
+    std::optional<ui::IndexPath> tableViewWillSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
+    void tableViewDidDeselectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
+
+    // ChatViewCellDelegate (the resend menu belongs to the composer; until then the failed
+    // message is sent again as it is).
+    void failButtonPressedInCell(const std::shared_ptr<TamorMessage>& message, ChatViewCell& cell) override;
+
+    // The message at a row, or null for rows that show none.
+    std::shared_ptr<TamorMessage> messageAtIndexPath(const ui::IndexPath& ip) const;
+    // Where a held message stands, when its day and the message are found.
+    std::optional<ui::IndexPath> indexPathOfMessage(const std::shared_ptr<TamorMessage>& message) const;
+    // The last-seen line's count and its three plural keys for seconds since last seen.
+    struct LastSeen {
+        int n = 1;
+        const char* one;
+        const char* two;
+        const char* three;
+    };
+    static LastSeen lastSeenCount(double secondsAgo);
+
+    // --- State (names as the rest of the screen's files use them)
+    std::shared_ptr<TamorMessage> currentChat_;
+    std::shared_ptr<TamorUser> currentUser;
+    std::string guid;
+
+    std::shared_ptr<ui::TableView> ChatTable;
+    std::shared_ptr<ui::View> DownView;
+    std::shared_ptr<ui::View> ClippingView;
+    std::shared_ptr<ChatInput> MessageField;
+    std::shared_ptr<ui::ImageView> MessageBackground;
+    std::shared_ptr<ui::Button> SendButton, AttachButton, BackButton;
+    std::shared_ptr<ui::ImageView> AttachButtonArrow, AttachArrow;
+    std::shared_ptr<ui::View> AttachView;
+    std::shared_ptr<ui::ImageView> AttachBackground;
+    std::shared_ptr<ui::ScrollView> AttachScroll;
+    std::shared_ptr<ui::View> UploadingView;
+    std::shared_ptr<ui::Label> UploadingLabel;
+    std::shared_ptr<ui::ProgressView> UploadingProgress;
+    std::shared_ptr<ui::View> EditButtonsView;
+    std::shared_ptr<ui::Button> DoneEditButton, ForwardEditButton, DeleteEditButton;
+    std::shared_ptr<ui::Label> onlineLabel;
+    std::shared_ptr<ui::ImageView> frameImage, avatarView;
+    std::shared_ptr<ui::Button> groupBarItemView;
+    std::shared_ptr<PullToRefreshView> pullToRefreshView;
+
+    std::vector<std::string> dialogHistoryKeysArray;
+    std::map<std::string, std::vector<std::shared_ptr<TamorMessage>>> dialogHistoryArray;
+    std::map<std::int64_t, std::shared_ptr<TamorMessage>> loadedMessages;
+    std::int64_t minMid = kNoMid;
+    double minDate = 0;
+    bool loading = false;
+    bool endReached = false;
+    bool cacheEnded = false;
+    int currentLoadingDialogHistoryCount = 0;
+    double dialogHistoryUpdateTime = 0;
+    std::vector<std::shared_ptr<PrintingUser>> printingUsers;
+    bool inTranscation = false;
+    bool alreadyChangedOnlineWithinTransaction = false;
+    std::vector<std::shared_ptr<TamorMessage>> markAsReadArr;
+    core::RunLoop::TimerId readTimer = 0;
+    bool markAsReadAvalible = true;
+    bool viewOnScreen = false;
+    std::optional<ui::IndexPath> selectedIndexPath;
+    std::shared_ptr<TamorMessage> selectedMessage;
+    std::vector<std::shared_ptr<TamorMessage>> selectedMessages;
+    std::vector<std::shared_ptr<TamorAttachmentObject>> attachments;
+    std::vector<std::shared_ptr<TamorAttachment>> attachmentsObjects;
+    std::string attachString;
+    std::string loadedMessage;
+    bool isGeoSelected = false;
+    bool sending = false;
+    int totalUploadCount = 0, currentUploadNum = 0, uploadingNum = 0;
+    double lastSendActive = 0;
+    double keyboardP = 216, keyboardL = 162;
+    ui::Size keyboardSize;
+    double exSpace = 0;
+    double currentHeight = 34;
+    bool isFieldEditing = false;
+    bool isAttachMenuShowed = false;
+    bool animationInProgress = false;
+    bool ignoreKeyboard = false;
+    bool closed = false;
+
+private:
+    void registerObservers();
+    void restoreDraft();
+    void saveDraft();
+    void configureViews();
+    void buildAvatarItem();
+    // Merges one message into its day; answers true when the day had to be made.
+    bool mergeMessage(const std::shared_ptr<TamorMessage>& message, std::vector<std::string>& touched);
+    void sortTouchedAndRebuildKeys(const std::vector<std::string>& touched);
+    void clearHighlightedBubble();
+    void requestServicePage(std::optional<std::int64_t> mid, bool updater);
+    void requestCachePage();
+    void reloadTable();
+    ChatViewCell* visibleBubble(const std::shared_ptr<TamorMessage>& message) const;
+    void updateEditButtons();
+    // Row changes gather in one checked batch: the engine's transaction holds one open across
+    // its notifications; outside one, each handler opens and closes its own.
+    void openBatch();
+    void closeBatch();
+    std::unique_ptr<ChatTableBatch> batch_;
+
+    ui::TableViewCellPtr lastSeenCell(ui::TableView& t);
+    ui::TableViewCellPtr typingCell(ui::TableView& t, int row);
+    ui::TableViewCellPtr bubbleCell(ui::TableView& t, const std::shared_ptr<TamorMessage>& message,
+                                    const ui::IndexPath& ip);
+    ui::TableViewCellPtr dateCell(ui::TableView& t, const std::string& dayKey);
+    ui::TableViewCellPtr historyCell(ui::TableView& t);
+};

@@ -1,0 +1,318 @@
+// The conversation screen's views, header items, frames for each device, orientation and
+// state, and rotation.
+#include <cmath>
+#include <numbers>
+
+#include "SDK/model/TamorMessage.h"
+#include "SDK/model/TamorUser.h"
+#include "chat/ChatFrames.h"
+#include "chat/ChatPalette.h"
+#include "chat/ChatViewController.h"
+#include "platform/core/Device.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "views/AttachmentEngine.h"
+#include "views/PullToRefreshView.h"
+#include "views/TamorImageLoader.h"
+#include "views/UIButtonCustom.h"
+
+namespace {
+
+const double kPi = 3.1415927;
+
+template <class T>
+std::shared_ptr<T> addView(const std::shared_ptr<ui::View>& parent, const ui::Rect& frame) {
+    auto v = std::make_shared<T>();
+    v->setFrame(frame);
+    parent->addSubview(v);
+    return v;
+}
+
+ui::Size textSize(const std::string& text, const gfx::Font& font) {
+    ui::Label label;
+    label.setFont(font);
+    label.setText(text);
+    return label.sizeThatFits({1000, 100});
+}
+
+}  // namespace
+
+// The screen's views, made in code in place of an interface file; every frame that depends
+// on the orientation is set by the relayout.
+void ChatViewController::loadView() {
+    auto root = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 416});
+    root->setBackgroundColor(chat_palette::kTableBackground);
+    root->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    setView(root);
+
+    ChatTable = std::make_shared<ui::TableView>(ui::Rect{0, 0, 320, 375});
+    ChatTable->setBackgroundColor(chat_palette::kTableBackground);
+    ChatTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    ChatTable->setAllowsMultipleSelectionDuringEditing(true);
+    ChatTable->setAllowsSelectionDuringEditing(true);
+    root->addSubview(ChatTable);
+
+    AttachView = addView<ui::View>(root, {0, 411, 320, 221});
+    AttachBackground = addView<ui::ImageView>(AttachView, {0, 0, 320, 221});
+    AttachBackground->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    AttachScroll = addView<ui::ScrollView>(AttachView, {0, 10, 320, 211});
+    AttachScroll->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+
+    DownView = addView<ui::View>(root, {0, 366, 320, 50});
+    DownView->setBackgroundColor(gfx::Color::rgb255(240, 242, 245));
+    DownView->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    AttachButton = addView<ui::Button>(DownView, {6, 11, 28, 28});
+    AttachButtonArrow = std::make_shared<ui::ImageView>(ui::Rect{0, 0, 28, 28});
+    AttachButton->setBackgroundColor(gfx::Color::rgb255(200, 208, 218));
+    AttachButton->setCornerRadius(14);
+    AttachButton->setTitleForState("+", ui::ControlStateNormal);
+    AttachArrow = addView<ui::ImageView>(DownView, {12, -6, 16, 8});
+    MessageBackground = addView<ui::ImageView>(DownView, {42, 16, 205, 29});
+    MessageBackground->setBackgroundColor(gfx::Color::white());
+    MessageBackground->setCornerRadius(14);
+    ClippingView = addView<ui::View>(DownView, {39, 17, 210, 26});
+    ClippingView->setClipsToBounds(true);
+    MessageField = ChatInput::create({0, -4, 210, 34});
+    ClippingView->addSubview(MessageField);
+    SendButton = addView<ui::Button>(DownView, {256, 11, 58, 30});
+    SendButton->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
+    SendButton->setBackgroundColor(chat_palette::kSent);
+    SendButton->setCornerRadius(6);
+
+    UploadingView = addView<ui::View>(DownView, {0, 0, 320, 50});
+    UploadingView->setHidden(true);
+    UploadingLabel = addView<ui::Label>(UploadingView, {10, 4, 300, 18});
+    UploadingProgress = addView<ui::ProgressView>(UploadingView, {10, 28, 300, 9});
+
+    EditButtonsView = addView<ui::View>(root, {0, 366, 320, 50});
+    EditButtonsView->setHidden(true);
+    ForwardEditButton = addView<ui::Button>(EditButtonsView, {10, 8, 145, 34});
+    DeleteEditButton = addView<ui::Button>(EditButtonsView, {165, 8, 145, 34});
+    DoneEditButton = std::make_shared<ui::Button>();
+    BackButton = std::make_shared<ui::Button>();
+}
+
+void ChatViewController::viewDidLoad() {
+    CContainerViewController::viewDidLoad();
+    const bool animations = ui::View::areAnimationsEnabled();
+    ui::View::setAnimationsEnabled(false);
+    currentHeight = 34;
+    for (ui::View* v : std::initializer_list<ui::View*>{SendButton.get(), BackButton.get(), MessageField.get(),
+                                                        ChatTable.get(), AttachButton.get(), DoneEditButton.get(),
+                                                        ForwardEditButton.get(), DeleteEditButton.get()})
+        v->setExclusiveTouch(true);
+    AttachButton->addSubview(AttachButtonArrow);
+    AttachButtonArrow->setFrame({0, 0, 28, 28});
+    SendButton->setEnabled(false);
+    SendButton->setTitleForState(core::Strings::localized("Send"), ui::ControlStateNormal);
+    BackButton->setTitleForState(core::Strings::localized("Back"), ui::ControlStateNormal);
+    MessageField->setPlaceholder(core::Strings::localized("Write a message"));
+    DoneEditButton->setTitleForState(core::Strings::localized("Cancel"), ui::ControlStateNormal);
+    updateSizeForTitle(*DoneEditButton, false);
+    ChatTable->setTransform(ui::AffineTransform::rotation(kPi));
+    UploadingLabel->setText(core::Strings::localized("UploadingAttachments"));
+    MessageField->setFont(gfx::Font("Helvetica", 15));
+    MessageField->onHeightChange = [this](double h) {
+        currentHeight = h;
+        updateInterfaceForOrientationFromTextChange(ui::Application::sharedApplication().statusBarOrientation(), 1);
+    };
+    updateSizeForTitle(*BackButton, true);
+    {
+        std::weak_ptr<ChatViewController> weak = std::static_pointer_cast<ChatViewController>(shared_from_this());
+        BackButton->addTargetActionForControlEvents(
+            [weak](ui::Control&, ui::ControlEvents) {
+                auto self = weak.lock();
+                if (!self) return;
+                self->forceClose();
+                if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
+            },
+            ui::ControlEventTouchUpInside);
+        setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
+    }
+    AttachArrow->setAlpha(0);
+    AttachView->setFrame({0, 411, view()->frame().width(), 221});
+    if (isMultiChat())
+        updateGroupBarButtonForOrientation(ui::Application::sharedApplication().statusBarOrientation());
+    else
+        buildAvatarItem();
+    if (onlineLabel) onlineLabel->setHidden(!(currentUser && currentUser->online.toInt() == 1));
+    ChatTable->setBounces(true);
+    pullToRefreshView = PullToRefreshView::initWithType(0);
+    pullToRefreshView->setTransform(ui::AffineTransform::rotation(kPi));
+    pullToRefreshView->setFrame({0, -60, view()->frame().width(), 60});
+    pullToRefreshView->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    ChatTable->addSubview(pullToRefreshView);
+    auto self = std::static_pointer_cast<ChatViewController>(shared_from_this());
+    ChatTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    ChatTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    ChatTable->reloadData();
+    if (!loadedMessage.empty()) {
+        MessageField->setText(loadedMessage);
+        loadedMessage.clear();
+    }
+    updateInterfaceForOrientationFromTextChange(ui::Application::sharedApplication().statusBarOrientation(), 0);
+    ui::View::setAnimationsEnabled(animations);
+}
+
+void ChatViewController::buildAvatarItem() {
+    const gfx::Font font = BackButton->titleLabel().font();
+    double d = 0;
+    if (currentUser && currentUser->uid.toInt64() >= 1) {
+        ui::Size s = textSize(core::Strings::localized("Online"), font);
+        onlineLabel = std::make_shared<ui::Label>(ui::Rect{0, std::ceil((30 - s.height) * 0.5), s.width, s.height});
+        onlineLabel->setFont(font);
+        onlineLabel->setBackgroundColor(gfx::Color::clear());
+        onlineLabel->setTextColor(chat_palette::kOnlineText);
+        onlineLabel->setTextAlignment(ui::TextAlignment::Center);
+        onlineLabel->setText(core::Strings::localized("Online"));
+        d = s.width + 6;
+    }
+    auto container = std::make_shared<ui::View>(ui::Rect{0, 0, d + 29, 30});
+    if (onlineLabel) container->addSubview(onlineLabel);
+    avatarView = std::make_shared<ui::ImageView>(ui::Rect{d + 1, 1, 28, 28});
+    avatarView->setCornerRadius(6);
+    container->addSubview(avatarView);
+    frameImage = std::make_shared<ui::ImageView>(ui::Rect{d, 0, 29, 30});
+    frameImage->setImage(chat_palette::named("Header_Avatar"));
+    frameImage->setUserInteractionEnabled(false);
+    container->addSubview(frameImage);
+    showChatFace(avatarView, currentUser, "6", "AvatarLoading_4");
+    std::weak_ptr<ChatViewController> weak = std::static_pointer_cast<ChatViewController>(shared_from_this());
+    avatarView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto self = weak.lock()) self->tapAvatar();
+    }));
+    avatarView->setUserInteractionEnabled(true);
+    setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(container), false);
+}
+
+void ChatViewController::tapAvatar() {
+    if (!currentUser || currentUser->uid.toInt64() <= 0) return;
+    auto engine = AttachmentEngine::shared();
+    if (!engine) return;
+    engine->setShowFromView(avatarView);
+    engine->showUser(currentUser->uid.toInt64());
+}
+
+void ChatViewController::updateGroupBarButtonForOrientation(core::Orientation o) {
+    const double h = (!core::Device::isTablet() && core::isLandscape(o)) ? 24 : 30;
+    if (!currentChat_ || currentChat_->users_count.empty()) {
+        groupBarItemView.reset();
+        setRightBarButtonItemAnimated(nullptr, false);
+        return;
+    }
+    const gfx::Font font = BackButton->titleLabel().font();
+    const std::string count = std::to_string(currentChat_->users_count.toInt64());
+    ui::Size s = textSize(count, font);
+    auto label = std::make_shared<ui::Label>(ui::Rect{6, (h - s.height) * 0.5, s.width, s.height});
+    label->setFont(font);
+    label->setBackgroundColor(gfx::Color::clear());
+    label->setTextColor(gfx::Color::white());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setText(count);
+    groupBarItemView = std::make_shared<ui::Button>();
+    groupBarItemView->setFrame({0, 0, s.width + 41, h});
+    gfx::Image background = chat_palette::named("Header_Button");
+    if (!background.isNull()) groupBarItemView->setBackgroundImageForState(background.stretchable(8, 15), ui::ControlStateNormal);
+    else {
+        groupBarItemView->setBackgroundColor(chat_palette::kSent);
+        groupBarItemView->setCornerRadius(5);
+    }
+    auto icon = std::make_shared<ui::ImageView>(ui::Rect{s.width + 10, (h - 16) * 0.5, 25, 16});
+    icon->setImage(chat_palette::named("Header_MultiChat"));
+    groupBarItemView->addSubview(icon);
+    groupBarItemView->addSubview(label);
+    setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(groupBarItemView), false);
+}
+
+void ChatViewController::willAnimateRotationToInterfaceOrientationDuration(core::Orientation o, double duration) {
+    if (!isViewLoaded()) return;
+    const bool tablet = core::Device::isTablet();
+    const bool landscape = core::isLandscape(o);
+    const double B = ui::Screen::mainScreen().bounds().height();
+    ui::EdgeInsets indicator = ChatTable->scrollIndicatorInsets();
+    indicator.right = tablet ? 472 : landscape ? B - 8 : 312;
+    ChatTable->setScrollIndicatorInsets(indicator);
+    ui::View::animateWithDurationAnimations(duration, [&] {
+        double x = 0;
+        if (currentUser && currentUser->uid.toInt64() > 0)
+            x = textSize(core::Strings::localized("Online"), BackButton->titleLabel().font()).width + 6;
+        updateInterfaceForOrientationFromTextChange(o, 0);
+        if (tablet || !landscape) {
+            if (isMultiChat())
+                updateGroupBarButtonForOrientation(o);
+            else if (frameImage) {
+                frameImage->setFrame({x, 0, 29, 30});
+                avatarView->setFrame({x + 1, 1, 27, 28});
+            }
+            ui::Rect f = BackButton->frame();
+            BackButton->setFrame({f.x(), f.y(), f.width(), 30});
+            AttachBackground->setImage(chat_palette::named("AttachBackground"));
+        } else {
+            if (isMultiChat())
+                updateGroupBarButtonForOrientation(o);
+            else if (frameImage) {
+                frameImage->setFrame({x + 3, 3, 23, 24});
+                avatarView->setFrame({x + 4, 4, 21, 22});
+            }
+            ui::Rect f = BackButton->frame();
+            BackButton->setFrame({f.x(), f.y(), f.width(), 24});
+            AttachBackground->setImage(chat_palette::named("AttachBackground_land"));
+        }
+    });
+}
+
+void ChatViewController::updateInterfaceForOrientationFromTextChange(core::Orientation o, int mode) {
+    if (!isViewLoaded()) return;
+    const bool animations = ui::View::areAnimationsEnabled();
+    ui::View::setAnimationsEnabled(false);
+    const bool tablet = core::Device::isTablet();
+    const bool landscape = core::isLandscape(o);
+    ui::Screen& screen = ui::Screen::mainScreen();
+    const double B = screen.bounds().height();
+    if (mode == 0 || mode == 2) {
+        // Measure the input at the width it is about to have.
+        ui::Rect remembered = ClippingView->frame();
+        ClippingView->setFrame({39, 17, chatInputWidth(tablet, landscape, B), currentHeight - 8});
+        MessageField->setFrame({0, -4, ClippingView->bounds().width(), currentHeight});
+        MessageField->layoutIfNeeded();
+        if (mode == 0) {
+            const double measured = MessageField->measuredHeight();
+            if (measured != currentHeight) currentHeight = measured;
+        }
+        ClippingView->setFrame(remembered);
+    }
+    ChatTable->setTransform(ui::AffineTransform::identity());
+    ui::View::setAnimationsEnabled(animations);
+
+    ChatFramesInput in;
+    in.tablet = tablet;
+    in.landscape = landscape;
+    in.panelOpen = isAttachMenuShowed;
+    in.keyboardUp = isFieldEditing;
+    in.inputHeight = currentHeight;
+    in.view = view()->frame().size;
+    in.appFrameHeight = screen.applicationFrame().height();
+    in.screenLongSide = B;
+    in.keyboardP = keyboardP;
+    in.keyboardL = keyboardL;
+    in.exSpace = tablet ? 0 : exSpace;
+    ChatFrames f = chatFrames(in);
+    AttachView->setFrame(f.attachView);
+    DownView->setFrame(f.downView);
+    ChatTable->setFrame(f.chatTable);
+    EditButtonsView->setFrame({f.downView.x(), f.downView.y(), f.downView.width(), 50});
+    ClippingView->setFrame(f.clippingView);
+    MessageBackground->setFrame(f.messageBackground);
+    SendButton->setFrame({f.downView.width() - 64, f.downView.height() - 39, 58, 30});
+    MessageField->setFrame({0, -4, f.clippingView.width(), currentHeight});
+
+    ui::View::setAnimationsEnabled(false);
+    MessageField->layoutIfNeeded();
+    if (ignoreKeyboard) MessageField->setText(MessageField->text());
+    ChatTable->setTransform(ui::AffineTransform::rotation(kPi));
+    ui::View::setAnimationsEnabled(animations);
+}
