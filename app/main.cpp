@@ -15,6 +15,7 @@
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
 #include "app/CommentsOnStart.h"
+#include "app/DialogsTabInstall.h"
 #include "app/EngineStart.h"
 #include "app/FriendsOnStart.h"
 #include "app/GroupsNewsOnStart.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     }
     app::installOverlays();
     AudioRowPlayer::install();
+    app::installDialogsTab();
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
         if (ok) {
