@@ -316,9 +316,11 @@ ui::TableViewCellPtr MessagesView::tableViewCellForRowAtIndexPath(ui::TableView&
         auto spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
         spinner->setFrame(ui::Rect{(cell->frame().width() - 20) * 0.5, 16, 20, 20});
         spinner->setHidesWhenStopped(true);
+        spinner->setTag(kLoadingSpinnerTag);
         spinner->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
         cell->contentView()->addSubview(spinner);
         auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, 52});
+        label->setTag(kCountLabelTag);
         label->setLineBreakMode(ui::LineBreakMode::WordWrap);
         label->setHighlightedTextColor(gfx::Color::white());
         label->setTextAlignment(ui::TextAlignment::Center);
@@ -332,9 +334,9 @@ ui::TableViewCellPtr MessagesView::tableViewCellForRowAtIndexPath(ui::TableView&
         cell->setBackgroundView(clear);
         cell->contentView()->setBackgroundColor(gfx::Color::clear());
     }
-    const auto& subviews = cell->contentView()->subviews();
-    auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicator>(subviews.at(0));
-    auto label = std::dynamic_pointer_cast<ui::Label>(subviews.at(1));
+    auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicator>(cell->contentView()->viewWithTag(kLoadingSpinnerTag));
+    auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(kCountLabelTag));
+    if (!spinner || !label) return cell;
     if (list->currentLoadingDialogsInProgress) {
         spinner->startAnimating();
         label->setHidden(true);

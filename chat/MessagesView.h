@@ -39,6 +39,9 @@ public:
     // Paging starts this many rows before the end of the list.
     static constexpr int kPagingLead = 20;
     static constexpr const char* kLoadingCellIdentifier = "MessagesViewLoadingCell";
+    // The last row's spinner and count text, by their tags in its content view.
+    static constexpr int kLoadingSpinnerTag = 1;
+    static constexpr int kCountLabelTag = 2;
 
     static std::shared_ptr<MessagesView> init();
     ~MessagesView() override;

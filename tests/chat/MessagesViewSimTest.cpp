@@ -116,7 +116,7 @@ protected:
     }
     std::string lastRowText() {
         auto cell = screen->tableViewCellForRowAtIndexPath(*table, {0, table->numberOfRowsInSection(0) - 1});
-        auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->subviews().at(1));
+        auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(MessagesView::kCountLabelTag));
         return label && !label->isHidden() ? label->text() : "";
     }
     int rowOf(std::int64_t uid) {
@@ -180,6 +180,7 @@ TEST_F(MessagesViewSim, ListsPagesToTheEndFollowsANewMessageAndOpensIt) {
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return engine->counters != nullptr; }, 15));
     const std::int64_t unreadBefore = engine->counters->messages.toInt64();
     engine->getLongPollServer();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return engine->longPollOperation && engine->l_server; }, 15));
     sim_->control("message", {{"from", peer}, {"to", 1}, {"body", "back again"}});
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return rowOf(peer) == 0; }, 15));
     table->reloadData();

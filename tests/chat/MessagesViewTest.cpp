@@ -48,7 +48,7 @@ protected:
     void showRow(int row) { screen->tableViewCellForRowAtIndexPath(*table, {0, row}); }
     std::string countText() {
         auto cell = screen->tableViewCellForRowAtIndexPath(*table, {0, table->numberOfRowsInSection(0) - 1});
-        return std::dynamic_pointer_cast<ui::Label>(cell->contentView()->subviews().at(1))->text();
+        return std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(MessagesView::kCountLabelTag))->text();
     }
 
     std::shared_ptr<MessagesController> engine;
@@ -150,7 +150,9 @@ TEST_F(MessagesViewList, ChatAvatarsFollowTheActiveMembers) {
                                                          cell->avatar4Image};
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(views[i]->isHidden(), i >= c.frames.size()) << i;
-            if (i < c.frames.size()) EXPECT_EQ(views[i]->frame(), c.frames[i]) << i;
+            if (i < c.frames.size()) {
+                EXPECT_EQ(views[i]->frame(), c.frames[i]) << i;
+            }
         }
     }
 }
