@@ -115,12 +115,12 @@ std::shared_ptr<MessagesView> MessagesView::init() {
     screen->observe(kDialogsDidFinishLoadingWithStatus, [](MessagesView& me, const core::Notification& n) {
         me.dialogsDidFinishLoadingWithStatus(core::jsonToInt(n.value));
     });
-    screen->observe(kUserBecomeOnline, [](MessagesView& me, const core::Notification&) {
+    auto onlineChanged = [](MessagesView& me, const core::Notification&) {
         if (me.MessagesTable) me.MessagesTable->reloadData();
-    });
-    screen->observe(kUserBecomeOffline, [](MessagesView& me, const core::Notification&) {
-        if (me.MessagesTable) me.MessagesTable->reloadData();
-    });
+        if (me.searchController) me.searchController->searchResultsTableView()->reloadData();
+    };
+    screen->observe(kUserBecomeOnline, onlineChanged);
+    screen->observe(kUserBecomeOffline, onlineChanged);
     screen->observe(kChatInfoDidLoaded, [](MessagesView& me, const core::Notification& n) { me.chatInfoDidLoaded(n); });
     screen->observe(kCountersDidChanged, [](MessagesView& me, const core::Notification&) { me.unreadMessagesDidChanged(); });
     screen->observe(kApplicationDidBecomeActive, [](MessagesView& me, const core::Notification&) {
@@ -128,6 +128,9 @@ std::shared_ptr<MessagesView> MessagesView::init() {
         core::RunLoop::main().addTimer(0.5, 0, [weak] {
             if (auto again = weak.lock()) again->checkData();
         });
+    });
+    screen->observe(kSearchResultsUpdated, [](MessagesView& me, const core::Notification& n) {
+        me.searchResultsUpdated(core::jsonToInt(n.value));
     });
     screen->observe(kNetworkAvailable, [](MessagesView& me, const core::Notification&) { me.checkData(); });
     screen->unreadMessagesDidChanged();
@@ -146,6 +149,11 @@ MessagesView::~MessagesView() {
     if (MessagesTable) {
         MessagesTable->setDataSource(std::weak_ptr<ui::TableViewDataSource>());
         MessagesTable->setDelegate(std::weak_ptr<ui::TableViewDelegate>());
+    }
+    if (searchController) {
+        searchController->setDelegate(std::weak_ptr<ui::SearchDisplayDelegate>());
+        searchController->setSearchResultsDataSource(std::weak_ptr<ui::TableViewDataSource>());
+        searchController->setSearchResultsDelegate(std::weak_ptr<ui::TableViewDelegate>());
     }
 }
 
@@ -166,6 +174,22 @@ void MessagesView::loadView() {
     MessagesTable->setBounces(true);
     MessagesTable->setExclusiveTouch(true);
     view()->addSubview(MessagesTable);
+
+    MessagesSearchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, 0, bounds.width(), ui::SearchBar::kHeight});
+    MessagesSearchBar->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    MessagesSearchBar->setPlaceholder(core::Strings::localized("Search"));
+    MessagesSearchBar->setExclusiveTouch(true);
+    MessagesSearchBar->setDelegate(std::static_pointer_cast<ui::SearchBarDelegate>(me));
+    // The area uncovered above the list when it is pulled down has the bar's colour.
+    auto backdrop = std::make_shared<ui::View>(ui::Rect{0, -600, bounds.width(), 601});
+    backdrop->setBackgroundColor(gfx::Color::rgb255(232, 237, 243));
+    backdrop->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    MessagesSearchBar->addSubview(backdrop);
+    MessagesTable->setTableHeaderView(MessagesSearchBar);
+    searchController = ui::SearchDisplayController::initWithSearchBarContentsController(MessagesSearchBar, me);
+    searchController->setDelegate(std::static_pointer_cast<ui::SearchDisplayDelegate>(me));
+    searchController->setSearchResultsDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
+    searchController->setSearchResultsDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
 
     // The header hangs above the list, in the area uncovered when it is pulled down.
     pullToRefreshView->setFrame(ui::Rect{0, -PullToRefreshView::kLoadingInset, bounds.width(), PullToRefreshView::kLoadingInset});
@@ -215,7 +239,11 @@ void MessagesView::newMessageButtonPressed() {
 void MessagesView::openDialogAtRow(int row) {
     auto list = engine();
     if (row < 0 || static_cast<std::size_t>(row) >= list->dialogsArray.size()) return;
-    const auto& dialog = list->dialogsArray[static_cast<std::size_t>(row)];
+    openChat(list->dialogsArray[static_cast<std::size_t>(row)]);
+}
+
+void MessagesView::openChat(const std::shared_ptr<TamorMessage>& dialog) {
+    if (!dialog) return;
     ui::ViewControllerPtr chat = MainViewController::getChatViewControllerForUserOrGroup(dialog->uid, dialog->chat_id);
     if (!chat) chat = ShellNeighbours::makeChatScreen(dialog);
     if (auto d = delegate.lock()) {
@@ -270,17 +298,20 @@ void MessagesView::chatInfoDidLoaded(const core::Notification& n) {
 
 // --- Table
 
-int MessagesView::tableViewNumberOfRowsInSection(ui::TableView&, int) {
+int MessagesView::tableViewNumberOfRowsInSection(ui::TableView& table, int) {
+    if (isResultsTable(table)) return searchRowCount();
     // Every reload of the list closes the tablet's delete menu.
     cancelEditing();
     return static_cast<int>(engine()->dialogsArray.size()) + 1;
 }
 
-double MessagesView::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
+double MessagesView::tableViewHeightForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    if (isResultsTable(table)) return kSearchRowHeight;
     return static_cast<std::size_t>(ip.row) < engine()->dialogsArray.size() ? kDialogRowHeight : kLastRowHeight;
 }
 
 ui::TableViewCellPtr MessagesView::tableViewCellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    if (isResultsTable(table)) return searchResultCell(table, ip.row);
     auto list = engine();
     const std::size_t count = list->dialogsArray.size();
     if (static_cast<std::size_t>(ip.row) < count) {
@@ -456,17 +487,23 @@ std::string MessagesView::attachmentWord(const std::string& type) {
 
 void MessagesView::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     table.deselectRowAtIndexPathAnimated(ip, true);
-    openDialogAtRow(ip.row);
+    if (isResultsTable(table)) openSearchResultAtRow(ip.row);
+    else openDialogAtRow(ip.row);
 }
 
 // --- Pull to refresh
 
-void MessagesView::scrollViewWillBeginDragging(ui::ScrollView&) {
+void MessagesView::scrollViewWillBeginDragging(ui::ScrollView& scroll) {
+    resignSearchKeyboard();
+    if (&scroll != MessagesTable.get()) return;
     pullToRefreshView->scrollViewWillBeginDragging(engine()->dialogsUpdateTime.value_or(0));
 }
 
-void MessagesView::scrollViewDidScroll(ui::ScrollView& scroll) { pullToRefreshView->scrollViewDidScroll(scroll); }
+void MessagesView::scrollViewDidScroll(ui::ScrollView& scroll) {
+    if (&scroll == MessagesTable.get()) pullToRefreshView->scrollViewDidScroll(scroll);
+}
 
 void MessagesView::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& scroll, bool) {
+    if (&scroll != MessagesTable.get()) return;
     if (pullToRefreshView->scrollViewDidEndDragging(scroll)) engine()->reloadAllDialogs();
 }

@@ -14,6 +14,8 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/SearchDisplayController.h"
 #include "platform/ui/TableView.h"
 #include "shell/ContainerViewController.h"
 #include "views/PullToRefreshView.h"
@@ -32,10 +34,13 @@ public:
 class MessagesView : public ContainerViewController,
                      public ui::TableViewDataSource,
                      public ui::TableViewDelegate,
-                     public ui::AlertViewDelegate {
+                     public ui::AlertViewDelegate,
+                     public ui::SearchBarDelegate,
+                     public ui::SearchDisplayDelegate {
 public:
     static constexpr double kDialogRowHeight = 69;
     static constexpr double kLastRowHeight = 52;
+    static constexpr double kSearchRowHeight = 52;
     // Paging starts this many rows before the end of the list.
     static constexpr int kPagingLead = 20;
     static constexpr const char* kLoadingCellIdentifier = "MessagesViewLoadingCell";
@@ -55,6 +60,10 @@ public:
     std::shared_ptr<ui::TableView> MessagesTable;
     std::shared_ptr<ui::Button> NewMessageButton;
     std::shared_ptr<ui::View> NewMessageButtonView;
+    ui::SearchBarPtr MessagesSearchBar;
+    // The search over MessagesSearchBar: its results table lists the engine's matching members,
+    // then its matching chats.
+    std::shared_ptr<ui::SearchDisplayController> searchController;
     // The row whose delete menu is open on the tablet.
     std::optional<ui::IndexPath> selectedRow;
     // Not kept alive by the screen.
@@ -70,6 +79,10 @@ public:
     void newMessageButtonPressed();
     // Opens (or hands to the delegate) the conversation of dialog row `row`.
     void openDialogAtRow(int row);
+    // The same for a chat descriptor (uid, or chat_id) not taken from the list.
+    void openChat(const std::shared_ptr<TamorMessage>& descriptor);
+    // Opens the search result row `row` (members first, then chats).
+    void openSearchResultAtRow(int row);
     // Asks the engine for the whole list again.
     void checkData();
     // The tablet's delete menu item: confirms the deletion of selectedRow.
@@ -78,6 +91,13 @@ public:
     void cancelEditing();
     // A long press on a dialog row (tablet): opens the delete menu at point (table coordinates).
     void performEditAt(const ui::IndexPath& ip, ui::Point point);
+
+    // --- Search
+    void closeSearch() override;
+    void searchBarTextDidChange(ui::SearchBar&, const std::string& text) override;
+    void searchBarSearchButtonClicked(ui::SearchBar&) override;
+    void searchBarCancelButtonClicked(ui::SearchBar&) override;
+    void searchResultsUpdated(int value);
 
     // --- Notifications
     void dialogsDidFinishLoadingWithStatus(int status);
@@ -111,6 +131,10 @@ private:
     using Handler = void (*)(MessagesView&, const core::Notification&);
     void observe(const char* name, Handler handler);
     void loadNextPageIfNear(int row);
+    bool isResultsTable(const ui::TableView& table) const;
+    int searchRowCount() const;
+    ui::TableViewCellPtr searchResultCell(ui::TableView& table, int row);
+    void resignSearchKeyboard();
 
     // The list length when the last page was asked for: another page is asked for only once
     // the list grew past it, so a page that brought nothing new (dialogs shifting between

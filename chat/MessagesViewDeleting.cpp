@@ -17,15 +17,18 @@ bool isDialogRow(const ui::IndexPath& ip) {
 
 }  // namespace
 
-bool MessagesView::tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) { return isDialogRow(ip); }
-
-ui::TableViewCellEditingStyle MessagesView::tableViewEditingStyleForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
-    return isDialogRow(ip) ? ui::TableViewCellEditingStyle::Delete : ui::TableViewCellEditingStyle::None;
+bool MessagesView::tableViewCanEditRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
+    return !isResultsTable(table) && isDialogRow(ip);
 }
 
-void MessagesView::tableViewCommitEditingStyleForRowAtIndexPath(ui::TableView&, ui::TableViewCellEditingStyle style,
+ui::TableViewCellEditingStyle MessagesView::tableViewEditingStyleForRowAtIndexPath(ui::TableView& table,
+                                                                                  const ui::IndexPath& ip) {
+    return !isResultsTable(table) && isDialogRow(ip) ? ui::TableViewCellEditingStyle::Delete : ui::TableViewCellEditingStyle::None;
+}
+
+void MessagesView::tableViewCommitEditingStyleForRowAtIndexPath(ui::TableView& table, ui::TableViewCellEditingStyle style,
                                                                 const ui::IndexPath& ip) {
-    if (style != ui::TableViewCellEditingStyle::Delete || !isDialogRow(ip)) return;
+    if (style != ui::TableViewCellEditingStyle::Delete || isResultsTable(table) || !isDialogRow(ip)) return;
     deletingDialog = MessagesController::sharedController()->dialogsArray[static_cast<std::size_t>(ip.row)];
     auto alert = std::make_shared<ui::AlertView>(
         "", core::Strings::localized("DeleteDialogAlert"),

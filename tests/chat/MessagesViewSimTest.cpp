@@ -7,8 +7,10 @@
 
 #include "SDK/methods/CountersMethods.h"
 #include "SDK/model/TamorMessage.h"
+#include "SDK/model/TamorUser.h"
 #include "chat/MessagesView.h"
 #include "chat/MessagesViewCell.h"
+#include "messaging/ChatNotifications.h"
 #include "messaging/MessagesController.h"
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/NotificationCenter.h"
@@ -223,6 +225,46 @@ TEST_F(MessagesViewSim, ADialogDeletedAfterConfirmationIsGoneOnTheService) {
     pageToTheEnd();
     EXPECT_EQ(rowOf(kFirstExtra + 1), -1);
     EXPECT_GE(rowOf(kFirstExtra + 2), 0);
+}
+
+TEST_F(MessagesViewSim, SearchListsMembersThenChatsAndOpensThem) {
+    std::vector<int> updates;
+    core::NotificationCenter::defaultCenter().addObserver(this, kSearchResultsUpdated, [&](const core::Notification& n) {
+        updates.push_back(core::jsonToInt(n.value));
+    });
+    auto results = screen->searchController->searchResultsTableView();
+    auto search = [&](const std::string& text) {
+        screen->MessagesSearchBar->setText(text);
+        screen->searchBarTextDidChange(*screen->MessagesSearchBar, text);
+    };
+
+    // Two letters, two searches with the whole text; the latest one's answer is what shows.
+    search("Ch");
+    search("Chloe");
+    ASSERT_TRUE(core::RunLoop::main().runUntil(
+        [&] { return engine->searchResultUser.size() == 1 && engine->searchResultMessages.empty(); }, 15));
+    EXPECT_EQ(engine->searchResultUser.front()->uid.toInt64(), 3);
+    EXPECT_EQ(results->numberOfRowsInSection(0), 1);
+    screen->tableViewDidSelectRowAtIndexPath(*results, {0, 0});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.back()->uid.toInt64(), 3);
+
+    // A chat title: the chat row opens the chat with its members counted.
+    search("Book");
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return engine->searchResultMessages.size() == 1; }, 15));
+    const int rows = results->numberOfRowsInSection(0);
+    ASSERT_EQ(rows, static_cast<int>(engine->searchResultUser.size()) + 1);
+    screen->tableViewDidSelectRowAtIndexPath(*results, {0, rows - 1});
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened.back()->chat_id.toInt64(), 2);
+    EXPECT_EQ(opened.back()->users_count.toInt64(), 5);
+
+    // Cancelling empties the results.
+    screen->searchBarCancelButtonClicked(*screen->MessagesSearchBar);
+    EXPECT_TRUE(engine->searchResultUser.empty());
+    EXPECT_TRUE(engine->searchResultMessages.empty());
+    EXPECT_EQ(results->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(screen->MessagesSearchBar->text(), "");
 }
 
 }  // namespace
