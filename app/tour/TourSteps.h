@@ -9,5 +9,6 @@ namespace tour {
 
 std::vector<Step> shellSteps();  // root, cache-question, banner, attachments
 std::vector<Step> tabletSteps();  // panes, panes-drag (tablet only)
+std::vector<Step> dialogsSteps();  // dialogs, dialogs-search
 
 }  // namespace tour

@@ -175,4 +175,13 @@ TEST_F(MessagesViewList, PreviewOfAMessageWithoutText) {
     }
 }
 
+TEST_F(MessagesViewList, NewMessageButtonOpensTheInstalledPicker) {
+    screen->newMessageButtonPressed();  // nothing installed: nothing happens
+    MessagesView* from = nullptr;
+    MessagesView::setNewMessageOpener([&](MessagesView& screen) { from = &screen; });
+    screen->NewMessageButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    MessagesView::setNewMessageOpener(nullptr);
+    EXPECT_EQ(from, screen.get());
+}
+
 }  // namespace
