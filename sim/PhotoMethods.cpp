@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/core/Md5.h"
+#include "sim/Content.h"
 #include "sim/Paging.h"
 #include "sim/ServiceError.h"
 #include "sim/SimState.h"
@@ -38,6 +39,28 @@ std::optional<std::int64_t> albumParam(const Call& c) {
 
 // [total, photo, ...]: the owner's photos, newest first, of one album when "aid" names one,
 // or those "pids" lists.
+// The likes summary of a photo as its viewer sees it.
+Json likesOf(Call& c, const Json& photo) {
+    std::int64_t owner = core::jsonInt64(photo, "owner_id"), pid = core::jsonInt64(photo, "pid");
+    for (const auto& entry : c.state.world.collection("likes")) {
+        if (core::jsonString(entry, "type") != "photo" || core::jsonInt64(entry, "owner_id") != owner ||
+            core::jsonInt64(entry, "item_id") != pid)
+            continue;
+        const Json* users = core::jsonFind(entry, "users");
+        bool mine = users && users->is_array() && std::find(users->begin(), users->end(), Json(c.session.uid)) != users->end();
+        return {{"count", users && users->is_array() ? users->size() : 0}, {"user_likes", mine ? 1 : 0}, {"can_like", 1}};
+    }
+    return {{"count", 0}, {"user_likes", 0}, {"can_like", 1}};
+}
+
+// A photo as answered; with "extended" it carries its likes.
+Json shown(Call& c, const Json& photo) {
+    if (c.params.integer("extended") != 1) return photo;
+    Json out = photo;
+    out["likes"] = likesOf(c, photo);
+    return out;
+}
+
 Json photosGet(Call& c) {
     std::int64_t owner = ownerOf(c);
     auto aid = albumParam(c);
@@ -54,8 +77,137 @@ Json photosGet(Call& c) {
         return core::jsonInt64(*a, "created") > core::jsonInt64(*b, "created");
     });
     Json out = Json::array({static_cast<std::int64_t>(found.size())});
-    for (const Json* photo : page(found, c.params, "limit")) out.push_back(*photo);
+    for (const Json* photo : page(found, c.params, "limit")) out.push_back(shown(c, *photo));
     return out;
+}
+
+// [total, photo, ...]: every photo of "owner_id" (the caller when absent), newest first.
+Json photosGetAll(Call& c) {
+    std::int64_t owner = c.params.integer("owner_id", c.session.uid);
+    std::vector<const Json*> found;
+    for (const auto& photo : c.state.world.collection("photos"))
+        if (core::jsonInt64(photo, "owner_id") == owner) found.push_back(&photo);
+    std::stable_sort(found.begin(), found.end(), [](const Json* a, const Json* b) {
+        return core::jsonInt64(*a, "created") > core::jsonInt64(*b, "created");
+    });
+    Json out = Json::array({static_cast<std::int64_t>(found.size())});
+    for (const Json* photo : page(found, c.params)) out.push_back(shown(c, *photo));
+    return out;
+}
+
+// The photos "photos" names as "<owner>_<pid>,...", in that order; unknown ones are left out.
+Json photosGetById(Call& c) {
+    Json out = Json::array();
+    const std::string list = c.params.str("photos");
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t comma = list.find(',', start);
+        std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::size_t sep = item.find('_');
+        if (sep != std::string::npos) {
+            std::int64_t owner = std::strtoll(item.substr(0, sep).c_str(), nullptr, 10);
+            std::int64_t pid = std::strtoll(item.substr(sep + 1).c_str(), nullptr, 10);
+            if (const Json* photo = content::find(c.state.world.collection("photos"), "pid", pid, &owner))
+                out.push_back(shown(c, *photo));
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+// The photo "pid" of "oid" (the caller when absent); only its owner, the member who added it
+// or an administrator of the owning community removes it.
+Json photosDelete(Call& c) {
+    std::int64_t owner = c.params.integer("oid", c.session.uid);
+    std::int64_t pid = c.params.required("pid");
+    Json& photos = c.state.world.mutableCollection("photos");
+    Json& photo = content::require(photos, "pid", pid, "photo", &owner);
+    if (owner != c.session.uid && core::jsonInt64(photo, "user_id") != c.session.uid && !content::adminOf(c, owner))
+        throw ServiceError(errc::AccessDenied, "Access denied");
+    std::int64_t aid = core::jsonInt64(photo, "aid");
+    for (auto it = photos.begin(); it != photos.end(); ++it)
+        if (core::jsonInt64(*it, "pid") == pid && core::jsonInt64(*it, "owner_id") == owner) {
+            photos.erase(it);
+            break;
+        }
+    for (auto& album : c.state.world.mutableCollection("albums"))
+        if (core::jsonInt64(album, "aid") == aid && core::jsonInt64(album, "owner_id") == owner)
+            album["size"] = std::max<std::int64_t>(0, core::jsonInt64(album, "size") - 1);
+    return 1;
+}
+
+// A new album of the caller, or of the community "gid" the caller administers.
+Json photosCreateAlbum(Call& c) {
+    std::string title = content::requiredText(c.params, "title");
+    std::int64_t owner = c.session.uid;
+    if (auto gid = c.params.optInteger("gid"); gid && *gid != 0) owner = -std::abs(*gid);
+    content::requireOwner(c, owner);
+    Json& albums = c.state.world.mutableCollection("albums");
+    std::int64_t now = c.state.now();
+    Json album = {{"aid", content::nextId(albums, "aid", 300001)},
+                  {"owner_id", owner},
+                  {"title", title},
+                  {"description", c.params.str("description")},
+                  {"created", now},
+                  {"updated", now},
+                  {"size", 0},
+                  {"privacy", c.params.integer("privacy")},
+                  {"comment_privacy", c.params.integer("comment_privacy")}};
+    albums.push_back(album);
+    return album;
+}
+
+// The caller's album "aid" (or the community's, for its administrator) with its photos.
+Json photosDeleteAlbum(Call& c) {
+    std::int64_t aid = c.params.required("aid");
+    Json& albums = c.state.world.mutableCollection("albums");
+    Json& album = content::require(albums, "aid", aid, "album");
+    std::int64_t owner = core::jsonInt64(album, "owner_id");
+    content::requireOwner(c, owner);
+    for (auto it = albums.begin(); it != albums.end(); ++it)
+        if (core::jsonInt64(*it, "aid") == aid) {
+            albums.erase(it);
+            break;
+        }
+    Json& photos = c.state.world.mutableCollection("photos");
+    photos.erase(std::remove_if(photos.begin(), photos.end(),
+                                [&](const Json& p) {
+                                    return core::jsonInt64(p, "aid") == aid && core::jsonInt64(p, "owner_id") == owner;
+                                }),
+                 photos.end());
+    return 1;
+}
+
+// Moves "pid" of "oid" into the album "target_aid" of the same owner.
+Json photosMove(Call& c) {
+    std::int64_t owner = c.params.integer("oid", c.session.uid);
+    content::requireOwner(c, owner);
+    std::int64_t target = c.params.required("target_aid");
+    if (!albumOf(c.state.world, target, owner)) throw ServiceError(errc::BadParameter, "Invalid target_aid");
+    Json& photo = content::require(c.state.world.mutableCollection("photos"), "pid", c.params.required("pid"), "photo", &owner);
+    photo["aid"] = target;
+    return 1;
+}
+
+// Makes "pid" the cover of the album "aid" of "oid".
+Json photosMakeCover(Call& c) {
+    std::int64_t owner = c.params.integer("oid", c.session.uid);
+    content::requireOwner(c, owner);
+    const Json& photo = content::require(c.state.world.mutableCollection("photos"), "pid", c.params.required("pid"), "photo", &owner);
+    Json& album = content::require(c.state.world.mutableCollection("albums"), "aid", c.params.required("aid"), "album", &owner);
+    album["thumb_id"] = photo["pid"];
+    album["thumb_src"] = photo["src"];
+    return 1;
+}
+
+// Places an item of the owner's list after "after" or before "before"; the world keeps no order
+// of its own for these lists beyond creation, so the call is checked and accepted.
+Json reorder(Call& c, const char* collection, const char* idKey) {
+    std::int64_t owner = c.params.integer("oid", c.session.uid);
+    content::requireOwner(c, owner);
+    content::require(c.state.world.mutableCollection(collection), idKey, c.params.required(idKey), idKey, &owner);
+    return 1;
 }
 
 // The owner's albums; covers only when asked for.
@@ -167,6 +319,15 @@ Json photosSaveProfilePhoto(Call& c) {
 void registerPhotoMethods(MethodRegistry& r) {
     r.add("photos.get", photosGet);
     r.add("photos.getAlbums", photosGetAlbums);
+    r.add("photos.getAll", photosGetAll);
+    r.add("photos.getById", photosGetById);
+    r.add("photos.delete", photosDelete);
+    r.add("photos.createAlbum", photosCreateAlbum);
+    r.add("photos.deleteAlbum", photosDeleteAlbum);
+    r.add("photos.move", photosMove);
+    r.add("photos.makeCover", photosMakeCover);
+    r.add("photos.reorderPhotos", [](Call& c) { return reorder(c, "photos", "pid"); });
+    r.add("photos.reorderAlbums", [](Call& c) { return reorder(c, "albums", "aid"); });
     r.add("photos.getUploadServer", photosGetUploadServer);
     r.add("photos.getWallUploadServer", [](Call& c) { return uploadServer(c, "photo"); });
     r.add("photos.getMessagesUploadServer", [](Call& c) { return uploadServer(c, "photo"); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "platform/core/Md5.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
+#include "platform/gfx/ImageCodec.h"
 #include "platform/net/Url.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -36,6 +38,18 @@ gfx::Image shape(const TamorImagePtr& decoded, const std::optional<std::string>&
     if (image.isNull()) return image;
     gfx::Image shaped = UIImageTools::decodedImageWithImageAndFilter(image, filter, scale);
     return shaped.isNull() ? image : shaped;
+}
+
+// A filter that names a size needs no more pixels than that size at the screen's scale: the
+// image operation may decode a JPEG at a reduced scale that still covers it.
+void decodeNoMoreThanTheFilterNeeds(TamorImageRequestOperation& operation, const std::optional<std::string>& filter,
+                                    double scale) {
+    if (!filter) return;
+    UIImageTools::Filter f = UIImageTools::parseFilter(*filter);
+    if (!f.size) return;
+    const double w = std::trunc(f.size->width * scale), h = std::trunc(f.size->height * scale);
+    if (w >= 1 && h >= 1 && w <= gfx::codec::kMaxSide && h <= gfx::codec::kMaxSide)
+        operation.setDecodeFitting(static_cast<int>(w), static_cast<int>(h));
 }
 
 bool isWebURL(const std::string& url) {
@@ -286,6 +300,7 @@ void TamorImageLoader::startDiskLoad(const std::shared_ptr<CacheImage>& load, co
         [weak, load, url, filter, scale](const net::Request&, const std::optional<net::Response>&, const net::Error&) {
             if (auto self = weak.lock()) self->startNetworkLoad(load, url, filter, scale);
         });
+    decodeNoMoreThanTheFilterNeeds(*operation, filter, scale);
     load->setLoadOperation(operation);
     cacheOutQueue_.addOperation(operation);
 }
@@ -324,6 +339,7 @@ void TamorImageLoader::startNetworkLoad(const std::shared_ptr<CacheImage>& load,
             core::logWarning("image: cannot load " + core::redactUrl(url) + ": " + error.description());
             if (auto self = weak.lock()) self->finishLoad(load, {}, "network");
         });
+    decodeNoMoreThanTheFilterNeeds(*operation, filter, scale);
     load->setLoadOperation(operation);
     networkOutQueue_.addOperation(operation);
 }

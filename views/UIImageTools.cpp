@@ -105,7 +105,21 @@ gfx::Image UIImageTools::decodedImageWithImageAndFilter(const gfx::Image& image,
         double drawnWidth = sourceWidth * scale, drawnHeight = sourceHeight * scale;
         target = {(width - drawnWidth) / 2, (height - drawnHeight) / 2, drawnWidth, drawnHeight};
     }
-    context.drawImage(image, target);
+    // An image decoded near its shaped size (a JPEG decoded at a reduced scale) shrinks by less
+    // than half: interpolating is as good as filtering there, at a fraction of the cost.
+    if (!image.hasCaps() && target.width() >= sourceWidth / 2.0 && target.height() >= sourceHeight / 2.0) {
+        cairo_t* cr = context.cairo();
+        cairo_save(cr);
+        cairo_translate(cr, target.x(), target.y());
+        cairo_scale(cr, target.width() / sourceWidth, target.height() / sourceHeight);
+        cairo_set_source_surface(cr, image.surface(), 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    } else {
+        context.drawImage(image, target);
+    }
     // The context goes now, so its bitmap can become the image without a copy.
     return gfx::Image::fromSurface(cairo_get_target(context.cairo()), 1);
 }

@@ -1,5 +1,6 @@
 #include "SDK/transport/TamorImage.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -53,7 +54,7 @@ struct JpegError {
 void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void jpegQuiet(j_common_ptr, int) {}
 
-TamorImagePtr decodeJPEG(const std::string& bytes) {
+TamorImagePtr decodeJPEG(const std::string& bytes, int minWidth = 0, int minHeight = 0) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.mgr);
@@ -72,6 +73,11 @@ TamorImagePtr decodeJPEG(const std::string& bytes) {
         return nullptr;
     }
     info.out_color_space = JCS_EXT_BGRA;
+    if (minWidth > 0 || minHeight > 0) {
+        info.scale_num = 1;
+        info.scale_denom = static_cast<unsigned>(TamorImage::scaleDenominatorFitting(
+            static_cast<int>(info.image_width), static_cast<int>(info.image_height), minWidth, minHeight));
+    }
     jpeg_start_decompress(&info);
     out->width = static_cast<int>(info.output_width);
     out->height = static_cast<int>(info.output_height);
@@ -134,6 +140,21 @@ TamorImagePtr decodeGIF(const std::string& bytes) {
 }
 
 }  // namespace
+
+int TamorImage::scaleDenominatorFitting(int width, int height, int minWidth, int minHeight) {
+    for (int denom : {8, 4, 2}) {
+        // libjpeg rounds a scaled side up.
+        const int w = (width + denom - 1) / denom, h = (height + denom - 1) / denom;
+        if (w >= minWidth && h >= minHeight) return denom;
+    }
+    return 1;
+}
+
+std::shared_ptr<TamorImage> TamorImage::imageWithDataFitting(const std::string& bytes, int minWidth, int minHeight) {
+    if (bytes.size() >= 2 && std::memcmp(bytes.data(), "\xFF\xD8", 2) == 0)
+        return decodeJPEG(bytes, std::max(1, minWidth), std::max(1, minHeight));
+    return imageWithData(bytes);
+}
 
 std::shared_ptr<TamorImage> TamorImage::imageWithData(const std::string& bytes) {
     auto starts = [&](const char* magic, std::size_t n) { return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0; };

@@ -17,6 +17,12 @@ struct TamorImage {
 
     // PNG, JPEG or GIF (its first frame); null when the bytes are none of these or broken.
     static std::shared_ptr<TamorImage> imageWithData(const std::string& bytes);
+    // The same, but a JPEG is decoded at the smallest of 1/8, 1/4, 1/2 and full size whose
+    // width and height still reach minWidth and minHeight (pixels): what a thumbnail needs
+    // costs a fraction of the full decode. Other formats decode at full size.
+    static std::shared_ptr<TamorImage> imageWithDataFitting(const std::string& bytes, int minWidth, int minHeight);
+    // The JPEG scale denominator that imageWithDataFitting uses for an image of that size.
+    static int scaleDenominatorFitting(int width, int height, int minWidth, int minHeight);
 };
 
 using TamorImagePtr = std::shared_ptr<TamorImage>;

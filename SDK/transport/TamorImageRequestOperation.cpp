@@ -47,7 +47,9 @@ TamorImagePtr TamorImageRequestOperation::responseImage() {
     if (!responseImage_) {
         auto data = responseData();
         if (data && !data->empty() && isFinished()) {
-            if (auto image = TamorImage::imageWithData(*data)) {
+            auto image = fitWidth_ > 0 || fitHeight_ > 0 ? TamorImage::imageWithDataFitting(*data, fitWidth_, fitHeight_)
+                                                         : TamorImage::imageWithData(*data);
+            if (image) {
                 image->scale = 1.0;
                 responseImage_ = std::move(image);
             }

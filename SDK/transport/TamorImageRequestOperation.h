@@ -25,6 +25,12 @@ public:
 
     // Decoded at scale 1.0 on first request; null while there is no body or it does not decode.
     TamorImagePtr responseImage();
+    // Whoever needs no more than minWidth x minHeight pixels of the image says so before the
+    // operation starts; a JPEG is then decoded at the nearest reduced scale that covers them.
+    void setDecodeFitting(int minWidth, int minHeight) {
+        fitWidth_ = minWidth;
+        fitHeight_ = minHeight;
+    }
 
     static std::set<int> acceptableStatusCodes();
     static std::optional<std::set<std::string>> acceptableContentTypes();
@@ -44,4 +50,5 @@ protected:
 
 private:
     TamorImagePtr responseImage_;
+    int fitWidth_ = 0, fitHeight_ = 0;
 };

@@ -11,6 +11,8 @@ std::vector<Step> script() {
     // One line per screen, in the order a person would meet them.
     add(shellSteps());
     add(tabletSteps());
+    add(mediaSteps());
+    add(callSteps());
     add(dialogsSteps());
     return steps;
 }

@@ -9,6 +9,8 @@ namespace tour {
 
 std::vector<Step> shellSteps();  // root, cache-question, banner, attachments
 std::vector<Step> tabletSteps();  // panes, panes-drag (tablet only)
+std::vector<Step> mediaSteps();  // albums, photo-grid, photo-viewer
+std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended
 std::vector<Step> dialogsSteps();  // dialogs, dialogs-search
 
 }  // namespace tour

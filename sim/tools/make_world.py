@@ -231,6 +231,35 @@ def make_albums(rng, members, photos):
     return albums
 
 
+def make_photo_library(rng, demo, members, photos, albums):
+    """The demo member's larger album (more than one page of 48 photos), a few saved and wall
+    photos, and photos of others the member is tagged in."""
+    aid = 300201
+    created = TIME_BASE - 86400 * 20
+    next_pid = max(p["pid"] for p in photos) + 1
+    first = next_pid
+    for i in range(60):
+        w, h = rng.choice([(1280, 960), (960, 1280), (1024, 768)])
+        seed = "l%d" % next_pid
+        photos.append({"pid": next_pid, "aid": aid, "owner_id": demo, "created": created + i * 3600,
+                       "src_small": img(seed, 75, 75), "src": img(seed, 130, int(130 * h / w)),
+                       "src_big": img(seed, 604, int(604 * h / w)), "src_xbig": img(seed, 807, int(807 * h / w)),
+                       "width": w, "height": h, "text": "Day %d of the long walk" % (i // 6 + 1) if i % 6 == 0 else ""})
+        next_pid += 1
+    albums.append({"aid": aid, "owner_id": demo, "title": "The long walk", "description": "Sixty photos of one road",
+                   "created": created, "updated": created + 60 * 3600, "size": 60, "privacy": 0,
+                   "thumb_id": first, "thumb_src": img("l%d" % first, 130, 98)})
+    for kind_aid, count in [(-15, 3), (-14, 2)]:
+        for i in range(count):
+            seed = "s%d" % next_pid
+            photos.append({"pid": next_pid, "aid": kind_aid, "owner_id": demo, "created": created - i * 86400,
+                           "src_small": img(seed, 75, 75), "src": img(seed, 130, 97), "src_big": img(seed, 604, 453),
+                           "src_xbig": img(seed, 807, 605), "width": 800, "height": 600, "text": ""})
+            next_pid += 1
+    others = [p for p in photos if p["owner_id"] != demo and p["aid"] > 0]
+    return [{"uid": demo, "pid": p["pid"]} for p in rng.sample(others, 4)]
+
+
 def make_walls(rng, members, friends, photos):
     """Wall posts of the demo member and of most members, written by the owner or a friend."""
     posts = []
@@ -475,6 +504,8 @@ def main():
     world["albums"] = make_albums(people_rng, members, photos)
     world["walls"] = make_walls(people_rng, members, sorted(friends), photos)
     world.update(make_communities(members, photos, audio, videos, docs))
+    # Added later with a generator of its own, so the world above stays as it was.
+    world["photo_tags"] = make_photo_library(random.Random(SEED + 120), demo, members, photos, world["albums"])
     root = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "sim", "world.json")
     with open(out, "w", encoding="utf-8") as f:

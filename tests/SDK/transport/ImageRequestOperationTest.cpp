@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include "SDK/transport/TamorImageRequestOperation.h"
+#include "platform/gfx/Image.h"
 #include "platform/core/RunLoop.h"
 #include "tests/platform/net/LoopbackServer.h"
 
@@ -43,6 +44,39 @@ TEST(TamorImage, DecodesPNGAndGIFPremultipliedAndRejectsOtherBytes) {
     EXPECT_FALSE(TamorImage::imageWithData("\x89PNG but broken"));
     EXPECT_FALSE(TamorImage::imageWithData("\xFF\xD8 broken JPEG"));
     EXPECT_FALSE(TamorImage::imageWithData("plain text"));
+}
+
+TEST(TamorImage, JPEGDecodesAtTheSmallestScaleThatCoversWhatIsNeeded) {
+    struct Case {
+        int width, height, minWidth, minHeight, denom;
+    };
+    const Case cases[] = {
+        {1280, 960, 150, 150, 4},   // 320 x 240; an eighth would be 160 x 120
+        {1280, 960, 116, 92, 8},    // an album cover of 58 x 46 at scale 2
+        {1280, 960, 1280, 960, 1},  // the whole photo
+        {1280, 960, 641, 10, 1},
+        {1281, 961, 161, 121, 8},   // scaled sides round up
+        {100, 100, 0, 0, 8},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TamorImage::scaleDenominatorFitting(c.width, c.height, c.minWidth, c.minHeight), c.denom)
+            << c.width << "x" << c.height << " for " << c.minWidth << "x" << c.minHeight;
+
+    const std::string jpeg = gfx::Image::blank({1280, 960}).encodeJPEG(0.8);
+    auto tile = TamorImage::imageWithDataFitting(jpeg, 150, 150);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->width, 320);
+    EXPECT_EQ(tile->height, 240);
+    EXPECT_EQ(tile->pixels.size(), 320u * 240u);
+    EXPECT_EQ(tile->pixels[0] >> 24, 0xFFu);
+    auto whole = TamorImage::imageWithData(jpeg);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->width, 1280);
+    // Other formats come whole; broken bytes come as nothing.
+    auto png = TamorImage::imageWithDataFitting(pngBytes(3, 2, 255, 0, 0, 128), 1, 1);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 3);
+    EXPECT_FALSE(TamorImage::imageWithDataFitting("\xFF\xD8 broken JPEG", 10, 10));
 }
 
 TEST(ImageRequestOperation, ProcessedImageReachesTheCallerAndUndecodableBodyIsSuccessWithoutImage) {

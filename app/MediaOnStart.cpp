@@ -1,0 +1,110 @@
+#include "app/MediaOnStart.h"
+
+#include <memory>
+
+#include "SDK/api/TamorAPIController.h"
+#include "SDK/methods/AudioMethods.h"
+#include "media/ImageViewer.h"
+#include "media/MediaAlbumsTab.h"
+#include "media/MediaController.h"
+#include "media/PhotosAlbumsViewController.h"
+#include "news/CommentsViewController.h"
+#include "platform/core/Log.h"
+#include "shell/MainViewController.h"
+#include "shell/MediaScreens.h"
+#include "shell/ShellNeighbours.h"
+#include "views/AttachmentScreens.h"
+
+namespace app {
+namespace {
+
+// A composer's pick handed on as the picker's delegate.
+class PickForwarder : public PhotosViewDelegate {
+public:
+    explicit PickForwarder(MediaScreens::PhotoPicked picked) : picked_(std::move(picked)) {}
+    void didSelectPhoto(const std::shared_ptr<TamorPhoto>& photo) override {
+        if (picked_) picked_(photo);
+    }
+
+private:
+    MediaScreens::PhotoPicked picked_;
+};
+
+class InstalledMediaScreens : public MediaScreens {
+public:
+    ui::ViewControllerPtr photoAlbumsScreen(const TamorValue& ownerId, bool isAdmin) override {
+        auto screen = PhotosAlbumsViewController::initWithUid(ownerId);
+        screen->isAdmin = isAdmin;
+        return screen;
+    }
+    ui::ViewControllerPtr photoPickerScreen(PhotoPicked picked, const ui::ViewControllerPtr& composer) override {
+        auto screen = PhotosAlbumsViewController::initWithUid(TamorAPIController::Instance()->user_id);
+        // The picker lives as long as its list; the grids it opens hold it weakly as the list does.
+        auto forwarder = std::make_shared<PickForwarder>(std::move(picked));
+        pickers_.push_back(forwarder);
+        screen->delegate = forwarder;
+        screen->delegateScreen = composer;
+        return screen;
+    }
+    void showPhotos(const std::vector<std::shared_ptr<TamorPhoto>>& photos, int index, int totalCount,
+                    const TamorValue& album, const TamorValue& uid, const ui::ViewControllerPtr& opener) override {
+        if (photos.empty()) return;
+        ImageViewer::present(
+            ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid(photos, index, totalCount, album, uid),
+            opener);
+    }
+
+private:
+    std::vector<std::shared_ptr<PickForwarder>> pickers_;
+};
+
+// A tapped photo attachment opens the viewer on the item's photos; a feed item's context names
+// the member whose new photos further pages come from.
+class MediaAttachmentScreens : public AttachmentScreens {
+public:
+    void showPhotos(const std::vector<std::shared_ptr<TamorPhoto>>& photos, int index, const FeedContext& feed,
+                    const std::shared_ptr<ui::View>& fromView) override {
+        if (photos.empty()) return;
+        auto viewer = ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid(
+            photos, index, feed.feed_count.toInt(), TamorValue(), feed.feed_user);
+        viewer->feed = feed.feed;
+        viewer->feed_type = feed.feed_type;
+        viewer->showFromView = fromView;
+        ui::ViewControllerPtr opener;
+        if (auto root = MainViewController::Instance(); root && !root->viewControllers().empty())
+            opener = root->viewControllers().back();
+        ImageViewer::present(viewer, opener);
+    }
+    void showDocument(const std::string&) override { core::logInfo("attachments: documents open in the browser, not built yet"); }
+    void showPlace(double, double, const std::shared_ptr<ui::View>&) override {
+        core::logInfo("attachments: places open on the map screen, not built yet");
+    }
+    void addAudioWithAidAndOid(const TamorValue& aid, const TamorValue& ownerId,
+                               std::function<void(bool)> done) override {
+        auto request = std::make_shared<audio_add_req>();
+        request->aid = aid.json();
+        request->oid = ownerId.json();
+        request->setDidFinishBlock([done](const std::shared_ptr<TamorRequest>& r) {
+            if (done) done(r->response && r->response->isSuccess());
+        });
+        request->setDidFailedBlock([done](const std::shared_ptr<TamorRequest>&, const core::Error&) {
+            if (done) done(false);
+        });
+        TamorAPIController::Instance()->sendRequest(request);
+    }
+};
+
+}  // namespace
+
+void installMediaScreens() {
+    ShellNeighbours::setTabFactory(ShellNeighbours::Tab::Media,
+                                   [] { return std::shared_ptr<ContainerViewController>(MediaAlbumsTab::create()); });
+    ShellNeighbours::setCleanUp(ShellNeighbours::Store::Media, [] { MediaController::sharedController()->cleanUp(); });
+    MediaScreens::setShared(std::make_shared<InstalledMediaScreens>());
+    AttachmentScreens::setShared(std::make_shared<MediaAttachmentScreens>());
+    ImageViewer::setCommentsScreenFactory([](const std::shared_ptr<TamorPhoto>& photo) -> ui::ViewControllerPtr {
+        return CommentsViewController::initWithPhoto(photo);
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,194 @@
+#include "media/PhotoAlbumCreateViewController.h"
+
+#include <cstdio>
+
+#include "SDK/methods/PhotosMethods.h"
+#include "media/MediaController.h"
+#include "media/MediaNotifications.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "views/LoadingView.h"
+
+namespace {
+
+std::shared_ptr<ui::Button> headerButton(const std::string& title, std::function<void()> action) {
+    auto button = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
+    button->setTitleForState(title, ui::ControlStateNormal);
+    button->setFrame({0, 0, 60, 30});
+    button->addTargetActionForControlEvents([action](ui::Control&, ui::ControlEvents) { action(); },
+                                            ui::ControlEventTouchUpInside);
+    return button;
+}
+
+// The key of a privacy level, built from its format and then looked up.
+std::string levelKey(const char* format, int level) {
+    char key[64];
+    std::snprintf(key, sizeof key, format, level);
+    return core::Strings::localized(key);
+}
+
+}  // namespace
+
+std::shared_ptr<PhotoAlbumCreateViewController> PhotoAlbumCreateViewController::create() {
+    std::shared_ptr<PhotoAlbumCreateViewController> form(new PhotoAlbumCreateViewController());
+    form->setContentSizeForViewInPopover({320, 480});
+    return form;
+}
+
+PhotoAlbumCreateViewController::~PhotoAlbumCreateViewController() {
+    core::NotificationCenter::defaultCenter().removeObserver(this);
+    if (privacyPicker) {
+        privacyPicker->setDelegate(std::weak_ptr<ui::PickerViewDelegate>());
+        privacyPicker->setDataSource(std::weak_ptr<ui::PickerViewDataSource>());
+    }
+    if (table) {
+        table->setDataSource(std::weak_ptr<ui::TableViewDataSource>());
+        table->setDelegate(std::weak_ptr<ui::TableViewDelegate>());
+    }
+    if (creating) LoadingView::sharedLoadingView()->hide();
+}
+
+std::string PhotoAlbumCreateViewController::privacyTitle(int row) const {
+    return levelKey(gid.empty() ? "available %d" : "available group %d", row + 1);
+}
+
+void PhotoAlbumCreateViewController::loadView() {
+    const ui::Rect screen = ui::Screen::mainScreen().bounds();
+    auto root = std::make_shared<ui::View>(screen);
+    root->setBackgroundColor(gfx::Color::rgb255(233, 237, 240));
+    const double H = screen.height();
+    table = std::make_shared<ui::TableView>(ui::Rect{0, 0, screen.width(), H - 280}, ui::TableViewStyle::Grouped);
+    table->setSeparatorColor(gfx::Color::gray(180 / 255.0));
+    root->addSubview(table);
+    privacyPicker = std::make_shared<ui::PickerView>(ui::Rect{0, H - 280, screen.width(), 216});
+    privacyPicker->setShowsSelectionIndicator(true);
+    root->addSubview(privacyPicker);
+
+    nameCell = std::make_shared<ui::TableViewCell>();
+    nameField = std::make_shared<ui::TextField>(ui::Rect{10, 11, screen.width() - 40, 22});
+    nameField->setPlaceholder(core::Strings::localized("photoalbum name"));
+    nameCell->contentView()->addSubview(nameField);
+
+    privacyCell = std::make_shared<ui::TableViewCell>();
+    avalibleLabel = std::make_shared<ui::Label>(ui::Rect{10, 11, 120, 22});
+    avalibleLabel->setText(core::Strings::localized("available"));
+    avalibleLabel->setBackgroundColor(gfx::Color::clear());
+    privacyLabel = std::make_shared<ui::Label>(ui::Rect{130, 11, screen.width() - 160, 22});
+    privacyLabel->setTextAlignment(ui::TextAlignment::Right);
+    privacyLabel->setBackgroundColor(gfx::Color::clear());
+    privacyCell->contentView()->addSubview(avalibleLabel);
+    privacyCell->contentView()->addSubview(privacyLabel);
+
+    descriptionCell = std::make_shared<ui::TableViewCell>();
+    descriptionField = std::make_shared<ui::TextView>(ui::Rect{4, 4, screen.width() - 28, 82});
+    descriptionField->setBackgroundColor(gfx::Color::clear());
+    descriptionFieldPlaceholder = std::make_shared<ui::Label>(ui::Rect{10, 8, screen.width() - 40, 22});
+    descriptionFieldPlaceholder->setText(core::Strings::localized("description"));
+    descriptionFieldPlaceholder->setTextColor(gfx::Color::gray(0.7));
+    descriptionFieldPlaceholder->setBackgroundColor(gfx::Color::clear());
+    descriptionFieldPlaceholder->setUserInteractionEnabled(false);
+    descriptionCell->contentView()->addSubview(descriptionField);
+    descriptionCell->contentView()->addSubview(descriptionFieldPlaceholder);
+    for (const auto& cell : {nameCell, privacyCell, descriptionCell})
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    setView(root);
+}
+
+void PhotoAlbumCreateViewController::viewDidLoad() {
+    setWithoutOffset(true);
+    CContainerViewController::viewDidLoad();
+    auto me = std::static_pointer_cast<PhotoAlbumCreateViewController>(self());
+    table->setDataSource(me);
+    table->setDelegate(me);
+    privacyPicker->setDataSource(me);
+    privacyPicker->setDelegate(me);
+    descriptionField->setDelegate(me);
+    std::weak_ptr<PhotoAlbumCreateViewController> weak = me;
+    core::NotificationCenter::defaultCenter().addObserver(this, kPhotoAlbumDidCreated, [weak](const core::Notification& n) {
+        if (auto form = weak.lock()) form->photoAlbumDidCreated(n);
+    });
+    BackButton = headerButton(core::Strings::localized("Back"), [weak] {
+        if (auto form = weak.lock()) form->BackButtonPressed();
+    });
+    BackButton->sizeToFit();
+    DoneButton = headerButton(core::Strings::localized("Done"), [weak] {
+        if (auto form = weak.lock()) form->doneButtonClick();
+    });
+    DoneButton->sizeToFit();
+    navigationItem()->setHidesBackButton(true);
+    setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
+    setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(DoneButton), false);
+    setTitleHeader(core::Strings::localized("New album"));
+    // The member's first level, also in a group's form, until one is picked.
+    privacyLabel->setText(levelKey("available %d", privacyNum + 1));
+    nameField->becomeFirstResponder();
+}
+
+ui::TableViewCellPtr PhotoAlbumCreateViewController::tableViewCellForRowAtIndexPath(ui::TableView&,
+                                                                                    const ui::IndexPath& ip) {
+    return ip.row == 0 ? nameCell : ip.row == 1 ? privacyCell : descriptionCell;
+}
+
+double PhotoAlbumCreateViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
+    return ip.row == 2 ? 90 : 44;
+}
+
+void PhotoAlbumCreateViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) {
+    if (ip.row == 1) {
+        descriptionField->resignFirstResponder();
+        nameField->resignFirstResponder();
+    }
+    t.deselectRowAtIndexPathAnimated(ip, true);
+}
+
+void PhotoAlbumCreateViewController::pickerViewDidSelectRowInComponent(ui::PickerView&, int row, int) {
+    privacyNum = row;
+    privacyLabel->setText(privacyTitle(row));
+    descriptionField->becomeFirstResponder();
+}
+
+void PhotoAlbumCreateViewController::textViewDidChange(ui::TextView& view) {
+    descriptionFieldPlaceholder->setHidden(!view.text().empty());
+}
+
+void PhotoAlbumCreateViewController::doneButtonClick() {
+    if (creating) return;
+    if (nameField->text().empty()) {
+        showError(core::Strings::localized("AlbumErrorName"));
+        return;
+    }
+    creating = true;
+    MediaController::sharedController()->createPhotoAlbumWithNameWithDescriptionAndPrivacyAndGid(
+        nameField->text(), descriptionField->text(), privacyNum, gid);
+    LoadingView::sharedLoadingView()->show();
+}
+
+void PhotoAlbumCreateViewController::photoAlbumDidCreated(const core::Notification& n) {
+    if (!creating) return;
+    creating = false;
+    LoadingView::sharedLoadingView()->hide();
+    auto request = n.objectAs<photos_createAlbum_req>();
+    auto answer = request ? request->responseAs<photos_createAlbum_res>() : nullptr;
+    // A refused or lost creation is said so; the form keeps what was typed for another try.
+    if (!answer || !answer->isSuccess() || !answer->album || answer->album->aid.empty()) {
+        std::string message = core::Strings::localized("AlbumErrorCreate");
+        if (answer && !answer->error_msg.emptyText()) message += "\n" + answer->error_msg.toString();
+        showError(message);
+        return;
+    }
+    if (auto d = delegate.lock()) d->photoAlbumDidCreated(answer->album);
+    BackButtonPressed();
+}
+
+void PhotoAlbumCreateViewController::showError(const std::string& message) {
+    auto alert = std::make_shared<ui::AlertView>("", message, std::weak_ptr<ui::AlertViewDelegate>(), "OK",
+                                                 std::vector<std::string>{});
+    alert->show();
+}
+
+void PhotoAlbumCreateViewController::BackButtonPressed() {
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}

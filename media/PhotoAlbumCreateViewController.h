@@ -1,0 +1,67 @@
+#pragma once
+// The form that creates a photo album for the member or for a group the member administers: a
+// name, a free-text description and a privacy level picked on a wheel. The service's new album
+// goes to the delegate and the form closes; a refused or lost creation is shown to the member
+// and the form stays open with what was typed. Main thread only.
+#include <memory>
+
+#include "SDK/model/TamorValue.h"
+#include "media/PhotoAlbumCreateViewControllerDelegate.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "shell/CContainerViewController.h"
+
+class PhotoAlbumCreateViewController : public CContainerViewController,
+                                       public ui::TableViewDataSource,
+                                       public ui::TableViewDelegate,
+                                       public ui::PickerViewDataSource,
+                                       public ui::PickerViewDelegate,
+                                       public ui::TextViewDelegate {
+public:
+    static std::shared_ptr<PhotoAlbumCreateViewController> create();
+    ~PhotoAlbumCreateViewController() override;
+
+    TamorValue gid;
+    std::weak_ptr<PhotoAlbumCreateViewControllerDelegate> delegate;
+    int privacyNum = 0;
+    // A creation is under way (the overlay is up).
+    bool creating = false;
+
+    std::shared_ptr<ui::Button> BackButton, DoneButton;
+    std::shared_ptr<ui::TableView> table;
+    std::shared_ptr<ui::TableViewCell> nameCell, privacyCell, descriptionCell;
+    std::shared_ptr<ui::TextField> nameField;
+    std::shared_ptr<ui::TextView> descriptionField;
+    std::shared_ptr<ui::Label> descriptionFieldPlaceholder, avalibleLabel, privacyLabel;
+    std::shared_ptr<ui::PickerView> privacyPicker;
+
+    // The text of privacy row i (a member has four levels, a group two).
+    std::string privacyTitle(int row) const;
+    void doneButtonClick();
+    void BackButtonPressed();
+    void photoAlbumDidCreated(const core::Notification& n);
+
+    void loadView() override;
+    void viewDidLoad() override;
+    unsigned supportedInterfaceOrientations() override { return ui::InterfaceOrientationMaskAllButUpsideDown; }
+
+    int tableViewNumberOfRowsInSection(ui::TableView&, int) override { return 3; }
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    bool tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return false; }
+    void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    int numberOfComponentsInPickerView(ui::PickerView&) override { return 1; }
+    int pickerViewNumberOfRowsInComponent(ui::PickerView&, int) override { return gid.empty() ? 4 : 2; }
+    std::string pickerViewTitleForRowForComponent(ui::PickerView&, int row, int) override { return privacyTitle(row); }
+    void pickerViewDidSelectRowInComponent(ui::PickerView&, int row, int) override;
+    void textViewDidChange(ui::TextView&) override;
+
+private:
+    PhotoAlbumCreateViewController() = default;
+    void showError(const std::string& message);
+};
