@@ -19,6 +19,7 @@
 #include "app/CallOnStart.h"
 #include "app/ChatOnStart.h"
 #include "app/CommentsOnStart.h"
+#include "app/DialogsTabInstall.h"
 #include "app/EngineStart.h"
 #include "app/FriendsOnStart.h"
 #include "app/GroupsNewsOnStart.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     app::installMediaScreens();
     app::installChatScreen();
     AudioRowPlayer::install();
+    app::installDialogsTab();
     int exitCode = 0;
     bool launched = false;
     app::startSession(*options, *service, [&](bool ok) {

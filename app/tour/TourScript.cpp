@@ -11,6 +11,7 @@ std::vector<Step> script() {
     // One line per screen, in the order a person would meet them.
     add(shellSteps());
     add(tabletSteps());
+    add(dialogsSteps());
     add(mediaSteps());
     add(callSteps());
     add(chatSteps());

@@ -12,5 +12,6 @@ std::vector<Step> tabletSteps();  // panes, panes-drag (tablet only)
 std::vector<Step> mediaSteps();  // albums, photo-grid, photo-viewer
 std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended
 std::vector<Step> chatSteps();   // chat-private, chat-multi
+std::vector<Step> dialogsSteps();  // dialogs, dialogs-search
 
 }  // namespace tour
