@@ -12,9 +12,9 @@ std::vector<Step> script() {
     add(shellSteps());
     add(tabletSteps());
     add(dialogsSteps());
-    add(mediaSteps());
-    add(callSteps());
     add(chatSteps());
+    // The photo viewer stays open at the end of these, so they come last.
+    add(mediaSteps());
     return steps;
 }
 

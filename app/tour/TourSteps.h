@@ -10,7 +10,8 @@ namespace tour {
 std::vector<Step> shellSteps();  // root, cache-question, banner, attachments
 std::vector<Step> tabletSteps();  // panes, panes-drag (tablet only)
 std::vector<Step> mediaSteps();  // albums, photo-grid, photo-viewer
-std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended
+std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended; not played yet: the live
+                                 // picture of a connected call never holds still for its snapshot
 std::vector<Step> chatSteps();   // chat-private, chat-multi
 std::vector<Step> dialogsSteps();  // dialogs, dialogs-search
 
