@@ -12,6 +12,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "audio/AudioRowPlayer.h"
 #include "app/AttachmentsOnStart.h"
+#include "app/AudioOnStart.h"
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
 #include "app/CommentsOnStart.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     app::installOverlays();
     app::installMediaScreens();
     AudioRowPlayer::install();
+    app::installAudioScreens();
     int exitCode = 0;
     app::startSession(*options, *service, [&](bool ok) {
         if (ok) {
