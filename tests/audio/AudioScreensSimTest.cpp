@@ -174,7 +174,7 @@ TEST_F(AudioScreensSimTest, SearchFiltersTheListAndAsksTheService) {
     struct Case {
         const char* text;
         std::int64_t expected;  // 0: no local match
-    } cases[] = {{"KARMA", 789102}, {"radiohead karma", 789102}, {"vladivostok", kLyricsTrack}, {"zzzz", 0}};
+    } cases[] = {{"KARMA", 789102}, {"radiohead karma", 789102}, {"ddt", 789101}, {"zzzz", 0}};
     for (const auto& c : cases) {
         list->setSearchText(c.text);
         EXPECT_TRUE(list->searching());
