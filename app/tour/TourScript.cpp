@@ -12,6 +12,7 @@ std::vector<Step> script() {
     add(shellSteps());
     add(tabletSteps());
     add(mediaSteps());
+    add(audioSteps());
     return steps;
 }
 

@@ -10,5 +10,6 @@ namespace tour {
 std::vector<Step> shellSteps();  // root, cache-question, banner, attachments
 std::vector<Step> tabletSteps();  // panes, panes-drag (tablet only)
 std::vector<Step> mediaSteps();  // albums, photo-grid, photo-viewer
+std::vector<Step> audioSteps();  // audio-list, player
 
 }  // namespace tour
