@@ -54,6 +54,8 @@ void loadAttachmentsOnStart() {
     TamorAPIController::Instance()->sendRequest(request);
 }
 
+std::shared_ptr<ui::View> attachmentsBlock() { return shownBlock(); }
+
 void writeAttachmentsSnapshot(const std::string& folder) {
     auto& root = shownBlock();
     if (!root) return;

@@ -1,32 +1,158 @@
 #include "app/CallOnStart.h"
 
+#include <memory>
+
 #include "SDK/api/TamorAPIController.h"
+#include "SDK/model/TamorUser.h"
+#include "audio/AudioPlayerController.h"
+#include "calls/CallMusic.h"
 #include "calls/CallNotifications.h"
+#include "calls/CallPresenter.h"
+#include "calls/CallViewController.h"
+#include "calls/VideoRender.h"
+#include "calls/VoipAudio.h"
 #include "calls/VoipController.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/media/SoundDevice.h"
+#include "shell/AppDelegate.h"
+#include "shell/CallAction.h"
+#include "shell/UIWindowMy.h"
 #include "sim/Simulator.h"
+#include "storage/APIStorage.h"
 
 namespace app {
+namespace {
 
-void installCallEngine() { CallEngine::setShared(VoipController::sharedController()); }
+// The shared music player as a call sees it: paused (not dropped) while the call has the
+// sound, so that it plays on from where it was once the call is over.
+class PlayerMusic : public CallMusic {
+public:
+    void pauseForCall() override {
+        auto player = AudioPlayerController::sharedController();
+        if (!player->isPlaying()) return;
+        player->playButtonClick(nullptr);
+        paused_ = true;
+        core::logInfo("music paused for a call");
+    }
+    void resumeAfterCall() override {
+        if (!paused_) return;
+        paused_ = false;
+        auto player = AudioPlayerController::sharedController();
+        if (!player->isPlaying()) player->playButtonClick(nullptr);
+        core::logInfo("music plays again after the call");
+    }
 
-void callOnStart(std::int64_t uid, sim::Simulator* embedded, const std::string& mediaServer) {
+private:
+    bool paused_ = false;
+};
+
+std::shared_ptr<CallPresenter>& presenter() {
+    static std::shared_ptr<CallPresenter> p;
+    return p;
+}
+
+std::shared_ptr<VoipAudio>& callAudio() {
+    static std::shared_ptr<VoipAudio> a;
+    return a;
+}
+
+sim::Simulator*& simulator() {
+    static sim::Simulator* s = nullptr;
+    return s;
+}
+
+std::shared_ptr<media::SoundDevice> soundDevice(const Options& options) {
+    if (!options.callAudioIn.empty() || !options.callAudioOut.empty()) {
+        std::string error;
+        auto device = media::openFileSoundDevice(options.callAudioIn, options.callAudioOut, &error);
+        if (!device) core::logError("call audio: " + error);
+        return device;
+    }
+    return media::openDeviceSoundDevice();
+}
+
+}  // namespace
+
+void installCallEngine(const Options& options, sim::Simulator* embedded) {
+    simulator() = embedded;
+    if (embedded) {
+        if (!options.mediaServer.empty()) {
+            embedded->control("voip", {{"rtmp_url", options.mediaServer}});
+        } else {
+            std::string error;
+            if (embedded->startCallRelay(error).empty()) core::logError("calls: " + error);
+        }
+    }
+    auto engine = VoipController::sharedController();
+    std::weak_ptr<VoipController> weak = engine;
+    callAudio() = std::make_shared<VoipAudio>(soundDevice(options), [weak](const std::uint8_t* body, std::size_t size) {
+        if (auto e = weak.lock()) e->queueBody(body, size);
+    });
+    engine->setAudio(callAudio());
+    CallEngine::setShared(engine);
+    CallMusic::setShared(std::make_shared<PlayerMusic>());
+    presenter() = std::make_shared<CallPresenter>(engine, []() -> std::shared_ptr<ui::ViewController> {
+        auto delegate = AppDelegate::Instance();
+        if (!delegate || !delegate->window()) return nullptr;
+        return std::dynamic_pointer_cast<ui::ViewController>(delegate->window()->rootViewController());
+    });
+    CallScreens::setShared(presenter());
+    CallAction::install([](const std::shared_ptr<TamorUser>& user, const std::shared_ptr<ui::ViewController>& from,
+                           std::function<void()> willDismiss) {
+        return presenter()->placeCall(user, from, std::move(willDismiss));
+    });
+}
+
+void callOnStart(std::int64_t uid, sim::Simulator* embedded, const Options& options) {
     if (!TamorAPIController::Instance()->isSignedIn()) {
         core::logError("--call: not signed in, no call placed");
         return;
     }
-    if (embedded) {
-        sim::Json settings = {{"auto_answer", true}};
-        if (!mediaServer.empty()) settings["rtmp_url"] = mediaServer;
-        embedded->control("voip", settings);
-    }
+    if (embedded) embedded->control("voip", {{"auto_answer", true}});
     static const int owner = 0;
     auto& center = core::NotificationCenter::defaultCenter();
     for (const char* name : {callnotes::kCallDidAccepted, callnotes::kCallDidInited, callnotes::kCallDidDeclined}) {
         center.addObserver(&owner, name, [](const core::Notification& n) { core::logInfo("call state: " + n.name); });
     }
-    VoipController::sharedController()->startVoipWithUser(uid);
+    if (options.callSeconds > 0) {
+        const double seconds = options.callSeconds;
+        center.addObserver(&owner, callnotes::kCallDidAccepted, [seconds](const core::Notification&) {
+            core::DispatchQueue::main().after(seconds, [seconds] {
+                auto engine = VoipController::sharedController();
+                if (engine->callOver()) return;
+                if (auto screen = presenter() ? presenter()->currentScreen() : nullptr) {
+                    if (auto video = screen->videoRender())
+                        core::logInfo("call video: " + std::to_string(video->picturesDrawn()) + " pictures drawn, " +
+                                      std::to_string(video->texturesCreated()) + " of the peer's frames, newest " +
+                                      std::to_string(video->frameWidth()) + "x" + std::to_string(video->frameHeight()) +
+                                      " points");
+                }
+                if (auto audio = callAudio())
+                    core::logInfo("call audio: " + std::to_string(audio->bodiesSent()) + " frames sent, " +
+                                  std::to_string(audio->blocksDecoded()) + " received");
+                core::logInfo("call: hanging up after " + std::to_string(static_cast<int>(seconds)) + " s");
+                if (auto screen = presenter() ? presenter()->currentScreen() : nullptr) screen->declineButtonPressed();
+                else engine->hangupCall();
+            });
+        });
+    }
+    auto user = APIStorage::sharedStorage()->getUser(uid);
+    if (!user) {
+        user = std::make_shared<TamorUser>();
+        user->uid = TamorValue(uid);
+    }
+    // With a window the call screen shows the call; without one the engine places it alone.
+    if (!presenter() || !presenter()->placeCall(user, nullptr, nullptr)) VoipController::sharedController()->startVoipWithUser(uid);
+}
+
+bool ringFromMember(std::int64_t uid) {
+    auto* sim = simulator();
+    if (!sim) return false;
+    const auto me = core::jsonToInt64(TamorAPIController::Instance()->user_id);
+    auto answer = sim->control("call", {{"as", uid}, {"method", "voip.start"}, {"params", {{"user_id", me}}}});
+    return answer.contains("response") && answer["response"].contains("id");
 }
 
 }  // namespace app

@@ -1,8 +1,11 @@
 #pragma once
 // The call engine in the program: installed for the messaging engine (incoming calls, quiet
-// alerts during a call), and the --call option.
+// alerts during a call) with its sound, the call screens and the profile's call action; and
+// the --call option.
 #include <cstdint>
 #include <string>
+
+#include "app/Options.h"
 
 namespace sim {
 class Simulator;
@@ -10,9 +13,16 @@ class Simulator;
 
 namespace app {
 
-void installCallEngine();
+// With the built-in simulator (embedded), calls carry their media through the simulator's own
+// relay unless options name a media server.
+void installCallEngine(const Options& options, sim::Simulator* embedded);
+// The built-in simulator's member uid calls the signed-in member (the long poll brings the
+// call, which rings on the call screen). False without the built-in simulator.
+bool ringFromMember(std::int64_t uid);
 // Places a call to member uid and logs what becomes of it. With the built-in simulator, its
-// called member answers at once and mediaServer (when set) is the RTMP server it names.
-void callOnStart(std::int64_t uid, sim::Simulator* embedded, const std::string& mediaServer);
+// called member answers at once and echoes what it hears through the simulator's own media
+// relay (or mediaServer, when set, is the RTMP server it names). Hung up after
+// options.callSeconds of talking when that is set.
+void callOnStart(std::int64_t uid, sim::Simulator* embedded, const Options& options);
 
 }  // namespace app

@@ -49,10 +49,18 @@ std::string usage() {
            "                         logging the upload's progress and the outcome\n"
            "  --call UID             place a call to member UID once signed in and log its states\n"
            "  --media-server URL     the RTMP server the built-in simulator names for calls\n"
+           "  --call-seconds N       hang the --call call up after N seconds of talking\n"
+           "  --call-audio-in WAV    a call's microphone from a wave file instead of the sound device\n"
+           "  --call-audio-out WAV   what a call plays into a wave file instead of the sound device\n"
            "  --comments OWNER_POSTID  open the comments screen of that wall post once signed in\n"
            "                         and log how many of its comments the first page brought\n"
            "  --play-audio AID       play the member's track AID through the audio player, logging\n"
            "                         its title, when it plays and its position a few seconds later\n"
+           "  --window               open a desktop window (the default when a display is named)\n"
+           "  --no-window            run without a window\n"
+           "  --scale 1|2            window pixels per point (default 1)\n"
+           "  --tour DIR             play the scripted tour of the screens on the built-in\n"
+           "                         simulator, write a picture of each step into DIR, and exit\n"
            "  --help                 this text\n";
 }
 
@@ -98,6 +106,20 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "--orientation takes portrait or landscape";
                 return std::nullopt;
             }
+        } else if (a == "--window") {
+            o.window = true;
+        } else if (a == "--no-window") {
+            o.noWindow = true;
+        } else if (a == "--scale") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            if (v != "1" && v != "2") {
+                error = "--scale takes 1 or 2";
+                return std::nullopt;
+            }
+            o.scale = v == "1" ? 1 : 2;
+        } else if (a == "--tour") {
+            if (!value(o.tour)) return std::nullopt;
         } else if (a == "--run-for") {
             std::string v;
             if (!value(v)) return std::nullopt;
@@ -119,6 +141,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.call = uid;
         } else if (a == "--media-server") {
             if (!value(o.mediaServer)) return std::nullopt;
+        } else if (a == "--call-seconds") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            o.callSeconds = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end || !std::isfinite(o.callSeconds) || o.callSeconds < 0) {
+                error = "--call-seconds takes a number of seconds";
+                return std::nullopt;
+            }
+        } else if (a == "--call-audio-in") {
+            if (!value(o.callAudioIn)) return std::nullopt;
+        } else if (a == "--call-audio-out") {
+            if (!value(o.callAudioOut)) return std::nullopt;
         } else if (a == "--send") {
             std::string v;
             if (!value(v)) return std::nullopt;
@@ -160,6 +195,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     if (o.username.empty() != o.password.empty()) {
         error = "--username and --password go together";
+        return std::nullopt;
+    }
+    if (o.window && o.noWindow) {
+        error = "--window and --no-window exclude each other";
+        return std::nullopt;
+    }
+    if (!o.tour.empty() && (!o.service.empty() || !o.config.empty())) {
+        error = "--tour plays on the built-in simulator, without --service or --config";
         return std::nullopt;
     }
     return o;

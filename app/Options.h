@@ -28,10 +28,22 @@ struct Options {
     std::optional<std::int64_t> call;
     // --media-server URL: the RTMP server the built-in simulator names for calls.
     std::string mediaServer;
+    // --call-seconds N: hang the --call call up after N seconds of talking (0: leave it on).
+    double callSeconds = 0;
+    // --call-audio-in WAV / --call-audio-out WAV: a call's microphone read from a wave file and
+    // what the call plays written to one, in place of the sound device.
+    std::string callAudioIn;
+    std::string callAudioOut;
     // --comments "OWNER_POSTID": the wall post whose comments screen opens once signed in.
     std::optional<std::pair<std::int64_t, std::int64_t>> comments;
     // --play-audio AID: one of the member's tracks to play through the audio player.
     std::optional<std::int64_t> playAudio;
+    // --window: open a desktop window even without a display named; --no-window: never.
+    // Default: a window when a display is named (except on a tour).
+    bool window = false;
+    bool noWindow = false;
+    int scale = 1;           // --scale 1|2: window pixels per point
+    std::string tour;        // --tour DIR: play the tour, writing its pictures there, and exit
     bool help = false;
 };
 

@@ -36,6 +36,17 @@ void readDemoMember(const std::string& worldPath, ServiceSetup& setup) {
 // on disk serves them again.
 std::string portFile() { return core::Paths::caches() + "/simulator-port"; }
 
+// The tour's simulator: a clock standing at the demo world's own time and the world's dates
+// as written, so that every run shows the same relative times.
+std::unique_ptr<sim::Simulator> startTourSimulator(std::int64_t now, std::string& error) {
+    sim::SimulatorOptions options;
+    options.shiftDates = false;
+    options.fixedNow = now;
+    auto simulator = std::make_unique<sim::Simulator>(options);
+    if (!simulator->start(error)) return nullptr;
+    return simulator;
+}
+
 std::unique_ptr<sim::Simulator> startEmbeddedSimulator(std::string& error) {
     int port = 0;
     if (auto text = core::readWholeFile(portFile())) port = std::atoi(text->c_str());
@@ -55,6 +66,12 @@ std::unique_ptr<sim::Simulator> startEmbeddedSimulator(std::string& error) {
 
 }  // namespace
 
+std::int64_t demoWorldTime() {
+    auto text = core::readWholeFile(sim::Simulator::defaultWorldPath());
+    auto world = text ? core::jsonParse(*text) : std::nullopt;
+    return world ? core::jsonInt64(*world, "time_base") : 0;
+}
+
 std::optional<ServiceSetup> setUpService(const Options& options, std::string& error) {
     ServiceSetup setup;
     core::Error configError;
@@ -73,7 +90,8 @@ std::optional<ServiceSetup> setUpService(const Options& options, std::string& er
         }
         setup.config = *c;
     } else {
-        setup.embedded = startEmbeddedSimulator(error);
+        setup.embedded = options.tour.empty() ? startEmbeddedSimulator(error)
+                                              : startTourSimulator(demoWorldTime(), error);
         if (!setup.embedded) return std::nullopt;
         auto c = TamorServiceConfig::forService(setup.embedded->baseUrl(), configError);
         if (!c) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where `tamor` finds its service: a config file, a named address, or a simulator started
 // inside the process with the demo world.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ struct ServiceSetup {
     std::string demoLogin;
     std::string demoPassword;
 };
+
+// The moment the demo world was written for (seconds since 1970; 0 when unreadable): the tour
+// fixes the clock there.
+std::int64_t demoWorldTime();
 
 // Chooses the service, starts the embedded simulator when needed, and configures the API
 // client and the transport's trusted CA file. nullopt with the reason in error.

@@ -4,6 +4,9 @@
 #include <pthread.h>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -28,11 +31,14 @@
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
 #include "app/UploadPhotoOnStart.h"
+#include "app/tour/TourPlayer.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DesktopHost.h"
 
 namespace {
 
@@ -61,6 +67,20 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A tour starts from nothing, in a data folder of its own, at the demo world's time, so
+    // that its pictures are the same from one run to the next.
+    std::string tourData;
+    if (!options->tour.empty()) {
+        if (options->dataDir.empty()) {
+            char pattern[] = "/tmp/tamor-tour-XXXXXX";
+            if (!mkdtemp(pattern)) {
+                std::fprintf(stderr, "tamor: cannot make a data folder for the tour\n");
+                return 1;
+            }
+            tourData = options->dataDir = pattern;
+        }
+        core::Clock::setNow(static_cast<double>(app::demoWorldTime()));
+    }
     core::Paths::configure(options->dataDir);
     core::DeviceProfile device =
         options->idiom == "tablet" ? core::DeviceProfile::tablet() : core::DeviceProfile::phone();
@@ -71,17 +91,37 @@ int main(int argc, char** argv) {
     int sigFd = blockTerminationSignals();  // before any thread starts, so all inherit the mask
     core::RunLoop::bindMainToCurrentThread();
     auto& loop = core::RunLoop::main();
+    // Ends the main loop, and the window's passes over it.
+    bool stopping = false;
+    auto stop = [&loop, &stopping] {
+        stopping = true;
+        loop.stop();
+    };
 
     if (sigFd >= 0) {
-        loop.addFdSource(sigFd, POLLIN, [&loop, sigFd](short) {
+        loop.addFdSource(sigFd, POLLIN, [&stop, sigFd](short) {
             signalfd_siginfo info;
             while (read(sigFd, &info, sizeof info) == sizeof info) {
             }
             core::logInfo("signal received, stopping");
-            loop.stop();
+            stop();
         });
     }
-    if (options->runFor >= 0) loop.addTimer(options->runFor, 0, [&loop] { loop.stop(); });
+    if (options->runFor >= 0) loop.addTimer(options->runFor, 0, stop);
+
+    std::unique_ptr<ui::DesktopHost> window;
+    const bool wantWindow =
+        options->window || (!options->noWindow && options->tour.empty() && ui::DesktopHost::displayAvailable());
+    if (wantWindow) {
+        std::string windowError;
+        window = ui::DesktopHost::open(options->scale, windowError);
+        if (!window && options->window) {
+            core::logError("window: " + windowError);
+            return 1;
+        }
+        if (!window) core::logWarning("window: " + windowError + "; running without one");
+        if (window) window->setCloseHandler(stop);
+    }
 
     std::string serviceError;
     auto service = app::setUpService(*options, serviceError);
@@ -94,11 +134,13 @@ int main(int argc, char** argv) {
     AudioRowPlayer::install();
     app::installAudioScreens();
     int exitCode = 0;
+    bool launched = false;
     app::startSession(*options, *service, [&](bool ok) {
+        launched = true;
         if (ok) {
             app::launchShell();
             if (TamorAPIController::Instance()->isSignedIn()) {
-                app::installCallEngine();
+                app::installCallEngine(*options, service->embedded.get());
                 app::startMessagingEngine();
                 app::loadAvatarOnStart();
                 app::loadFriendsOnStart();
@@ -106,17 +148,46 @@ int main(int argc, char** argv) {
                 if (!options->snapshots.empty()) app::loadAttachmentsOnStart();
             }
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
-            if (options->call) app::callOnStart(*options->call, service->embedded.get(), options->mediaServer);
+            if (options->call) app::callOnStart(*options->call, service->embedded.get(), *options);
             if (options->uploadPhoto) app::uploadPhotoOnStart(options->uploadPhoto->first, options->uploadPhoto->second);
             if (options->comments) app::openCommentsOnStart(options->comments->first, options->comments->second);
             if (options->playAudio) app::playAudioOnStart(*options->playAudio);
             return;
         }
         exitCode = 1;
-        loop.stop();
+        stop();
     });
 
-    loop.run();
+    if (!options->tour.empty()) {
+        if (!loop.runUntil([&] { return launched; }, 60) || exitCode != 0 ||
+            !TamorAPIController::Instance()->isSignedIn()) {
+            core::logError("tour: the demo member could not be signed in");
+            exitCode = 1;
+        } else {
+            tour::PlayOptions tourOptions;
+            tourOptions.dir = options->tour;
+            tourOptions.scale = options->scale;
+            sim::Simulator* simulator = service->embedded.get();
+            tourOptions.control = [simulator](const std::string& action, const core::Json& body) {
+                return simulator->control(action, body);
+            };
+            if (window) {
+                tourOptions.rotated = [&window] { window->screenTurned(); };
+                tourOptions.stepDone = [&window] { window->draw(true); };
+            }
+            const int failed = tour::play(tourOptions);
+            core::logInfo("tour: " + std::to_string(failed) + " step(s) failed");
+            if (failed) exitCode = 1;
+        }
+    } else if (window) {
+        // The window draws after each pass of the loop; stop() ends the passes too.
+        while (!stopping) {
+            loop.runOnce(-1);
+            window->update();
+        }
+    } else {
+        loop.run();
+    }
     core::logInfo("stopped");
     if (!options->snapshots.empty()) {
         std::string snapshotError;
@@ -124,6 +195,11 @@ int main(int argc, char** argv) {
             core::logError("snapshots: " + snapshotError);
         app::writeAttachmentsSnapshot(options->snapshots);
     }
+    window.reset();
     if (sigFd >= 0) close(sigFd);
+    if (!tourData.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(tourData, ignored);
+    }
     return exitCode;
 }

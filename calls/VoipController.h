@@ -22,6 +22,7 @@
 #include "calls/CallSessionDelegate.h"
 #include "calls/CallTransport.h"
 #include "calls/CallVideo.h"
+#include "calls/CallViewControllerDelegate.h"
 #include "messaging/CallEngine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Timer.h"
@@ -29,7 +30,10 @@
 class TamorRequest;
 class voip_ping_res;
 
-class VoipController : public core::Object, public CallEngine, public CallSessionDelegate {
+class VoipController : public core::Object,
+                       public CallEngine,
+                       public CallSessionDelegate,
+                       public CallViewControllerDelegate {
 public:
     static constexpr double kPingInterval = 3.0;
 
@@ -60,7 +64,7 @@ public:
     // The audio session was interrupted (an outside call or the like).
     void beginInterruption();
     // The call screen's delegate: it is about to go.
-    void callViewWillDismiss();
+    void callViewWillDismiss() override;
 
     // --- from the media connection (main thread) ---
     void rtmpDidConnected() override;

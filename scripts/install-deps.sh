@@ -14,6 +14,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nginx-light libnginx-mod-rtmp ffmpeg curl
+  libsdl2-dev libx11-dev xvfb xauth
 )
 
 missing=()

@@ -1,10 +1,13 @@
 #include "shell/AppDelegate.h"
 
+#include "shell/ApplicationState.h"
+
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/transport/TamorNetworkActivityIndicatorManager.h"
 #include "messaging/MessagesController.h"
 #include "platform/core/CredentialStore.h"
 #include "platform/core/Log.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -112,6 +115,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const core::Json& lau
 void AppDelegate::applicationWillResignActive() {
     resignedActive_ = true;
     inBackground_ = true;
+    core::NotificationCenter::defaultCenter().post(kApplicationWillResignActiveNotification);
 }
 
 void AppDelegate::applicationDidEnterBackground() { inBackground_ = true; }
@@ -119,6 +123,7 @@ void AppDelegate::applicationDidEnterBackground() { inBackground_ = true; }
 void AppDelegate::applicationDidBecomeActive() {
     resignedActive_ = false;
     inBackground_ = false;
+    core::NotificationCenter::defaultCenter().post(kApplicationDidBecomeActiveNotification);
 }
 
 void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(std::string_view deviceToken) {

@@ -43,7 +43,7 @@ Json ReceivedCall::toJson() const {
     return j;
 }
 
-std::int64_t SimState::now() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t SimState::now() const { return fixedNow ? fixedNow : static_cast<std::int64_t>(std::time(nullptr)); }
 
 std::string SimState::randomHex(size_t bytes) {
     std::string raw(bytes, '\0');

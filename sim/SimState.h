@@ -102,6 +102,8 @@ public:
     static constexpr size_t kReceivedKept = 2000;
 
     std::int64_t now() const;
+    // When set, now() answers this (seconds since 1970) instead of the system clock.
+    std::int64_t fixedNow = 0;
     static std::string randomHex(size_t bytes);
 
     // Queues a long-poll event for the member and wakes waiting polls.

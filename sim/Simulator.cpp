@@ -161,6 +161,7 @@ bool Simulator::start(std::string& error) {
 
     d.state.baseUrl = "http://127.0.0.1:" + std::to_string(d.port);
     d.state.httpsBaseUrl = o.https ? "https://127.0.0.1:" + std::to_string(d.port + 1) : d.state.baseUrl;
+    d.state.fixedNow = o.fixedNow;
     std::int64_t shift = 0;
     if (o.shiftDates && core::jsonInt64(*worldDoc, "time_base") > 0)
         shift = d.state.now() - core::jsonInt64(*worldDoc, "time_base");
@@ -194,6 +195,7 @@ void Simulator::stop() {
         d.state.stopping = true;
     }
     d.state.changed.notify_all();  // long polls and delays end at once
+    d.relay.stop();
     if (d.http) d.http->stop();
     if (d.https) d.https->stop();
     if (d.httpThread.joinable()) d.httpThread.join();
@@ -216,6 +218,22 @@ std::string Simulator::baseUrl() const { return impl_->state.baseUrl; }
 std::string Simulator::httpsBaseUrl() const { return impl_->state.httpsBaseUrl; }
 std::string Simulator::caPath() const { return impl_->certificate.certPath; }
 
-Json Simulator::control(const std::string& action, const Json& body) { return impl_->control(action, body); }
+Json Simulator::control(const std::string& action, const Json& body) {
+    if (action == "voip" && core::jsonBool(body, "relay")) {
+        std::string error;
+        if (startCallRelay(error).empty()) return {{"error", error}};
+    }
+    return impl_->control(action, body);
+}
+
+std::string Simulator::startCallRelay(std::string& error) {
+    if (!impl_->relay.start(error)) return {};
+    std::lock_guard lock(state().mutex);
+    state().rtmpUrl = impl_->relay.url();
+    return state().rtmpUrl;
+}
+
+std::int64_t Simulator::callRelayRelayed() const { return impl_->relay.relayed(); }
+std::int64_t Simulator::callRelayEchoed() const { return impl_->relay.echoed(); }
 
 }  // namespace sim

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,9 @@ struct SimulatorOptions {
     bool https = true;
     // Moves every date of the world so that its newest moment is the start of the run.
     bool shiftDates = true;
+    // A clock that stands still at this time (seconds since 1970; 0: the system clock), so
+    // that every answer, and every picture of it, is the same from one run to the next.
+    std::int64_t fixedNow = 0;
     size_t maxBodyBytes = 32u << 20;  // any request (uploads are the large ones)
     size_t maxFormBytes = 1u << 20;   // a method call's form body
     double maxLongPollWait = 90;      // seconds a long poll may be held
@@ -46,8 +50,16 @@ public:
 
     // The control API, as POST /_sim/<action> with body answers it: an object, with "error"
     // (text) when the action was refused. Actions: message, event, online, typing, call, fail,
-    // revoke, longpoll, received, clear, devices, voip (calls answered at once, the media server).
+    // revoke, longpoll, received, clear, devices, voip (calls answered at once, the media server,
+    // "relay": true for the simulator's own).
     Json control(const std::string& action, const Json& body = Json::object());
+
+    // Starts the simulator's own call media server (once) and names it in the voip answers;
+    // answers its URL, or "" with a reason.
+    std::string startCallRelay(std::string& error);
+    // Media messages the call relay passed between members and echoed for simulated ones.
+    std::int64_t callRelayRelayed() const;
+    std::int64_t callRelayEchoed() const;
 
     // Runs fn(SimState&) with the state's lock held.
     template <class F>

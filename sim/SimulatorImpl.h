@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "sim/CallRelay.h"
 #include "sim/Certificate.h"
 #include "sim/Simulator.h"
 
@@ -21,6 +22,8 @@ struct Simulator::Impl {
     std::string certificateDir;
     int port = 0;
     bool running = false;
+    // Started by the first call that needs the simulator to carry call media.
+    CallRelay relay;
 
     // ServiceRoutes.cpp
     void installRoutes(httplib::Server& server);

@@ -75,6 +75,11 @@ int main(int argc, char** argv) {
         std::printf("ca file:  %s\n", simulator.caPath().c_str());
     }
     std::printf("control:  %s/_sim/\n", simulator.baseUrl().c_str());
+    // Calls to the world's members carry media through the simulator's own relay.
+    if (std::string relay = simulator.startCallRelay(error); !relay.empty())
+        std::printf("calls:    %s\n", relay.c_str());
+    else
+        std::fprintf(stderr, "tamor-sim: %s\n", error.c_str());
     std::fflush(stdout);
 
     std::signal(SIGINT, onSignal);

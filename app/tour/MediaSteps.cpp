@@ -18,8 +18,12 @@ std::vector<Step> mediaSteps() {
     steps.push_back({"albums",
                      [](Driver& d) {
                          // The Media tab by its title, else by its place: the last of five along the bottom.
+                         const auto profile = core::Device::profile();
+                         const bool wide = core::isLandscape(d.orientation());
+                         const double width = wide ? profile->screenHeight : profile->screenWidth;
+                         const double height = wide ? profile->screenWidth : profile->screenHeight;
                          const bool tapped = d.tap(core::Strings::localized("Media Caption")) ||
-                                             d.tapAt({320 - 32, core::Device::profile()->screenHeight - 24});
+                                             d.tapAt({width * 9 / 10, height - 24});
                          return tapped && d.waitForView(kLongAlbum, 15) &&
                                 (d.wait(1.0), true);
                      },

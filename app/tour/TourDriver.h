@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Device.h"
+#include "platform/core/Json.h"
 #include "platform/gfx/Geometry.h"
 
 namespace tour {
@@ -35,6 +36,9 @@ public:
     virtual bool waitForView(const std::string& label, double timeout) = 0;
     // Runs the main loop for a while: animations finish, answers arrive.
     virtual void wait(double seconds) = 0;
+    // Asks the built-in service simulator to act as the world would (its control actions:
+    // "message" from another member, "online", "typing", ...); false when it refused.
+    virtual bool simulate(const std::string& action, const core::Json& body) = 0;
 
     virtual core::Idiom idiom() const = 0;
     virtual core::Orientation orientation() const = 0;

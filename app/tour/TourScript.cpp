@@ -13,6 +13,7 @@ std::vector<Step> script() {
     add(tabletSteps());
     add(mediaSteps());
     add(audioSteps());
+    add(callSteps());
     return steps;
 }
 

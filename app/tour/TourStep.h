@@ -18,6 +18,9 @@ struct Step {
     // Which devices the step runs on; a step for the phone only says so.
     bool phone = true;
     bool tablet = true;
+    // Runs after the picture, when the step leaves something the next steps must not see
+    // (a window of its own, a pushed screen); false fails the step.
+    std::function<bool(Driver&)> reset;
 };
 
 // Every screen's steps, in the order the tour plays them. Each screen adds its steps in a file

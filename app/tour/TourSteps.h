@@ -11,5 +11,6 @@ std::vector<Step> shellSteps();  // root, cache-question, banner, attachments
 std::vector<Step> tabletSteps();  // panes, panes-drag (tablet only)
 std::vector<Step> mediaSteps();  // albums, photo-grid, photo-viewer
 std::vector<Step> audioSteps();  // audio-list, player
+std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended
 
 }  // namespace tour

@@ -104,16 +104,40 @@ void AlertView::drawRect(gfx::Context& ctx, const Rect& rect) {
         text::drawLines(ctx, lines, font, gfx::Color::white(), TextAlignment::Center, {12, y, kWidth - 24, h});
         y += h + 6;
     }
-    y += static_cast<double>(fields_.size()) * (kFieldHeight + 6);
     int n = numberOfButtons();
     for (int i = 0; i < n; ++i) {
-        Rect r = n == 2 ? Rect{12 + i * (kWidth - 24) / 2 + (i ? 3 : 0), y, (kWidth - 24) / 2 - 3, kButtonHeight}
-                        : Rect{12, y + i * (kButtonHeight + 6), kWidth - 24, kButtonHeight};
+        Rect r = buttonRectAtIndex(i);
         ctx.setFillColor(i == cancelButtonIndex() ? gfx::Color::white(0.15) : gfx::Color::white(0.28));
         ctx.beginPath();
         ctx.addRoundedRect(r, 6);
         ctx.fillPath();
         text::drawLines(ctx, {buttonTitleAtIndex(i)}, titleFont(), gfx::Color::white(), TextAlignment::Center, r);
+    }
+}
+
+Rect AlertView::buttonRectAtIndex(int index) const {
+    double y = 16;
+    for (auto [textRef, font] : {std::pair{&title(), titleFont()}, std::pair{&message(), messageFont()}}) {
+        if (textRef->empty()) continue;
+        auto lines = text::linesForWidth(*textRef, font, kWidth - 24, 0, LineBreakMode::WordWrap);
+        y += text::sizeOfLines(lines, font).height + 6;
+    }
+    y += static_cast<double>(fields_.size()) * (kFieldHeight + 6);
+    int n = numberOfButtons();
+    if (index < 0 || index >= n) return {};
+    double i = index;
+    return n == 2 ? Rect{12 + i * (kWidth - 24) / 2 + (index ? 3 : 0), y, (kWidth - 24) / 2 - 3, kButtonHeight}
+                  : Rect{12, y + i * (kButtonHeight + 6), kWidth - 24, kButtonHeight};
+}
+
+void AlertView::touchesEnded(const TouchSet& touches, const Event&) {
+    if (touches.empty()) return;
+    Point p = (*touches.begin())->locationInView(this);
+    for (int i = 0; i < numberOfButtons(); ++i) {
+        if (buttonRectAtIndex(i).contains(p)) {
+            clickButtonAtIndex(i);
+            return;
+        }
     }
 }
 

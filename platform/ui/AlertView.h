@@ -47,6 +47,12 @@ public:
 
     void layoutSubviews() override;
     void drawRect(gfx::Context& context, const Rect& rect) override;
+    // Where a button is drawn, in the alert's coordinates; a finger lifted inside it clicks it.
+    Rect buttonRectAtIndex(int index) const;
+    void touchesBegan(const TouchSet&, const Event&) override {}
+    void touchesMoved(const TouchSet&, const Event&) override {}
+    void touchesEnded(const TouchSet& touches, const Event& event) override;
+    void touchesCancelled(const TouchSet&, const Event&) override {}
 
 protected:
     void didClickButton(int index) override;

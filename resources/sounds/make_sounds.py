@@ -35,3 +35,18 @@ def write(name, samples):
 
 write("chat_sound.wav", note(880, 0.09) + note(1320, 0.16))
 write("chat_sound2.wav", note(660, 0.14, volume=0.25))
+
+
+def ring():
+    # call.wav: the ring of an incoming call, two short double bursts and a pause; the call
+    # screen plays it again and again while the call rings.
+    burst = []
+    for i in range(int(RATE * 0.4)):
+        t = i / RATE
+        env = min(1.0, t / 0.01) * min(1.0, (0.4 - t) / 0.01)
+        burst.append(0.3 * env * (math.sin(2 * math.pi * 440 * t) + math.sin(2 * math.pi * 480 * t)) / 2)
+    gap = [0.0] * int(RATE * 0.2)
+    return burst + gap + burst + [0.0] * int(RATE * 1.0)
+
+
+write("call.wav", ring())

@@ -32,6 +32,11 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
     o = app::parseOptions({"--play-audio", "789103"}, error);
     ASSERT_TRUE(o && o->playAudio) << error;
     EXPECT_EQ(*o->playAudio, 789103);
+    o = app::parseOptions({"--tour", "/tmp/t", "--scale", "2", "--window"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->tour, "/tmp/t");
+    EXPECT_EQ(o->scale, 2);
+    EXPECT_TRUE(o->window);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--idiom", "watch"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--data-dir"},
@@ -42,6 +47,8 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
         {"--comments", "1"},     {"--comments", "1_"}, {"--comments", "_7"}, {"--comments", "0_7"},
         {"--comments", "1_-7"},  {"--comments", "1_7x"},
         {"--play-audio"},        {"--play-audio", "x1"},  {"--play-audio", "0"},
+        {"--scale", "3"},        {"--scale"},             {"--window", "--no-window"},
+        {"--tour", "/tmp/t", "--service", "http://127.0.0.1:9"},
     };
     for (const auto& args : bad) {
         error.clear();

@@ -2,10 +2,15 @@
 // simulator, starts the messaging engine and reports the dialogs it loaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/media/SoundDevice.h"
+#include "platform/media/WavDecoder.h"
+#include "tests/calls/support/Tone.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -67,6 +72,45 @@ TEST(ProgramRun, CallOptionPlacesACallAndLogsItsStates) {
     for (const char* line : {"call: calling member 2", ": placed", ": connecting to rtmp://127.0.0.1:1/voip",
                              "the media server could not be reached", ": hung up", "call state: callDidDeclined"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+}
+
+// Against the built-in simulator the called member answers and echoes what it hears: a tone
+// sent from the microphone comes back to the speaker, the member's echoed camera picture goes
+// through the video view, and the call ends; the music the call interrupted plays on after it.
+TEST(ProgramRun, CallCarriesSoundAndPictureBothWaysThroughTheSimulator) {
+    testsupport::TempDir data;
+    const std::string in = data.str() + "/tone.wav", out = data.str() + "/heard.wav";
+    const auto tone = callstest::tone(1000, 16000, 16000 * 2);
+    ASSERT_TRUE(media::writeWavFile(in, 16000, tone.data(), tone.size()));
+    std::string log = runTamor("--data-dir '" + data.str() + "' --run-for 16 --play-audio 789103 --call 2 --call-seconds 4" +
+                               " --call-audio-in '" + in + "' --call-audio-out '" + out + "'");
+    for (const char* line : {"call: calling member 2", "call relay on rtmp://127.0.0.1:", ": connected",
+                             "call state: callDidAccepted", "music paused for a call", "call: hanging up after 4 s",
+                             ": hung up", "music plays again after the call"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+
+    auto video = log.find("call video: ");
+    ASSERT_NE(video, std::string::npos) << log;
+    int drawn = 0, frames = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + video, "call video: %d pictures drawn, %d of the peer's frames", &drawn, &frames), 2);
+    EXPECT_GT(drawn, 30) << log;
+    EXPECT_GT(frames, 10) << log;
+    // The peer's 288 x 352 picture fitted into the phone's 320 x 224 video view.
+    EXPECT_NE(log.find("newest 183x224 points"), std::string::npos) << log;
+
+    auto heard = media::decodeWavFile(out);
+    ASSERT_TRUE(heard) << log;
+    EXPECT_EQ(heard->sampleRate, 8000);
+    ASSERT_GT(heard->samples.size(), 8000u);
+    // The last second of the call, while the echo runs: mostly the tone.
+    const auto& s = heard->samples;
+    std::size_t loud = 0;
+    for (auto v : s) loud += std::abs(v) > 1000;
+    EXPECT_GT(loud, s.size() / 4) << "the speaker stayed nearly silent";
+    double best = 0;
+    for (std::size_t at = 0; at + 4000 <= s.size(); at += 2000)
+        best = std::max(best, callstest::toneShare(s.data() + at, 4000, 1000, 8000));
+    EXPECT_GT(best, 0.7);
 }
 
 TEST(ProgramRun, CommentsOptionLoadsThePostsFirstPage) {

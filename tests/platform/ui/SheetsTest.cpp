@@ -5,6 +5,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScreenTouches.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/Window.h"
 
@@ -57,6 +58,21 @@ TEST_F(Sheets, AnAlertAnsweredByIndexTellsItsDelegateOnce) {
     EXPECT_EQ(answers->calls.back(), "did 888:1");
     EXPECT_EQ(answers->calls.size(), 3u);
     EXPECT_EQ(alert->window(), nullptr);
+}
+
+// A finger on the screen: the alert's window is in front and takes it; only a lift inside a
+// button's drawn rectangle clicks that button.
+TEST_F(Sheets, AFingerLiftedOnAnAlertButtonClicksIt) {
+    auto alert = std::make_shared<AlertView>("Cache music?", "", answers, "No", std::vector<std::string>{"Yes"});
+    alert->show();
+    auto onScreen = [&](int i) { return alert->convertRectToView(alert->buttonRectAtIndex(i), nullptr); };
+    ASSERT_GT(onScreen(1).minX(), onScreen(0).maxX());  // two buttons side by side
+    EXPECT_TRUE(screenTouches::tap(1, {onScreen(0).maxX() + 1, onScreen(0).midY()}));  // the gap
+    EXPECT_TRUE(screenTouches::tap(1, {alert->frame().midX(), alert->frame().minY() + 5}));  // the title
+    EXPECT_TRUE(answers->calls.empty());
+    loop.advance(1);
+    EXPECT_TRUE(screenTouches::tap(1, {onScreen(1).midX(), onScreen(1).midY()}));
+    EXPECT_EQ(answers->calls, (std::vector<std::string>{"clicked 0:1", "will 0:1"}));
 }
 
 TEST_F(Sheets, AlertStylesCarryTheirTextFields) {

@@ -1,0 +1,36 @@
+// The call screen: a member of the demo world calls, the screen rings; answered, the call
+// connects and shows the member's echoed picture. The last step hangs up, so the next step
+// starts on the screen the call covered.
+#include "app/CallOnStart.h"
+#include "app/tour/TourSteps.h"
+#include "platform/core/Strings.h"
+
+namespace tour {
+namespace {
+
+constexpr std::int64_t kCaller = 2;  // a member of the demo world who calls
+
+}  // namespace
+
+std::vector<Step> callSteps() {
+    Step ringing{"call-ringing", [](Driver& d) {
+                     if (!app::ringFromMember(kCaller)) return false;
+                     // The long poll brings the call; the screen rings.
+                     return d.waitForView(core::Strings::localized("IncomingCall"), 15) &&
+                            d.waitForView(core::Strings::localized("AcceptCall"), 2);
+                 }};
+    Step connected{"call-connected", [](Driver& d) {
+                       if (!d.tap(core::Strings::localized("AcceptCall"))) return false;
+                       if (!d.waitForNotification("callDidInited", 15)) return false;
+                       // The fade to the connected layout, and a few of the peer's pictures.
+                       d.wait(1.5);
+                       return true;
+                   }};
+    Step hungUp{"call-ended", [](Driver& d) {
+                    if (!d.tap(core::Strings::localized("Hangup"))) return false;
+                    return d.waitForNotification("callDidDeclined", 10) || d.waitForLog(": hung up", 1);
+                }};
+    return {ringing, connected, hungUp};
+}
+
+}  // namespace tour

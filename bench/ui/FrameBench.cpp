@@ -1,0 +1,149 @@
+// Drawing a frame of the screen: the phone root at scale 2 with a table of 200 rows scrolling
+// under it, each frame moving the table by 3 points and drawing every window, against a bare
+// Cairo paint of the same pixels (the same bars, texts and pictures drawn straight, without
+// views). Counters: mean frame times, their ratio, and the 99th percentile of our frames.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SDK/api/TamorAPIController.h"
+#include "messaging/MessagesController.h"
+#include "platform/core/Device.h"
+#include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Font.h"
+#include "platform/ui/ScreenImage.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "shell/MainViewController.h"
+#include "shell/MyUITabBarController.h"
+
+namespace {
+
+constexpr int kRows = 200;
+constexpr double kRowHeight = 56;
+
+std::string title(int row) { return "Member number " + std::to_string(row); }
+std::string detail(int row) { return "The last message of dialog " + std::to_string(row) + ", cut to one line"; }
+
+class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    int tableViewNumberOfRowsInSection(ui::TableView&, int) override { return kRows; }
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override {
+        auto cell = t.dequeueReusableCellWithIdentifier("row");
+        if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, "row");
+        cell->textLabel()->setText(title(ip.row));
+        cell->detailTextLabel()->setText(detail(ip.row));
+        cell->imageView()->setImage(avatar);
+        return cell;
+    }
+    double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+    gfx::Image avatar = gfx::Image::placeholder({44, 44}, 2);
+};
+
+struct Scene {
+    Scene() {
+        core::Paths::configure(dir);
+        core::UserDefaults::setStandard(core::UserDefaults::open(dir + "/settings.json"));
+        core::Device::configure(core::DeviceProfile::phone());
+        MessagesController::sharedController()->setRequestSender([](const std::shared_ptr<TamorRequest>&) {});
+        TamorAPIController::Instance()->user_id = 1;
+        root = MainViewController::initWithRootViewController(std::make_shared<MyUITabBarController>());
+        window = std::make_shared<ui::Window>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        // The selected tab's screen shows the table.
+        auto tabView = root->tabBar()->selectedViewController()->view();
+        table = std::make_shared<ui::TableView>(tabView->bounds());
+        table->setDataSource(rows);
+        table->setDelegate(rows);
+        tabView->addSubview(table);
+        window->layoutIfNeeded();
+        tableInScreen = table->convertRectToView(table->bounds(), nullptr);
+    }
+    std::string dir = "/tmp/tamor-frame-bench";
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+    std::shared_ptr<MainViewController> root;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::TableView> table;
+    ui::Rect tableInScreen;
+};
+
+// The same pixels straight: bars, the visible rows' pictures, texts and separators.
+void barePaint(const Scene& s, double offset) {
+    gfx::Context c(ui::screenSize(), 2);
+    const gfx::Size size = ui::screenSize();
+    c.setFillColor(gfx::Color::white());
+    c.fillRect({0, 0, size.width, size.height});
+    c.setFillColor(gfx::Color::rgb255(70, 100, 140));
+    c.fillRect({0, 0, size.width, s.tableInScreen.y()});
+    c.drawText("News", {120, 30, 80, 24}, gfx::Font::boldSystemFont(18), gfx::Color::white());
+    c.saveState();
+    c.clipToRect(s.tableInScreen);
+    const gfx::Font titleFont = gfx::Font::boldSystemFont(17), detailFont = gfx::Font::systemFont(14);
+    for (int row = static_cast<int>(offset / kRowHeight); row < kRows; ++row) {
+        const double y = s.tableInScreen.y() + row * kRowHeight - offset;
+        if (y > s.tableInScreen.maxY()) break;
+        c.drawImage(s.rows->avatar, {6, y + 6, 44, 44});
+        c.drawText(title(row), {60, y + 8, 250, 22}, titleFont, gfx::Color::black());
+        c.drawText(detail(row), {60, y + 30, 250, 18}, detailFont, gfx::Color::rgb255(128, 128, 128));
+        c.setFillColor(gfx::Color::rgb255(224, 224, 224));
+        c.fillRect({0, y + kRowHeight - 1, size.width, 1});
+    }
+    c.restoreState();
+    c.setFillColor(gfx::Color::rgb255(30, 30, 30));
+    c.fillRect({0, size.height - ui::TabBar::kHeight, size.width, ui::TabBar::kHeight});
+    for (int i = 0; i < 5; ++i) {
+        const double x = i * size.width / 5;
+        c.drawImage(s.rows->avatar, {x + 20, size.height - 46, 24, 24});
+        c.drawText("Tab", {x + 4, size.height - 16, size.width / 5 - 8, 14}, gfx::Font::boldSystemFont(10),
+                   gfx::Color::white());
+    }
+    benchmark::DoNotOptimize(c.cairo());
+}
+
+void BM_PhoneRootFrameWhileTableScrolls(benchmark::State& state) {
+    core::RunLoop::bindMainToCurrentThread();
+    static Scene* scene = new Scene;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ours, bare;
+    double offset = 0;
+    const double maxOffset = kRows * kRowHeight - scene->table->bounds().size.height;
+    for (auto _ : state) {
+        offset = offset + 3 > maxOffset ? 0 : offset + 3;
+        auto t0 = Clock::now();
+        scene->table->setContentOffset({0, offset});
+        gfx::Image frame = ui::screenImage(2);
+        benchmark::DoNotOptimize(frame);
+        auto t1 = Clock::now();
+        barePaint(*scene, offset);
+        auto t2 = Clock::now();
+        ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        bare.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    auto mean = [](const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0 : sum / static_cast<double>(v.size());
+    };
+    std::vector<double> sorted = ours;
+    std::sort(sorted.begin(), sorted.end());
+    const double p99 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    state.counters["ours_ms"] = mean(ours);
+    state.counters["bare_ms"] = mean(bare);
+    state.counters["ratio"] = mean(bare) > 0 ? mean(ours) / mean(bare) : 0;
+    state.counters["p99_ms"] = p99;
+}
+BENCHMARK(BM_PhoneRootFrameWhileTableScrolls)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
