@@ -15,6 +15,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "audio/AudioRowPlayer.h"
 #include "app/AttachmentsOnStart.h"
+#include "app/AudioOnStart.h"
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
 #include "app/ChatOnStart.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
     app::installChatScreen();
     AudioRowPlayer::install();
     app::installDialogsTab();
+    app::installAudioScreens();
     int exitCode = 0;
     bool launched = false;
     app::startSession(*options, *service, [&](bool ok) {

@@ -13,8 +13,9 @@ std::vector<Step> script() {
     add(tabletSteps());
     add(dialogsSteps());
     add(chatSteps());
-    // The photo viewer stays open at the end of these, so they come last.
+    // The photo viewer stays open at the end of these; the audio steps start from the Media tab.
     add(mediaSteps());
+    add(audioSteps());
     return steps;
 }
 

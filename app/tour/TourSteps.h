@@ -14,5 +14,7 @@ std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended; no
                                  // picture of a connected call never holds still for its snapshot
 std::vector<Step> chatSteps();   // chat-private, chat-multi
 std::vector<Step> dialogsSteps();  // dialogs, dialogs-search
+std::vector<Step> audioSteps();  // audio-list, player
+std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended
 
 }  // namespace tour
