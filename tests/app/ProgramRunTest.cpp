@@ -66,9 +66,13 @@ TEST(ProgramRun, ExitsCleanlyKeepsItsFilesPrivateAndLogoutEmptiesTheCache) {
     };
     EXPECT_EQ(modeOf(dir), 0700);
     EXPECT_EQ(modeOf(dir + "/Documents"), 0700);
-    if (modeOf(dir + "/Caches") != -1) EXPECT_EQ(modeOf(dir + "/Caches"), 0700);
+    if (modeOf(dir + "/Caches") != -1) {
+        EXPECT_EQ(modeOf(dir + "/Caches"), 0700);
+    }
     EXPECT_EQ(modeOf(dir + "/Documents/database3.bd"), 0600);
-    if (modeOf(dir + "/Documents/settings.json") != -1) EXPECT_EQ(modeOf(dir + "/Documents/settings.json"), 0600);
+    if (modeOf(dir + "/Documents/settings.json") != -1) {
+        EXPECT_EQ(modeOf(dir + "/Documents/settings.json"), 0600);
+    }
     {
         // A message of the member's, as a history load leaves it.
         SQDB db(dir + "/Documents");
