@@ -13,9 +13,6 @@ std::vector<Step> script() {
     add(tabletSteps());
     add(dialogsSteps());
     add(chatSteps());
-    // The photo viewer stays open at the end of these; the audio steps start from the Media tab.
-    add(mediaSteps());
-    add(audioSteps());
     return steps;
 }
 
