@@ -14,7 +14,9 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/api/TamorAPIServices.h"
+#include "app/AudioOnStart.h"
 #include "app/ChatOnStart.h"
+#include "app/DialogsTabInstall.h"
 #include "app/MediaOnStart.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
@@ -43,6 +45,8 @@ void installSeams() {
     ShellNeighbours::setCleanUp(ShellNeighbours::Store::Groups, [] { GroupsController::sharedController()->cleanUp(); });
     installMediaScreens();  // the Media tab, the media roles and the media store's clean-up
     installChatScreen();
+    installDialogsTab();
+    installAudioScreens();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }

@@ -12,7 +12,6 @@ inline const std::set<std::string>& seamsNotBuilt() {
         "CallScreens",
         "ShellNeighbours.NewsTab",
         "ShellNeighbours.WallTab",
-        "ShellNeighbours.MessagesTab",
         "ShellNeighbours.ContactsTab",
         "ShellNeighbours.Player",
     };
