@@ -16,7 +16,6 @@
 #include "app/AttachmentsOnStart.h"
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
-#include "app/ChatOnStart.h"
 #include "app/CommentsOnStart.h"
 #include "app/EngineStart.h"
 #include "app/FriendsOnStart.h"
