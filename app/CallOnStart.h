@@ -1,7 +1,7 @@
 #pragma once
 // The call engine in the program: installed for the messaging engine (incoming calls, quiet
-// alerts during a call) with its sound, the call screens and the profile's call action; and
-// the --call option.
+// alerts during a call) with its sound, the call screens and the profile's call action, once
+// signed in (Seams.cpp installs the bare engine at start); and the --call option.
 #include <cstdint>
 #include <string>
 

@@ -41,4 +41,6 @@ void openCommentsOnStart(std::int64_t owner, std::int64_t postId) {
     });
 }
 
+void closeCommentsOnStart() { openScreen().reset(); }
+
 }  // namespace app

@@ -6,5 +6,7 @@
 namespace app {
 
 void openCommentsOnStart(std::int64_t owner, std::int64_t postId);
+// Logout: lets the screen go, which cancels its requests.
+void closeCommentsOnStart();
 
 }  // namespace app

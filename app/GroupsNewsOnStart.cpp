@@ -2,10 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/GroupsMethods.h"
-#include "news/NewsFeedRequests.h"
+#include "news/ContactsNewsFeed.h"
 #include "news/NewsNotifications.h"
 #include "news/NewsViewController.h"
 #include "platform/core/Log.h"
@@ -18,7 +19,7 @@ namespace app {
 namespace {
 
 // Stands where the news tab would until it exists: keeps the lists and logs the first page.
-std::shared_ptr<NewsViewController>& newsLists() {
+std::shared_ptr<NewsViewController>& heldLists() {
     static std::shared_ptr<NewsViewController> lists;
     return lists;
 }
@@ -42,11 +43,11 @@ void loadGroupsAndNewsOnStart() {
         core::logInfo("groups: " + std::to_string(answer->groups->size()));
     });
 
-    newsLists() = NewsViewController::create(std::make_shared<NewsFeedRequests>());
+    heldLists() = NewsViewController::create(std::make_shared<ContactsNewsFeed>());
     // Registered after the lists, so their merge has run when this hears the page.
     center.addObserver(&observerKey, kNewsDidLoaded, [](const core::Notification& n) {
         core::NotificationCenter::defaultCenter().removeObserver(&observerKey, kNewsDidLoaded);
-        auto lists = newsLists();
+        auto lists = heldLists();
         if (!lists) return;
         if (!n.objectAs<TamorRequest>() || !n.objectAs<TamorRequest>()->response) {
             core::logWarning("news: not loaded");
@@ -54,6 +55,13 @@ void loadGroupsAndNewsOnStart() {
         }
         core::logInfo("news: " + std::to_string(lists->newsfeeds.size()) + " items");
     });
+}
+
+std::shared_ptr<NewsViewController> newsLists() { return heldLists(); }
+
+void closeNewsLists() {
+    core::NotificationCenter::defaultCenter().removeObserver(&observerKey);
+    if (auto lists = std::exchange(heldLists(), nullptr)) lists->close();
 }
 
 }  // namespace app

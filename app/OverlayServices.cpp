@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "SDK/api/TamorAPIController.h"
+#include "app/SessionEnd.h"
+#include "audio/AudioPlayerController.h"
 #include "messaging/NotificationView.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
@@ -24,9 +26,12 @@ bool AppAPIServices::loadingIsShowed() { return LoadingView::sharedLoadingView()
 void AppAPIServices::showLoading() { LoadingView::sharedLoadingView()->show(); }
 void AppAPIServices::hideLoading() { LoadingView::sharedLoadingView()->hide(); }
 
+void AppAPIServices::stopAudioPlayer() { AudioPlayerController::sharedController()->stopPlaying(); }
+
 void AppAPIServices::discardRoots() {
     MainViewController::CleanInstance();
     iPadMainViewController::CleanInstance();
+    endSessionWork();
 }
 
 void AppAPIServices::showLoginScreen() {

@@ -13,11 +13,13 @@ namespace app {
 class AppAPIServices : public TamorAPIServices {
 public:
     void showCaptchaWithImageURL(const std::string& imageUrl, CaptchaViewDelegate* delegate) override;
+    // Logout: the shared audio player stops.
+    void stopAudioPlayer() override;
     bool loadingIsShowed() override;
     void showLoading() override;
     void hideLoading() override;
     // Logout: a new login screen is shown, then the phone root is discarded and tears the
-    // session's stores down.
+    // session's stores down, and the program's own session work ends (SessionEnd.h).
     void showLoginScreen() override;
     void discardRoots() override;
 };

@@ -13,21 +13,18 @@
 #include <vector>
 
 #include "SDK/api/TamorAPIController.h"
-#include "audio/AudioRowPlayer.h"
 #include "app/AttachmentsOnStart.h"
 #include "app/AvatarOnStart.h"
 #include "app/CallOnStart.h"
-#include "app/ChatOnStart.h"
 #include "app/CommentsOnStart.h"
 #include "app/EngineStart.h"
 #include "app/FriendsOnStart.h"
 #include "app/GroupsNewsOnStart.h"
-#include "app/LinksOnStart.h"
-#include "app/MediaOnStart.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
 #include "app/PlayAudioOnStart.h"
 #include "app/RootStart.h"
+#include "app/Seams.h"
 #include "app/SendOnStart.h"
 #include "app/ServiceSetup.h"
 #include "app/SessionStart.h"
@@ -132,10 +129,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::installOverlays();
-    app::installMediaScreens();
-    app::installLinks();
-    app::installChatScreen();
-    AudioRowPlayer::install();
+    app::installSeams();
+    app::logEmptySeams();
     int exitCode = 0;
     bool launched = false;
     app::startSession(*options, *service, [&](bool ok) {

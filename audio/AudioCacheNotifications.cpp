@@ -29,7 +29,15 @@ void postPair(const char* name, std::string aid, std::string oid) {
 
 }  // namespace
 
-void postAudioCacheEnd(std::string aid, std::string oid) { postPair(kAudioCacheProgressEnd, std::move(aid), std::move(oid)); }
+void postAudioCacheEnd(std::string aid, std::string oid) {
+    // A coalesced progress report may have read the record before the last bytes arrived, so
+    // the end carries its own 100 percent, delivered just before it in one piece of work.
+    core::DispatchQueue::main().async([aid = std::move(aid), oid = std::move(oid)] {
+        auto& center = core::NotificationCenter::defaultCenter();
+        center.postValue(kAudioCacheProgressChanged, nlohmann::json::array({aid, oid, 100.0f}));
+        center.postValue(kAudioCacheProgressEnd, nlohmann::json::array({aid, oid}));
+    });
+}
 
 void postAudioCacheError(std::string aid, std::string oid) {
     postPair(kAudioCacheProgressError, std::move(aid), std::move(oid));

@@ -16,5 +16,7 @@ inline constexpr const char* kAudioCacheProgressError = "audioCacheProgressError
 // just before the progress is read.
 void postAudioCacheProgress(std::string aid, std::string oid, std::shared_ptr<CacheFileInfo> info,
                             std::shared_ptr<std::mutex> fileLock, std::shared_ptr<std::atomic<bool>> pending);
+// A complete file: a progress of 100 percent, then the end, so a listener's last progress is
+// always the whole track.
 void postAudioCacheEnd(std::string aid, std::string oid);
 void postAudioCacheError(std::string aid, std::string oid);

@@ -85,6 +85,9 @@ public:
     // The player screen, or nullptr; not owned, and must clear itself before it goes.
     void setScreen(AudioPlayerScreen* screen) { screen_ = screen; }
 
+    // The track's file is in the cache: it plays without the network.
+    bool isCached(const TamorAudio& track) const { return cachedFileExists(track); }
+
     // The URL the current track would be prepared with now (diagnostics and tests).
     std::string urlForTrack(const TamorAudio& track) const;
 

@@ -7,11 +7,47 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND TAMOR_WARNINGS -Wno-restrict)
 endif()
 
-# tamor_library(<target> [DEPS <targets or pkg imported targets>...])
-# Builds every .cpp below the calling folder (recursively) into a static library.
+# Precompiled headers: the headers nearly every file includes, parsed once per build rather
+# than once per file. The libraries share one, the test suites another (with GoogleTest), and
+# the simulator has its own with cpp-httplib. Each is built once and reused by every target of
+# its kind, which all compile with the same flags.
+# Off by default: with the sanitizers most of a file's time is code generation, and the
+# measured saving was small (about a tenth on test files, less on library files).
+option(TAMOR_PCH "Precompile the heaviest shared headers" OFF)
+if(TAMOR_PCH)
+  # A precompiled header is refused by a file compiled with other thread flags.
+  add_compile_options(-pthread)
+endif()
+set(TAMOR_PCH_COMMON <nlohmann/json.hpp> <algorithm> <functional> <map> <memory> <optional> <string> <vector>)
+
+function(tamor_pch_target name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  add_library(${name} STATIC "${CMAKE_SOURCE_DIR}/cmake/pch/Empty.cpp")
+  # -pthread as every user of the header has it (CMake leaves the thread flag off the header's
+  # own compile, and a header built without it is refused).
+  target_compile_options(${name} PRIVATE ${TAMOR_WARNINGS} -pthread)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+if(TAMOR_PCH)
+  tamor_pch_target(tamor_pch_library HEADERS ${TAMOR_PCH_COMMON} DEPS nlohmann_json::nlohmann_json Threads::Threads)
+endif()
+
+# Called once GoogleTest is found.
+function(tamor_define_test_pch)
+  if(TAMOR_PCH)
+    tamor_pch_target(tamor_pch_test HEADERS <gtest/gtest.h> <gmock/gmock.h> ${TAMOR_PCH_COMMON}
+      DEPS GTest::gtest GTest::gmock nlohmann_json::nlohmann_json Threads::Threads)
+  endif()
+endfunction()
+
+# tamor_library(<target> [DEPS <targets or pkg imported targets>...] [PCH <headers>...])
+# Builds every .cpp below the calling folder (recursively) into a static library. PCH gives
+# the library a precompiled header of its own (the shared one plus these headers).
 # The repository root is the include root: #include "platform/core/RunLoop.h".
 function(tamor_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;PCH" ${ARGN})
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
@@ -23,6 +59,12 @@ function(tamor_library target)
   target_compile_options(${target} PRIVATE ${TAMOR_WARNINGS})
   target_compile_definitions(${target} PUBLIC TAMOR_RESOURCES_DIR="${TAMOR_RESOURCES_DIR}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  if(TAMOR_PCH AND ARG_PCH)
+    target_compile_options(${target} PRIVATE -pthread)  # see tamor_pch_target
+    target_precompile_headers(${target} PRIVATE ${TAMOR_PCH_COMMON} ${ARG_PCH})
+  elseif(TAMOR_PCH)
+    target_precompile_headers(${target} REUSE_FROM tamor_pch_library)
+  endif()
 endfunction()
 
 # tamor_test(<name> SOURCES <files...> DEPS <targets...> [TIMEOUT seconds] [LABELS ...])
@@ -34,6 +76,9 @@ function(tamor_test name)
   target_compile_options(${name} PRIVATE ${TAMOR_WARNINGS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock tamor_test_main)
+  if(TAMOR_PCH)
+    target_precompile_headers(${name} REUSE_FROM tamor_pch_test)
+  endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)

@@ -54,11 +54,11 @@ void CommentsViewController::pollInfoDidLoaded(const core::Notification& n) {
         poll = answer->poll;
     }
     generatePollView();
-    if (comments.empty() || !table || !currentPost || !pollView) return;
+    if (comments.empty() || !table || !currentPost_ || !pollView) return;
     // The header grows by the block: keep the comments on screen where they were.
-    double rowHeight = std::ceil(isPortrait() ? currentPost->heightPortraitView : currentPost->heightLandscapeView);
-    if (!currentPost->likes || currentPost->likes->count.toInt64() == 0) rowHeight -= 21;
-    rowHeight -= currentPost->attachments && currentPost->attachments->size() == 1 ? 39 : 34;
+    double rowHeight = std::ceil(isPortrait() ? currentPost_->heightPortraitView : currentPost_->heightLandscapeView);
+    if (!currentPost_->likes || currentPost_->likes->count.toInt64() == 0) rowHeight -= 21;
+    rowHeight -= currentPost_->attachments && currentPost_->attachments->size() == 1 ? 39 : 34;
     ui::Point offset = table->contentOffset();
     if (rowHeight < offset.y) {
         offset.y += pollView->frame().size.height + 8;

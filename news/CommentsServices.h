@@ -4,8 +4,8 @@
 // (names below) whose object is the finished request, so that every screen showing the same
 // object hears them; a screen tells its own pages by the request's sender GUID.
 //
-// The data layers implement this when they are in the build; until then the screen uses
-// CommentsServicesOverAPI, which sends the plain service methods.
+// CommentsDataLayers implements it over the data layers; the program installs it at start.
+// With none installed the screen sends nothing.
 #include <memory>
 #include <string>
 
@@ -56,7 +56,9 @@ public:
     virtual void addPollAnswerWithIdAndOwnerIdAndAnswerId(const TamorValue& pollId, const TamorValue& owner,
                                                           const TamorValue& answerId) = 0;
 
-    // The process's implementation; CommentsServicesOverAPI until another is installed.
+    // The process's implementation; until one is installed, one that sends nothing and
+    // answers no request.
     static std::shared_ptr<CommentsServices> shared();
+    static bool isInstalled();
     static void setShared(std::shared_ptr<CommentsServices> services);
 };

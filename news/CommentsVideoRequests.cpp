@@ -123,21 +123,21 @@ void CommentsViewController::videoCommentsDidLoad(const std::shared_ptr<TamorReq
 }
 
 void CommentsViewController::loadVideoLikes() {
-    if (!currentVideo) return;
+    if (!currentVideo_) return;
     auto request = std::make_shared<execute_req>();
-    request->code = videoLikesScript(currentVideo->vid.toInt64(), currentVideo->owner_id.toInt64());
+    request->code = videoLikesScript(currentVideo_->vid.toInt64(), currentVideo_->owner_id.toInt64());
     std::weak_ptr<CommentsViewController> weak = std::static_pointer_cast<CommentsViewController>(self());
     request->setDidFinishBlock([weak](const std::shared_ptr<TamorRequest>& r) {
         auto screen = weak.lock();
         const core::Json& result = scriptResult(r);
         // A refused script says nothing of the likes: keep what is shown.
-        if (!screen || !screen->currentVideo || !result.is_object()) return;
+        if (!screen || !screen->currentVideo_ || !result.is_object()) return;
         auto likes = TamorLikes::initWithDictionary(result);
         if (!likes) return;
         if (likes->user_likes.empty()) likes->user_likes = 0;
         if (likes->count.empty()) likes->count = 0;
         likes->can_like = 1;
-        screen->currentVideo->likes = likes;
+        screen->currentVideo_->likes = likes;
         screen->likesDidUpdated();
         screen->updateVideoHeight();
         screen->reloadTable();
@@ -173,16 +173,16 @@ void CommentsViewController::deleteVideoCommentForCidAndOwner(const TamorValue& 
 }
 
 void CommentsViewController::updateVideoHeight() {
-    if (currentPost || currentPhoto || !currentVideo) return;
+    if (currentPost_ || currentPhoto_ || !currentVideo_) return;
     double width = 472;
     if (!core::Device::isTablet())
         width = core::isLandscape(core::Device::orientation()) ? ui::Screen::mainScreen().bounds().size.height - 18
                                                                : 302;
     double h = 232;
-    if (!currentVideo->title.emptyText()) h += measuredHeight(currentVideo->title.toString(), width) + 12;
-    if (!currentVideo->description.emptyText()) h += measuredHeight(currentVideo->description.toString(), width) + 6;
-    const core::Json& files = currentVideo->files;
+    if (!currentVideo_->title.emptyText()) h += measuredHeight(currentVideo_->title.toString(), width) + 12;
+    if (!currentVideo_->description.emptyText()) h += measuredHeight(currentVideo_->description.toString(), width) + 6;
+    const core::Json& files = currentVideo_->files;
     if (files.is_object() && !files.contains("external") && files.size() >= 2) h += 36;
-    if (currentVideo->likes && currentVideo->likes->count.toInt64() != 0) h += 26;
+    if (currentVideo_->likes && currentVideo_->likes->count.toInt64() != 0) h += 26;
     videoHeight = h;
 }

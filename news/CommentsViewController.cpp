@@ -67,7 +67,7 @@ void CommentsViewController::observeCommonNotifications() {
 
 std::shared_ptr<CommentsViewController> CommentsViewController::initWithPost(const std::shared_ptr<TamorPost>& post) {
     std::shared_ptr<CommentsViewController> screen(new CommentsViewController());
-    screen->currentPost = post;
+    screen->currentPost_ = post;
     screen->observeCommonNotifications();
     screen->observe(commentnotes::kWallCommentsDidLoaded, &CommentsViewController::wallCommentsDidLoaded);
     screen->observe(commentnotes::kWallCommentAdded, &CommentsViewController::wallCommentAdded);
@@ -91,7 +91,7 @@ std::shared_ptr<CommentsViewController> CommentsViewController::initWithPost(con
 std::shared_ptr<CommentsViewController> CommentsViewController::initWithPhoto(
     const std::shared_ptr<TamorPhoto>& photo) {
     std::shared_ptr<CommentsViewController> screen(new CommentsViewController());
-    screen->currentPhoto = photo;
+    screen->currentPhoto_ = photo;
     screen->observeCommonNotifications();
     screen->observe(commentnotes::kPhotosCommentsDidLoaded, &CommentsViewController::photosCommentsDidLoaded);
     screen->observe(commentnotes::kPhotoCommentAdded, &CommentsViewController::wallCommentAdded);
@@ -102,7 +102,7 @@ std::shared_ptr<CommentsViewController> CommentsViewController::initWithPhoto(
 std::shared_ptr<CommentsViewController> CommentsViewController::initWithVideo(
     const std::shared_ptr<TamorVideo>& video) {
     std::shared_ptr<CommentsViewController> screen(new CommentsViewController());
-    screen->currentVideo = video;
+    screen->currentVideo_ = video;
     screen->observeCommonNotifications();
     screen->updateVideoHeight();
     screen->requestCommentsPage(0);
@@ -123,14 +123,14 @@ CommentsViewController::~CommentsViewController() {
 
 void CommentsViewController::requestCommentsPage(int offset) {
     std::shared_ptr<TamorRequest> request;
-    if (currentPost) {
+    if (currentPost_) {
         request = CommentsServices::shared()->loadWallCommentsForPidAndOwnerWithOffsetAndCount(
-            currentPost->id, currentPost->to_id, offset, kPageSize);
-    } else if (currentPhoto) {
+            currentPost_->id, currentPost_->to_id, offset, kPageSize);
+    } else if (currentPhoto_) {
         request = CommentsServices::shared()->loadPhotoCommentsForPidAndOwnerWithOffsetAndCount(
-            currentPhoto->pid, currentPhoto->owner_id, offset, kPageSize);
-    } else if (currentVideo) {
-        request = loadVideoCommentsForVidAndOwnerWithOffsetAndCount(currentVideo->vid, currentVideo->owner_id, offset,
+            currentPhoto_->pid, currentPhoto_->owner_id, offset, kPageSize);
+    } else if (currentVideo_) {
+        request = loadVideoCommentsForVidAndOwnerWithOffsetAndCount(currentVideo_->vid, currentVideo_->owner_id, offset,
                                                                     kPageSize);
     }
     if (!request) return;
@@ -139,13 +139,13 @@ void CommentsViewController::requestCommentsPage(int offset) {
 }
 
 void CommentsViewController::requestLikeCount() {
-    if (currentPost || currentPhoto) {
-        const bool post = currentPost != nullptr;
+    if (currentPost_ || currentPhoto_) {
+        const bool post = currentPost_ != nullptr;
         auto request = CommentsServices::shared()->loadLikesForIdAndOwnerAndTypeWithOffsetAndCountFriendsOnly(
-            post ? currentPost->id : currentPhoto->pid, post ? currentPost->to_id : currentPhoto->owner_id,
+            post ? currentPost_->id : currentPhoto_->pid, post ? currentPost_->to_id : currentPhoto_->owner_id,
             post ? "post" : "photo", 0, 1, false);
         if (request) TamorAPIController::Instance()->bindRequestToGuid(request, guid);
-    } else if (currentVideo) {
+    } else if (currentVideo_) {
         loadVideoLikes();
     }
 }
@@ -208,10 +208,10 @@ void CommentsViewController::mergeCommentsPage(std::int64_t offset, const TamorV
         comments.clear();
         commentCids.clear();
         totalCommentsCount = count ? count->toInt() : 0;
-        if (currentPost) {
-            if (!currentPost->comments) currentPost->comments = std::make_shared<TamorComments>();
-            currentPost->comments->count = totalCommentsCount;
-            if (auto d = delegate.lock()) d->postCommentCountDidChanged(currentPost);
+        if (currentPost_) {
+            if (!currentPost_->comments) currentPost_->comments = std::make_shared<TamorComments>();
+            currentPost_->comments->count = totalCommentsCount;
+            if (auto d = delegate.lock()) d->postCommentCountDidChanged(currentPost_);
         }
     }
 
@@ -234,14 +234,14 @@ void CommentsViewController::mergeCommentsPage(std::int64_t offset, const TamorV
     reloadTable();
     if (!table) return;
     placePullToRefreshView();
-    pullToRefreshView->setStatus(CommentsPullView::Finishing);
+    pullToRefreshView->setStatus(PullToRefreshView::StatusLoadingToo);
     std::weak_ptr<CommentsViewController> weak = std::static_pointer_cast<CommentsViewController>(self());
     ui::View::animateWithDurationAnimationsCompletion(
         kRefreshAnimationDuration, [this] { table->setContentInset(ui::EdgeInsets{0, 0, 0, 0}); },
         [weak](bool) {
             auto screen = weak.lock();
             if (!screen || !screen->pullToRefreshView) return;
-            screen->pullToRefreshView->setStatus(CommentsPullView::Pull);
+            screen->pullToRefreshView->setStatus(PullToRefreshView::StatusPull);
             screen->pullToRefreshView->setUpdateTime(screen->commentsUpdateTime);
         });
 
@@ -276,8 +276,8 @@ bool CommentsViewController::pulledPastEnd() const {
 }
 
 void CommentsViewController::scrollViewDidScroll(ui::ScrollView&) {
-    if (!pullToRefreshView || pullToRefreshView->currentStatus() == CommentsPullView::Loading) return;
-    pullToRefreshView->setStatus(pulledPastEnd() ? CommentsPullView::Release : CommentsPullView::Pull);
+    if (!pullToRefreshView || pullToRefreshView->currentStatus() == PullToRefreshView::StatusLoading) return;
+    pullToRefreshView->setStatus(pulledPastEnd() ? PullToRefreshView::StatusRelease : PullToRefreshView::StatusPull);
 }
 
 void CommentsViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
@@ -285,17 +285,17 @@ void CommentsViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
 }
 
 void CommentsViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView&, bool) {
-    if (!pullToRefreshView || pullToRefreshView->currentStatus() == CommentsPullView::Loading) return;
+    if (!pullToRefreshView || pullToRefreshView->currentStatus() == PullToRefreshView::StatusLoading) return;
     if (pulledPastEnd()) refreshByPullingUp();
 }
 
 void CommentsViewController::refreshByPullingUp() {
-    const double pull = CommentsPullView::kHeight;
+    const double pull = PullToRefreshView::kLoadingInset;
     const bool tall = table->contentSize().height > table->bounds().size.height;
     ui::View::animateWithDurationAnimations(kRefreshAnimationDuration, [this, tall, pull] {
         table->setContentInset(ui::EdgeInsets{tall ? 0 : -pull, 0, pull, 0});
     });
-    pullToRefreshView->setStatus(CommentsPullView::Loading);
+    pullToRefreshView->setStatus(PullToRefreshView::StatusLoading);
     requestCommentsPage(0);
     requestLikeCount();
     loading = true;
@@ -311,12 +311,12 @@ void CommentsViewController::likeListDidLoaded(const core::Notification& n) {
     const std::string type = request->type.asString();
     const std::int64_t owner = request->owner_id.asInt64(), item = request->item_id.asInt64();
     std::shared_ptr<TamorLikes>* likes = nullptr;
-    if (currentPost) {
-        if (type == "post" && owner == currentPost->to_id.toInt64() && item == currentPost->id.toInt64())
-            likes = &currentPost->likes;
-    } else if (currentPhoto) {
-        if (type == "photo" && owner == currentPhoto->owner_id.toInt64() && item == currentPhoto->pid.toInt64())
-            likes = &currentPhoto->likes;
+    if (currentPost_) {
+        if (type == "post" && owner == currentPost_->to_id.toInt64() && item == currentPost_->id.toInt64())
+            likes = &currentPost_->likes;
+    } else if (currentPhoto_) {
+        if (type == "photo" && owner == currentPhoto_->owner_id.toInt64() && item == currentPhoto_->pid.toInt64())
+            likes = &currentPhoto_->likes;
     }
     if (!likes) return;
     // A failed request says nothing of the count: keep the one shown.
@@ -335,17 +335,17 @@ void CommentsViewController::wallCommentAdded(const core::Notification& n) {
 }
 
 void CommentsViewController::userBecomeOnline(const core::Notification&) {
-    if (currentPost || currentPhoto) reloadTable();
+    if (currentPost_ || currentPhoto_) reloadTable();
 }
 
 void CommentsViewController::userBecomeOffline(const core::Notification&) {
-    if (currentPost || currentPhoto) reloadTable();
+    if (currentPost_ || currentPhoto_) reloadTable();
 }
 
 void CommentsViewController::likeButtonPressed() {
-    std::shared_ptr<TamorLikes>* slot = currentPost ? &currentPost->likes
-                                       : currentPhoto ? &currentPhoto->likes
-                                       : currentVideo ? &currentVideo->likes
+    std::shared_ptr<TamorLikes>* slot = currentPost_ ? &currentPost_->likes
+                                       : currentPhoto_ ? &currentPhoto_->likes
+                                       : currentVideo_ ? &currentVideo_->likes
                                                       : nullptr;
     if (!slot) return;
     if (!*slot) *slot = std::make_shared<TamorLikes>();
@@ -354,24 +354,24 @@ void CommentsViewController::likeButtonPressed() {
     likes.user_likes = unlike ? 0 : 1;
     likes.count = likes.count.toInt64() + (unlike ? -1 : 1);
     auto services = CommentsServices::shared();
-    if (currentPost) {
+    if (currentPost_) {
         if (unlike) {
-            services->deleteWallLikeForPidAndOwner(currentPost->id, currentPost->to_id);
+            services->deleteWallLikeForPidAndOwner(currentPost_->id, currentPost_->to_id);
             likes.can_publish = 1;
             // One's own post, or a repost of one's own, cannot be reposted.
             const std::int64_t me = core::jsonToInt64(TamorAPIController::Instance()->user_id);
-            const bool mine = currentPost->to_id.toInt64() == me || currentPost->from_id.toInt64() == me ||
-                              (!currentPost->cpy_owner_id.empty() && currentPost->cpy_owner_id.toInt64() == me);
+            const bool mine = currentPost_->to_id.toInt64() == me || currentPost_->from_id.toInt64() == me ||
+                              (!currentPost_->cpy_owner_id.empty() && currentPost_->cpy_owner_id.toInt64() == me);
             if (RepostButton && !mine) RepostButton->setEnabled(true);
         } else {
-            services->addWallLikeForPidAndOwner(currentPost->id, currentPost->to_id);
+            services->addWallLikeForPidAndOwner(currentPost_->id, currentPost_->to_id);
         }
-        if (auto d = delegate.lock()) d->postLikeCountDidChanged(currentPost);
+        if (auto d = delegate.lock()) d->postLikeCountDidChanged(currentPost_);
     } else {
-        const bool photo = currentPhoto != nullptr;
-        const TamorValue& item = photo ? currentPhoto->pid : currentVideo->vid;
-        const TamorValue& owner = photo ? currentPhoto->owner_id : currentVideo->owner_id;
-        const TamorValue& key = photo ? currentPhoto->access_key : currentVideo->access_key;
+        const bool photo = currentPhoto_ != nullptr;
+        const TamorValue& item = photo ? currentPhoto_->pid : currentVideo_->vid;
+        const TamorValue& owner = photo ? currentPhoto_->owner_id : currentVideo_->owner_id;
+        const TamorValue& key = photo ? currentPhoto_->access_key : currentVideo_->access_key;
         const char* type = photo ? "photo" : "video";
         if (unlike)
             services->deleteObjectLikeForIdAndOwnerAndTypeAndAccessKey(item, owner, type, key);
@@ -389,19 +389,19 @@ void CommentsViewController::likesDidUpdated() {
     auto likeImage = [](const std::shared_ptr<TamorLikes>& likes) {
         return gfx::Image::named(likes && likes->user_likes.toInt64() != 0 ? "WallPost_dislike" : "WallPost_like");
     };
-    if (currentPost) {
+    if (currentPost_) {
         setTitle(core::Strings::localized("Post"));
-        if (LikeButton) LikeButton->setImageForState(likeImage(currentPost->likes), ui::ControlStateNormal);
+        if (LikeButton) LikeButton->setImageForState(likeImage(currentPost_->likes), ui::ControlStateNormal);
         if (NewMessageButton)
-            NewMessageButton->setEnabled(currentPost->comments && currentPost->comments->can_post.toInt64() != 0);
+            NewMessageButton->setEnabled(currentPost_->comments && currentPost_->comments->can_post.toInt64() != 0);
         return;
     }
     std::shared_ptr<TamorLikes> likes;
-    if (currentPhoto) {
+    if (currentPhoto_) {
         setTitle(core::Strings::localized("photo"));
-        likes = currentPhoto->likes;
-    } else if (currentVideo) {
-        likes = currentVideo->likes;
+        likes = currentPhoto_->likes;
+    } else if (currentVideo_) {
+        likes = currentVideo_->likes;
     } else {
         return;
     }
@@ -413,7 +413,7 @@ void CommentsViewController::likesDidUpdated() {
 // --- View and table
 
 void CommentsViewController::loadView() {
-    ui::ViewController::loadView();
+    CContainerViewController::loadView();
     auto root = view();
     const ui::Rect bounds = root->bounds();
     table = std::make_shared<ui::TableView>(bounds);
@@ -422,7 +422,8 @@ void CommentsViewController::loadView() {
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
     root->addSubview(table);
-    pullToRefreshView = std::make_shared<CommentsPullView>();
+    pullToRefreshView = PullToRefreshView::initWithType(PullToRefreshView::TypeUp);
+    pullToRefreshView->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     table->addSubview(pullToRefreshView);
     std::weak_ptr<CommentsViewController> weak = me;
     LikeButton = std::make_shared<ui::Button>();
@@ -434,7 +435,7 @@ void CommentsViewController::loadView() {
     NewMessageButton = std::make_shared<ui::Button>();
     RepostButton = std::make_shared<ui::Button>();
     placePullToRefreshView();
-    if (loading) pullToRefreshView->setStatus(CommentsPullView::Loading);
+    if (loading) pullToRefreshView->setStatus(PullToRefreshView::StatusLoading);
     likesDidUpdated();
 }
 
@@ -442,7 +443,7 @@ void CommentsViewController::placePullToRefreshView() {
     if (!table || !pullToRefreshView) return;
     const double width = table->bounds().size.width;
     const double y = std::max(table->contentSize().height, table->bounds().size.height);
-    pullToRefreshView->setFrame(ui::Rect{0, y, width, CommentsPullView::kHeight});
+    pullToRefreshView->setFrame(ui::Rect{0, y, width, PullToRefreshView::kLoadingInset});
 }
 
 void CommentsViewController::reloadTable() {
@@ -466,16 +467,16 @@ int CommentsViewController::tableViewNumberOfRowsInSection(ui::TableView&, int s
 }
 
 double CommentsViewController::objectRowHeight() {
-    if (currentPost) {
-        double h = std::ceil(isPortrait() ? currentPost->heightPortraitView : currentPost->heightLandscapeView);
-        if (!currentPost->likes || currentPost->likes->count.toInt64() == 0) h -= 21;
-        if (poll) h -= currentPost->attachments && currentPost->attachments->size() == 1 ? 39 : 34;
+    if (currentPost_) {
+        double h = std::ceil(isPortrait() ? currentPost_->heightPortraitView : currentPost_->heightLandscapeView);
+        if (!currentPost_->likes || currentPost_->likes->count.toInt64() == 0) h -= 21;
+        if (poll) h -= currentPost_->attachments && currentPost_->attachments->size() == 1 ? 39 : 34;
         if (pollView) h += pollView->frame().size.height + 8;
         return h;
     }
-    if (currentPhoto) {
+    if (currentPhoto_) {
         double h = pagingRowPresent() ? 139 : 138;
-        if (!currentPhoto->likes || currentPhoto->likes->count.toInt64() == 0) h -= 18;
+        if (!currentPhoto_->likes || currentPhoto_->likes->count.toInt64() == 0) h -= 18;
         return h;
     }
     return videoHeight;

@@ -2,7 +2,7 @@
 // The screen of one commented object (a wall post, a photo or a video) with its comment
 // thread. It loads the newest page of comments, pages back through older ones, refreshes when
 // pulled up past the last row, keeps the object's like count current and, for a post with a
-// poll, shows the poll. Exactly one of currentPost, currentPhoto and currentVideo is set; it
+// poll, shows the poll. Exactly one of currentPost(), currentPhoto() and currentVideo() is set; it
 // decides the object kind everywhere (tested in that order).
 //
 // Every request the screen sends is bound to its GUID and cancelled when it goes away. Main
@@ -19,7 +19,6 @@
 #include "SDK/model/TamorPoll.h"
 #include "SDK/model/TamorPost.h"
 #include "SDK/model/TamorVideo.h"
-#include "news/CommentsPullView.h"
 #include "news/CommentsViewControllerDelegate.h"
 #include "platform/core/Device.h"
 #include "platform/core/NotificationCenter.h"
@@ -27,11 +26,15 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "shell/CContainerViewController.h"
+#include "shell/ScreenRoles.h"
+#include "views/PullToRefreshView.h"
 
 class TamorRequest;
 class execute_req;
 
-class CommentsViewController : public ui::ViewController,
+class CommentsViewController : public CContainerViewController,
+                               public CommentsScreen,
                                public ui::TableViewDataSource,
                                public ui::TableViewDelegate {
 public:
@@ -44,10 +47,10 @@ public:
     static std::shared_ptr<CommentsViewController> initWithVideo(const std::shared_ptr<TamorVideo>& video);
     ~CommentsViewController() override;
 
-    // --- The object and its comments
-    std::shared_ptr<TamorPost> currentPost;
-    std::shared_ptr<TamorPhoto> currentPhoto;
-    std::shared_ptr<TamorVideo> currentVideo;
+    // --- The object and its comments (the shell finds an open screen by its object)
+    std::shared_ptr<TamorPost> currentPost() const override { return currentPost_; }
+    std::shared_ptr<TamorPhoto> currentPhoto() const override { return currentPhoto_; }
+    std::shared_ptr<TamorVideo> currentVideo() const override { return currentVideo_; }
     std::shared_ptr<TamorPoll> poll;
     // Newest first, as the service pages them; the table shows them oldest at the top.
     std::vector<std::shared_ptr<TamorComment>> comments;
@@ -80,7 +83,7 @@ public:
 
     // --- Views
     std::shared_ptr<ui::TableView> table;
-    std::shared_ptr<CommentsPullView> pullToRefreshView;
+    std::shared_ptr<PullToRefreshView> pullToRefreshView;
     std::shared_ptr<ui::Button> LikeButton;
     std::shared_ptr<ui::Button> NewMessageButton;
     std::shared_ptr<ui::Button> RepostButton;
@@ -165,4 +168,8 @@ private:
     void requestLikeCount();
     void videoCommentsDidLoad(const std::shared_ptr<TamorRequest>& request, const std::shared_ptr<TamorRequest>& carrier);
     double objectRowHeight();
+
+    std::shared_ptr<TamorPost> currentPost_;
+    std::shared_ptr<TamorPhoto> currentPhoto_;
+    std::shared_ptr<TamorVideo> currentVideo_;
 };

@@ -11,6 +11,7 @@
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationState.h"
 #include "shell/BufferedNavigationController.h"
 #include "shell/LoginAction.h"
 #include "shell/MainViewController.h"
@@ -82,9 +83,11 @@ std::shared_ptr<ui::ViewController> AppDelegate::makeLoginScreen() {
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(const core::Json& launchOptions) {
     auto& application = ui::Application::sharedApplication();
+    ui::ApplicationState::beginGeneratingDeviceOrientationNotifications();
     application.setStatusBarHidden(false);
     TamorNetworkActivityIndicatorManager::sharedManager().setEnabled(true);
     window();
+    ui::ApplicationState::setStatusBarStyle(ui::StatusBarStyle::BlackOpaque);
     const std::int32_t dialog = launchDialog(launchOptions);
 
     switch (launchRoot()) {
@@ -189,8 +192,11 @@ void AppDelegate::writeFirstRunDefaults() {
 }
 
 void AppDelegate::alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int buttonIndex) {
+    // "Yes" keeps caching on; "No" asks the player to play from the network. An alert closed
+    // without either answer leaves the setting absent, which keeps caching on.
+    const bool yes = buttonIndex == alert.firstOtherButtonIndex();
+    if (!yes && buttonIndex != alert.cancelButtonIndex()) return;
     auto defaults = core::UserDefaults::standard();
-    // "Yes" keeps caching on; "No" asks the player to play from the network.
-    defaults->setBool("CacheAudio", buttonIndex != alert.firstOtherButtonIndex());
+    defaults->setBool("CacheAudio", !yes);
     defaults->synchronize();
 }

@@ -5,6 +5,15 @@
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 
+namespace {
+
+// Everything the client uses of the member's account.
+constexpr const char* kScope =
+    "notify,friends,photos,audio,video,docs,notes,wall,groups,messages,notifications,activity,status,pages,stats,"
+    "nohttps";
+
+}  // namespace
+
 std::shared_ptr<TamorRequest> LoginAction::signIn(const std::string& username, const std::string& password,
                                                   Completion completion) {
     auto api = TamorAPIController::Instance();
@@ -14,6 +23,7 @@ std::shared_ptr<TamorRequest> LoginAction::signIn(const std::string& username, c
     req->password = password;
     req->client_id = api->config().clientId(tablet);
     req->client_secret = api->config().clientSecret(tablet);
+    req->scope = kScope;
     auto done = std::make_shared<Completion>(std::move(completion));
     req->setDidFinishBlock([done](const std::shared_ptr<TamorRequest>& r) {
         Result result;

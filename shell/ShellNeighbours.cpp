@@ -49,4 +49,16 @@ void ShellNeighbours::cleanUp(Store store) {
     if (it != installed().cleanUps.end() && it->second) it->second();
 }
 
+bool ShellNeighbours::hasTabFactory(Tab tab) {
+    auto it = installed().tabs.find(tab);
+    return it != installed().tabs.end() && it->second;
+}
+
+bool ShellNeighbours::hasChatScreenFactory() { return static_cast<bool>(installed().chat); }
+
+bool ShellNeighbours::hasCleanUp(Store store) {
+    auto it = installed().cleanUps.find(store);
+    return it != installed().cleanUps.end() && it->second;
+}
+
 void ShellNeighbours::reset() { installed() = Installed{}; }

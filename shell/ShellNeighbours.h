@@ -48,6 +48,11 @@ public:
     // Runs the store's reset when one is installed.
     static void cleanUp(Store store);
 
+    // Whether each part is installed (the program's start-up reports the empty ones).
+    static bool hasTabFactory(Tab tab);
+    static bool hasChatScreenFactory();
+    static bool hasCleanUp(Store store);
+
     // Forgets everything installed (tests).
     static void reset();
 };

@@ -75,10 +75,12 @@ void writeToDisk(const std::string& path, const std::optional<std::string>& data
 }  // namespace
 
 std::shared_ptr<TamorImageLoader> TamorImageLoader::Instance() {
+    // Never destroyed: screens held by the roots' statics cancel their loads from their
+    // destructors at exit, after function-local statics like this one would be gone.
     static core::OnceFlag once;
-    static std::shared_ptr<TamorImageLoader> instance;
-    core::once(once, [] { instance = std::make_shared<TamorImageLoader>(core::Paths::caches() + "/ImageCache"); });
-    return instance;
+    static auto* instance = new std::shared_ptr<TamorImageLoader>();
+    core::once(once, [] { *instance = std::make_shared<TamorImageLoader>(core::Paths::caches() + "/ImageCache"); });
+    return *instance;
 }
 
 TamorImageLoader::TamorImageLoader(std::string diskCachePath) : diskCachePath_(std::move(diskCachePath)) {

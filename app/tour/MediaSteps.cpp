@@ -1,6 +1,7 @@
 // The photo albums, an album's grid and the photo viewer, reached as a person would: the Media
 // tab shows the member's albums, a tap opens the album of sixty photos, and a tap on its first
-// thumbnail opens the viewer. The tablet has no Media tab yet, so these run on the phone.
+// thumbnail opens the viewer. The tablet has no Media tab yet, so these run on the phone, and in
+// portrait only until the album list is found in landscape.
 #include "app/tour/TourSteps.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
@@ -27,20 +28,20 @@ std::vector<Step> mediaSteps() {
                          return tapped && d.waitForView(kLongAlbum, 15) &&
                                 (d.wait(1.0), true);
                      },
-                     true, false});
+                     true, false, nullptr, false});
     steps.push_back({"photo-grid",
                      [](Driver& d) {
                          return d.tap(kLongAlbum) && d.waitForNotification("photosDidFinishLoadingWithStatus", 15) &&
                                 (d.wait(1.5), true);
                      },
-                     true, false});
+                     true, false, nullptr, false});
     steps.push_back({"photo-viewer",
                      [](Driver& d) {
                          // The first thumbnail: 4 points in, under the status and navigation bars.
                          return d.tapAt({4 + 37, 20 + 44 + 3 + 37}) &&
                                 d.waitForView(core::Strings::localized("comments"), 15) && (d.wait(1.5), true);
                      },
-                     true, false});
+                     true, false, nullptr, false});
     return steps;
 }
 

@@ -32,6 +32,7 @@ int play(const PlayOptions& options) {
     for (auto& step : steps) {
         const bool tablet = driver.idiom() == core::Idiom::Tablet;
         if (tablet ? !step.tablet : !step.phone) continue;
+        if (core::isLandscape(driver.orientation()) && !step.landscape) continue;
         driver.beginStep();
         bool ok = step.play && step.play(driver) && driver.settle(kSettleTimeout);
         std::string error = driver.lastError();

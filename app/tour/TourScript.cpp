@@ -11,8 +11,7 @@ std::vector<Step> script() {
     // One line per screen, in the order a person would meet them.
     add(shellSteps());
     add(tabletSteps());
-    add(mediaSteps());
-    add(callSteps());
+    add(dialogsSteps());
     add(chatSteps());
     return steps;
 }

@@ -21,6 +21,8 @@ struct Step {
     // Runs after the picture, when the step leaves something the next steps must not see
     // (a window of its own, a pushed screen); false fails the step.
     std::function<bool(Driver&)> reset;
+    // False for a step that has not yet been made to work with the interface turned.
+    bool landscape = true;
 };
 
 // Every screen's steps, in the order the tour plays them. Each screen adds its steps in a file

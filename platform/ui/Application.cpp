@@ -5,6 +5,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Url.h"
+#include "platform/ui/ApplicationState.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
@@ -100,7 +101,8 @@ void Application::setStatusBarOrientationAnimated(core::Orientation o, bool) {
 std::shared_ptr<View> Application::keyboardView() const { return Keyboard::shared().keyboardView(); }
 
 void Application::rotateToOrientation(core::Orientation o) {
-    core::NotificationCenter::defaultCenter().postValue(kDeviceOrientationDidChangeNotification, orientationValue(o));
+    if (ApplicationState::isGeneratingDeviceOrientationNotifications())
+        core::NotificationCenter::defaultCenter().postValue(kDeviceOrientationDidChangeNotification, orientationValue(o));
     core::Orientation old = statusBarOrientation();
     if (o == old) return;
     auto key = keyWindow();
@@ -141,6 +143,7 @@ void Application::resetForTesting() {
     idleTimerDisabled_ = false;
     Keyboard::shared().resetForTesting();
     Pasteboard::generalPasteboard().resetForTesting();
+    ApplicationState::resetForTesting();
 }
 
 }  // namespace ui

@@ -13,6 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DesktopClipboard.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenTouches.h"
 #include "platform/ui/TypeText.h"
@@ -208,8 +210,11 @@ struct DesktopHost::Impl {
     }
 };
 
-DesktopHost::DesktopHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-DesktopHost::~DesktopHost() = default;
+DesktopHost::DesktopHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    // Copy and paste reach other programs while the window is open.
+    Pasteboard::generalPasteboard().setBackend(std::make_shared<DesktopClipboard>());
+}
+DesktopHost::~DesktopHost() { Pasteboard::generalPasteboard().setBackend(nullptr); }
 
 bool DesktopHost::displayAvailable() {
     const char* x = std::getenv("DISPLAY");

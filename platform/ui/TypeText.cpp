@@ -1,30 +1,30 @@
 #include "platform/ui/TypeText.h"
 
-#include <memory>
-
-#include "platform/ui/TextInput.h"
+#include "platform/ui/Keyboard.h"
 
 namespace ui {
 
+// Desktop keys go through the keyboard's own entry points, the same ones its on-screen keys use,
+// so a text input sees one kind of typing whichever keyboard it came from.
 bool typeIntoFirstResponder(const std::string& text) {
-    auto input = std::dynamic_pointer_cast<TextInput>(View::firstResponder());
-    if (!input) return false;
+    if (!Keyboard::focusedInput()) return false;
+    auto& keyboard = Keyboard::shared();
     std::string run;
+    bool ok = true;
     auto flush = [&] {
-        if (!run.empty()) input->insertText(run);
+        if (!run.empty()) ok = keyboard.insertText(run) && ok;
         run.clear();
     };
     for (char c : text) {
         if (c == '\n' || c == '\b') {
             flush();
-            if (c == '\n') input->returnKey();
-            else input->deleteBackward();
+            ok = (c == '\n' ? keyboard.returnKey() : keyboard.deleteBackward()) && ok;
         } else {
             run += c;
         }
     }
     flush();
-    return true;
+    return ok;
 }
 
 }  // namespace ui

@@ -144,9 +144,11 @@ def make_media(members):
                        "src_small": img(seed, 75, 75), "src": img(seed, 130, int(130 * h / w)),
                        "src_big": img(seed, 604, int(604 * h / w)), "src_xbig": img(seed, 807, int(807 * h / w)),
                        "width": w, "height": h, "text": ""})
-    tracks = [("Кино", "Группа крови", 286), ("Земфира", "Искала", 254), ("The Beatles", "Let It Be", 243),
-              ("Queen", "Bohemian Rhapsody", 355), ("Сплин", "Выхода нет", 233), ("Coldplay", "Yellow", 269),
-              ("Би-2", "Полковнику никто не пишет", 292), ("Adele", "Hello", 295)]
+    # Invented bands and songs only.
+    tracks = [("Тихий Причал", "Ветер над крышами", 286), ("Лиса Арина", "Искры в ладонях", 254),
+              ("Lantern Folk Union", "Quiet Harbour", 243), ("Velvet Orbit", "Glass Lanterns", 355),
+              ("Северный Мост", "Дорога домой", 233), ("Morning Tram", "Saffron Sky", 269),
+              ("Сад Камней", "Письма без адреса", 292), ("Nora Vale", "Open Windows", 295)]
     for i, (artist, title, duration) in enumerate(tracks):
         aid = 789000 + i + 1
         audio.append({"aid": aid, "owner_id": random.choice(members)["uid"], "artist": artist, "title": title,
@@ -355,11 +357,12 @@ def make_communities(members, photos, audio, videos, docs):
     audio_albums = [{"album_id": 501, "owner_id": demo, "title": "В дорогу"},
                     {"album_id": 502, "owner_id": demo, "title": "Chill"}]
     lyrics = []
-    extra = [("ДДТ", "Что такое осень", 301), ("Radiohead", "Karma Police", 264), ("Мумий Тролль", "Владивосток 2000", 160),
-             ("Daft Punk", "Get Lucky", 248), ("Ленинград", "Лабутены", 213), ("Arctic Monkeys", "Do I Wanna Know?", 272),
-             ("Noize MC", "Вселенная бесконечна?", 246), ("Florence + The Machine", "Dog Days Are Over", 252),
-             ("Агата Кристи", "Как на войне", 224), ("Muse", "Uprising", 305), ("Nirvana", "Come As You Are", 219),
-             ("Звери", "Районы-кварталы", 203)]
+    extra = [("Тихий Причал", "Осенний трамвай", 301), ("Velvet Orbit", "Paper Satellites", 264),
+             ("Медный Кит", "Берег 2000", 160), ("Morning Tram", "Neon Allotment", 248),
+             ("Сад Камней", "Каблуки и лужи", 213), ("Harbour Lights Society", "Do You Hear the Rain?", 272),
+             ("Лиса Арина", "Звёзды считают нас?", 246), ("Nora Vale", "Summer Static", 252),
+             ("Северный Мост", "Как в кино", 224), ("Velvet Orbit", "Slow Engines", 305),
+             ("Lantern Folk Union", "Come By the River", 219), ("Медный Кит", "Дворы-переулки", 203)]
     for i, (artist, title, duration) in enumerate(extra):
         aid = 789100 + i + 1
         track = {"aid": aid, "owner_id": demo if i < 9 else rng.choice(others), "artist": artist, "title": title,

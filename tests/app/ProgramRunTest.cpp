@@ -2,40 +2,75 @@
 // simulator, starts the messaging engine and reports the dialogs it loaded.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
 #include "platform/media/SoundDevice.h"
 #include "platform/media/WavDecoder.h"
 #include "storage/SQDB.h"
+#include "tests/app/SeamsNotBuilt.h"
 #include "tests/calls/support/Tone.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-std::string runTamor(const std::string& args) {
+// Runs tamor with args and returns what it logged. The run ends when every line of `until`
+// has appeared (the program is stopped as Ctrl-C would), or after a minute at the latest, so a
+// slow machine makes the run longer, never the test fail. With no lines to wait for, the
+// program ends by itself (args then name its --run-for).
+std::string runTamor(const std::string& args, const std::vector<std::string>& until = {}) {
     const char* binaryDir = std::getenv("TAMOR_BINARY_DIR");
     if (!binaryDir) return {};
-    std::string command = "'" + std::string(binaryDir) + "/app/tamor' " + args + " 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        pclose(pipe);
+    std::string command = "exec '" + std::string(binaryDir) + "/app/tamor' --run-for 60 " + args + " 2>&1";
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
+    close(fds[1]);
+    std::string output;
+    bool stopped = false;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) != 0) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        output.append(buffer, static_cast<size_t>(n));
+        if (!stopped && !until.empty() && std::all_of(until.begin(), until.end(),
+                                    [&](const std::string& line) { return output.find(line) != std::string::npos; })) {
+            kill(pid, SIGTERM);
+            stopped = true;
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
     return output;
 }
 
 TEST(ProgramRun, SignedInSessionStartsTheEngine) {
     ASSERT_TRUE(std::getenv("TAMOR_BINARY_DIR"));
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8");
+    std::string out = runTamor("--data-dir '" + data.str() + "'", {"dialogs loaded: ", "groups: ", "news: "});
     const std::string marker = "dialogs loaded: ";
     auto at = out.find(marker);
     ASSERT_NE(at, std::string::npos) << out;
@@ -50,6 +85,12 @@ TEST(ProgramRun, SignedInSessionStartsTheEngine) {
     EXPECT_NE(out.find("groups: 5\n"), std::string::npos) << out;
     EXPECT_NE(out.find("news: 20 items\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("news: ", out.find("news: ") + 1), std::string::npos) << out;
+    // The start-up names each seam it left empty; only those not built may be.
+    const std::string empty = "seam empty: ";
+    for (auto at = out.find(empty); at != std::string::npos; at = out.find(empty, at + 1)) {
+        std::string name = out.substr(at + empty.size(), out.find('\n', at) - at - empty.size());
+        EXPECT_TRUE(apptest::seamsNotBuilt().count(name)) << "seam empty: " << name;
+    }
 }
 
 // Every thread is stopped before main returns; the member's files are the owner's only; and
@@ -66,9 +107,13 @@ TEST(ProgramRun, ExitsCleanlyKeepsItsFilesPrivateAndLogoutEmptiesTheCache) {
     };
     EXPECT_EQ(modeOf(dir), 0700);
     EXPECT_EQ(modeOf(dir + "/Documents"), 0700);
-    if (modeOf(dir + "/Caches") != -1) EXPECT_EQ(modeOf(dir + "/Caches"), 0700);
+    if (modeOf(dir + "/Caches") != -1) {
+        EXPECT_EQ(modeOf(dir + "/Caches"), 0700);
+    }
     EXPECT_EQ(modeOf(dir + "/Documents/database3.bd"), 0600);
-    if (modeOf(dir + "/Documents/settings.json") != -1) EXPECT_EQ(modeOf(dir + "/Documents/settings.json"), 0600);
+    if (modeOf(dir + "/Documents/settings.json") != -1) {
+        EXPECT_EQ(modeOf(dir + "/Documents/settings.json"), 0600);
+    }
     {
         // A message of the member's, as a history load leaves it.
         SQDB db(dir + "/Documents");
@@ -80,7 +125,8 @@ TEST(ProgramRun, ExitsCleanlyKeepsItsFilesPrivateAndLogoutEmptiesTheCache) {
         if (db.open("database3.bd") == SQDB::kOpenFailed) return -1;
         return db.getIntEntry("SELECT COUNT(*) FROM messages");
     };
-    ASSERT_EQ(messages(), 1);
+    // The run itself may have cached history pages too; at least ours is there.
+    ASSERT_GE(messages(), 1);
 
     out = runTamor("--data-dir '" + dir + "' --logout --run-for 1");
     EXPECT_NE(out.find("the cache are removed"), std::string::npos) << out;
@@ -89,15 +135,15 @@ TEST(ProgramRun, ExitsCleanlyKeepsItsFilesPrivateAndLogoutEmptiesTheCache) {
 
 TEST(ProgramRun, AvatarComesFromTheNetworkThenFromTheDiskCache) {
     testsupport::TempDir data;
-    std::string first = runTamor("--data-dir '" + data.str() + "' --run-for 8");
+    std::string first = runTamor("--data-dir '" + data.str() + "'", {"avatar: "});
     EXPECT_NE(first.find("avatar: 98 x 98 from network"), std::string::npos) << first;
-    std::string second = runTamor("--data-dir '" + data.str() + "' --run-for 8");
+    std::string second = runTamor("--data-dir '" + data.str() + "'", {"avatar: "});
     EXPECT_NE(second.find("avatar: 98 x 98 from disk"), std::string::npos) << second;
 }
 
 TEST(ProgramRun, SendOptionSendsOnceSignedIn) {
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --send '2:hello from the command line'");
+    std::string out = runTamor("--data-dir '" + data.str() + "' --send '2:hello from the command line'", {"message to member 2 "});
     EXPECT_NE(out.find("message to member 2 sent: id "), std::string::npos) << out;
 }
 
@@ -106,7 +152,8 @@ TEST(ProgramRun, SendOptionSendsOnceSignedIn) {
 TEST(ProgramRun, CallOptionPlacesACallAndLogsItsStates) {
     testsupport::TempDir data;
     std::string out =
-        runTamor("--data-dir '" + data.str() + "' --run-for 8 --call 2 --media-server rtmp://127.0.0.1:1/voip");
+        runTamor("--data-dir '" + data.str() + "' --call 2 --media-server rtmp://127.0.0.1:1/voip",
+                 {"call state: callDidDeclined"});
     for (const char* line : {"call: calling member 2", ": placed", ": connecting to rtmp://127.0.0.1:1/voip",
                              "the media server could not be reached", ": hung up", "call state: callDidDeclined"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
@@ -120,8 +167,9 @@ TEST(ProgramRun, CallCarriesSoundAndPictureBothWaysThroughTheSimulator) {
     const std::string in = data.str() + "/tone.wav", out = data.str() + "/heard.wav";
     const auto tone = callstest::tone(1000, 16000, 16000 * 2);
     ASSERT_TRUE(media::writeWavFile(in, 16000, tone.data(), tone.size()));
-    std::string log = runTamor("--data-dir '" + data.str() + "' --run-for 16 --play-audio 789103 --call 2 --call-seconds 4" +
-                               " --call-audio-in '" + in + "' --call-audio-out '" + out + "'");
+    std::string log = runTamor("--data-dir '" + data.str() + "' --play-audio 789103 --call 2 --call-seconds 4" +
+                                   " --call-audio-in '" + in + "' --call-audio-out '" + out + "'",
+                               {"music plays again after the call"});
     for (const char* line : {"call: calling member 2", "call relay on rtmp://127.0.0.1:", ": connected",
                              "call state: callDidAccepted", "music paused for a call", "call: hanging up after 4 s",
                              ": hung up", "music plays again after the call"})
@@ -153,16 +201,16 @@ TEST(ProgramRun, CallCarriesSoundAndPictureBothWaysThroughTheSimulator) {
 
 TEST(ProgramRun, CommentsOptionLoadsThePostsFirstPage) {
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --comments 1_7");
+    std::string out = runTamor("--data-dir '" + data.str() + "' --comments 1_7", {"comments: "});
     EXPECT_NE(out.find("comments: 11 of 11"), std::string::npos) << out;
 }
 
 TEST(ProgramRun, PlayAudioOptionPlaysThroughTheRelay) {
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --play-audio 789103");
+    std::string out = runTamor("--data-dir '" + data.str() + "' --play-audio 789103", {"audio: position "});
     auto playing = out.find("audio: playing");
     ASSERT_NE(playing, std::string::npos) << out;
-    EXPECT_LT(out.find("audio: Мумий Тролль - Владивосток 2000"), playing) << out;
+    EXPECT_LT(out.find("audio: Медный Кит - Берег 2000"), playing) << out;
     auto position = out.find("audio: position ", playing);
     ASSERT_NE(position, std::string::npos) << out;
     // Three seconds after it started, give or take the reporting timer.
@@ -173,7 +221,7 @@ TEST(ProgramRun, PlayAudioOptionPlaysThroughTheRelay) {
 
 TEST(ProgramRun, TabletStartsOnTheMenuWithOnePaneAndTheEngine) {
     testsupport::TempDir data;
-    std::string out = runTamor("--data-dir '" + data.str() + "' --run-for 8 --idiom tablet");
+    std::string out = runTamor("--data-dir '" + data.str() + "' --idiom tablet", {"tablet root shown", "dialogs loaded: "});
     EXPECT_NE(out.find("tablet root shown with 1 pane"), std::string::npos) << out;
     EXPECT_NE(out.find("dialogs loaded: "), std::string::npos) << out;
     EXPECT_EQ(out.find("phone root"), std::string::npos) << out;

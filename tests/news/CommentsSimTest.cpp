@@ -9,6 +9,7 @@
 #include "SDK/model/TamorAnswer.h"
 #include "SDK/model/TamorLikes.h"
 #include "SDK/model/TamorUser.h"
+#include "news/CommentsDataLayers.h"
 #include "news/CommentsServices.h"
 #include "news/CommentsViewController.h"
 #include "platform/core/RunLoop.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((settings.path() / "settings.json").string()));
         enginetest::signInDemoMember(*sim_);
-        CommentsServices::setShared(nullptr);
+        CommentsServices::setShared(std::make_shared<CommentsDataLayers>());
     }
     void TearDown() override {
         screen.reset();
@@ -80,6 +81,8 @@ protected:
 };
 
 
+// The post's comments come through the people layer's one script, which brings their
+// authors and the members they answer, named in the dative.
 TEST_F(CommentsSim, PostThreadPagesBackToItsStart) {
     setWallCommentCount(kDemo, 7, 25);
     auto post = TamorPost::initWithDictionary({{"id", 7}, {"to_id", kDemo}, {"from_id", kDemo}, {"text", "x"}});
@@ -92,6 +95,16 @@ TEST_F(CommentsSim, PostThreadPagesBackToItsStart) {
     for (size_t i = 1; i < screen->comments.size(); ++i)
         EXPECT_GE(screen->comments[i - 1]->date.toInt64(), screen->comments[i]->date.toInt64());
     EXPECT_EQ(screen->table->numberOfRowsInSection(1), 1);
+    int replies = 0;
+    for (const auto& c : screen->comments) {
+        EXPECT_NE(APIStorage::sharedStorage()->getUser(c->from_id.toInt64()), nullptr);
+        if (c->reply_to_uid.empty()) continue;
+        ++replies;
+        auto answered = APIStorage::sharedStorage()->getUser(c->reply_to_uid.toInt64());
+        ASSERT_NE(answered, nullptr);
+        EXPECT_FALSE(answered->first_name_dat.emptyText());
+    }
+    EXPECT_GT(replies, 0);
 
     screen->table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 1));
     EXPECT_TRUE(screen->loading);
@@ -102,7 +115,7 @@ TEST_F(CommentsSim, PostThreadPagesBackToItsStart) {
     EXPECT_EQ(screen->table->numberOfRowsInSection(1), 0);
 
     // A failed refresh keeps the thread and clears the loading state.
-    failNext("wall.getComments");
+    failNext("execute");
     screen->table->setContentOffset({0, screen->table->contentSize().height + 100});
     screen->scrollViewDidEndDraggingWillDecelerate(*screen->table, false);
     ASSERT_TRUE(screen->reloading);

@@ -11,7 +11,10 @@
 #include "news/CommentsViewController.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Label.h"
+#include "shell/MainViewController.h"
+#include "shell/MyUITabBarController.h"
 #include "tests/news/CommentsTestSupport.h"
+#include "tests/shell/ShellTestSupport.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ public:
     void postLikeCountDidChanged(const std::shared_ptr<TamorPost>&) override { ++likeCountChanges; }
 };
 
-class CommentsScreen : public ::testing::Test {
+class CommentsScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CommentsServices::setShared(services);
@@ -64,7 +67,7 @@ protected:
     std::shared_ptr<CommentsViewController> screen;
 };
 
-TEST_F(CommentsScreen, FirstPageIsAskedForBoundAndMerged) {
+TEST_F(CommentsScreenTest, FirstPageIsAskedForBoundAndMerged) {
     auto delegate = std::make_shared<CountingDelegate>();
     screen = CommentsViewController::initWithPost(makePost());
     screen->delegate = delegate;
@@ -83,14 +86,14 @@ TEST_F(CommentsScreen, FirstPageIsAskedForBoundAndMerged) {
     EXPECT_EQ(screen->totalCommentsCount, 25);
     EXPECT_EQ(loadedIds(), (std::vector<std::int64_t>{30, 29, 28}));
     EXPECT_EQ(screen->commentCids.size(), 3u);
-    EXPECT_EQ(screen->currentPost->comments->count.toInt(), 25);
+    EXPECT_EQ(screen->currentPost()->comments->count.toInt(), 25);
     EXPECT_EQ(delegate->commentCountChanges, 1);
     // The table shows them oldest first.
     EXPECT_EQ(screen->commentForRow(0)->cid.toInt64(), 28);
     EXPECT_TRUE(screen->moreCanBeFetched());
 }
 
-TEST_F(CommentsScreen, AnotherScreensPageIsIgnored) {
+TEST_F(CommentsScreenTest, AnotherScreensPageIsIgnored) {
     openPost();
     auto other = CommentsViewController::initWithPost(makePost());
     answer(services->pages.back(), commentsAnswer(5, {5, 4}), commentnotes::kWallCommentsDidLoaded);
@@ -99,7 +102,7 @@ TEST_F(CommentsScreen, AnotherScreensPageIsIgnored) {
     EXPECT_EQ(other->comments.size(), 2u);
 }
 
-TEST_F(CommentsScreen, PagesAddOnlyNewCommentsAndEndWhenNothingIsNew) {
+TEST_F(CommentsScreenTest, PagesAddOnlyNewCommentsAndEndWhenNothingIsNew) {
     openPost();
     answerPage(6, {6, 5, 4});
     screen->loadOlderComments();
@@ -118,7 +121,7 @@ TEST_F(CommentsScreen, PagesAddOnlyNewCommentsAndEndWhenNothingIsNew) {
     EXPECT_EQ(services->pages.size(), 3u);
 }
 
-TEST_F(CommentsScreen, EmptyFirstPageEndsTheListAndKeepsTheCount) {
+TEST_F(CommentsScreenTest, EmptyFirstPageEndsTheListAndKeepsTheCount) {
     openPost();
     answerPage(4, {4, 3});
     screen->scrollViewDidEndDraggingWillDecelerate(*screen->table, false);  // not pulled: nothing
@@ -133,7 +136,7 @@ TEST_F(CommentsScreen, EmptyFirstPageEndsTheListAndKeepsTheCount) {
     EXPECT_EQ(screen->totalCommentsCount, 7);
 }
 
-TEST_F(CommentsScreen, FailedOrRefusedPageKeepsTheList) {
+TEST_F(CommentsScreenTest, FailedOrRefusedPageKeepsTheList) {
     openPost();
     answerPage(3, {3, 2, 1});
     for (const Json& failure : {Json(nullptr), Json{{"error", {{"error_code", 6}, {"error_msg", "Too many"}}}}}) {
@@ -141,7 +144,7 @@ TEST_F(CommentsScreen, FailedOrRefusedPageKeepsTheList) {
         screen->table->setContentOffset({0, 61});
         screen->scrollViewDidEndDraggingWillDecelerate(*screen->table, false);
         EXPECT_TRUE(screen->reloading);
-        EXPECT_EQ(screen->pullToRefreshView->currentStatus(), CommentsPullView::Loading);
+        EXPECT_EQ(screen->pullToRefreshView->currentStatus(), PullToRefreshView::StatusLoading);
         if (failure.is_null()) {
             lastPage()->response.reset();
             core::NotificationCenter::defaultCenter().post(commentnotes::kWallCommentsDidLoaded, lastPage());
@@ -153,11 +156,11 @@ TEST_F(CommentsScreen, FailedOrRefusedPageKeepsTheList) {
         EXPECT_EQ(screen->comments.size(), 3u);
         EXPECT_EQ(screen->totalCommentsCount, 3);
         core::RunLoop::main().advance(0.3);
-        EXPECT_EQ(screen->pullToRefreshView->currentStatus(), CommentsPullView::Pull);
+        EXPECT_EQ(screen->pullToRefreshView->currentStatus(), PullToRefreshView::StatusPull);
     }
 }
 
-TEST_F(CommentsScreen, OlderPageKeepsTheRowsOnScreenInPlace) {
+TEST_F(CommentsScreenTest, OlderPageKeepsTheRowsOnScreenInPlace) {
     openPost(300);
     std::vector<int> first, second;
     for (int id = 60; id > 40; --id) first.push_back(id);
@@ -181,7 +184,7 @@ TEST_F(CommentsScreen, OlderPageKeepsTheRowsOnScreenInPlace) {
     EXPECT_DOUBLE_EQ(screen->table->contentOffset().y, expected);
 }
 
-TEST_F(CommentsScreen, ScrollToDownActsOnceOnTheFirstPage) {
+TEST_F(CommentsScreenTest, ScrollToDownActsOnceOnTheFirstPage) {
     screen = CommentsViewController::initWithPost(makePost());
     screen->scrollToDown = true;
     screen->view()->setFrame({0, 0, 320, 200});
@@ -195,16 +198,16 @@ TEST_F(CommentsScreen, ScrollToDownActsOnceOnTheFirstPage) {
                      std::min(newest.origin.y, screen->table->contentSize().height - 200));
 }
 
-TEST_F(CommentsScreen, PullingUpPastTheEndRefreshesCommentsAndLikes) {
+TEST_F(CommentsScreenTest, PullingUpPastTheEndRefreshesCommentsAndLikes) {
     openPost(400);
     answerPage(3, {3, 2, 1});  // content shorter than the table: the offset alone counts
     auto& table = *screen->table;
     table.setContentOffset({0, 59});
     screen->scrollViewDidScroll(table);
-    EXPECT_EQ(screen->pullToRefreshView->currentStatus(), CommentsPullView::Pull);
+    EXPECT_EQ(screen->pullToRefreshView->currentStatus(), PullToRefreshView::StatusPull);
     table.setContentOffset({0, 61});
     screen->scrollViewDidScroll(table);
-    EXPECT_EQ(screen->pullToRefreshView->currentStatus(), CommentsPullView::Release);
+    EXPECT_EQ(screen->pullToRefreshView->currentStatus(), PullToRefreshView::StatusRelease);
     screen->endReached = true;
     screen->scrollViewDidEndDraggingWillDecelerate(table, false);
     EXPECT_TRUE(screen->loading && screen->reloading);
@@ -224,7 +227,7 @@ TEST_F(CommentsScreen, PullingUpPastTheEndRefreshesCommentsAndLikes) {
     EXPECT_EQ(services->likes.size(), 1u);
 }
 
-TEST_F(CommentsScreen, PullTestForTallContentUsesTheContentEnd) {
+TEST_F(CommentsScreenTest, PullTestForTallContentUsesTheContentEnd) {
     openPost(200);
     std::vector<int> ids;
     for (int id = 20; id > 0; --id) ids.push_back(id);
@@ -234,13 +237,13 @@ TEST_F(CommentsScreen, PullTestForTallContentUsesTheContentEnd) {
     ASSERT_GT(end, 100);
     table.setContentOffset({0, end + 60});
     screen->scrollViewDidScroll(table);
-    EXPECT_EQ(screen->pullToRefreshView->currentStatus(), CommentsPullView::Pull);
+    EXPECT_EQ(screen->pullToRefreshView->currentStatus(), PullToRefreshView::StatusPull);
     table.setContentOffset({0, end + 61});
     screen->scrollViewDidScroll(table);
-    EXPECT_EQ(screen->pullToRefreshView->currentStatus(), CommentsPullView::Release);
+    EXPECT_EQ(screen->pullToRefreshView->currentStatus(), PullToRefreshView::StatusRelease);
 }
 
-TEST_F(CommentsScreen, LikeCountFollowsOnlyThisObjectsFullList) {
+TEST_F(CommentsScreenTest, LikeCountFollowsOnlyThisObjectsFullList) {
     openPost();
     struct Case {
         const char* type;
@@ -257,7 +260,7 @@ TEST_F(CommentsScreen, LikeCountFollowsOnlyThisObjectsFullList) {
         {"post", 1, 6, 0, nullptr, 2},                            // failed: the count stays
     };
     for (const auto& c : cases) {
-        screen->currentPost->likes->count = 2;
+        screen->currentPost()->likes->count = 2;
         auto r = std::make_shared<likes_getList_req>();
         r->type = c.type;
         r->owner_id = c.owner;
@@ -265,11 +268,11 @@ TEST_F(CommentsScreen, LikeCountFollowsOnlyThisObjectsFullList) {
         r->friends_only = c.friendsOnly;
         if (!c.answerJson.is_null()) r->buildresponse(c.answerJson);
         core::NotificationCenter::defaultCenter().post(commentnotes::kLikeListDidLoaded, r);
-        EXPECT_EQ(screen->currentPost->likes->count.toInt(), c.expected) << c.type << " " << c.owner << " " << c.item;
+        EXPECT_EQ(screen->currentPost()->likes->count.toInt(), c.expected) << c.type << " " << c.owner << " " << c.item;
     }
 }
 
-TEST_F(CommentsScreen, SentCommentGetsItsIdOnlyWhileListed) {
+TEST_F(CommentsScreenTest, SentCommentGetsItsIdOnlyWhileListed) {
     openPost();
     answerPage(1, {1});
     auto listed = std::make_shared<TamorComment>();
@@ -283,12 +286,12 @@ TEST_F(CommentsScreen, SentCommentGetsItsIdOnlyWhileListed) {
     EXPECT_EQ(screen->commentCids.count(51), 0u);
 }
 
-TEST_F(CommentsScreen, LikeButtonChangesTheCountAtOnceAndTellsTheService) {
+TEST_F(CommentsScreenTest, LikeButtonChangesTheCountAtOnceAndTellsTheService) {
     auto delegate = std::make_shared<CountingDelegate>();
     openPost();
     screen->delegate = delegate;
     screen->RepostButton->setEnabled(false);
-    auto& likes = *screen->currentPost->likes;
+    auto& likes = *screen->currentPost()->likes;
     screen->LikeButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     EXPECT_EQ(likes.user_likes.toInt(), 1);
     EXPECT_EQ(likes.count.toInt(), 3);
@@ -330,7 +333,7 @@ TEST(CommentsVideo, ScriptsAskForOnePageAndTheLikeState) {
               "return {\"user_likes\":a, \"count\":b.count};");
 }
 
-TEST_F(CommentsScreen, VideoRowGrowsForQualitiesAndLikesOnly) {
+TEST_F(CommentsScreenTest, VideoRowGrowsForQualitiesAndLikesOnly) {
     struct Case {
         Json files;
         int likes;
@@ -353,7 +356,7 @@ TEST_F(CommentsScreen, VideoRowGrowsForQualitiesAndLikesOnly) {
 
 // --- Poll block
 
-class PollBlock : public CommentsScreen {
+class PollBlock : public CommentsScreenTest {
 protected:
     void openPollPost(const Json& poll) {
         auto post = makePost({{"attachments", Json::array({{{"type", "poll"}, {"poll", poll}}})}});
@@ -464,6 +467,30 @@ TEST_F(PollBlock, OtherPollsAndEmptyPollsLeaveTheBlock) {
     Json empty = poll(0, {}, 0);
     answerPoll(empty);
     EXPECT_EQ(screen->pollView, block);
+}
+
+}  // namespace
+
+namespace {
+
+class CommentsScreenInRoot : public shelltest::RootTest {};
+
+// The phone root finds an open comments screen by its post and takes it out for reuse.
+TEST_F(CommentsScreenInRoot, ThePhoneRootFindsTheOpenScreenOfAPost) {
+    CommentsServices::setShared(std::make_shared<commentstest::RecordingServices>());
+    auto root = MainViewController::initWithRootViewController(std::make_shared<MyUITabBarController>());
+    window = std::make_shared<ui::Window>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    auto post = TamorPost::initWithDictionary({{"id", 6}, {"to_id", 1}, {"from_id", 15}});
+    auto screen = CommentsViewController::initWithPost(post);
+    root->pushViewControllerAnimated(screen, false);
+
+    auto other = TamorPost::initWithDictionary({{"id", 7}, {"to_id", 1}, {"from_id", 15}});
+    EXPECT_EQ(MainViewController::getCommentsViewControllerForPostOrPhotoOrVideo(other, nullptr, nullptr), nullptr);
+    auto same = TamorPost::initWithDictionary({{"id", 6}, {"to_id", 1}, {"from_id", 15}});
+    EXPECT_EQ(MainViewController::getCommentsViewControllerForPostOrPhotoOrVideo(same, nullptr, nullptr), screen);
+    CommentsServices::setShared(nullptr);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include "SDK/model/TamorNewsfeed.h"
 #include "SDK/model/TamorNotification.h"
-#include "news/NewsFeedRequests.h"
-#include "platform/core/Clock.h"
-#include "news/NewsNotifications.h"
+#include "SDK/model/TamorUser.h"
+#include "news/ContactsNewsFeed.h"
 #include "news/NewsViewController.h"
+#include "people/ContactsNotifications.h"
+#include "platform/core/Clock.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 #include "sim/Simulator.h"
@@ -36,9 +38,18 @@ protected:
     std::shared_ptr<NewsViewController> controller;
 };
 
+// The lists ask the people layer, whose own-profile load tells every observer of the member.
 TEST_F(NewsFeedSim, FirstPageThenTheOlderPage) {
-    controller = NewsViewController::create(std::make_shared<NewsFeedRequests>());
+    std::shared_ptr<TamorUser> announced;
+    static const int token = 0;
+    core::NotificationCenter::defaultCenter().addObserver(&token, kUserDidLoaded, [&](const core::Notification& n) {
+        if (!announced) announced = n.objectAs<TamorUser>();
+    });
+    controller = NewsViewController::create(std::make_shared<ContactsNewsFeed>());
     ASSERT_TRUE(waitUntilLoaded());
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return announced != nullptr; }, 10));
+    core::NotificationCenter::defaultCenter().removeObserver(&token);
+    EXPECT_EQ(announced->uid.toInt64(), 1);
     const size_t first = controller->newsfeeds.size();
     ASSERT_GT(first, 0u);
     EXPECT_LE(first, 20u);
@@ -56,7 +67,7 @@ TEST_F(NewsFeedSim, FirstPageThenTheOlderPage) {
 }
 
 TEST_F(NewsFeedSim, AFailedRefreshKeepsTheFeed) {
-    controller = NewsViewController::create(std::make_shared<NewsFeedRequests>());
+    controller = NewsViewController::create(std::make_shared<ContactsNewsFeed>());
     ASSERT_TRUE(waitUntilLoaded());
     const auto held = controller->newsfeeds;
     ASSERT_FALSE(held.empty());
@@ -68,7 +79,7 @@ TEST_F(NewsFeedSim, AFailedRefreshKeepsTheFeed) {
 }
 
 TEST_F(NewsFeedSim, AnswersListShowsWhatOthersWroteOnTheWall) {
-    controller = NewsViewController::create(std::make_shared<NewsFeedRequests>());
+    controller = NewsViewController::create(std::make_shared<ContactsNewsFeed>());
     ASSERT_TRUE(waitUntilLoaded());
     // The world's wall posts are dated around its base time; the feedback window is measured
     // back from now.

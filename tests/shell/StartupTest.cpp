@@ -97,6 +97,11 @@ TEST_F(Startup, FirstRunSettingsAreWrittenOnceAndTheCacheQuestionAskedOnce) {
     EXPECT_EQ(defaults->objectForKey("CacheAudio"), false);
     app->alertViewDidDismissWithButtonIndex(alert, 0);  // "No"
     EXPECT_EQ(defaults->objectForKey("CacheAudio"), true);
+
+    // Closed without an answer: the setting stays as it was.
+    defaults->removeObjectForKey("CacheAudio");
+    app->alertViewDidDismissWithButtonIndex(alert, -1);
+    EXPECT_TRUE(defaults->objectForKey("CacheAudio").is_null());
 }
 
 TEST_F(Startup, PushTokenIsUppercaseHex) {

@@ -180,12 +180,12 @@ TEST_F(CatalogueOnSim, AudioListsSearchFilesAndUpload) {
     EXPECT_FALSE(send<audio_get_res>(inAlbum)->audios->empty());
 
     audio_search_req search;
-    search.q = "beatles";
+    search.q = "quiet harbour";
     auto found = send<audio_search_res>(search);
     EXPECT_EQ(found->count.toInt(), 1);
     ASSERT_EQ(found->audios ? found->audios->size() : 0u, 1u);
     auto track = (*found->audios)[0];
-    EXPECT_EQ(track->title.toString(), "Let It Be");
+    EXPECT_EQ(track->title.toString(), "Quiet Harbour");
 
     audio_getById_req byId;
     byId.audios = track->owner_id.toString() + "_" + track->aid.toString() + ",1_1";

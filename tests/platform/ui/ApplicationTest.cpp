@@ -3,6 +3,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationState.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestSupport.h"
@@ -50,6 +51,11 @@ TEST_F(App, RotationReachesTheRootControllerAndResizesTheWindows) {
         if (n.name.rfind("ui.", 0) == 0) names.push_back(n.name);
     });
 
+    // Device turns are reported only once switched on.
+    app.rotateToOrientation(core::Orientation::Portrait);
+    EXPECT_TRUE(names.empty());
+    ApplicationState::beginGeneratingDeviceOrientationNotifications();
+
     root->allow = false;
     app.rotateToOrientation(core::Orientation::LandscapeLeft);
     EXPECT_EQ(app.statusBarOrientation(), core::Orientation::Portrait);
@@ -67,6 +73,21 @@ TEST_F(App, RotationReachesTheRootControllerAndResizesTheWindows) {
                          kApplicationWillChangeStatusBarOrientationNotification,
                          kApplicationDidChangeStatusBarOrientationNotification,
                          kApplicationDidChangeStatusBarFrameNotification}));
+}
+
+TEST_F(App, ActivationIsPostedOncePerChange) {
+    std::vector<std::string> names;
+    core::NotificationCenter::defaultCenter().addObserver(this, "", [&](const core::Notification& n) {
+        if (n.name.rfind("ui.application", 0) == 0) names.push_back(n.name);
+    });
+    ApplicationState::resignActive();  // not active yet: nothing to leave
+    ApplicationState::becomeActive();
+    ApplicationState::becomeActive();
+    EXPECT_TRUE(ApplicationState::isActive());
+    ApplicationState::resignActive();
+    EXPECT_FALSE(ApplicationState::isActive());
+    EXPECT_EQ(names, (std::vector<std::string>{kApplicationDidBecomeActiveNotification,
+                                               kApplicationWillResignActiveNotification}));
 }
 
 TEST_F(App, WindowsByLevelBadgeUrlsAndPush) {

@@ -94,7 +94,10 @@ TEST(WindowRun, StartsSignedInInAWindowAndSleepsWhenIdle) {
     EXPECT_NE(out.find("phone root shown"), std::string::npos) << out;
     ASSERT_TRUE(settled) << out;
     EXPECT_GE(idleShare, 0);
-    EXPECT_LT(idleShare, 0.01) << "an idle program used " << idleShare * 100 << " % of a core";
+    // Idle, the program wakes only for the engine's second timer and the long poll: about half a
+    // percent of a core even in this sanitizer build. A redraw that spins costs tens of percent; the
+    // bound leaves room for a CI machine busy with other suites, which slows each of those wake-ups.
+    EXPECT_LT(idleShare, 0.03) << "an idle program used " << idleShare * 100 << " % of a core";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
 }
 

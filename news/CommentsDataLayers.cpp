@@ -1,19 +1,13 @@
-#include "news/CommentsServicesOverAPI.h"
+#include "news/CommentsDataLayers.h"
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/LikesMethods.h"
 #include "SDK/methods/PhotosMethods.h"
-#include "SDK/methods/PollsMethods.h"
-#include "SDK/methods/WallMethods.h"
+#include "people/ContactsController.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 
 namespace {
-
-std::shared_ptr<CommentsServices>& installed() {
-    static std::shared_ptr<CommentsServices> services;
-    return services;
-}
 
 // Success and failure both announce the request: the screen clears its loading state either way.
 void announceEitherWay(const std::shared_ptr<TamorRequest>& request, const char* name) {
@@ -29,30 +23,13 @@ void announceEitherWay(const std::shared_ptr<TamorRequest>& request, const char*
 
 }  // namespace
 
-std::shared_ptr<CommentsServices> CommentsServices::shared() {
-    auto& services = installed();
-    if (!services) services = std::make_shared<CommentsServicesOverAPI>();
-    return services;
-}
-
-void CommentsServices::setShared(std::shared_ptr<CommentsServices> services) { installed() = std::move(services); }
-
-std::shared_ptr<TamorRequest> CommentsServicesOverAPI::loadWallCommentsForPidAndOwnerWithOffsetAndCount(
+std::shared_ptr<TamorRequest> CommentsDataLayers::loadWallCommentsForPidAndOwnerWithOffsetAndCount(
     const TamorValue& pid, const TamorValue& owner, int offset, int count) {
-    auto request = std::make_shared<wall_getComments_req>();
-    request->post_id = pid.json();
-    request->owner_id = owner.json();
-    request->offset = offset;
-    request->count = count;
-    request->need_likes = 1;
-    request->sort = "desc";
-    request->preview_length = 0;
-    announceEitherWay(request, commentnotes::kWallCommentsDidLoaded);
-    TamorAPIController::Instance()->sendRequest(request);
-    return request;
+    return ContactsController::sharedController()->loadWallCommentsForPidAndOwnerWithOffsetAndCount(
+        pid.toInt64(), owner.toInt64(), offset, count);
 }
 
-std::shared_ptr<TamorRequest> CommentsServicesOverAPI::loadPhotoCommentsForPidAndOwnerWithOffsetAndCount(
+std::shared_ptr<TamorRequest> CommentsDataLayers::loadPhotoCommentsForPidAndOwnerWithOffsetAndCount(
     const TamorValue& pid, const TamorValue& owner, int offset, int count) {
     auto request = std::make_shared<photos_getComments_req>();
     request->pid = pid.json();
@@ -65,7 +42,7 @@ std::shared_ptr<TamorRequest> CommentsServicesOverAPI::loadPhotoCommentsForPidAn
     return request;
 }
 
-std::shared_ptr<TamorRequest> CommentsServicesOverAPI::loadLikesForIdAndOwnerAndTypeWithOffsetAndCountFriendsOnly(
+std::shared_ptr<TamorRequest> CommentsDataLayers::loadLikesForIdAndOwnerAndTypeWithOffsetAndCountFriendsOnly(
     const TamorValue& itemId, const TamorValue& owner, const std::string& type, int offset, int count,
     bool friendsOnly) {
     auto request = std::make_shared<likes_getList_req>();
@@ -80,18 +57,13 @@ std::shared_ptr<TamorRequest> CommentsServicesOverAPI::loadLikesForIdAndOwnerAnd
     return request;
 }
 
-void CommentsServicesOverAPI::addWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) {
-    auto request = std::make_shared<wall_addLike_req>();
-    request->post_id = pid.json();
-    request->owner_id = owner.json();
-    TamorAPIController::Instance()->sendRequest(request);
+void CommentsDataLayers::addWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) {
+    ContactsController::sharedController()->addWallLikeForPidAndOwnerWithRepostAndCommentRepostPost(
+        pid.toInt64(), owner.toInt64(), std::nullopt, std::nullopt, nullptr);
 }
 
-void CommentsServicesOverAPI::deleteWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) {
-    auto request = std::make_shared<wall_deleteLike_req>();
-    request->post_id = pid.json();
-    request->owner_id = owner.json();
-    TamorAPIController::Instance()->sendRequest(request);
+void CommentsDataLayers::deleteWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) {
+    ContactsController::sharedController()->deleteWallLikeForPidAndOwner(pid.toInt64(), owner.toInt64());
 }
 
 namespace {
@@ -109,40 +81,27 @@ void sendObjectLike(const TamorValue& itemId, const TamorValue& owner, const std
 
 }  // namespace
 
-void CommentsServicesOverAPI::addObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId,
+void CommentsDataLayers::addObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId,
                                                                             const TamorValue& owner,
                                                                             const std::string& type,
                                                                             const TamorValue& accessKey) {
     sendObjectLike<likes_add_req>(itemId, owner, type, accessKey);
 }
 
-void CommentsServicesOverAPI::deleteObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId,
+void CommentsDataLayers::deleteObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId,
                                                                                const TamorValue& owner,
                                                                                const std::string& type,
                                                                                const TamorValue& accessKey) {
     sendObjectLike<likes_delete_req>(itemId, owner, type, accessKey);
 }
 
-void CommentsServicesOverAPI::loadPollInfoWithIdAndOwnerId(const TamorValue& pollId, const TamorValue& owner) {
-    auto request = std::make_shared<polls_getById_req>();
-    request->poll_id = pollId.json();
-    request->owner_id = owner.json();
-    request->setDidFinishBlock([](const std::shared_ptr<TamorRequest>& r) {
-        auto answer = r->responseAs<polls_getById_res>();
-        if (answer && answer->isSuccess()) core::NotificationCenter::defaultCenter().post(commentnotes::kPollInfoDidLoaded, r);
-    });
-    request->setDidFailedBlock([](const std::shared_ptr<TamorRequest>&, const core::Error& error) {
-        core::logWarning("a poll could not be loaded: " + error.description());
-    });
-    TamorAPIController::Instance()->sendRequest(request);
+void CommentsDataLayers::loadPollInfoWithIdAndOwnerId(const TamorValue& pollId, const TamorValue& owner) {
+    ContactsController::sharedController()->loadPollInfoWithIdAndOwnerId(pollId.toInt64(), owner.toInt64());
 }
 
-void CommentsServicesOverAPI::addPollAnswerWithIdAndOwnerIdAndAnswerId(const TamorValue& pollId,
+void CommentsDataLayers::addPollAnswerWithIdAndOwnerIdAndAnswerId(const TamorValue& pollId,
                                                                        const TamorValue& owner,
                                                                        const TamorValue& answerId) {
-    auto request = std::make_shared<polls_addVote_req>();
-    request->poll_id = pollId.json();
-    request->answer_id = answerId.json();
-    request->owner_id = owner.json();
-    TamorAPIController::Instance()->sendRequest(request);
+    ContactsController::sharedController()->addPollAnswerWithIdAndOwnerIdAndAnswerId(pollId.toInt64(), owner.toInt64(),
+                                                                         answerId.toInt64());
 }

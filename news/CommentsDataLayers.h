@@ -1,11 +1,12 @@
 #pragma once
-// The comments screen's requests as plain service methods through the shared API client:
-// comments newest first with their likes, the likers list, the poll and the vote. Answers are
-// announced under the names of CommentsServices.h. Authors are not fetched here: the screen's
-// cells find them in the cache when other screens have loaded them.
+// The comments screen's requests through the data layers: a post's comments (with their
+// authors and the members replied to, cached before the answer is announced), the post's likes
+// and the poll go through the people layer. A photo's comments, likers lists and likes of other
+// objects are plain service methods here until the media data layer offers them. Answers are
+// announced under the names of CommentsServices.h.
 #include "news/CommentsServices.h"
 
-class CommentsServicesOverAPI : public CommentsServices {
+class CommentsDataLayers : public CommentsServices {
 public:
     std::shared_ptr<TamorRequest> loadWallCommentsForPidAndOwnerWithOffsetAndCount(const TamorValue& pid,
                                                                                   const TamorValue& owner, int offset,

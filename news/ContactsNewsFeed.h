@@ -1,12 +1,12 @@
 #pragma once
-// The news lists' requests sent straight through the API client: the news feed (posts, photos
-// and photo tags, up to 10 photos an item), the comments feed (posts, photos and topics with
-// their last comment) and the feedback list. Every answer's profiles and groups go into the
-// cache before the notification.
+// The news lists' requests as the people data layer sends them: the news feed, the comments
+// feed, the feedback list, marking notifications viewed and the member's own profile. The
+// layer caches each answer's members and groups before it announces the answer.
 #include "news/NewsFeedSource.h"
 
-class NewsFeedRequests : public NewsFeedSource {
+class ContactsNewsFeed : public NewsFeedSource {
 public:
+    // The layer's methods announce their answers rather than return them: these return null.
     std::shared_ptr<TamorRequest> loadNewsForFromWithOffsetAndCountWithStartTimeAndEndTime(
         std::optional<std::string> from, std::optional<int> offset, std::optional<int> count,
         std::optional<std::int64_t> startTime, std::optional<std::int64_t> endTime) override;

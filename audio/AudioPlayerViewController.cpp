@@ -1,0 +1,316 @@
+#include "audio/AudioPlayerViewController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "SDK/api/TamorAPIController.h"
+#include "audio/AudioPlayerController.h"
+#include "media/MediaController.h"
+#include "platform/core/Strings.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/gfx/Font.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+constexpr const char* kAudioDidRemoveFromList = "audioDidRemoveFromList";
+
+std::string clock(long seconds, bool remaining) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%ld:%02ld", remaining ? "-" : "", seconds / 60, seconds % 60);
+    return text;
+}
+
+std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, ui::TextAlignment alignment) {
+    auto l = std::make_shared<ui::Label>(frame);
+    l->setFont(gfx::Font("Helvetica-Bold", size));
+    l->setTextColor(gfx::Color::white());
+    l->setBackgroundColor(gfx::Color::clear());
+    l->setTextAlignment(alignment);
+    return l;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioPlayerViewController> AudioPlayerViewController::shared() {
+    static std::shared_ptr<AudioPlayerViewController> screen = create(AudioPlayerController::sharedController());
+    return screen;
+}
+
+std::shared_ptr<AudioPlayerViewController> AudioPlayerViewController::create(std::shared_ptr<AudioPlayerController> player) {
+    return std::shared_ptr<AudioPlayerViewController>(new AudioPlayerViewController(std::move(player)));
+}
+
+AudioPlayerViewController::~AudioPlayerViewController() {
+    if (player_) player_->setScreen(nullptr);
+}
+
+std::shared_ptr<ui::Button> AudioPlayerViewController::button(const ui::Rect& frame, const std::string& image,
+                                                              void (AudioPlayerViewController::*action)()) {
+    auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    b->setFrame(frame);
+    b->setExclusiveTouch(true);
+    setButtonImage(*b, image);
+    std::weak_ptr<AudioPlayerViewController> weak = std::static_pointer_cast<AudioPlayerViewController>(self());
+    b->addTargetActionForControlEvents(
+        [weak, action](ui::Control&, ui::ControlEvents) {
+            if (auto s = weak.lock()) ((*s).*action)();
+        },
+        ui::ControlEventTouchUpInside);
+    return b;
+}
+
+void AudioPlayerViewController::setButtonImage(ui::Button& b, const std::string& name) {
+    b.setImageForState(gfx::Image::named(name), ui::ControlStateNormal);
+    imageNames_[&b] = name;
+}
+
+std::string AudioPlayerViewController::imageNameOf(const ui::Button& b) const {
+    auto it = imageNames_.find(&b);
+    return it == imageNames_.end() ? std::string() : it->second;
+}
+
+void AudioPlayerViewController::prev() { player_->prevButtonClick(); }
+void AudioPlayerViewController::next() { player_->nextButtonClick(); }
+void AudioPlayerViewController::play() { player_->playButtonClick(nullptr); }
+void AudioPlayerViewController::shuffle() { player_->shuffleButtonClick(); }
+void AudioPlayerViewController::repeat() { player_->repeatButtonClick(); }
+void AudioPlayerViewController::status() { player_->statusButtonClick(); }
+
+// --- View
+
+void AudioPlayerViewController::loadView() {
+    auto root = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
+    root->setBackgroundColor(gfx::Color::black());
+    setView(root);
+    const double w = root->bounds().width();
+    const double h = root->bounds().height();
+
+    thumbImage = std::make_shared<ui::ImageView>(ui::Rect{0, 131, 320, 320});
+    thumbImage->setContentMode(ui::ContentMode::ScaleAspectFill);
+    thumbImage->setClipsToBounds(true);
+    root->addSubview(thumbImage);
+
+    lyricContainerView = std::make_shared<ui::View>(ui::Rect{0, 131, 320, 320});
+    lyricContainerView->setBackgroundColor(gfx::Color::black(0.6));
+    lyricTextView = std::make_shared<ui::TextView>(lyricContainerView->bounds());
+    lyricTextView->setEditable(false);
+    lyricTextView->setTextColor(gfx::Color::white());
+    lyricTextView->setBackgroundColor(gfx::Color::clear());
+    lyricTextView->setTextAlignment(ui::TextAlignment::Center);
+    lyricTextView->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    lyricContainerView->addSubview(lyricTextView);
+    lyricContainerView->setHidden(true);
+    root->addSubview(lyricContainerView);
+
+    topView = std::make_shared<ui::View>(ui::Rect{0, 44, 320, 87});
+    topView->setBackgroundColor(gfx::Color::black(0.7));
+    topView->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    root->addSubview(topView);
+    passTimeLabel = label({4, 8, 44, 16}, 12, ui::TextAlignment::Left);
+    leftTimeLabel = label({w - 48, 8, 44, 16}, 12, ui::TextAlignment::Right);
+    leftTimeLabel->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
+    songSlider = std::make_shared<UISliderDragging>(ui::Rect{50, 4, w - 100, 24});
+    songSlider->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    std::weak_ptr<AudioPlayerViewController> weak = std::static_pointer_cast<AudioPlayerViewController>(self());
+    songSlider->addTargetActionForControlEvents(
+        [weak](ui::Control&, ui::ControlEvents) {
+            if (auto s = weak.lock()) s->songSliderChanged();
+        },
+        ui::ControlEventValueChanged);
+    countLabel = label({40, 30, w - 80, 16}, 12, ui::TextAlignment::Center);
+    countLabel->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    cacheLabel = label({w - 90, 30, 86, 16}, 11, ui::TextAlignment::Right);
+    cacheLabel->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
+    titleLabel = label({40, 57, w - 80, 20}, 16, ui::TextAlignment::Center);
+    titleLabel->setShadowOffset({0, -1});
+    titleLabel->setLineBreakMode(ui::LineBreakMode::TailTruncation);
+    titleLabel->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    shuffleButton = button({4, 30, 32, 24}, "AudioPlayer_Shuffle", &AudioPlayerViewController::shuffle);
+    repeatButton = button({w - 36, 52, 32, 24}, "AudioPlayer_Replay", &AudioPlayerViewController::repeat);
+    repeatButton->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{
+             passTimeLabel, leftTimeLabel, songSlider, countLabel, cacheLabel, titleLabel, shuffleButton, repeatButton})
+        topView->addSubview(v);
+
+    // The control strip below the cover.
+    auto controls = std::make_shared<ui::View>(ui::Rect{0, h - 96, w, 96});
+    controls->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
+    root->addSubview(controls);
+    const double mid = w / 2;
+    prevButton = button({mid - 110, 4, 60, 44}, "AudioPlayer_Prev", &AudioPlayerViewController::prev);
+    playButton = button({mid - 30, 4, 60, 44}, "AudioPlayer_Play", &AudioPlayerViewController::play);
+    nextButton = button({mid + 50, 4, 60, 44}, "AudioPlayer_Next", &AudioPlayerViewController::next);
+    statusButton = button({6, 60, 36, 27}, "audioplayer_horn", &AudioPlayerViewController::status);
+    addPlayerButton = button({w - 40, 60, 34, 27}, "AudioPlayer_Add", &AudioPlayerViewController::addButtonClick);
+    addPlayerButton->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
+    volumeView = std::make_shared<ui::View>(ui::Rect{48, 62, w - 96, 27});
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{prevButton, playButton, nextButton,
+                                                                        statusButton, addPlayerButton, volumeView})
+        controls->addSubview(v);
+}
+
+void AudioPlayerViewController::viewDidLoad() {
+    CContainerViewController::viewDidLoad();
+    setTitleHeader(core::Strings::localized("Player"));
+    songSlider->setThumbImageForState(gfx::Image::named("AudioPlayer_TimeControl"), ui::ControlStateNormal);
+    if (auto highlight = songSlider->highLightButton()) songSlider->addSubview(highlight);
+    player_->setScreen(this);
+    setQueueControlsEnabled(player_->hasList());
+    updateButtons();
+    updateCurrentSongLabels();
+    songSlider->setValue(player_->progress());
+    cacheLabel->setText(player_->cacheText());
+    showCover(player_->previewImage() ? &*player_->previewImage() : nullptr);
+    showLyrics(player_->currentLyrics());
+}
+
+void AudioPlayerViewController::viewWillAppear(bool animated) {
+    CContainerViewController::viewWillAppear(animated);
+    if (const auto& track = player_->willPlayingAudio())
+        showTrack(*track, track->owner_id.toInt64() == core::jsonToInt64(TamorAPIController::Instance()->user_id));
+    updateButtons();
+    updateCurrentSongLabels();
+    layout();
+}
+
+void AudioPlayerViewController::viewWillDisappear(bool animated) { CContainerViewController::viewWillDisappear(animated); }
+
+void AudioPlayerViewController::layout() {
+    const auto bounds = view()->bounds();
+    const double w = bounds.width(), h = bounds.height();
+    if (core::Device::isTablet()) {
+        topView->setFrame({0, 40, 480, 87});
+        titleLabel->setFrame({40, 57, 400, 20});
+        thumbImage->setFrame({(w - 320) / 2, (h - 320) / 2, 320, 320});
+        lyricContainerView->setFrame({0, 127, 480, h - 223});
+    } else if (w <= h) {
+        const bool shortScreen = ui::Screen::mainScreen().bounds().height() <= 480;
+        topView->setFrame({0, 44, 320, 87});
+        titleLabel->setFrame({40, 57, 240, 20});
+        thumbImage->setFrame({0, shortScreen ? 44.0 : 131.0, 320, 320});
+        lyricContainerView->setFrame({0, 131, 320, shortScreen ? 233.0 : 320.0});
+    } else {
+        const double s = std::max(w, h);
+        topView->setFrame({0, 32, s, 87});
+        titleLabel->setFrame({40, 57, s - 80, 20});
+        thumbImage->setFrame({(s - 320) / 2, 0, 320, 320});
+        lyricContainerView->setFrame({0, 119, s, 85});
+    }
+    updateVolumeViewSize();
+}
+
+// --- Actions
+
+void AudioPlayerViewController::songSliderChanged() {
+    if (!player_->hasList()) return;
+    player_->seekToProgress(static_cast<float>(songSlider->value()));
+}
+
+void AudioPlayerViewController::addButtonClick() {
+    if (!player_->hasList()) return;
+    const auto& list = player_->audioList();
+    const auto& order = player_->indexList();
+    const auto at = static_cast<std::size_t>(order[static_cast<std::size_t>(player_->currentSongNumber())]);
+    auto track = list[at];
+    auto media = MediaController::sharedController();
+    const bool own = track->owner_id.toInt64() == core::jsonToInt64(TamorAPIController::Instance()->user_id);
+    if (own) {
+        media->deleteAudioWithAidAndOid(track->aid, track->owner_id);
+        core::NotificationCenter::defaultCenter().post(kAudioDidRemoveFromList, track);
+        auto rest = list;
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(at));
+        player_->setAudioListAndSongNumber(rest, static_cast<int>(std::min(at, rest.empty() ? 0 : rest.size() - 1)));
+    } else {
+        media->addAudioWithAidAndOidToGroup(track->aid, track->owner_id, TamorValue());
+    }
+    auto alert = std::make_shared<ui::AlertView>("", core::Strings::localized(own ? "AudioDeleted" : "AudioAdded"),
+                                                 std::weak_ptr<ui::AlertViewDelegate>(), "OK", std::vector<std::string>{});
+    alert->show();
+}
+
+// --- What the engine changes
+
+void AudioPlayerViewController::setQueueControlsEnabled(bool enabled) {
+    if (!isViewLoaded()) return;
+    for (const auto& b : {prevButton, playButton, nextButton, addPlayerButton}) b->setEnabled(enabled);
+    songSlider->setEnabled(enabled);
+    if (!enabled) {
+        titleLabel->setText("");
+        countLabel->setText("");
+        passTimeLabel->setText("");
+        leftTimeLabel->setText("");
+    }
+}
+
+void AudioPlayerViewController::setPositionSliderValue(float value) {
+    if (isViewLoaded()) songSlider->setValue(value);
+}
+
+bool AudioPlayerViewController::isPositionSliderDragging() const { return songSlider && songSlider->isDragging(); }
+
+void AudioPlayerViewController::showCacheText(const std::string& text) {
+    if (isViewLoaded()) cacheLabel->setText(text);
+}
+
+void AudioPlayerViewController::showTrack(const TamorAudio& track, bool ownTrack) {
+    if (!isViewLoaded()) return;
+    titleLabel->setText(track.artist.toString() + " - " + track.title.toString());
+    // The member's own track gets the remove image: the button takes it out of their audios.
+    setButtonImage(*addPlayerButton, ownTrack ? "AudioPlayer_Remove" : "AudioPlayer_Add");
+    updateVolumeViewSize();
+}
+
+void AudioPlayerViewController::showCover(const gfx::Image* artwork) {
+    if (isViewLoaded()) thumbImage->setImage(artwork ? *artwork : gfx::Image::named("music_preview.png"));
+}
+
+void AudioPlayerViewController::showLyrics(const std::string& text) {
+    if (!isViewLoaded()) return;
+    lyricTextView->setText(text);
+    lyricContainerView->setHidden(text.empty());
+}
+
+void AudioPlayerViewController::updateCurrentSongLabels() {
+    if (!isViewLoaded() || !player_->hasList()) return;
+    const auto& list = player_->audioList();
+    const auto at = static_cast<std::size_t>(player_->indexList()[static_cast<std::size_t>(player_->currentSongNumber())]);
+    const auto& media = player_->player();
+    double d = list[at]->duration.toDouble();
+    if (d == 0 && media && media->currentItem()) d = media->currentItem()->duration();
+    const long e = media ? static_cast<long>(media->currentTime()) : 0;
+    const long left = std::isfinite(d) ? std::max(0L, static_cast<long>(d) - e) : 0;
+    passTimeLabel->setText(clock(e, false));
+    leftTimeLabel->setText(clock(left, true));
+    std::string format = core::Strings::localized("audio count");
+    char text[64];
+    std::snprintf(text, sizeof text, "%zu / %zu", at + 1, list.size());
+    if (format.find("%d") != std::string::npos && format.find("%d", format.find("%d") + 2) != std::string::npos)
+        std::snprintf(text, sizeof text, format.c_str(), static_cast<int>(at + 1), static_cast<int>(list.size()));
+    countLabel->setText(text);
+}
+
+void AudioPlayerViewController::updateButtons() {
+    if (!isViewLoaded()) return;
+    auto defaults = core::UserDefaults::standard();
+    setButtonImage(*playButton, player_->isPlaying() ? "AudioPlayer_Pause" : "AudioPlayer_Play");
+    const bool single = player_->audioList().size() == 1;
+    prevButton->setEnabled(!single);
+    nextButton->setEnabled(!single);
+    setButtonImage(*shuffleButton, defaults->boolForKey("shuffle") ? "AudioPlayer_Shuffle_active" : "AudioPlayer_Shuffle");
+    switch (defaults->integerForKey("repeat")) {
+    case 0: setButtonImage(*repeatButton, "AudioPlayer_Replay"); break;
+    case 1: setButtonImage(*repeatButton, "AudioPlayer_Replay_active"); break;
+    case 2: setButtonImage(*repeatButton, "AudioPlayer_Replay_once_active"); break;
+    default: break;
+    }
+    setButtonImage(*statusButton, defaults->boolForKey("statusAudio") ? "audioplayer_horn_hl" : "audioplayer_horn");
+}
+
+void AudioPlayerViewController::updateVolumeViewSize() {
+    if (!isViewLoaded()) return;
+    const double w = view()->bounds().width();
+    volumeView->setFrame({48, 62, w - (addPlayerButton->isHidden() ? 66 : 96), 27});
+}

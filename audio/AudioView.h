@@ -1,0 +1,116 @@
+#pragma once
+// The audio list: a member's or a group's tracks, one album's, the recommendations, or the
+// local cache. A row plays the list from that track in the shared player and opens the player
+// screen; with a delegate the row is handed to it instead (a composer's pick). A search bar
+// filters the list locally (also through transliteration) and shows the service's global search
+// below the matches. The owner, a group's administrator and the cache list delete rows. Each row
+// shows whether it is playing and whether its file is in the cache. Main thread only.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SDK/model/TamorAudio.h"
+#include "SDK/model/TamorValue.h"
+#include "audio/AudioViewDelegate.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TableView.h"
+#include "shell/CContainerViewController.h"
+#include "views/PullToRefreshView.h"
+
+class AudioPlayerController;
+class AudioPlayerViewController;
+
+class AudioView : public CContainerViewController,
+                  public ui::TableViewDataSource,
+                  public ui::TableViewDelegate,
+                  public ui::SearchBarDelegate {
+public:
+    static constexpr int kPageCount = 500;
+    static constexpr int kFirstRecommendationsCount = 100;
+    static constexpr int kSearchCount = 30;
+
+    static std::shared_ptr<AudioView> init();
+    ~AudioView() override;
+
+    // Configured before setOwnerIdAndAlbumId; that call starts loading.
+    bool isCache = false;
+    bool isRecomendation = false;
+    bool isAdmin = false;
+    std::weak_ptr<AudioViewDelegate> delegate;
+    // The delegate's screen, where a pick returns to.
+    std::weak_ptr<ui::ViewController> delegateScreen;
+    // The player and its screen; none: the process's shared ones.
+    std::shared_ptr<AudioPlayerController> playerController;
+    std::shared_ptr<AudioPlayerViewController> playerScreen;
+    void setOwnerIdAndAlbumId(const TamorValue& ownerId, const TamorValue& albumId);
+
+    std::string guid;
+    TamorValue ownerId;
+    TamorValue albumId;
+    std::map<std::string, std::shared_ptr<TamorAudio>> getAudioDict;
+    std::vector<std::shared_ptr<TamorAudio>> getAudiosArray;
+    std::vector<std::shared_ptr<TamorAudio>> searchResults;
+    bool loading = false;
+    bool endReached = false;
+    double getAudiosUpdateTime = 0;
+    std::shared_ptr<ui::TableView> table;
+    std::shared_ptr<ui::SearchBar> searchBar;
+    std::shared_ptr<ui::Button> BackButton;
+    std::shared_ptr<PullToRefreshView> pullToRefreshView;
+
+    // The list is showing search results (the search text is not empty).
+    bool searching() const { return !searchText_.empty(); }
+    bool canDelete() const;
+    // The list's tracks matching text, in list order; also in either transliteration.
+    std::vector<std::shared_ptr<TamorAudio>> filter(const std::string& text) const;
+    void setSearchText(const std::string& text);
+    // Plays (or picks) the track of a row: section 0 of the search is the local matches,
+    // section 1 the global results.
+    void selectTrack(int section, int row);
+    // Deletes a track row of the list (not in search).
+    void deleteRow(int row);
+    // Adds a track (a global search result) to the member's audios.
+    void addTrack(const std::shared_ptr<TamorAudio>& track);
+    void loadPage(int offset);
+    void checkData();
+    void BackButtonPressed();
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    unsigned supportedInterfaceOrientations() override { return ui::InterfaceOrientationMaskAllButUpsideDown; }
+
+    int numberOfSectionsInTableView(ui::TableView&) override { return searching() ? 2 : 1; }
+    int tableViewNumberOfRowsInSection(ui::TableView&, int section) override;
+    std::string tableViewTitleForHeaderInSection(ui::TableView&, int section) override;
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 50; }
+    bool tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
+    ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
+    void tableViewCommitEditingStyleForRowAtIndexPath(ui::TableView&, ui::TableViewCellEditingStyle,
+                                                      const ui::IndexPath& ip) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void scrollViewDidScroll(ui::ScrollView&) override;
+    void scrollViewWillBeginDragging(ui::ScrollView&) override;
+    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView&, bool) override;
+    void searchBarTextDidChange(ui::SearchBar&, const std::string& text) override { setSearchText(text); }
+    void searchBarSearchButtonClicked(ui::SearchBar& bar) override;
+    void searchBarCancelButtonClicked(ui::SearchBar& bar) override;
+
+private:
+    AudioView() = default;
+    AudioPlayerController& player() const;
+    static std::string keyOf(const TamorAudio& track);
+    bool isOwnList() const;
+    void mergePage(bool answered, int offset, const std::vector<std::shared_ptr<TamorAudio>>& tracks);
+    void requestFinished(const core::Notification& n, bool recommendations);
+    void removedByPlayer(const core::Notification& n);
+    void reload();
+    ui::TableViewCellPtr pagingCell(ui::TableView& t, bool global);
+
+    std::string searchText_;
+    int pendingOffset_ = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The seams whose implementation is not in the build yet: the only ones the program may leave
+// empty. Remove a name here in the change that installs its seam (app/Seams.cpp).
+#include <set>
+#include <string>
+
+namespace apptest {
+
+inline const std::set<std::string>& seamsNotBuilt() {
+    static const std::set<std::string> names = {
+        "CallScreens",
+        "ShellNeighbours.NewsTab",
+        "ShellNeighbours.WallTab",
+        "ShellNeighbours.ContactsTab",
+        "ShellNeighbours.Player",
+    };
+    return names;
+}
+
+}  // namespace apptest
