@@ -174,7 +174,7 @@ TEST_F(AudioScreensSimTest, SearchFiltersTheListAndAsksTheService) {
     struct Case {
         const char* text;
         std::int64_t expected;  // 0: no local match
-    } cases[] = {{"PAPER", 789102}, {"velvet orbit paper", 789102}, {"osenniy", 789101}, {"zzzz", 0}};
+    } cases[] = {{"PAPER", 789102}, {"velvet orbit paper", 789102}, {"tramvay", 789101}, {"zzzz", 0}};
     for (const auto& c : cases) {
         list->setSearchText(c.text);
         EXPECT_TRUE(list->searching());
