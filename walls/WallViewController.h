@@ -68,8 +68,6 @@ public:
         std::function<ui::ViewControllerPtr(const std::string& code, WallViewController& page)> counter;
         // The post composer for the page's owner.
         std::function<ui::ViewControllerPtr(WallViewController& page)> composer;
-        // Starts a call to the member and shows the call screen.
-        std::function<void(const std::shared_ptr<TamorUser>& user, WallViewController& page)> call;
         // The settings screen (the own page's left bar button).
         std::function<ui::ViewControllerPtr()> settings;
     };

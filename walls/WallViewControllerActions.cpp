@@ -22,6 +22,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
+#include "shell/CallAction.h"
 #include "shell/MainViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "shell/iPadMainViewController.h"
@@ -233,7 +234,11 @@ void WallViewController::sendMessageButtonPressd() {
 }
 
 void WallViewController::callButtonPressed() {
-    if (ownerUser_ && screens().call) screens().call(ownerUser_, *this);
+    if (!ownerUser_) return;
+    std::weak_ptr<WallViewController> weak = std::static_pointer_cast<WallViewController>(shared_from_this());
+    CallAction::startCall(ownerUser_, std::static_pointer_cast<ui::ViewController>(shared_from_this()), [weak] {
+        if (auto page = weak.lock()) page->viewWillAppear(false);
+    });
 }
 
 void WallViewController::newMessageButtonPressed() {
