@@ -10,7 +10,6 @@ inline const std::set<std::string>& seamsNotBuilt() {
     static const std::set<std::string> names = {
         "CallScreens",
         "ShellNeighbours.NewsTab",
-        "ShellNeighbours.WallTab",
         "ShellNeighbours.ContactsTab",
         "ShellNeighbours.Player",
     };
