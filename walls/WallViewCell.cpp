@@ -49,8 +49,19 @@ std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const gfx::Font& fon
     return label;
 }
 
+// A name that reads as a link: its title starts at the button's left edge.
+class LinkButton : public ui::Button {
+public:
+    void layoutSubviews() override {
+        ui::Button::layoutSubviews();
+        ui::Rect title = titleLabel().frame();
+        title.origin.x = contentEdgeInsets().left;
+        titleLabel().setFrame(title);
+    }
+};
+
 std::shared_ptr<ui::Button> makeLinkButton(const ui::Rect& frame, double fontSize) {
-    auto button = std::make_shared<ui::Button>();
+    auto button = std::make_shared<LinkButton>();
     button->setFrame(frame);
     button->titleLabel().setFont(gfx::Font::boldSystemFont(fontSize));
     button->titleLabel().setTextAlignment(ui::TextAlignment::Left);

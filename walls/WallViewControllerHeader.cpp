@@ -166,7 +166,7 @@ void WallViewController::buildHeaderCell() {
     callButtonView = std::make_shared<ui::View>(ui::Rect{0, 0, 46, 34});
     callButton = std::make_shared<ui::Button>();
     callButton->setFrame({0, 0, 46, 34});
-    callButton->setTitleForState("\xE2\x98\x8E", ui::ControlStateNormal);
+    callButton->setTitleForState("\xE2\x86\x92", ui::ControlStateNormal);
     callButtonView->addSubview(callButton);
     writeNewPostButton = std::make_shared<ui::Button>();
     writeNewPostButton->titleLabel().setFont(gfx::Font::systemFont(14));
@@ -220,7 +220,7 @@ void WallViewController::viewDidLoad() {
     styleButton(*writeMessageButton, "profile_btn", "profile_btn_pressed", 16, wall_palette::kButton, gfx::Color::white());
     if (gfx::Image header = wall_palette::stretchable("Header_Button", 8, 15); !header.isNull())
         ExportButton->setBackgroundImageForState(header, ui::ControlStateNormal);
-    ExportButton->setTitleForState("\xE2\x86\x97", ui::ControlStateNormal);
+    ExportButton->setTitleForState("\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2", ui::ControlStateNormal);
 
     WallTable->toFront = true;
     WallTable->backGround1 = InfoViewCell;
@@ -320,7 +320,7 @@ void WallViewController::viewDidLoad() {
 
 void WallViewController::buildBarButtons() {
     if (isTabBar) {
-        SettingsButton->setTitleForState("\xE2\x9A\x99", ui::ControlStateNormal);
+        SettingsButton->setTitleForState("\xE2\x89\xA1", ui::ControlStateNormal);
         if (gfx::Image header = wall_palette::stretchable("Header_Button", 8, 15); !header.isNull())
             SettingsButton->setBackgroundImageForState(header, ui::ControlStateNormal);
         auto left = std::make_shared<ui::BarButtonItem>(SettingsButtonView);

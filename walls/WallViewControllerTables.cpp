@@ -36,6 +36,15 @@ constexpr int kCountLabelTag = 2;
 constexpr int kCountTag = 11;
 constexpr int kNounTag = 12;
 constexpr int kMaxCounters = 7;
+// The information cells' own views, found again by tag in a reused cell (the cell's standard
+// views share its content view).
+constexpr int kBackTag = 100, kIconTag = 101, kTextTag = 102, kTitleTag = 103, kNameTag = 104, kRelationTag = 105,
+              kPictureTag = 106, kGridTag = 107;
+
+template <class View>
+std::shared_ptr<View> tagged(ui::TableViewCell& cell, int tag) {
+    return std::dynamic_pointer_cast<View>(cell.contentView()->viewWithTag(tag));
+}
 
 std::string L(const char* key) { return core::Strings::localized(key); }
 
@@ -92,6 +101,7 @@ std::shared_ptr<WAUITableViewCell> groupedCell(const std::string& reuse) {
     cell->setBackgroundColor(gfx::Color::clear());
     cell->contentView()->setBackgroundColor(gfx::Color::clear());
     auto back = std::make_shared<ui::ImageView>(ui::Rect{8, 0, 304, 44});
+    back->setTag(kBackTag);
     back->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     cell->contentView()->addSubview(back);
     auto selected = std::make_shared<ui::View>(cell->bounds());
@@ -101,7 +111,7 @@ std::shared_ptr<WAUITableViewCell> groupedCell(const std::string& reuse) {
 }
 
 void placeBackground(ui::TableViewCell& cell, Place place) {
-    auto back = std::dynamic_pointer_cast<ui::ImageView>(cell.contentView()->subviews().front());
+    auto back = tagged<ui::ImageView>(cell, kBackTag);
     if (!back) return;
     static const char* const names[] = {"profile_info_single", "profile_info_top", "profile_info_middle",
                                         "profile_info_bottom"};
@@ -459,11 +469,12 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
             label->setNumberOfLines(0);
             label->setLineBreakMode(ui::LineBreakMode::WordWrap);
             label->setMinimumFontSize(15);
+            label->setTag(kTextTag);
             made->contentView()->addSubview(label);
             placeBackground(*made, Place::Only);
             cell = made;
         }
-        auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->subviews()[1]);
+        auto label = tagged<ui::Label>(*cell, kTextTag);
         if (ownerGroup_) {
             label->setText(ownerGroup_->status.toString());
             label->setTextColor(gfx::Color::black());
@@ -485,6 +496,7 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
             auto container = std::make_shared<ui::Control>(ui::Rect{0, 0, 320, 55});
             container->setBackgroundColor(gfx::Color::clear());
             container->setAutoresizingMask(ui::AutoresizingFlexibleRightMargin | ui::AutoresizingFlexibleBottomMargin);
+            container->setTag(kGridTag);
             made->contentView()->addSubview(container);
             for (int i = 0; i < kMaxCounters; ++i) {
                 auto button = std::make_shared<UIButtonHL>();
@@ -523,7 +535,7 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
             cell = made;
         }
         const Grid g = counterGrid(currentOrientation);
-        auto container = cell->contentView()->subviews().front();
+        auto container = cell->contentView()->viewWithTag(kGridTag);
         container->setFrame({0, 0, g.width, counterGridHeight(counterArray.size(), g.columns)});
         const auto& buttons = container->subviews();
         for (int i = 0; i < kMaxCounters && i < static_cast<int>(buttons.size()); ++i) {
@@ -556,8 +568,11 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
         auto cell = table.dequeueReusableCellWithIdentifier("infoCell");
         if (!cell) {
             auto made = groupedCell("infoCell");
-            made->contentView()->addSubview(std::make_shared<ui::ImageView>(ui::Rect{18, 15, 20, 20}));
+            auto iconView = std::make_shared<ui::ImageView>(ui::Rect{18, 15, 20, 20});
+            iconView->setTag(kIconTag);
+            made->contentView()->addSubview(iconView);
             auto label = makeLabel({43, 16, 250, 20}, gfx::Font::boldSystemFont(17), wall_palette::kHeaderText);
+            label->setTag(kTextTag);
             label->setMinimumFontSize(15);
             label->setAdjustsFontSizeToFitWidth(true);
             label->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleBottomMargin);
@@ -566,9 +581,8 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
         }
         const Place p = placeOf(row, static_cast<int>(textArray.size()));
         placeBackground(*cell, p);
-        const auto& subs = cell->contentView()->subviews();
-        auto icon = std::dynamic_pointer_cast<ui::ImageView>(subs[1]);
-        auto label = std::dynamic_pointer_cast<ui::Label>(subs[2]);
+        auto icon = tagged<ui::ImageView>(*cell, kIconTag);
+        auto label = tagged<ui::Label>(*cell, kTextTag);
         const double iconY = p == Place::Only ? 15 : (p == Place::First ? 14 : 11);
         const double labelY = p == Place::Only ? 16 : (p == Place::First ? 15 : 12);
         icon->setFrame({18, iconY, 20, 20});
@@ -590,21 +604,23 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
             auto made = groupedCell("relativeCell");
             auto picture = std::make_shared<ui::ImageView>(ui::Rect{16, 9, 40, 40});
             picture->setBackgroundColor(wall_palette::kPlaceholder);
+            picture->setTag(kPictureTag);
             made->contentView()->addSubview(picture);
             auto name = makeLabel({61, 10, 230, 20}, gfx::Font::boldSystemFont(17), wall_palette::kHeaderText);
             name->setMinimumFontSize(15);
             name->setAdjustsFontSizeToFitWidth(true);
+            name->setTag(kNameTag);
             made->contentView()->addSubview(name);
             auto relation = makeLabel({61, 29, 230, 20}, gfx::Font("Helvetica", 15), gfx::Color::gray(0.33));
+            relation->setTag(kRelationTag);
             made->contentView()->addSubview(relation);
             cell = made;
         }
         const Place p = placeOf(row, static_cast<int>(ownerUser_->relatives->size()));
         placeBackground(*cell, p);
-        const auto& subs = cell->contentView()->subviews();
-        auto picture = std::dynamic_pointer_cast<ui::ImageView>(subs[1]);
-        auto name = std::dynamic_pointer_cast<ui::Label>(subs[2]);
-        auto relation = std::dynamic_pointer_cast<ui::Label>(subs[3]);
+        auto picture = tagged<ui::ImageView>(*cell, kPictureTag);
+        auto name = tagged<ui::Label>(*cell, kNameTag);
+        auto relation = tagged<ui::Label>(*cell, kRelationTag);
         const double py = p == Place::Only ? 9 : (p == Place::First ? 8 : 5);
         picture->setFrame({16, py, 40, 40});
         name->setFrame({61, py + 1, name->frame().width(), 20});
@@ -633,19 +649,20 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
             text->setNumberOfLines(0);
             text->setLineBreakMode(ui::LineBreakMode::WordWrap);
             text->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+            text->setTag(kTextTag);
             made->contentView()->addSubview(text);
             auto title = makeLabel({20, 12, 280, 20}, gfx::Font::boldSystemFont(15), wall_palette::kInfoTitle);
             title->setBackgroundColor(wall_palette::kInfoRow);
             title->setAutoresizingMask(ui::AutoresizingFlexibleRightMargin | ui::AutoresizingFlexibleBottomMargin);
+            title->setTag(kTitleTag);
             made->contentView()->addSubview(title);
             made->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
             cell = made;
         }
         const Place p = placeOf(row, static_cast<int>(infoArray.size()));
         placeBackground(*cell, p);
-        const auto& subs = cell->contentView()->subviews();
-        auto text = std::dynamic_pointer_cast<ui::Label>(subs[1]);
-        auto title = std::dynamic_pointer_cast<ui::Label>(subs[2]);
+        auto text = tagged<ui::Label>(*cell, kTextTag);
+        auto title = tagged<ui::Label>(*cell, kTitleTag);
         std::string whole = infoArray[row];
         std::string titleText = whole;
         if (auto at = whole.find(kInfoSeparator); at != std::string::npos) {
@@ -666,7 +683,7 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
     auto cell = table.dequeueReusableCellWithIdentifier("goCell2");
     if (!cell) {
         auto made = groupedCell("goCell2");
-        auto back = std::dynamic_pointer_cast<ui::ImageView>(made->contentView()->subviews().front());
+        auto back = tagged<ui::ImageView>(*made, kBackTag);
         if (gfx::Image image = wall_palette::stretchable("profile_button", 22, 22); !image.isNull()) {
             back->setImage(image);
             back->setHighlightedImage(wall_palette::stretchable("profile_button_pressed", 22, 22));
@@ -677,10 +694,11 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
         auto label = makeLabel({23, 14, 260, 20}, gfx::Font::boldSystemFont(15), wall_palette::kButtonText);
         label->setTextAlignment(ui::TextAlignment::Center);
         label->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleBottomMargin);
+        label->setTag(kTextTag);
         made->contentView()->addSubview(label);
         cell = made;
     }
-    auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->subviews()[1]);
+    auto label = tagged<ui::Label>(*cell, kTextTag);
     if (ownerGroup_)
         label->setText(L(ownerGroup_->type.toString() == "page" ? "Unfollow" : "LeaveGroup"));
     else if (ownerUser_)

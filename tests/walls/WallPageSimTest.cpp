@@ -120,6 +120,15 @@ protected:
             }));
         });
     }
+    // The second segment shows the information page with its rows in place.
+    void showInformation() {
+        page->BarViewSegment->setSelectedSegmentIndex(1);
+        EXPECT_FALSE(page->InfoView->isHidden());
+        EXPECT_TRUE(page->WallTable->isHidden());
+        page->InfoTable->layoutIfNeeded();
+        EXPECT_FALSE(page->InfoTable->visibleCells().empty());
+        page->BarViewSegment->setSelectedSegmentIndex(0);
+    }
     // Asks for the loading row as the table would when it comes into view.
     void showLoadingRow() { page->tableViewCellForRowAtIndexPath(*page->WallTable, {2, 0}); }
 
@@ -146,6 +155,7 @@ TEST_F(WallPageSim, OwnPageShowsHeaderInformationAndWallAndPagesToTheEnd) {
     EXPECT_EQ(page->statusSection, 0);
     EXPECT_NE(std::find(page->counterType.begin(), page->counterType.end(), "f"), page->counterType.end());
     EXPECT_FALSE(page->hasActionSection());
+    showInformation();
 
     const std::int64_t total = wallCount(kDemo);
     ASSERT_GT(total, WallViewController::kWallPageSize);
@@ -201,6 +211,7 @@ TEST_F(WallPageSim, CommunityPageJoinsAtOnceAndShowsItsWall) {
     EXPECT_FALSE(page->showsMessageButton());
     EXPECT_TRUE(page->hasActionSection());
     EXPECT_EQ(page->actionRowCount(), 0);
+    showInformation();
 
     page->addToFriendsButtonPressd();
     EXPECT_FALSE(page->showsAddButton());
