@@ -117,6 +117,13 @@ public:
     double statusHeight = 0;
     std::string callPhone;
     core::Orientation currentOrientation = core::Orientation::Portrait;
+    // The wall row at the top before a rotation and the part of it scrolled out of view, so the
+    // same post stays at the top in the new orientation.
+    std::optional<ui::IndexPath> currentRow;
+    double currentRowOffset = 0;
+    // The wall's content offset that puts the row at the top with the fraction hidden, from the
+    // row heights of the current orientation.
+    double offsetForRow(const ui::IndexPath& row, double fraction);
 
     // --- Views
     std::shared_ptr<BackUITableView> WallTable;

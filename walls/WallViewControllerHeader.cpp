@@ -508,6 +508,20 @@ void WallViewController::updateNameInfoLabelForOrientation(core::Orientation ori
 }
 
 void WallViewController::willRotateToInterfaceOrientationDuration(core::Orientation orientation, double) {
+    currentRow.reset();
+    if (WallTable) {
+        const double y = WallTable->contentOffset().y;
+        double top = 0;
+        for (const auto& ip : WallTable->indexPathsForVisibleRows()) {
+            const ui::Rect r = WallTable->rectForRowAtIndexPath(ip);
+            if (r.maxY() <= y || r.height() <= 0) continue;
+            if (!currentRow || r.y() < top) {
+                currentRow = ip;
+                top = r.y();
+                currentRowOffset = (y - r.y()) / r.height();
+            }
+        }
+    }
     currentOrientation = orientation;
     if (WallTable) WallTable->reloadData();
     if (InfoTable) InfoTable->reloadData();
@@ -539,6 +553,30 @@ void WallViewController::willAnimateRotationToInterfaceOrientationDuration(core:
     ui::View::setAnimationsEnabled(animations);
     if (WallTable) WallTable->reloadData();
     if (InfoTable) InfoTable->reloadData();
+    if (currentRow && WallTable) {
+        WallTable->layoutIfNeeded();
+        WallTable->setContentOffset({0, offsetForRow(*currentRow, currentRowOffset)});
+        WallTable->removeAllAnimations();
+        currentRow.reset();
+        currentRowOffset = 0;
+    }
+}
+
+double WallViewController::offsetForRow(const ui::IndexPath& row, double fraction) {
+    const bool owner = ownerUser_ || ownerGroup_;
+    double y = 0;
+    if (row.section >= 1 && owner) y += profileHeight;
+    const int posts = static_cast<int>(wallPosts.size());
+    const int above = row.section >= 2 ? posts : (row.section == 1 ? std::min(row.row, posts) : 0);
+    for (int i = 0; i < above; ++i) y += postRowHeight(*wallPosts[i]);
+    double own = 0;
+    if (row.section == 0)
+        own = profileHeight;
+    else if (row.section == 1 && row.row < posts)
+        own = postRowHeight(*wallPosts[row.row]);
+    else if (row.section == 2)
+        own = 44;
+    return y + own * fraction;
 }
 
 // --- Photo strip

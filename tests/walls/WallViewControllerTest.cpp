@@ -158,3 +158,18 @@ TEST_F(WallPageRules, ShareLinksByOwnerKind) {
         EXPECT_EQ(other->shareLink(), std::string("https://site.example") + c.path);
     }
 }
+
+TEST_F(WallPageRules, RotationKeepsTheTopPostWithTheSameFractionHidden) {
+    auto page = WallViewController::init();
+    page->wallDidLoaded(answer(*page, 0, posts(3, {1, 2, 3})));
+    const double heights[] = {80, 120, 100};
+    for (int i = 0; i < 3; ++i) {
+        page->wallPosts[i]->heightPortrait = static_cast<float>(heights[i]);
+        page->wallPosts[i]->heightLandscape = static_cast<float>(heights[i] / 2);
+    }
+    // Without an owner there is no header row above the posts.
+    EXPECT_EQ(page->offsetForRow({1, 2}, 0.5), 80 + 120 + 50);
+    EXPECT_EQ(page->offsetForRow({2, 0}, 1), 80 + 120 + 100 + 44);
+    page->currentOrientation = core::Orientation::LandscapeLeft;
+    EXPECT_EQ(page->offsetForRow({1, 1}, 0.25), 40 + 15);
+}
