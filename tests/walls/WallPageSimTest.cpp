@@ -183,6 +183,14 @@ TEST_F(WallPageSim, AnotherMembersPageOffersFriendshipAndTheRequestReachesTheSer
     EXPECT_FALSE(page->showsCallButton());
     EXPECT_EQ(page->profileHeight, 110 + 43 + 64 + 39);
     EXPECT_EQ(page->actionRowCount(), 0);
+    // Both buttons share the row: 145 wide in portrait, 225 on a 480-point phone turned.
+    EXPECT_EQ(page->addToFriendsButton->frame(), (ui::Rect{10, 104, 145, 34}));
+    EXPECT_EQ(page->writeMessageButton->frame(), (ui::Rect{165, 104, 145, 34}));
+    EXPECT_EQ(page->photosScrollParent->frame().y(), 145);
+    page->updateProfileCellForOrientation(core::Orientation::LandscapeLeft);
+    EXPECT_EQ(page->addToFriendsButton->frame(), (ui::Rect{11, 104, 225, 34}));
+    EXPECT_EQ(page->writeMessageButton->frame(), (ui::Rect{245, 104, 225, 34}));
+    page->updateProfileCellForOrientation(core::Orientation::Portrait);
 
     ui::AlertView alert("", "", {}, "No", {"Yes"});
     alert.setTag(WallViewController::kAddFriendAlert);
