@@ -12,6 +12,7 @@
 #include "SDK/model/TamorUser.h"
 #include "media/MediaNotifications.h"
 #include "people/ContactsNotifications.h"
+#include "platform/core/Device.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
@@ -258,4 +259,22 @@ TEST_F(WallPageSim, DeletingOwnPostReachesTheServiceAndOthersCannotBeDeleted) {
     foreign.from_id = TamorValue(kStranger);
     foreign.to_id = TamorValue(kStranger);
     EXPECT_FALSE(page->canDeletePost(foreign));
+}
+
+TEST_F(WallPageSim, TabletPageStartsBelowTheHeaderBarAt480Wide) {
+    core::Device::configure(core::DeviceProfile::tablet());
+    open(member(kStranger), nullptr);
+    const bool failed = HasFatalFailure();
+    if (!failed) {
+        EXPECT_EQ(page->WallTable->frame().y(), 40);
+        EXPECT_EQ(WallViewController::headerWidth(core::Orientation::LandscapeLeft), 480);
+        EXPECT_EQ(page->addToFriendsButton->frame(), (ui::Rect{10, 104, 225, 34}));
+        EXPECT_EQ(page->writeMessageButton->frame(), (ui::Rect{245, 104, 225, 34}));
+        page->WallTable->layoutIfNeeded();
+        EXPECT_FALSE(page->WallTable->visibleCells().empty());
+    }
+    window.reset();
+    nav.reset();
+    page.reset();
+    core::Device::configure(core::DeviceProfile::phone());
 }
