@@ -278,3 +278,25 @@ TEST_F(WallPageSim, TabletPageStartsBelowTheHeaderBarAt480Wide) {
     page.reset();
     core::Device::configure(core::DeviceProfile::phone());
 }
+
+TEST_F(WallPageSim, AuthorAvatarOpensTheAuthorsPageAndTheOwnersScrollsToTheTop) {
+    open(member(kDemo), nullptr);
+    if (HasFatalFailure()) return;
+    auto& table = *page->WallTable;
+    table.setContentOffset({0, 300});
+    page->tapAvatar(kDemo);
+    EXPECT_EQ(table.contentOffset().y, 0);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+
+    // Another author, cached by the wall answer, gets a page of their own on top.
+    std::int64_t other = 0;
+    for (const auto& post : page->wallPosts)
+        if (post->from_id.toInt64() != kDemo && post->from_id.toInt64() > 0) other = post->from_id.toInt64();
+    ASSERT_NE(other, 0);
+    page->tapAvatar(other);
+    core::RunLoop::main().runUntil([&] { return nav->viewControllers().size() == 2; }, 5);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    auto opened = std::dynamic_pointer_cast<WallViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->ownerId(), other);
+}
