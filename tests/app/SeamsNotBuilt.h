@@ -11,7 +11,6 @@ inline const std::set<std::string>& seamsNotBuilt() {
         "CallScreens",
         "ShellNeighbours.NewsTab",
         "ShellNeighbours.WallTab",
-        "ShellNeighbours.ContactsTab",
         "ShellNeighbours.Player",
     };
     return names;
