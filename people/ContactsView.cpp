@@ -9,6 +9,7 @@
 #include "messaging/MessagesNotifications.h"
 #include "people/ContactsController.h"
 #include "people/ContactsNotifications.h"
+#include "people/PeoplePalette.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -75,7 +76,10 @@ void ContactsView::loadView() {
         if (auto t = weak.lock()) t->RequestsButtonClick();
     });
     RequestsButton->setFrame({0, 0, 40, 30});
-    RequestsButton->setImageForState(gfx::Image::named("Header_Requests"), ui::ControlStateNormal);
+    if (auto icon = people_palette::named("Header_Requests"); !icon.isNull())
+        RequestsButton->setImageForState(icon, ui::ControlStateNormal);
+    else
+        RequestsButton->setTitleForState("+", ui::ControlStateNormal);
     RequestsButtonView = holder(RequestsButton);
     NotifyImage = std::make_shared<ui::ImageView>(ui::Rect{22, -2, 20, 20});
     gfx::Image badge = gfx::Image::named("NotifyRequest");
@@ -95,7 +99,10 @@ void ContactsView::loadView() {
         if (auto t = weak.lock()) t->CalendarButtonClick();
     });
     CalendarButton->setFrame({0, 0, 40, 30});
-    CalendarButton->setImageForState(gfx::Image::named("Header_Calendar"), ui::ControlStateNormal);
+    if (auto icon = people_palette::named("Header_Calendar"); !icon.isNull())
+        CalendarButton->setImageForState(icon, ui::ControlStateNormal);
+    else
+        CalendarButton->setTitleForState("31", ui::ControlStateNormal);
     CalendarButtonView = holder(CalendarButton);
 }
 

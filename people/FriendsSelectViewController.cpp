@@ -5,6 +5,7 @@
 #include "SDK/model/TamorUser.h"
 #include "messaging/ChatNotifications.h"
 #include "messaging/MessagesController.h"
+#include "people/PeoplePalette.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -54,7 +55,10 @@ void FriendsSelectViewController::loadView() {
     groupButton->setFrame({0, 0, 40, 30});
     groupButton->setExclusiveTouch(true);
     people_header::layoutButton(*groupButton, Kind::Plain, core::Device::orientation());
-    groupButton->setImageForState(gfx::Image::named("Header_MultiChat"), ui::ControlStateNormal);
+    if (auto icon = people_palette::named("Header_MultiChat"); !icon.isNull())
+        groupButton->setImageForState(icon, ui::ControlStateNormal);
+    else
+        groupButton->setTitleForState("+", ui::ControlStateNormal);
     groupButton->addTargetActionForControlEvents(
         [weak](ui::Control&, ui::ControlEvents) {
             if (auto p = weak.lock()) p->GroupButtonPressed();

@@ -289,7 +289,7 @@ void FriendsView::setCanSelectFriends(bool on) {
         for (const auto& cell : ContactsTable->visibleCells()) {
             auto row = std::dynamic_pointer_cast<ContactsListCell>(cell);
             if (!row) continue;
-            row->checkMarkImage->setImage(gfx::Image::named("FriendSelectCheck"));
+            showCheck(*row->checkMarkImage, false);
             row->checkMarkImage->setHidden(false);
             row->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
             row->setNeedsLayout();

@@ -22,6 +22,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/SearchDisplayController.h"
 #include "platform/ui/TableView.h"
@@ -32,6 +33,9 @@ class TamorUser;
 class TamorRequest;
 class PullToRefreshView;
 class ContactsListCell;
+
+// A row's check mark, chosen or not.
+void showCheck(ui::ImageView& mark, bool chosen);
 
 // Told after a tap toggled a member in SelectedFriends.
 class FriendsViewDelegate {

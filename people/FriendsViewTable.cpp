@@ -10,6 +10,7 @@
 #include "people/ContactsController.h"
 #include "people/ContactsListCell.h"
 #include "people/FriendSections.h"
+#include "people/PeoplePalette.h"
 #include "people/PersonRow.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
@@ -28,6 +29,15 @@ std::int64_t signedInUser() { return core::jsonToInt64(TamorAPIController::Insta
 std::string localized(const char* key) { return core::Strings::localized(key); }
 
 }  // namespace
+
+void showCheck(ui::ImageView& mark, bool chosen) {
+    gfx::Image image = people_palette::named(chosen ? "FriendSelectCheck_Selected" : "FriendSelectCheck");
+    mark.setImage(image);
+    if (image.isNull()) {
+        mark.setBackgroundColor(chosen ? people_palette::kCheck : people_palette::kUncheck);
+        mark.setCornerRadius(15);
+    }
+}
 
 bool FriendsView::isResultsTable(const ui::TableView& table) const {
     return searchController && &table == searchController->searchResultsTableView().get();
@@ -141,7 +151,7 @@ ui::TableViewCellPtr FriendsView::personCell(ui::TableView& table, const std::sh
     cell->checkMarkImage->setHidden(!canSelectFriends_);
     if (canSelectFriends_) {
         const bool chosen = std::find(SelectedFriends.begin(), SelectedFriends.end(), uid) != SelectedFriends.end();
-        cell->checkMarkImage->setImage(gfx::Image::named(chosen ? "FriendSelectCheck_Selected" : "FriendSelectCheck"));
+        showCheck(*cell->checkMarkImage, chosen);
     }
     cell->setFirstNameAndSecondNameWithIndex(user->first_name.toString(), user->last_name.toString(), !onlineOnly_);
     person_row::showOnlineMark(*cell->onlineImage, *user);
