@@ -126,8 +126,9 @@ public:
     void performEditAt(const ui::IndexPath& ip, ui::Point point);
     void deleteRow();
     void cancelEditing();
-    // Removes deletingUser from every list and the table, and from the service.
-    void confirmDeletion();
+    // Removes deletingUser from every list and the table, and from the service; false when
+    // the table refused the row changes.
+    bool confirmDeletion();
 
     // The member a row shows, or none for the loading, paging and footer rows.
     std::shared_ptr<TamorUser> userAtIndexPath(ui::TableView& table, const ui::IndexPath& ip);

@@ -301,9 +301,9 @@ void FriendsView::alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int b
     else deletingUser.reset();
 }
 
-void FriendsView::confirmDeletion() {
+bool FriendsView::confirmDeletion() {
     auto user = deletingUser;
-    if (!user || !ContactsTable) return;
+    if (!user || !ContactsTable) return false;
     const std::int64_t uid = user->uid.toInt64();
     auto& table = *ContactsTable;
     table.beginUpdates();
@@ -321,13 +321,15 @@ void FriendsView::confirmDeletion() {
     const std::string key = friend_sections::sectionKey(user->last_name.toString());
     Users oldList = sectionsDict[key];
     const auto inList = std::find_if(oldList.begin(), oldList.end(), [&](const auto& u) { return u->uid.toInt64() == uid; });
+    // Where the letter stood before the lists are rebuilt below.
     const auto entry = std::find(sectionsArray.begin(), sectionsArray.end(), key);
+    const bool lettered = entry != sectionsArray.end();
     const int e = static_cast<int>(entry - sectionsArray.begin());
     const int footer = static_cast<int>(sectionsArray.size()) - 1;
     table.reloadRowsAtIndexPathsWithRowAnimation({{footer, 0}}, ui::TableViewRowAnimation::Fade);
     ContactsController::sharedController()->deleteFriendIsRequest(user, false);
     updateArrays(false);
-    if (inList != oldList.end() && entry != sectionsArray.end()) {
+    if (inList != oldList.end() && lettered) {
         const int d = static_cast<int>(inList - oldList.begin());
         oldList.erase(oldList.begin() + d);
         if (!oldList.empty()) table.deleteRowsAtIndexPathsWithRowAnimation({{e - 1, d}}, ui::TableViewRowAnimation::Fade);
@@ -336,7 +338,7 @@ void FriendsView::confirmDeletion() {
     reloadOnlineFriends();
     friendsArrayUids.erase(uid);
     deletingUser.reset();
-    table.endUpdates();
+    return table.endUpdates();
 }
 
 // --- The tablet's delete menu
