@@ -8,6 +8,7 @@
 #include "SDK/model/TamorPhoto.h"
 #include "SDK/model/TamorUser.h"
 #include "people/ContactsController.h"
+#include "people/ContactsView.h"
 #include "people/FriendsView.h"
 #include "people/SendToSelectViewController.h"
 #include "platform/ui/AlertView.h"
@@ -170,6 +171,27 @@ TEST_F(FriendsViewTest, ForwardPickerOpensTheChosenFriendsDialogWithThePhotoAtta
     core::RunLoop::main().runUntil([&] { return !nav->isTransitioning(); }, 5);
     ASSERT_EQ(nav->viewControllers().size(), 2u);
     EXPECT_EQ(nav->viewControllers()[1], chat);
+}
+
+}  // namespace
+
+namespace {
+
+// The request badge sits centred on x 32 and is at least 20 points wide.
+TEST(ContactsViewBadge, NarrowCountsGetTheSmallestBadgeWiderOnesTheirWidthPlusTen) {
+    struct Case {
+        double textWidth;
+        ui::Rect image, label;
+    } cases[] = {
+        {8, {22, -2, 20, 20}, {28, -4, 8, 21}},
+        {10, {22, -2, 20, 20}, {27, -4, 10, 21}},
+        {20.5, {16, -2, 31, 20}, {21, -4, 21, 21}},
+    };
+    for (const auto& c : cases) {
+        const auto frames = ContactsView::badgeFramesForTextWidth(c.textWidth);
+        EXPECT_EQ(frames.image, c.image) << c.textWidth;
+        EXPECT_EQ(frames.label, c.label) << c.textWidth;
+    }
 }
 
 }  // namespace
