@@ -12,6 +12,7 @@
 #include "SDK/model/TamorMessage.h"
 #include "SDK/model/TamorUser.h"
 #include "messaging/ChatNotifications.h"
+#include "media/MediaNotifications.h"
 #include "messaging/MessagesController.h"
 #include "people/ContactsController.h"
 #include "people/ContactsView.h"
@@ -46,7 +47,8 @@ protected:
         ui::Application::sharedApplication().resetForTesting();
         enginetest::signInDemoMember(*sim_);
         if (HasFatalFailure()) return;
-        core::NotificationCenter::defaultCenter().addObserver(this, "", [this](const core::Notification& n) {
+        // Only a name the main thread posts: the transport posts others from its own thread.
+        core::NotificationCenter::defaultCenter().addObserver(this, kLikeListDidLoaded, [this](const core::Notification& n) {
             notes.push_back(n);
         });
         ShellNeighbours::setChatScreenFactory([this](const std::shared_ptr<TamorMessage>& d) {
