@@ -20,6 +20,7 @@
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
 #include "app/ProfileOnStart.h"
+#include "app/PeopleScreensInstall.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "calls/VoipController.h"
@@ -30,6 +31,7 @@
 #include "news/CommentsServices.h"
 #include "people/ContactsController.h"
 #include "platform/core/Log.h"
+#include "shell/PeopleScreens.h"
 #include "shell/ShellNeighbours.h"
 #include "views/AttachmentAudioPlayer.h"
 #include "views/AttachmentEngine.h"
@@ -52,6 +54,7 @@ void installSeams() {
     installDialogsTab();
     installAudioScreens();
     installProfile();
+    installPeopleScreens();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }
@@ -90,6 +93,7 @@ const std::vector<Seam>& seams() {
         {"ShellNeighbours.ContactsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Contacts); }},
         {"ShellNeighbours.MediaCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Media); }},
         {"ShellNeighbours.GroupsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Groups); }},
+        {"PeopleScreens", [] { return PeopleScreens::shared() != nullptr; }},
     };
     return list;
 }

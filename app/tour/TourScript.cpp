@@ -15,6 +15,7 @@ std::vector<Step> script() {
     add(chatSteps());
     add(callSteps());
     add(profileSteps());
+    add(peopleSteps());
     return steps;
 }
 
