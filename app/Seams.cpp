@@ -19,6 +19,7 @@
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
+#include "app/NewsTabInstall.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "calls/VoipController.h"
@@ -49,6 +50,7 @@ void installSeams() {
     installLinks();
     installChatScreen();
     installDialogsTab();
+    installNewsTab();
     installAudioScreens();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.

@@ -9,7 +9,6 @@ namespace apptest {
 inline const std::set<std::string>& seamsNotBuilt() {
     static const std::set<std::string> names = {
         "CallScreens",
-        "ShellNeighbours.NewsTab",
         "ShellNeighbours.WallTab",
         "ShellNeighbours.ContactsTab",
         "ShellNeighbours.Player",
