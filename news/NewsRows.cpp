@@ -80,8 +80,10 @@ std::string fillFormat(std::string format, std::initializer_list<std::string> ar
 }
 
 std::string countText(std::int64_t count, const char* none, const char* one, const char* two, const char* three) {
-    return MainViewController::getCountStringForNumberNoStringOneStringTwoStringThreeString(TamorValue(count), none, one,
-                                                                                           two, three);
+    using core::Strings;
+    return MainViewController::getCountStringForNumberNoStringOneStringTwoStringThreeString(
+        TamorValue(count), Strings::localized(none), Strings::localized(one), Strings::localized(two),
+        Strings::localized(three));
 }
 
 std::shared_ptr<ui::TableViewCell> loadingCell(ui::TableView& table, bool clearBackground, double labelHeight,

@@ -89,7 +89,7 @@ Json postItem(std::int64_t source, std::int64_t postId, std::int64_t date, int c
     return {{"type", "post"},      {"source_id", source}, {"post_id", postId}, {"date", date}, {"text", "post"},
             {"comments", {{"count", comments}}}, {"likes", {{"count", likes}}}};
 }
-Json photoItem(std::int64_t source, std::int64_t date) {
+[[maybe_unused]] Json photoItem(std::int64_t source, std::int64_t date) {
     return {{"type", "photo"}, {"source_id", source}, {"date", date}, {"photos", {1}}};
 }
 

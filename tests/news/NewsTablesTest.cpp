@@ -43,7 +43,9 @@ protected:
 
 TEST_F(NewsTables, LoadingRowsCountTheShownItems) {
     answerNews(Json::array({postItem(2, 10, kNow - 100)}));
-    answerNews(Json::array());  // the older page brings nothing: the end
+    EXPECT_EQ(loadingText(*controller->WallTable), "");  // a spinner, and the older page goes out
+    ASSERT_FALSE(lastCall("news").offset);
+    answerNews(Json::array());  // it brings nothing: the end
     ASSERT_TRUE(controller->endReached);
     EXPECT_EQ(loadingText(*controller->WallTable), "1 post");
     EXPECT_EQ(controller->tableViewNumberOfRowsInSection(*controller->WallTable, 0), 1);
@@ -55,6 +57,8 @@ TEST_F(NewsTables, LoadingRowsCountTheShownItems) {
     for (int i = 0; i < 3; ++i) items.push_back({{"type", "follow"}, {"date", kNow - i}, {"feedback", {{{"owner_id", 2}}}}});
     for (int i = 0; i < 2; ++i) items.push_back({{"type", "mention"}, {"date", kNow - 10 - i}, {"feedback", Json::object()}});
     answer("feedback", {{"items", items}, {"profiles", Json::array()}});
+    EXPECT_EQ(loadingText(*controller->WallTableFeedback), "");
+    ASSERT_FALSE(lastCall("feedback").offset);
     answer("feedback", {{"items", Json::array({0})}, {"profiles", Json::array()}});
     EXPECT_EQ(controller->feedbacks.size(), 5u);
     EXPECT_EQ(loadingText(*controller->WallTableFeedback), "3 posts");
@@ -117,7 +121,8 @@ TEST_F(NewsTables, OnlyTheMembersOwnPostsAreDeletedAndTheyDoNotComeBack) {
     ASSERT_EQ(controller->newsfeeds.size(), 1u);
     EXPECT_EQ(table.numberOfRowsInSection(1), 1);
     ASSERT_EQ(source->deletes.size(), 1u);
-    EXPECT_EQ(source->deletes[0], std::make_pair<std::int64_t, std::int64_t>(10, 1));
+    EXPECT_EQ(source->deletes[0].first, 10);
+    EXPECT_EQ(source->deletes[0].second, 1);
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted[0], 10);
 
