@@ -11,6 +11,8 @@
 #include "SDK/model/TamorPost.h"
 #include "news/NewsNotifications.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/TabBar.h"
 #include "storage/APIStorage.h"
 
 namespace {
@@ -71,6 +73,9 @@ void NewsViewController::init() {
     on(kUserBecomeOnline, [](NewsViewController& c, const core::Notification&) { c.userBecomeOnlineOrOffline(); });
     on(kUserBecomeOffline, [](NewsViewController& c, const core::Notification&) { c.userBecomeOnlineOrOffline(); });
 
+    setTabBarItem(std::make_shared<ui::TabBarItem>(core::Strings::localized("NewsDock"), gfx::Image::named("DockNews"), 0));
+    navBar()->setTag(2);
+    setTitle(core::Strings::localized("NewsDock"));
     loading = true;
     sendNewsFirstPage();
     source_->loadUser(signedInMember());

@@ -119,6 +119,9 @@ void NewsViewController::viewDidLoad() {
     writeNewPhotoButton->setExclusiveTouch(true);
 
     navBar()->addSubview(BarView);
+    // The segment bar stands in for the title: the bar's own title, which would lie over the
+    // middle segment and take its taps, is an empty view.
+    navItem()->setTitleView(std::make_shared<ui::View>());
     BarViewSegment->addTargetActionForControlEvents(
         [weak](ui::Control&, ui::ControlEvents) {
             if (auto me = weak.lock()) me->selectTab();
