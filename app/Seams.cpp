@@ -20,6 +20,7 @@
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
 #include "app/NewsTabInstall.h"
+#include "app/ProfileOnStart.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "calls/VoipController.h"
@@ -52,6 +53,7 @@ void installSeams() {
     installDialogsTab();
     installNewsTab();
     installAudioScreens();
+    installProfile();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }
