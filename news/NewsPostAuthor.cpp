@@ -5,7 +5,7 @@
 #include "news/NewsRows.h"
 #include "storage/APIStorage.h"
 
-void fillPostAuthor(WallViewCellWithComment& cell, std::int64_t fromId) {
+void fillPostAuthor(WallViewCell& cell, std::int64_t fromId) {
     cell.avatar1Image->setTag(static_cast<int>(fromId));
     auto storage = APIStorage::sharedStorage();
     if (fromId <= 0) {

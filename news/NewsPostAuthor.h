@@ -5,6 +5,6 @@
 // author missing from the cache leaves the name and picture as they were.
 #include <cstdint>
 
-#include "news/WallViewCellWithComment.h"
+#include "walls/WallViewCell.h"
 
-void fillPostAuthor(WallViewCellWithComment& cell, std::int64_t fromId);
+void fillPostAuthor(WallViewCell& cell, std::int64_t fromId);

@@ -252,9 +252,9 @@ ui::TableViewCellPtr NewsSearchViewController::tableViewCellForRowAtIndexPath(ui
     ui::View::setAnimationsEnabled(false);
     ui::TableViewCellPtr result;
     if (ip.section == 0 && static_cast<std::size_t>(ip.row) < newsfeeds.size()) {
-        auto cell = std::dynamic_pointer_cast<NewsPostCell>(table.dequeueReusableCellWithIdentifier(NewsPostCell::kReuseIdentifier));
+        auto cell = std::dynamic_pointer_cast<WallViewCell>(table.dequeueReusableCellWithIdentifier(WallViewCell::kReuseIdentifier));
         if (!cell) {
-            cell = NewsPostCell::create();
+            cell = WallViewCell::create();
             std::weak_ptr<NewsSearchViewController> weak =
                 std::static_pointer_cast<NewsSearchViewController>(shared_from_this());
             cell->avatar1Image->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& g) {

@@ -177,12 +177,12 @@ ui::TableViewCellPtr NewsViewController::tableViewCellForRowAtIndexPath(ui::Tabl
 }
 
 ui::TableViewCellPtr NewsViewController::newsPostCell(ui::TableView& table, const ui::IndexPath& ip) {
-    auto cell = std::dynamic_pointer_cast<NewsPostCell>(table.dequeueReusableCellWithIdentifier(NewsPostCell::kReuseIdentifier));
+    auto cell = std::dynamic_pointer_cast<WallViewCell>(table.dequeueReusableCellWithIdentifier(WallViewCell::kReuseIdentifier));
     if (!cell) {
-        cell = NewsPostCell::create();
+        cell = WallViewCell::create();
         std::weak_ptr<NewsViewController> weak = std::static_pointer_cast<NewsViewController>(shared_from_this());
         if (core::Device::isTablet()) {
-            std::weak_ptr<NewsPostCell> weakCell = cell;
+            std::weak_ptr<WallViewCell> weakCell = cell;
             cell->contentView()->addGestureRecognizer(
                 std::make_shared<ui::LongPressGestureRecognizer>([weak, weakCell](ui::GestureRecognizer& g) {
                     auto me = weak.lock();
@@ -431,7 +431,7 @@ ui::TableViewCellEditingStyle NewsViewController::tableViewEditingStyleForRowAtI
 
 bool NewsViewController::tableViewCanEditRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     if (tableViewEditingStyleForRowAtIndexPath(table, ip) != ui::TableViewCellEditingStyle::Delete) return false;
-    auto cell = std::dynamic_pointer_cast<NewsPostCell>(table.cellForRowAtIndexPath(ip));
+    auto cell = std::dynamic_pointer_cast<WallViewCell>(table.cellForRowAtIndexPath(ip));
     if (!cell) return false;
     // A row whose track slider is being dragged keeps the swipe for the slider.
     for (const auto& song : cell->attachView->audios())
