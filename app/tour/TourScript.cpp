@@ -14,6 +14,7 @@ std::vector<Step> script() {
     add(dialogsSteps());
     add(chatSteps());
     add(newsSteps());
+    add(callSteps());
     add(profileSteps());
     return steps;
 }

@@ -12,6 +12,7 @@
 #include "SDK/model/TamorUser.h"
 #include "media/MediaNotifications.h"
 #include "people/ContactsNotifications.h"
+#include "platform/core/Device.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
@@ -183,6 +184,14 @@ TEST_F(WallPageSim, AnotherMembersPageOffersFriendshipAndTheRequestReachesTheSer
     EXPECT_FALSE(page->showsCallButton());
     EXPECT_EQ(page->profileHeight, 110 + 43 + 64 + 39);
     EXPECT_EQ(page->actionRowCount(), 0);
+    // Both buttons share the row: 145 wide in portrait, 225 on a 480-point phone turned.
+    EXPECT_EQ(page->addToFriendsButton->frame(), (ui::Rect{10, 104, 145, 34}));
+    EXPECT_EQ(page->writeMessageButton->frame(), (ui::Rect{165, 104, 145, 34}));
+    EXPECT_EQ(page->photosScrollParent->frame().y(), 145);
+    page->updateProfileCellForOrientation(core::Orientation::LandscapeLeft);
+    EXPECT_EQ(page->addToFriendsButton->frame(), (ui::Rect{11, 104, 225, 34}));
+    EXPECT_EQ(page->writeMessageButton->frame(), (ui::Rect{245, 104, 225, 34}));
+    page->updateProfileCellForOrientation(core::Orientation::Portrait);
 
     ui::AlertView alert("", "", {}, "No", {"Yes"});
     alert.setTag(WallViewController::kAddFriendAlert);
@@ -250,4 +259,44 @@ TEST_F(WallPageSim, DeletingOwnPostReachesTheServiceAndOthersCannotBeDeleted) {
     foreign.from_id = TamorValue(kStranger);
     foreign.to_id = TamorValue(kStranger);
     EXPECT_FALSE(page->canDeletePost(foreign));
+}
+
+TEST_F(WallPageSim, TabletPageStartsBelowTheHeaderBarAt480Wide) {
+    core::Device::configure(core::DeviceProfile::tablet());
+    open(member(kStranger), nullptr);
+    const bool failed = HasFatalFailure();
+    if (!failed) {
+        EXPECT_EQ(page->WallTable->frame().y(), 40);
+        EXPECT_EQ(WallViewController::headerWidth(core::Orientation::LandscapeLeft), 480);
+        EXPECT_EQ(page->addToFriendsButton->frame(), (ui::Rect{10, 104, 225, 34}));
+        EXPECT_EQ(page->writeMessageButton->frame(), (ui::Rect{245, 104, 225, 34}));
+        page->WallTable->layoutIfNeeded();
+        EXPECT_FALSE(page->WallTable->visibleCells().empty());
+    }
+    window.reset();
+    nav.reset();
+    page.reset();
+    core::Device::configure(core::DeviceProfile::phone());
+}
+
+TEST_F(WallPageSim, AuthorAvatarOpensTheAuthorsPageAndTheOwnersScrollsToTheTop) {
+    open(member(kDemo), nullptr);
+    if (HasFatalFailure()) return;
+    auto& table = *page->WallTable;
+    table.setContentOffset({0, 300});
+    page->tapAvatar(kDemo);
+    EXPECT_EQ(table.contentOffset().y, 0);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+
+    // Another author, cached by the wall answer, gets a page of their own on top.
+    std::int64_t other = 0;
+    for (const auto& post : page->wallPosts)
+        if (post->from_id.toInt64() != kDemo && post->from_id.toInt64() > 0) other = post->from_id.toInt64();
+    ASSERT_NE(other, 0);
+    page->tapAvatar(other);
+    core::RunLoop::main().runUntil([&] { return nav->viewControllers().size() == 2; }, 5);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    auto opened = std::dynamic_pointer_cast<WallViewController>(nav->viewControllers().back());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->ownerId(), other);
 }
