@@ -19,6 +19,7 @@
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
+#include "app/NewsTabInstall.h"
 #include "app/ProfileOnStart.h"
 #include "app/PeopleScreensInstall.h"
 #include "audio/AudioRowPlayer.h"
@@ -52,6 +53,7 @@ void installSeams() {
     installLinks();
     installChatScreen();
     installDialogsTab();
+    installNewsTab();
     installAudioScreens();
     installProfile();
     installPeopleScreens();

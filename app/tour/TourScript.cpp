@@ -13,6 +13,7 @@ std::vector<Step> script() {
     add(tabletSteps());
     add(dialogsSteps());
     add(chatSteps());
+    add(newsSteps());
     add(callSteps());
     add(profileSteps());
     add(peopleSteps());
