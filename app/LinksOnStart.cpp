@@ -10,6 +10,7 @@
 #include "platform/core/Strings.h"
 #include "platform/core/SystemOpener.h"
 #include "platform/ui/AlertView.h"
+#include "shell/BrowserViewController.h"
 #include "shell/CContainerViewController.h"
 #include "shell/MainViewController.h"
 #include "shell/PlaceholderScreens.h"
@@ -37,15 +38,6 @@ public:
 private:
     std::shared_ptr<TamorUser> user_;
     std::shared_ptr<TamorGroup> group_;
-};
-
-class LinkedBrowserScreen : public CContainerViewController, public BrowserScreen {
-public:
-    explicit LinkedBrowserScreen(std::string address) : address_(std::move(address)) { setTitle(address_); }
-    void loadView() override { setView(makePlaceholderView(address_)); }
-
-private:
-    std::string address_;
 };
 
 class LinkedNewsSearchScreen : public CContainerViewController, public NewsSearchScreen {
@@ -100,11 +92,11 @@ public:
         open(screen, fromView);
     }
     void showBrowser(const std::string& url, const std::shared_ptr<ui::View>&) override {
-        presentBrowser(std::make_shared<LinkedBrowserScreen>(url));
+        presentBrowser(BrowserViewController::initWithOpenURL(url));
     }
     void showBrowserHtml(const std::string& html, const std::string& baseUrl, const std::shared_ptr<ui::View>&) override {
-        core::logInfo("links: a page of " + std::to_string(html.size()) + " bytes for the browser");
-        presentBrowser(std::make_shared<LinkedBrowserScreen>(baseUrl));
+        presentBrowser(html.empty() ? BrowserViewController::initWithOpenURL(baseUrl)
+                                    : BrowserViewController::initWithHtmlStringAndBaseUrl(html, baseUrl));
     }
     void showNewsSearch(const std::string& text, const std::shared_ptr<ui::View>& fromView) override {
         bool taken = false;

@@ -15,10 +15,13 @@
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/api/TamorAPIServices.h"
 #include "app/AudioOnStart.h"
+#include "app/AvatarOnStart.h"
+#include "app/EngineStart.h"
 #include "app/ChatOnStart.h"
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
+#include "app/SettingsOnStart.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "calls/VoipController.h"
@@ -29,6 +32,8 @@
 #include "news/CommentsServices.h"
 #include "people/ContactsController.h"
 #include "platform/core/Log.h"
+#include "shell/AppDelegate.h"
+#include "shell/SettingsView.h"
 #include "shell/ShellNeighbours.h"
 #include "views/AttachmentAudioPlayer.h"
 #include "views/AttachmentEngine.h"
@@ -50,6 +55,12 @@ void installSeams() {
     installChatScreen();
     installDialogsTab();
     installAudioScreens();
+    installSettingsServices();
+    // The program gives the sign-in its full start (main.cpp); this one serves runs without it.
+    AppDelegate::setSignedInHandler([] {
+        startMessagingEngine();
+        loadAvatarOnStart();
+    });
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }
@@ -88,6 +99,8 @@ const std::vector<Seam>& seams() {
         {"ShellNeighbours.ContactsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Contacts); }},
         {"ShellNeighbours.MediaCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Media); }},
         {"ShellNeighbours.GroupsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Groups); }},
+        {"SettingsServices", [] { return SettingsServices::shared() != nullptr; }},
+        {"AppDelegate.SignedIn", [] { return AppDelegate::hasSignedInHandler(); }},
     };
     return list;
 }
