@@ -1,6 +1,7 @@
 #include "shell/BrowserViewController.h"
 
 #include "platform/core/Device.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Url.h"
 #include "platform/ui/Application.h"
@@ -227,9 +228,18 @@ void BrowserViewController::NextButtonPressed() { webView->goForward(); }
 
 void BrowserViewController::BackButtonPressed() {
     if (UIApplicationCustom::iPadIdiom() || isAuth_) {
-        if (auto parent = parentViewController()) parent->dismissModalViewControllerAnimated(true);
-        else if (auto presenting = presentingViewController()) presenting->dismissModalViewControllerAnimated(true);
-        else dismissModalViewControllerAnimated(true);
+        ui::ViewControllerPtr from = parentViewController();
+        if (!from) from = presentingViewController();
+        if (!from) from = self();
+        if (from->dismissModalViewControllerAnimated(true)) return;
+        // A page can end before the presentation has: close once it has.
+        std::weak_ptr<BrowserViewController> weak = std::static_pointer_cast<BrowserViewController>(self());
+        core::DispatchQueue::main().after(ui::kModalTransitionDuration, [weak] {
+            auto browser = weak.lock();
+            if (!browser) return;
+            auto holder = browser->parentViewController() ? browser->parentViewController() : browser->self();
+            if (holder->presentingViewController()) browser->BackButtonPressed();
+        });
         return;
     }
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);

@@ -174,7 +174,6 @@ void WebView::init() {
     setBackgroundColor(gfx::Color::white());
     pageView_ = std::make_shared<PageView>();
     pageView_->setBackgroundColor(std::nullopt);
-    addSubview(pageView_);
     auto tap = std::make_shared<TapGestureRecognizer>([this](GestureRecognizer& g) {
         int link = pageView_->linkAt(g.locationInView(pageView_.get()));
         if (link >= 0) activateLink(link);
@@ -344,6 +343,8 @@ int WebView::linkAtPoint(Point p) const {
 
 void WebView::layoutSubviews() {
     ScrollView::layoutSubviews();
+    // Added here rather than at construction, when the view is not yet shared.
+    if (!pageView_->superview()) addSubview(pageView_);
     const double width = bounds().width();
     if (width == laidOutWidth_) return;
     laidOutWidth_ = width;
