@@ -87,7 +87,7 @@ void BrowserViewController::loadView() {
     ExportButton = std::make_shared<ui::Button>();
     ExportButton->setFrame(ui::Rect{0, 0, 40, 30});
     ExportButton->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    ExportButton->setTitleForState("\u2197", ui::ControlStateNormal);
+    ExportButton->setTitleForState("\u2026", ui::ControlStateNormal);
     ExportButton->addTargetActionForControlEvents(act(&BrowserViewController::ExportButtonPressed), ui::ControlEventTouchUpInside);
     ExportButtonView->addSubview(ExportButton);
 }

@@ -171,9 +171,28 @@ void LoginViewController::keyboardChanged(bool shown, double duration) {
     applyLayout(ui::Application::sharedApplication().statusBarOrientation(), duration);
 }
 
+void LoginViewController::viewDidLayoutSubviews() {
+    if (core::Device::isTablet() || !RegisterButton) return;
+    // The phone keeps to portrait; where a wide screen shows it anyway, the way to
+    // registration stands beside the form instead of under it.
+    const ui::Rect b = view()->bounds();
+    if (b.width() > b.height()) {
+        RegisterButton->setFrame(ui::Rect{320, 16, b.width() - 330, 144});
+        RegisterLabel->setFrame(ui::Rect{10, 10, b.width() - 350, 22});
+        RegisterSubLabel->setFrame(ui::Rect{10, 34, b.width() - 350, 100});
+        RegisterSubLabel->setNumberOfLines(5);
+    } else {
+        RegisterButton->setFrame(ui::Rect{10, 300, 300, 70});
+        RegisterLabel->setFrame(ui::Rect{12, 10, 276, 22});
+        RegisterSubLabel->setFrame(ui::Rect{12, 32, 276, 32});
+        RegisterSubLabel->setNumberOfLines(2);
+    }
+}
+
 void LoginViewController::applyLayout(core::Orientation orientation, double duration) {
     auto nav = navigationController();
     if (!core::Device::isTablet()) {
+        viewDidLayoutSubviews();
         if (nav) {
             nav->navigationBar()->setBackgroundImageForBarMetrics(gfx::Image::named("JeansHeader_Black"), ui::BarMetrics::Default);
             ui::Rect bar = nav->navigationBar()->frame();

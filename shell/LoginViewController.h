@@ -36,6 +36,7 @@ public:
     unsigned supportedInterfaceOrientations() override;
     void willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) override;
     void didRotateFromInterfaceOrientation(core::Orientation) override { ignoreKeyboard = false; }
+    void viewDidLayoutSubviews() override;
 
     void LoginButtonPressed();
     void RegisterButtonPressed();

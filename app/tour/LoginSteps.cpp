@@ -7,6 +7,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "shell/AppDelegate.h"
+#include "shell/BrowserViewController.h"
 #include "shell/LoginNavigationController.h"
 #include "shell/LoginViewController.h"
 #include "shell/MainViewController.h"
@@ -76,7 +77,12 @@ std::vector<Step> loginSteps() {
                      if (!links) return false;
                      links->showBrowserHtml(kWikiPage, "https://tamor.example/club_hillwalkers", nullptr);
                      driver.wait(0.8);
-                     return driver.waitForView("Club rules", 5);
+                     // The page is drawn, not made of labels: the browser's own state tells.
+                     ui::ViewControllerPtr top;
+                     if (tablet(driver)) top = root() ? root()->presentedViewController() : nullptr;
+                     else if (auto main = MainViewController::Instance()) top = main->viewControllers().back();
+                     auto browser = std::dynamic_pointer_cast<BrowserViewController>(top);
+                     return browser && !browser->webView->isLoading() && browser->webView->pageTitle() == "Hill Walkers: club rules";
                  },
                  true, true, nullptr};
     browser.reset = [](Driver& driver) { return tablet(driver) ? closeModal(driver) : popPushed(driver); };

@@ -9,13 +9,19 @@ namespace {
 
 const char* glyphFor(BarButtonSystemItem kind) {
     switch (kind) {
-        case BarButtonSystemItem::Refresh: return "\u21bb";
-        case BarButtonSystemItem::Stop: return "\u2715";
-        case BarButtonSystemItem::Rewind: return "\u25c0";
-        case BarButtonSystemItem::FastForward: return "\u25b6";
-        case BarButtonSystemItem::Action: return "\u2197";
+        // Glyphs the bundled fonts have.
+        case BarButtonSystemItem::Refresh: return "Reload";
+        case BarButtonSystemItem::Stop: return "\u00d7";
+        case BarButtonSystemItem::Rewind: return "\u25c4";
+        case BarButtonSystemItem::FastForward: return "\u25ba";
+        case BarButtonSystemItem::Action: return "\u2026";
         default: return "";
     }
+}
+
+// A glyph gets a square button; a word as much as it needs.
+double widthOf(const BarButtonItem& item) {
+    return item.title().size() > 3 ? 16.0 + 9.0 * static_cast<double>(item.title().size()) : 44.0;
 }
 
 bool isSpace(const BarButtonItemPtr& item) {
@@ -83,7 +89,7 @@ std::shared_ptr<View> Toolbar::viewForItemAtIndex(std::size_t index) const {
 }
 
 void Toolbar::layoutSubviews() {
-    constexpr double kButtonWidth = 44, kGap = 6;
+    constexpr double kGap = 6;
     double fixed = kGap;
     int flexible = 0;
     for (const auto& item : items_) {
@@ -91,7 +97,7 @@ void Toolbar::layoutSubviews() {
         if (system && system->systemItem() == BarButtonSystemItem::FlexibleSpace) ++flexible;
         else if (system && system->systemItem() == BarButtonSystemItem::FixedSpace) fixed += system->width;
         else if (item && item->customView()) fixed += item->customView()->frame().width() + kGap;
-        else fixed += kButtonWidth + kGap;
+        else fixed += widthOf(*item) + kGap;
     }
     const double share = flexible ? std::max(0.0, bounds().width() - fixed) / flexible : 0;
     double x = kGap;
@@ -106,7 +112,7 @@ void Toolbar::layoutSubviews() {
             continue;
         }
         if (!views_[i]) continue;
-        const double w = items_[i]->customView() ? views_[i]->frame().width() : kButtonWidth;
+        const double w = items_[i]->customView() ? views_[i]->frame().width() : widthOf(*items_[i]);
         const double h = items_[i]->customView() ? views_[i]->frame().height() : kHeight - 8;
         views_[i]->setFrame(Rect{x, (bounds().height() - h) / 2, w, h});
         x += w + kGap;
