@@ -13,6 +13,7 @@ std::vector<Step> script() {
     add(tabletSteps());
     add(dialogsSteps());
     add(chatSteps());
+    add(callSteps());
     add(loginSteps());
     return steps;
 }
