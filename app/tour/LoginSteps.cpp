@@ -57,6 +57,11 @@ std::vector<Step> loginSteps() {
                [](Driver& driver) {
                    auto r = root();
                    if (!r) return false;
+                   // From wherever the steps before left the program: the root's own screens.
+                   if (r->presentedViewController()) {
+                       r->dismissModalViewControllerAnimated(false);
+                       driver.wait(0.6);
+                   }
                    auto screen = LoginNavigationController::initWithRootViewController(LoginViewController::init());
                    if (!r->presentModalViewControllerAnimated(screen, false)) return false;
                    driver.wait(0.6);
