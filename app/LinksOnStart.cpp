@@ -11,9 +11,9 @@
 #include "platform/core/Strings.h"
 #include "platform/core/SystemOpener.h"
 #include "platform/ui/AlertView.h"
+#include "shell/BrowserViewController.h"
 #include "shell/CContainerViewController.h"
 #include "shell/MainViewController.h"
-#include "shell/PlaceholderScreens.h"
 #include "shell/ScreenRoles.h"
 #include "shell/iPadMainViewController.h"
 #include "views/AttachmentAudioPlayer.h"
@@ -23,17 +23,6 @@
 
 namespace app {
 namespace {
-
-// Stand-ins for the screens whose own issues have not landed: each plays its role, so the
-// shell's lookups find and reuse it, and says what it would show.
-class LinkedBrowserScreen : public CContainerViewController, public BrowserScreen {
-public:
-    explicit LinkedBrowserScreen(std::string address) : address_(std::move(address)) { setTitle(address_); }
-    void loadView() override { setView(makePlaceholderView(address_)); }
-
-private:
-    std::string address_;
-};
 
 // On the tablet next to the tapped pane (after the last one without a tapped view); on the
 // phone on top of the root's stack.
@@ -83,11 +72,11 @@ public:
         open(screen, fromView);
     }
     void showBrowser(const std::string& url, const std::shared_ptr<ui::View>&) override {
-        presentBrowser(std::make_shared<LinkedBrowserScreen>(url));
+        presentBrowser(BrowserViewController::initWithOpenURL(url));
     }
     void showBrowserHtml(const std::string& html, const std::string& baseUrl, const std::shared_ptr<ui::View>&) override {
-        core::logInfo("links: a page of " + std::to_string(html.size()) + " bytes for the browser");
-        presentBrowser(std::make_shared<LinkedBrowserScreen>(baseUrl));
+        presentBrowser(html.empty() ? BrowserViewController::initWithOpenURL(baseUrl)
+                                    : BrowserViewController::initWithHtmlStringAndBaseUrl(html, baseUrl));
     }
     void showNewsSearch(const std::string& text, const std::shared_ptr<ui::View>& fromView) override {
         bool taken = false;

@@ -5,6 +5,7 @@
 #include "audio/AudioView.h"
 #include "media/PhotosAlbumsViewController.h"
 #include "shell/PeopleScreens.h"
+#include "shell/SettingsView.h"
 #include "shell/ShellNeighbours.h"
 #include "walls/WallViewController.h"
 
@@ -40,6 +41,7 @@ void installProfile() {
     ShellNeighbours::setTabFactory(ShellNeighbours::Tab::Wall, [] { return WallViewController::initForTabBar(); });
     WallViewController::Screens screens;
     screens.counter = counterScreen;
+    screens.settings = [] { return SettingsView::init(); };
     WallViewController::setScreens(std::move(screens));
 }
 

@@ -15,6 +15,8 @@
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/api/TamorAPIServices.h"
 #include "app/AudioOnStart.h"
+#include "app/AvatarOnStart.h"
+#include "app/EngineStart.h"
 #include "app/ChatOnStart.h"
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
@@ -22,6 +24,7 @@
 #include "app/NewsTabInstall.h"
 #include "app/ProfileOnStart.h"
 #include "app/PeopleScreensInstall.h"
+#include "app/SettingsOnStart.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "calls/VoipController.h"
@@ -33,6 +36,8 @@
 #include "people/ContactsController.h"
 #include "platform/core/Log.h"
 #include "shell/PeopleScreens.h"
+#include "shell/AppDelegate.h"
+#include "shell/SettingsView.h"
 #include "shell/ShellNeighbours.h"
 #include "views/AttachmentAudioPlayer.h"
 #include "views/AttachmentEngine.h"
@@ -57,6 +62,12 @@ void installSeams() {
     installAudioScreens();
     installProfile();
     installPeopleScreens();
+    installSettingsServices();
+    // The program gives the sign-in its full start (main.cpp); this one serves runs without it.
+    AppDelegate::setSignedInHandler([] {
+        startMessagingEngine();
+        loadAvatarOnStart();
+    });
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }
@@ -96,6 +107,8 @@ const std::vector<Seam>& seams() {
         {"ShellNeighbours.MediaCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Media); }},
         {"ShellNeighbours.GroupsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Groups); }},
         {"PeopleScreens", [] { return PeopleScreens::shared() != nullptr; }},
+        {"SettingsServices", [] { return SettingsServices::shared() != nullptr; }},
+        {"AppDelegate.SignedIn", [] { return AppDelegate::hasSignedInHandler(); }},
     };
     return list;
 }

@@ -38,6 +38,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopHost.h"
+#include "shell/AppDelegate.h"
 
 namespace {
 
@@ -130,6 +131,15 @@ int main(int argc, char** argv) {
     }
     app::installOverlays();
     app::installSeams();
+    // A sign-in on the login screen starts the session's work as a signed-in start does.
+    auto startSignedIn = [&options, &service] {
+        app::installCallEngine(*options, service->embedded.get());
+        app::startMessagingEngine();
+        app::loadAvatarOnStart();
+        app::loadFriendsOnStart();
+        app::loadGroupsAndNewsOnStart();
+    };
+    AppDelegate::setSignedInHandler(startSignedIn);
     int exitCode = 0;
     bool launched = false;
     app::startSession(*options, *service, [&](bool ok) {
@@ -137,11 +147,7 @@ int main(int argc, char** argv) {
         if (ok) {
             app::launchShell();
             if (TamorAPIController::Instance()->isSignedIn()) {
-                app::installCallEngine(*options, service->embedded.get());
-                app::startMessagingEngine();
-                app::loadAvatarOnStart();
-                app::loadFriendsOnStart();
-                app::loadGroupsAndNewsOnStart();
+                startSignedIn();
                 if (!options->snapshots.empty()) app::loadAttachmentsOnStart();
             }
             // After the sign-in, which installs the call screens with the call engine.

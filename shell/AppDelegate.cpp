@@ -16,23 +16,14 @@
 #include "shell/LoginAction.h"
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
-#include "shell/PlaceholderScreens.h"
+#include "shell/LoginNavigationController.h"
+#include "shell/LoginViewController.h"
 #include "shell/UIApplicationCustom.h"
 
 namespace {
 
 // The remote-notification types the client registers for: badge, sound and alert.
 constexpr unsigned kRemoteNotificationTypes = 1 | 2 | 4;
-
-// A screen saying what is not built yet, as a root of its own.
-class PlaceholderRootScreen : public CContainerViewController {
-public:
-    explicit PlaceholderRootScreen(std::string textKey) : textKey_(std::move(textKey)) {}
-    void loadView() override { setView(makePlaceholderView(core::Strings::localized(textKey_))); }
-
-private:
-    std::string textKey_;
-};
 
 }  // namespace
 
@@ -77,8 +68,33 @@ std::string AppDelegate::pushTokenString(std::string_view deviceToken) {
 }
 
 std::shared_ptr<ui::ViewController> AppDelegate::makeLoginScreen() {
-    return BufferedNavigationController::initWithRootViewController(
-        std::make_shared<PlaceholderRootScreen>("LoginNotBuilt"));
+    return LoginNavigationController::initWithRootViewController(LoginViewController::init());
+}
+
+std::shared_ptr<ui::ViewController> AppDelegate::makeRoot(std::int32_t openChat) {
+    if (UIApplicationCustom::iPadIdiom()) {
+        auto root = iPadMainViewController::init();
+        root->setOpenChat(openChat);
+        return root;
+    }
+    auto root = MainViewController::initWithRootViewController(std::make_shared<MyUITabBarController>());
+    root->setOpenChat(openChat);
+    return root;
+}
+
+namespace {
+std::function<void()>& signedInHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+void AppDelegate::setSignedInHandler(std::function<void()> handler) { signedInHandler() = std::move(handler); }
+bool AppDelegate::hasSignedInHandler() { return static_cast<bool>(signedInHandler()); }
+
+void AppDelegate::showRootAfterSignIn() {
+    switchToViewController(makeRoot(0));
+    if (auto& handler = signedInHandler()) handler();
 }
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(const core::Json& launchOptions) {
@@ -94,20 +110,11 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const core::Json& lau
         case LaunchRoot::Login:
             switchToViewController(makeLoginScreen());
             break;
-        case LaunchRoot::Phone: {
+        case LaunchRoot::Phone:
+        case LaunchRoot::Tablet:
             LoginAction::restoreSession();
-            auto root = MainViewController::initWithRootViewController(std::make_shared<MyUITabBarController>());
-            root->setOpenChat(dialog);
-            switchToViewController(root);
+            switchToViewController(makeRoot(dialog));
             break;
-        }
-        case LaunchRoot::Tablet: {
-            LoginAction::restoreSession();
-            auto root = iPadMainViewController::init();
-            root->setOpenChat(dialog);
-            switchToViewController(root);
-            break;
-        }
     }
     window_->makeKeyAndVisible();
     writeFirstRunDefaults();

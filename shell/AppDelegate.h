@@ -5,6 +5,7 @@
 // pushes that arrive while the member is away, and the one root switch that login and logout
 // use. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,13 @@ public:
 
     // The login screen in its navigation controller.
     static std::shared_ptr<ui::ViewController> makeLoginScreen();
+    // The root for the device (tablet or phone), opening the dialog when it is not 0.
+    static std::shared_ptr<ui::ViewController> makeRoot(std::int32_t openChat);
+    // After a sign-in on the login screen: a new root for the device is switched to, then the
+    // program's own start of a session runs (setSignedInHandler).
+    void showRootAfterSignIn();
+    static void setSignedInHandler(std::function<void()> handler);
+    static bool hasSignedInHandler();
 
     const std::shared_ptr<UIWindowMy>& window();
     bool inBackground() const { return inBackground_; }

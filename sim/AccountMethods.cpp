@@ -35,6 +35,16 @@ Json setOnline(Call& c) {
     return 1;
 }
 
+// Push do-not-disturb: the device with the token stays silent for time seconds (0 ends it).
+Json setSilenceMode(Call& c) {
+    std::string token = c.params.str("token");
+    if (token.empty()) throw ServiceError(errc::BadParameter, "One of the parameters specified was missing or invalid: token is undefined");
+    std::int64_t seconds = c.params.integer("time");
+    for (auto& d : c.state.devices)
+        if (core::jsonString(d, "token") == token) d["silent_until"] = seconds > 0 ? c.state.now() + seconds : 0;
+    return 1;
+}
+
 Json serverTime(Call& c) { return c.state.now(); }
 
 Json counters(Call& c) {
@@ -48,6 +58,7 @@ void registerAccountMethods(MethodRegistry& r) {
     r.add("account.registerDevice", registerDevice);
     r.add("account.unregisterDevice", unregisterDevice);
     r.add("account.setOnline", setOnline);
+    r.add("account.setSilenceMode", setSilenceMode);
     r.add("getServerTime", serverTime);
     r.add("getCounters", counters);
 }

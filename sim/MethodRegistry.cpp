@@ -29,6 +29,7 @@ MethodRegistry MethodRegistry::standard() {
     registerMessageMethods(r);
     registerMessageEditMethods(r);
     registerAccountMethods(r);
+    registerAuthMethods(r);
     registerExecuteMethod(r);
     registerFriendMethods(r);
     registerWallMethods(r);

@@ -47,6 +47,9 @@ void registerUserMethods(MethodRegistry& r);
 void registerMessageMethods(MethodRegistry& r);
 void registerMessageEditMethods(MethodRegistry& r);
 void registerAccountMethods(MethodRegistry& r);
+void registerAuthMethods(MethodRegistry& r);
+// Methods called before a session exists, allowed on the client identity alone.
+bool isOpenMethod(const std::string& name);
 void registerExecuteMethod(MethodRegistry& r);
 void registerFriendMethods(MethodRegistry& r);
 void registerWallMethods(MethodRegistry& r);

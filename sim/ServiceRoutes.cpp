@@ -157,6 +157,7 @@ public:
             return errorAnswer(code, msg, name, params);
         };
         if (!s_.methods.find(name)) return refuse(errc::UnknownMethod, "Unknown method passed");
+        if (isOpenMethod(name)) return dispatchOpen(name, params, rec);
         const std::string* token = form.find("access_token");
         if (!token) return refuse(errc::AuthFailed, "User authorization failed: no access_token passed.");
         auto session = s_.sessions.find(*token);
@@ -184,6 +185,26 @@ public:
         } catch (const std::exception& e) {
             core::logError(std::string("simulator: method ") + name + " failed: " + e.what());
             return refuse(errc::Internal, "Internal server error");
+        }
+    }
+
+    // A method called before sign-in: the client identity stands in for the session.
+    Json dispatchOpen(const std::string& name, Json params, ReceivedCall& rec) {
+        auto refuse = [&](int code, const std::string& msg) {
+            rec.errorCode = code;
+            return errorAnswer(code, msg, name, params);
+        };
+        bool known = false;
+        for (const auto& c : s_.clients)
+            if (c.id == core::jsonString(params, "client_id") && c.secret == core::jsonString(params, "client_secret")) known = true;
+        if (!known) return refuse(errc::AuthFailed, "Client authorization failed");
+        for (const char* key : {"client_secret", "sig"}) params.erase(key);
+        static const Session nobody;
+        Call call{s_, nobody, Params(params)};
+        try {
+            return {{"response", s_.methods.invoke(name, call)}};
+        } catch (const ServiceError& e) {
+            return refuse(e.code, e.what());
         }
     }
 
@@ -401,10 +422,28 @@ void Simulator::Impl::installRoutes(httplib::Server& server) {
         res.set_content("<!DOCTYPE html><html><head><title>Counters</title></head><body></body></html>",
                         "text/html; charset=utf-8");
     });
-    server.Get("/validate", [](const httplib::Request&, httplib::Response& res) {
+    // The validation a sign-in may ask for: a page whose link confirms the member and sends the
+    // browser on to the success address, after which the member signs in again.
+    server.Get("/validate", [](const httplib::Request& req, httplib::Response& res) {
+        std::string uid = req.get_param_value("uid");
+        for (char ch : uid)
+            if (ch < '0' || ch > '9') uid.clear();
         res.set_content("<!DOCTYPE html><html><head><title>Confirm your identity</title></head><body>"
-                        "<h1>Confirm your identity</h1><p>This sign-in needs a further check.</p></body></html>",
+                        "<h1>Confirm your identity</h1><p>This sign-in needs a further check.</p>"
+                        "<p><a href=\"/validate/confirm?uid=" + uid + "\">It is me, confirm</a></p>"
+                        "<p><a href=\"/blank.html?fail=1\">Cancel</a></p></body></html>",
                         "text/html; charset=utf-8");
+    });
+    server.Get("/validate/confirm", [this](const httplib::Request& req, httplib::Response& res) {
+        std::int64_t uid = std::atoll(req.get_param_value("uid").c_str());
+        {
+            std::unique_lock lock(state.mutex);
+            if (Json* m = state.world.mutableMember(uid)) (*m)["needs_validation"] = false;
+        }
+        res.set_redirect("/blank.html?success=1");
+    });
+    server.Get("/blank.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("<!DOCTYPE html><html><head><title></title></head><body></body></html>", "text/html; charset=utf-8");
     });
     server.Get("/_sim/([a-z]+)", [routes](const auto& req, auto& res) { routes->controlRoute(req, res); });
     server.Post("/_sim/([a-z]+)", [routes](const auto& req, auto& res) { routes->controlRoute(req, res); });

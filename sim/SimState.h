@@ -34,6 +34,14 @@ struct Session {
 };
 
 // A failure the control API asked for, applied to the next matching calls.
+// A registration waiting for its confirmation code.
+struct Signup {
+    std::string password;
+    std::string firstName;
+    std::string lastName;
+    std::string code;
+};
+
 struct FailRule {
     enum class Kind { Captcha, Auth, Http, Drop, Delay, Validation, Late };
     Kind kind = Kind::Http;
@@ -91,6 +99,9 @@ public:
     std::map<std::string, std::pair<std::string, std::int64_t>> uploadTickets;  // ticket -> (kind, uid)
     std::map<std::string, StoredUpload> uploads;             // by id
     std::vector<Json> devices;                               // push registrations
+    std::map<std::string, Signup> signups;                   // by phone number
+    // The code every registration's text message carries.
+    std::string signupCode = "12345";
     bool stopping = false;
     std::string baseUrl;       // http://127.0.0.1:P
     std::string httpsBaseUrl;  // https://127.0.0.1:P+1

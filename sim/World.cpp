@@ -155,6 +155,13 @@ Json* World::mutableMember(std::int64_t uid) {
     return it == members_.end() ? nullptr : &it->second;
 }
 
+std::int64_t World::addMember(Json member) {
+    std::int64_t uid = members_.empty() ? 1 : members_.rbegin()->first + 1;
+    member["uid"] = uid;
+    members_[uid] = std::move(member);
+    return uid;
+}
+
 std::optional<std::int64_t> World::signIn(const std::string& login, const std::string& password) const {
     if (login.empty()) return std::nullopt;
     for (const auto& [uid, m] : members_) {

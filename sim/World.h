@@ -56,6 +56,8 @@ public:
     const std::map<std::int64_t, Json>& members() const { return members_; }
     // The member whose login (or phone) and password match; nullopt otherwise.
     std::optional<std::int64_t> signIn(const std::string& login, const std::string& password) const;
+    // A new member (a registration) under the next free id; returns that id.
+    std::int64_t addMember(Json member);
     // A profile as the service answers it: uid and names always, then the requested fields the
     // member has. nameCase ("gen", "dat", "ins", ...) picks declined names when the world has them.
     Json profile(std::int64_t uid, const std::vector<std::string>& fields, const std::string& nameCase = {}) const;

@@ -17,6 +17,7 @@ std::vector<Step> script() {
     add(callSteps());
     add(profileSteps());
     add(peopleSteps());
+    add(loginSteps());
     return steps;
 }
 

@@ -19,5 +19,6 @@ std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended
 std::vector<Step> newsSteps();   // news, news-comments, news-answers, news-search (phone)
 std::vector<Step> profileSteps();  // profile-own, profile-member, profile-community (phone)
 std::vector<Step> peopleSteps();  // friends, friend-picker, chat-members, likers (phone)
+std::vector<Step> loginSteps();  // login, register, browser, settings
 
 }  // namespace tour

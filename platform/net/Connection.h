@@ -48,6 +48,9 @@ public:
     void cancel();
 
     const Request& originalRequest() const { return request_; }
+    // Before start(): with false, a redirect is not followed but answered to the delegate as
+    // it came (status 3xx, its Location header), so the caller can decide where to go.
+    void setFollowsRedirects(bool on) { followRedirects_ = on; }
 
     // Certificate authorities for every later connection; empty means the system's.
     static void setCAFile(std::string path);

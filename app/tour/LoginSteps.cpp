@@ -1,0 +1,107 @@
+// The signed-out screens, the browser and the settings: the login screen and the registration
+// form shown over the signed-in root (the session of the later steps stays), a community's
+// wiki page in the browser, and the settings screen.
+#include "app/tour/TourStep.h"
+#include "app/tour/TourSteps.h"
+#include "messaging/LinkScreens.h"
+#include "platform/core/Device.h"
+#include "platform/core/Strings.h"
+#include "shell/AppDelegate.h"
+#include "shell/BrowserViewController.h"
+#include "shell/LoginNavigationController.h"
+#include "shell/LoginViewController.h"
+#include "shell/MainViewController.h"
+#include "shell/SettingsView.h"
+#include "shell/iPadMainViewController.h"
+
+namespace tour {
+
+namespace {
+
+// The screen every root presents over, whatever the device.
+ui::ViewControllerPtr root() {
+    return std::dynamic_pointer_cast<ui::ViewController>(AppDelegate::Instance()->window()->rootViewController());
+}
+
+bool tablet(Driver& d) { return d.idiom() == core::Idiom::Tablet; }
+
+// Back to the root's own screens: what the step presented or pushed goes.
+bool closeModal(Driver& driver) {
+    if (auto r = root(); r && r->presentedViewController()) r->dismissModalViewControllerAnimated(false);
+    driver.wait(0.6);
+    return !root() || !root()->presentedViewController();
+}
+
+bool popPushed(Driver& driver) {
+    if (tablet(driver)) iPadMainViewController::popViewController();
+    else if (auto main = MainViewController::Instance()) main->popViewControllerAnimated(false);
+    driver.wait(0.6);
+    return true;
+}
+
+const char* const kWikiPage =
+    "<html><head><title>Hill Walkers: club rules</title></head><body>"
+    "<h1>Club rules</h1>"
+    "<p>Welcome to the Hill Walkers. We meet every Saturday at 9:00 by the old bridge.</p>"
+    "<h2>On the trail</h2>"
+    "<ul><li>Walk at the pace of the slowest member.</li><li>Take your litter home.</li>"
+    "<li>Tell the leader before you leave the group.</li></ul>"
+    "<p>Routes for the season are on the <a href=\"/wiki/routes\">routes page</a>; "
+    "questions go to the <a href=\"/wiki/board\">board</a>.</p>"
+    "</body></html>";
+
+}  // namespace
+
+std::vector<Step> loginSteps() {
+    Step login{"login",
+               [](Driver& driver) {
+                   auto r = root();
+                   if (!r) return false;
+                   // From wherever the steps before left the program: the root's own screens.
+                   if (r->presentedViewController()) {
+                       r->dismissModalViewControllerAnimated(false);
+                       driver.wait(0.6);
+                   }
+                   auto screen = LoginNavigationController::initWithRootViewController(LoginViewController::init());
+                   if (!r->presentModalViewControllerAnimated(screen, false)) return false;
+                   driver.wait(0.6);
+                   return driver.waitForView(core::Strings::localized("Log In"), 5);
+               },
+               true, true, nullptr};
+    Step reg{"register",
+             [](Driver& driver) {
+                 // The wide button on the phone, the bar button on the tablet.
+                 if (!driver.tap(core::Strings::localized(tablet(driver) ? "Register2" : "Register"))) return false;
+                 driver.wait(0.8);
+                 return driver.waitForView(core::Strings::localized("RepeatPassword"), 5);
+             },
+             true, true, closeModal};
+    Step browser{"browser",
+                 [](Driver& driver) {
+                     auto links = LinkScreens::shared();
+                     if (!links) return false;
+                     links->showBrowserHtml(kWikiPage, "https://tamor.example/club_hillwalkers", nullptr);
+                     driver.wait(0.8);
+                     // The page is drawn, not made of labels: the browser's own state tells.
+                     ui::ViewControllerPtr top;
+                     if (tablet(driver)) top = root() ? root()->presentedViewController() : nullptr;
+                     else if (auto main = MainViewController::Instance()) top = main->viewControllers().back();
+                     auto browser = std::dynamic_pointer_cast<BrowserViewController>(top);
+                     return browser && !browser->webView->isLoading() && browser->webView->pageTitle() == "Hill Walkers: club rules";
+                 },
+                 true, true, nullptr};
+    browser.reset = [](Driver& driver) { return tablet(driver) ? closeModal(driver) : popPushed(driver); };
+    Step settings{"settings",
+                  [](Driver& driver) {
+                      auto screen = SettingsView::init();
+                      if (tablet(driver)) iPadMainViewController::pushViewControllerFromLastController(screen);
+                      else if (auto main = MainViewController::Instance()) main->pushViewControllerAnimated(screen, false);
+                      else return false;
+                      driver.wait(0.8);
+                      return driver.waitForView(core::Strings::localized("Vibrate"), 5);
+                  },
+                  true, true, popPushed};
+    return {login, reg, browser, settings};
+}
+
+}  // namespace tour

@@ -1,0 +1,357 @@
+#include "platform/ui/WebView.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/core/DispatchQueue.h"
+#include "platform/core/Url.h"
+#include "platform/gfx/Context.h"
+#include "platform/net/Connection.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/TextRendering.h"
+
+namespace ui {
+namespace {
+
+constexpr const char* kWebKitErrorDomain = "WebKitErrorDomain";
+constexpr double kBlockGap = 8;
+
+gfx::Font fontFor(HtmlPage::BlockStyle style) {
+    switch (style) {
+        case HtmlPage::BlockStyle::Heading1: return gfx::Font("Helvetica-Bold", 22);
+        case HtmlPage::BlockStyle::Heading2: return gfx::Font("Helvetica-Bold", 18);
+        case HtmlPage::BlockStyle::Heading3: return gfx::Font("Helvetica-Bold", 15);
+        case HtmlPage::BlockStyle::Preformatted: return gfx::Font("Courier", 13);
+        default: return gfx::Font("Helvetica", 14);
+    }
+}
+
+const gfx::Color& linkColor() {
+    static const gfx::Color c = gfx::Color::rgb255(0, 0, 238);
+    return c;
+}
+
+bool isWebAddress(const std::string& url) {
+    auto parsed = core::Url::parse(url);
+    if (!parsed) return false;
+    return parsed->scheme() == "http" || parsed->scheme() == "https";
+}
+
+// The reference made absolute against the base; the reference itself when it cannot be.
+std::string resolve(const std::string& reference, const std::string& base) {
+    if (base.empty()) return reference;
+    auto baseUrl = core::Url::parse(base);
+    if (!baseUrl) return reference;
+    auto resolved = core::Url::resolve(reference, *baseUrl);
+    return resolved ? resolved->string() : reference;
+}
+
+}  // namespace
+
+// The words of the page placed in lines, drawn and hit-tested in the page's coordinates.
+class WebView::PageView : public View {
+public:
+    struct Word {
+        std::string text;
+        Rect rect;
+        int link = -1;
+        gfx::Font font;
+    };
+
+    void layOut(const HtmlPage& page, double width) {
+        words_.clear();
+        double y = kMargin;
+        const double right = width - kMargin;
+        for (const auto& block : page.blocks) {
+            gfx::Font font = fontFor(block.style);
+            const double lineHeight = std::ceil(text::sizeOfLines({"Ag"}, font).height);
+            const double spaceWidth = std::max(3.0, text::lineWidth("a a", font) - text::lineWidth("aa", font));
+            double left = kMargin;
+            if (block.style == HtmlPage::BlockStyle::ListItem) {
+                words_.push_back({"•", Rect{left, y, 10, lineHeight}, -1, font});
+                left += 14;
+            }
+            double x = left;
+            bool lineEmpty = true;
+            for (const auto& run : block.runs) {
+                std::size_t pos = 0;
+                while (pos < run.text.size()) {
+                    std::size_t end = run.text.find(' ', pos);
+                    bool spaceAfter = end != std::string::npos;
+                    if (!spaceAfter) end = run.text.size();
+                    std::string word = run.text.substr(pos, end - pos);
+                    pos = spaceAfter ? end + 1 : end;
+                    if (word.empty()) {
+                        if (!lineEmpty) x += spaceWidth;
+                        continue;
+                    }
+                    double w = text::lineWidth(word, font);
+                    if (!lineEmpty && x + w > right) {
+                        x = left;
+                        y += lineHeight;
+                    }
+                    words_.push_back({word, Rect{x, y, std::min(w, right - x), lineHeight}, run.link, font});
+                    lineEmpty = false;
+                    x += w + (spaceAfter ? spaceWidth : 0);
+                }
+            }
+            y += lineHeight + kBlockGap;
+        }
+        height_ = y + kMargin;
+        setNeedsDisplay();
+    }
+
+    double height() const { return height_; }
+
+    int linkAt(Point p) const {
+        for (const auto& w : words_)
+            if (w.link >= 0 && w.rect.inset(-2, -4).contains(p)) return w.link;
+        return -1;
+    }
+
+    void drawRect(gfx::Context& context, const Rect&) override {
+        for (const auto& w : words_) {
+            const gfx::Color& color = w.link >= 0 ? linkColor() : gfx::Color::black();
+            context.drawText(w.text, w.rect, w.font, color);
+            if (w.link >= 0) {
+                context.setFillColor(linkColor());
+                context.fillRect(Rect{w.rect.x(), w.rect.maxY() - 2, w.rect.width(), 1});
+            }
+        }
+    }
+
+private:
+    std::vector<Word> words_;
+    double height_ = 0;
+};
+
+// One request's transfer: gathers the answer on the network thread and hands it to the view on
+// the main queue, tagged with the load it belongs to.
+class WebView::Loader : public net::ConnectionDelegate {
+public:
+    Loader(std::weak_ptr<WebView> view, std::uint64_t generation) : view_(std::move(view)), generation_(generation) {}
+
+    void connectionDidReceiveResponse(net::Connection&, const net::Response& response) override {
+        status_ = response.statusCode;
+        mimeType_ = response.mimeType;
+        finalUrl_ = response.url;
+        location_ = response.headers.get("Location").value_or("");
+        body_.clear();
+    }
+    void connectionDidReceiveData(net::Connection&, const std::uint8_t* data, std::size_t length) override {
+        // A page beyond this is cut: the stand-in shows text, not archives.
+        constexpr std::size_t kLimit = 4 * 1024 * 1024;
+        if (body_.size() < kLimit) body_.append(reinterpret_cast<const char*>(data), std::min(length, kLimit - body_.size()));
+    }
+    void connectionDidFinishLoading(net::Connection&) override {
+        core::DispatchQueue::main().async([view = view_, g = generation_, status = status_, location = location_,
+                                           mime = mimeType_, body = std::move(body_), url = finalUrl_]() mutable {
+            if (auto v = view.lock()) v->answered(g, status, std::move(location), std::move(mime), std::move(body), std::move(url));
+        });
+    }
+    void connectionDidFailWithError(net::Connection&, const net::Error& error) override {
+        core::DispatchQueue::main().async([view = view_, g = generation_, error] {
+            if (auto v = view.lock()) v->failed(g, error);
+        });
+    }
+
+    std::shared_ptr<net::Connection> connection;
+
+private:
+    std::weak_ptr<WebView> view_;
+    std::uint64_t generation_;
+    int status_ = 0;
+    std::string location_, mimeType_, finalUrl_, body_;
+};
+
+WebView::WebView() { init(); }
+WebView::WebView(const Rect& frame) : ScrollView(frame) { init(); }
+
+WebView::~WebView() { cancelConnection(); }
+
+void WebView::init() {
+    setBackgroundColor(gfx::Color::white());
+    pageView_ = std::make_shared<PageView>();
+    pageView_->setBackgroundColor(std::nullopt);
+    auto tap = std::make_shared<TapGestureRecognizer>([this](GestureRecognizer& g) {
+        int link = pageView_->linkAt(g.locationInView(pageView_.get()));
+        if (link >= 0) activateLink(link);
+    });
+    pageView_->addGestureRecognizer(tap);
+}
+
+void WebView::loadRequest(const std::string& url) { navigate({url, {}, false}, WebViewNavigationType::Other); }
+
+void WebView::loadHTMLStringBaseURL(const std::string& html, const std::string& baseUrl) {
+    navigate({baseUrl, html, true}, WebViewNavigationType::Other);
+}
+
+void WebView::navigate(HistoryEntry entry, WebViewNavigationType type) {
+    if (auto d = delegate())
+        if (!d->webViewShouldStartLoadWithRequest(*this, entry.url, type)) return;
+    cancelConnection();
+    ++generation_;
+    pendingType_ = type;
+    redirects_ = 0;
+    url_ = entry.url;
+    loading_ = true;
+    if (type != WebViewNavigationType::BackForward && type != WebViewNavigationType::Reload) {
+        // A new page drops the pages one could go forward to.
+        history_.resize(static_cast<std::size_t>(index_ + 1));
+        history_.push_back(entry);
+        index_ = static_cast<int>(history_.size()) - 1;
+    }
+    if (auto d = delegate()) d->webViewDidStartLoad(*this);
+    if (entry.fromString) {
+        // Shown on the next pass of the loop, as a page from the network would be.
+        core::DispatchQueue::main().async([weak = weak_from_this(), g = generation_, html = entry.html] {
+            auto view = std::static_pointer_cast<WebView>(weak.lock());
+            if (!view || view->generation_ != g) return;
+            view->show(HtmlPage::parse(html));
+            view->finish();
+        });
+        return;
+    }
+    if (!isWebAddress(entry.url)) {
+        failed(generation_, core::Error(core::kUrlErrorDomain, core::UrlError::UnsupportedUrl, "unsupported URL"));
+        return;
+    }
+    startRequest(entry.url);
+}
+
+void WebView::startRequest(const std::string& url) {
+    loader_ = std::make_shared<Loader>(std::static_pointer_cast<WebView>(shared_from_this()), generation_);
+    net::Request request(url);
+    request.setValueForHTTPHeaderField("text/html, text/plain;q=0.9, */*;q=0.5", "Accept");
+    auto connection = net::Connection::create(request, loader_);
+    connection->setFollowsRedirects(false);
+    loader_->connection = connection;
+    connection->start();
+}
+
+void WebView::answered(std::uint64_t generation, int status, std::string location, std::string mimeType,
+                       std::string body, std::string finalUrl) {
+    if (generation != generation_ || !loading_) return;
+    loader_.reset();
+    if (status >= 300 && status < 400 && !location.empty()) {
+        std::string next = resolve(location, finalUrl.empty() ? url_ : finalUrl);
+        if (++redirects_ > kMaximumRedirects) {
+            failed(generation, core::Error(core::kUrlErrorDomain, -1007, "too many redirects"));
+            return;
+        }
+        if (auto d = delegate())
+            if (!d->webViewShouldStartLoadWithRequest(*this, next, WebViewNavigationType::Other)) {
+                failed(generation, core::Error(kWebKitErrorDomain, 102, "Frame load interrupted"));
+                return;
+            }
+        if (!isWebAddress(next)) {
+            failed(generation, core::Error(core::kUrlErrorDomain, core::UrlError::UnsupportedUrl, "unsupported URL"));
+            return;
+        }
+        url_ = next;
+        if (index_ >= 0) history_[static_cast<std::size_t>(index_)].url = next;
+        startRequest(next);
+        return;
+    }
+    if (!finalUrl.empty()) {
+        url_ = finalUrl;
+        if (index_ >= 0) history_[static_cast<std::size_t>(index_)].url = finalUrl;
+    }
+    if (mimeType.empty() || mimeType == "text/html" || mimeType == "application/xhtml+xml") {
+        show(HtmlPage::parse(body));
+    } else if (mimeType.rfind("text/", 0) == 0 || mimeType == "application/json") {
+        show(HtmlPage::fromPlainText(body));
+    } else {
+        HtmlPage page;
+        page.blocks.push_back({HtmlPage::BlockStyle::Paragraph, {{"A file of type " + mimeType + " cannot be shown here.", -1}}});
+        show(std::move(page));
+    }
+    finish();
+}
+
+void WebView::failed(std::uint64_t generation, const core::Error& error) {
+    if (generation != generation_ || !loading_) return;
+    cancelConnection();
+    loading_ = false;
+    if (auto d = delegate()) d->webViewDidFailLoadWithError(*this, error);
+}
+
+void WebView::show(HtmlPage page) {
+    page_ = std::move(page);
+    laidOutWidth_ = -1;
+    setContentOffset(Point{0, 0});
+    setNeedsLayout();
+    layoutSubviews();
+}
+
+void WebView::finish() {
+    loading_ = false;
+    if (auto d = delegate()) d->webViewDidFinishLoad(*this);
+}
+
+void WebView::cancelConnection() {
+    if (loader_ && loader_->connection) loader_->connection->cancel();
+    loader_.reset();
+}
+
+void WebView::goBack() {
+    if (!canGoBack()) return;
+    --index_;
+    navigate(history_[static_cast<std::size_t>(index_)], WebViewNavigationType::BackForward);
+}
+
+void WebView::goForward() {
+    if (!canGoForward()) return;
+    ++index_;
+    navigate(history_[static_cast<std::size_t>(index_)], WebViewNavigationType::BackForward);
+}
+
+void WebView::reload() {
+    if (index_ < 0) return;
+    navigate(history_[static_cast<std::size_t>(index_)], WebViewNavigationType::Reload);
+}
+
+void WebView::stopLoading() {
+    if (!loading_) return;
+    ++generation_;
+    cancelConnection();
+    loading_ = false;
+    if (auto d = delegate())
+        d->webViewDidFailLoadWithError(*this, core::Error(core::kUrlErrorDomain, core::UrlError::Cancelled, "cancelled"));
+}
+
+void WebView::activateLink(int index) {
+    if (index < 0 || index >= static_cast<int>(page_.links.size())) return;
+    const std::string& href = page_.links[static_cast<std::size_t>(index)].href;
+    if (href.empty() || href[0] == '#') return;  // a place on this page: nothing to load
+    std::string target = resolve(href, url_);
+    if (isWebAddress(target)) {
+        navigate({target, {}, false}, WebViewNavigationType::LinkClicked);
+        return;
+    }
+    // Mail and telephone addresses go to the system, when the delegate lets them.
+    if (auto d = delegate())
+        if (!d->webViewShouldStartLoadWithRequest(*this, target, WebViewNavigationType::LinkClicked)) return;
+    Application::sharedApplication().openURL(target);
+}
+
+int WebView::linkAtPoint(Point p) const {
+    Point inPage{p.x - pageView_->frame().x(), p.y - pageView_->frame().y()};
+    return pageView_->linkAt(inPage);
+}
+
+void WebView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    // Added here rather than at construction, when the view is not yet shared.
+    if (!pageView_->superview()) addSubview(pageView_);
+    const double width = bounds().width();
+    if (width == laidOutWidth_) return;
+    laidOutWidth_ = width;
+    pageView_->layOut(page_, width);
+    const double height = std::max(pageView_->height(), bounds().height());
+    pageView_->setFrame(Rect{0, 0, width, height});
+    setContentSize(Size{width, pageView_->height()});
+}
+
+}  // namespace ui
