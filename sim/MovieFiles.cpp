@@ -190,6 +190,18 @@ std::string mux(const Encoded& enc, const std::string& format, std::string& erro
                          (vi < enc.videoPackets.size() &&
                           av_compare_ts(enc.videoPackets[vi]->dts, enc.videoBase, enc.audioPackets[ai]->dts, enc.audioBase) <= 0);
         AVPacket* p = av_packet_clone(takeVideo ? enc.videoPackets[vi++] : enc.audioPackets[ai++]);
+        // Each picture lasts one tick; without it the container cuts the last one short.
+        if (takeVideo) p->duration = 1;
+        // A stream has no header of its own: its key pictures carry the decoder's set-up.
+        if (takeVideo && format == "mpegts" && (p->flags & AV_PKT_FLAG_KEY) && enc.video->extradata_size > 0) {
+            AVPacket* withHeader = av_packet_alloc();
+            av_new_packet(withHeader, enc.video->extradata_size + p->size);
+            std::copy_n(enc.video->extradata, enc.video->extradata_size, withHeader->data);
+            std::copy_n(p->data, p->size, withHeader->data + enc.video->extradata_size);
+            av_packet_copy_props(withHeader, p);
+            av_packet_free(&p);
+            p = withHeader;
+        }
         AVStream* st = takeVideo ? vs : as;
         av_packet_rescale_ts(p, takeVideo ? enc.videoBase : enc.audioBase, st->time_base);
         p->stream_index = st->index;

@@ -61,7 +61,6 @@ MovieView::MovieView(const ui::Rect& frame) : ui::View(frame) {
             if (auto p = player_.lock()) p->exitPlayer();
         },
         ui::ControlEventTouchUpInside);
-    addSubview(done_);
 }
 
 void MovieView::layoutSubviews() {
@@ -121,6 +120,7 @@ MoviePlayer::MoviePlayer(std::string url, std::shared_ptr<AudioSink> sink)
     background_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     background_->setUserInteractionEnabled(false);
     view_->insertSubviewAtIndex(background_, 0);
+    view_->addSubview(view_->done_);
 }
 
 MoviePlayer::~MoviePlayer() { close(); }

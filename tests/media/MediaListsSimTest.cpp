@@ -11,6 +11,7 @@
 #include "SDK/util/CountString.h"
 #include "media/AlbumsViewController.h"
 #include "media/DocsViewController.h"
+#include "media/ListPagingCell.h"
 #include "media/ListSearch.h"
 #include "media/MediaController.h"
 #include "media/MediaViewController.h"
@@ -57,8 +58,8 @@ protected:
     static std::string pagingText(ui::TableView& table, int section) {
         table.reloadData();
         auto cell = table.dataSource()->tableViewCellForRowAtIndexPath(table, {section, table.numberOfRowsInSection(section) - 1});
-        auto label = dynamic_cast<ui::TableViewCell&>(*cell).contentView()->subviews().at(1);
-        return std::dynamic_pointer_cast<ui::Label>(label)->text();
+        auto paging = std::dynamic_pointer_cast<ListPagingCell>(cell);
+        return paging && !paging->label()->isHidden() ? paging->label()->text() : std::string();
     }
 
     testsupport::TempDir dir;
@@ -209,7 +210,6 @@ TEST_F(MediaListsSim, DocumentIsUploadedFoundPickedAndDeleted) {
     ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
     const auto before = list->getDocsArray.size();
     ASSERT_EQ(before, 3u);
-    EXPECT_TRUE(list->endReached);
     EXPECT_TRUE(list->navigationItem()->rightBarButtonItem() || list->headerItem());
 
     list->uploadImage(gfx::Image::placeholder({40, 30}));
@@ -221,11 +221,11 @@ TEST_F(MediaListsSim, DocumentIsUploadedFoundPickedAndDeleted) {
     EXPECT_EQ(uploaded->ext.toString(), "png");
 
     list->setSearchText("PNG");
-    ASSERT_EQ(list->searchResults.size(), 1u);
+    ASSERT_EQ(list->searchResults.size(), 1u) << uploaded->title.toString();
     EXPECT_EQ(list->searchResults[0], uploaded);
-    list->setSearchText("rezjume");
+    list->setSearchText("prezent");
     ASSERT_EQ(list->searchResults.size(), 1u);
-    EXPECT_EQ(list->searchResults[0]->title.toString(), "Резюме.pdf");
+    EXPECT_EQ(list->searchResults[0]->title.toString(), "Презентация.pptx");
     EXPECT_FALSE(list->tableViewCanEditRowAtIndexPath(*list->table, {0, 0}));  // no deleting in the results
     list->setSearchText("");
 

@@ -104,7 +104,7 @@ TEST_F(MoviePlayerTest, PlaysToItsEndFromAFileOverHttpAndAsAPlaylist) {
         EXPECT_FALSE(player->error());
         EXPECT_EQ(player->playbackState(), media::MoviePlaybackState::Stopped);
         ASSERT_TRUE(player->shownPictureTime());
-        EXPECT_GT(*player->shownPictureTime(), 3.9);  // the sim's movies run four seconds
+        EXPECT_NEAR(*player->shownPictureTime(), player->duration() - 1.0 / kFps, 0.03);  // the last picture
         EXPECT_FALSE(player->shownPicture().isNull());
         core::RunLoop::main().runUntil([] { return false; }, 0.1);
         EXPECT_EQ(finishes.posts.size(), 1u);
