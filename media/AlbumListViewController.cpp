@@ -8,6 +8,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
+#include "platform/gfx/Font.h"
 #include "platform/ui/ApplicationState.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -114,7 +115,7 @@ void AlbumListViewController::loadView() {
     root->addSubview(table);
     setView(root);
     std::weak_ptr<AlbumListViewController> weak = std::static_pointer_cast<AlbumListViewController>(self());
-    BackButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    BackButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
     BackButton->setFrame({0, 0, 60, 30});
     BackButton->setExclusiveTouch(true);
     BackButton->addTargetActionForControlEvents(
@@ -131,7 +132,6 @@ void AlbumListViewController::viewDidLoad() {
     table->setDataSource(me);
     table->setDelegate(me);
     BackButton->setTitleForState(core::Strings::localized("Back"), ui::ControlStateNormal);
-    BackButton->setBackgroundImageForState(gfx::Image::named("Header_Back").stretchable(15, 10), ui::ControlStateNormal);
     updateSizeForTitle(*BackButton, true);
     setTitleHeader(core::Strings::localized(kind_.titleKey));
     auto backdrop = std::make_shared<ui::View>(ui::Rect{0, -320, view()->bounds().width(), 320});
@@ -191,6 +191,7 @@ ui::TableViewCellPtr AlbumListViewController::tableViewCellForRowAtIndexPath(ui:
         cell->contentView()->setBackgroundColor(gfx::Color::white());
         cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
         cell->textLabel()->setBackgroundColor(gfx::Color::clear());
+        cell->textLabel()->setFont(gfx::Font("Helvetica-Bold", 17));
         auto line = std::make_shared<ui::View>(ui::Rect{0, 43, 568, 1});
         line->setBackgroundColor(gfx::Color::rgb255(224, 224, 224));
         line->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);

@@ -369,7 +369,7 @@ void DocsViewController::loadView() {
     root->addSubview(table);
     setView(root);
     std::weak_ptr<DocsViewController> weak = std::static_pointer_cast<DocsViewController>(self());
-    BackButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    BackButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
     BackButton->setFrame({0, 0, 60, 30});
     BackButton->setExclusiveTouch(true);
     BackButton->addTargetActionForControlEvents(
@@ -377,10 +377,10 @@ void DocsViewController::loadView() {
             if (auto s = weak.lock()) s->BackButtonPressed();
         },
         ui::ControlEventTouchUpInside);
-    PlusButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    PlusButton->setFrame({0, 0, 40, 30});
+    PlusButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
+    PlusButton->setFrame({0, 0, 60, 30});
+    PlusButton->setTitleForState("+", ui::ControlStateNormal);
     PlusButton->setExclusiveTouch(true);
-    PlusButton->setImageForState(gfx::Image::named("Header_Plus"), ui::ControlStateNormal);
     PlusButton->addTargetActionForControlEvents(
         [weak](ui::Control&, ui::ControlEvents) {
             if (auto s = weak.lock()) s->PlusButtonPressed();
@@ -394,8 +394,6 @@ void DocsViewController::viewDidLoad() {
     auto me = std::static_pointer_cast<DocsViewController>(self());
     table->setDataSource(me);
     table->setDelegate(me);
-    PlusButton->setBackgroundImageForState(gfx::Image::named("Header_Button").stretchable(8, 15), ui::ControlStateNormal);
-    BackButton->setBackgroundImageForState(gfx::Image::named("Header_Back").stretchable(15, 10), ui::ControlStateNormal);
     searchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, 0, table->bounds().width(), 44});
     searchBar->setPlaceholder(core::Strings::localized("Search"));
     searchBar->setAutoresizingMask(ui::AutoresizingFlexibleWidth);

@@ -66,13 +66,13 @@ void MediaViewController::loadView() {
     BarViewSegment = UISegmentedControlMy::create({7, 7, 206, 30});
     BarView->addSubview(BarViewSegment);
     playerButtonView = std::make_shared<ui::View>(ui::Rect{0, 0, 40, 30});
-    playerButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    playerButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
     playerButton->setFrame({0, 0, 40, 30});
-    playerButton->setImageForState(gfx::Image::named("Header_Player"), ui::ControlStateNormal);
+    playerButton->setImageForState(gfx::Image::named("button_play").scaledToSize({22, 22}, 2), ui::ControlStateNormal);
     playerButtonView->addSubview(playerButton);
-    plusButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    plusButton->setFrame({0, 0, 40, 30});
-    plusButton->setImageForState(gfx::Image::named("Header_Plus"), ui::ControlStateNormal);
+    plusButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
+    plusButton->setFrame({0, 0, 60, 30});
+    plusButton->setTitleForState("+", ui::ControlStateNormal);
     std::weak_ptr<MediaViewController> weak = std::static_pointer_cast<MediaViewController>(self());
     playerButton->addTargetActionForControlEvents(
         [weak](ui::Control&, ui::ControlEvents) {
@@ -88,13 +88,11 @@ void MediaViewController::loadView() {
 
 void MediaViewController::viewDidLoad() {
     ContainerViewController::viewDidLoad();
-    const auto back = gfx::Image::named("Header_Button").stretchable(8, 15);
-    playerButton->setBackgroundImageForState(back, ui::ControlStateNormal);
-    plusButton->setBackgroundImageForState(back, ui::ControlStateNormal);
     plusButton->setExclusiveTouch(true);
     playerButton->setExclusiveTouch(true);
     BarViewSegment->setExclusiveTouch(true);
-    navBar()->addSubview(BarView);
+    // The segments are the title bar's title: nothing else is laid over them.
+    navItem()->setTitleView(BarView);
     std::weak_ptr<MediaViewController> weak = std::static_pointer_cast<MediaViewController>(self());
     BarViewSegment->addTargetActionForControlEvents(
         [weak](ui::Control&, ui::ControlEvents) {

@@ -405,7 +405,7 @@ void VideoView::loadView() {
     root->addSubview(table);
     setView(root);
     std::weak_ptr<VideoView> weak = std::static_pointer_cast<VideoView>(self());
-    BackButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    BackButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
     BackButton->setFrame({0, 0, 60, 30});
     BackButton->setExclusiveTouch(true);
     BackButton->addTargetActionForControlEvents(
@@ -413,10 +413,10 @@ void VideoView::loadView() {
             if (auto s = weak.lock()) s->BackButtonPressed();
         },
         ui::ControlEventTouchUpInside);
-    plusButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    plusButton->setFrame({0, 0, 40, 30});
+    plusButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
+    plusButton->setFrame({0, 0, 60, 30});
+    plusButton->setTitleForState("+", ui::ControlStateNormal);
     plusButton->setExclusiveTouch(true);
-    plusButton->setImageForState(gfx::Image::named("Header_Plus"), ui::ControlStateNormal);
     plusButton->addTargetActionForControlEvents(
         [weak](ui::Control&, ui::ControlEvents) {
             if (auto s = weak.lock()) s->plusButtonPressed();
@@ -430,8 +430,6 @@ void VideoView::viewDidLoad() {
     auto me = std::static_pointer_cast<VideoView>(self());
     table->setDataSource(me);
     table->setDelegate(me);
-    BackButton->setBackgroundImageForState(gfx::Image::named("Header_Back").stretchable(15, 10), ui::ControlStateNormal);
-    plusButton->setBackgroundImageForState(gfx::Image::named("Header_Button").stretchable(8, 15), ui::ControlStateNormal);
     searchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, 0, table->bounds().width(), 44});
     searchBar->setPlaceholder(core::Strings::localized("Search"));
     searchBar->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
@@ -594,6 +592,7 @@ ui::TableViewCellPtr VideoView::tableViewCellForRowAtIndexPath(ui::TableView& t,
             white->setBackgroundColor(gfx::Color::white());
             cell->setBackgroundView(white);
             cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+            cell->textLabel()->setFont(gfx::Font("Helvetica-Bold", 17));
             cell->contentView()->addSubview(separatorAt(43));
         }
         cell->textLabel()->setText(core::Strings::localized("Video albums"));

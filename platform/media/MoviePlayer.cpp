@@ -77,7 +77,12 @@ void MovieView::touchesEnded(const ui::TouchSet& touches, const ui::Event& event
 void MovieView::drawRect(gfx::Context& context, const ui::Rect& rect) {
     ui::View::drawRect(context, rect);
     auto p = player_.lock();
-    if (!p || p->shown_.isNull()) return;
+    if (!p) return;
+    if (const auto& colour = p->background_->backgroundColor(); colour && colour->a > 0) {
+        context.setFillColor(*colour);
+        context.fillRect(bounds());
+    }
+    if (p->shown_.isNull()) return;
     const ui::Size box = bounds().size;
     const ui::Size pic = p->shown_.size();
     if (pic.width <= 0 || pic.height <= 0) return;
@@ -115,11 +120,9 @@ std::shared_ptr<MoviePlayer> MoviePlayer::initWithContentURL(const std::string& 
 MoviePlayer::MoviePlayer(std::string url, std::shared_ptr<AudioSink> sink)
     : url_(std::move(url)), sink_(std::move(sink)) {
     view_ = std::make_shared<MovieView>(ui::Rect{0, 0, 320, 240});
+    // Not a subview: the view paints its colour under the picture.
     background_ = std::make_shared<ui::View>(view_->bounds());
     background_->setBackgroundColor(gfx::Color::black());
-    background_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    background_->setUserInteractionEnabled(false);
-    view_->insertSubviewAtIndex(background_, 0);
     view_->addSubview(view_->done_);
 }
 

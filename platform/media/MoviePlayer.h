@@ -63,7 +63,7 @@ public:
     ~MoviePlayer() override;
 
     const std::shared_ptr<MovieView>& view() const { return view_; }
-    // Behind the pictures, filling the view.
+    // Its colour is painted behind the pictures.
     const std::shared_ptr<ui::View>& backgroundView() const { return background_; }
 
     const std::string& contentURL() const { return url_; }
