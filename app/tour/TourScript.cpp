@@ -14,6 +14,7 @@ std::vector<Step> script() {
     add(dialogsSteps());
     add(chatSteps());
     add(mediaTabSteps());
+    add(callSteps());
     return steps;
 }
 
