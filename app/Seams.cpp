@@ -19,6 +19,7 @@
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
+#include "app/ProfileOnStart.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "calls/VoipController.h"
@@ -50,6 +51,7 @@ void installSeams() {
     installChatScreen();
     installDialogsTab();
     installAudioScreens();
+    installProfile();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }
