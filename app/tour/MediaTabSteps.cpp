@@ -80,7 +80,7 @@ std::vector<Step> mediaTabSteps() {
                      true, false});
     steps.push_back({"documents",
                      [](Driver& d) {
-                         // The list the profile page's documents counter opens, for the member.
+                         // The member's documents, as the profile page's counter opens them.
                          if (!openSegment(d, 1, kNewestVideo)) return false;
                          auto screens = MediaScreens::shared();
                          auto root = MainViewController::Instance();
