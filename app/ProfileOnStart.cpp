@@ -1,17 +1,19 @@
 #include "app/ProfileOnStart.h"
 
 #include "SDK/model/TamorGroup.h"
+#include "SDK/model/TamorUser.h"
 #include "audio/AudioView.h"
 #include "media/DocsViewController.h"
 #include "media/PhotosAlbumsViewController.h"
 #include "media/VideoView.h"
+#include "shell/PeopleScreens.h"
 #include "shell/ShellNeighbours.h"
 #include "walls/WallViewController.h"
 
 namespace app {
 namespace {
 
-// The counters whose screens are built; the others open nothing.
+// The counters whose screens are built (photos, audio, friends); the others open nothing.
 ui::ViewControllerPtr counterScreen(const std::string& code, WallViewController& page) {
     const TamorValue owner(page.ownerId());
     const bool admin = page.ownerGroup() && page.ownerGroup()->is_admin.toBool();
@@ -19,6 +21,11 @@ ui::ViewControllerPtr counterScreen(const std::string& code, WallViewController&
         auto albums = PhotosAlbumsViewController::initWithUid(owner);
         if (page.ownerGroup()) albums->isAdmin = admin;
         return albums;
+    }
+    if ((code == "f" || code == "mut") && page.ownerUser()) {
+        auto people = PeopleScreens::shared();
+        if (!people) return nullptr;
+        return people->friendsOfMember(page.ownerId(), page.ownerUser()->first_name.toString(), code == "mut");
     }
     if (code == "a") {
         auto audio = AudioView::init();

@@ -19,7 +19,9 @@
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
+#include "app/NewsTabInstall.h"
 #include "app/ProfileOnStart.h"
+#include "app/PeopleScreensInstall.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "calls/VoipController.h"
@@ -30,6 +32,7 @@
 #include "news/CommentsServices.h"
 #include "people/ContactsController.h"
 #include "platform/core/Log.h"
+#include "shell/PeopleScreens.h"
 #include "shell/ShellNeighbours.h"
 #include "views/AttachmentAudioPlayer.h"
 #include "views/AttachmentEngine.h"
@@ -50,8 +53,10 @@ void installSeams() {
     installLinks();
     installChatScreen();
     installDialogsTab();
+    installNewsTab();
     installAudioScreens();
     installProfile();
+    installPeopleScreens();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }
@@ -90,6 +95,7 @@ const std::vector<Seam>& seams() {
         {"ShellNeighbours.ContactsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Contacts); }},
         {"ShellNeighbours.MediaCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Media); }},
         {"ShellNeighbours.GroupsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Groups); }},
+        {"PeopleScreens", [] { return PeopleScreens::shared() != nullptr; }},
     };
     return list;
 }
