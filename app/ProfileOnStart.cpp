@@ -3,7 +3,9 @@
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorUser.h"
 #include "audio/AudioView.h"
+#include "media/DocsViewController.h"
 #include "media/PhotosAlbumsViewController.h"
+#include "media/VideoView.h"
 #include "shell/PeopleScreens.h"
 #include "shell/SettingsView.h"
 #include "shell/ShellNeighbours.h"
@@ -31,6 +33,17 @@ ui::ViewControllerPtr counterScreen(const std::string& code, WallViewController&
         audio->isAdmin = admin;
         audio->setOwnerIdAndAlbumId(owner, TamorValue());
         return audio;
+    }
+    if (code == "v") {
+        auto videos = VideoView::init();
+        videos->isAdmin = admin;
+        videos->setOwnerIdAndAlbumId(owner, nullptr);
+        return videos;
+    }
+    if (code == "doc") {
+        auto documents = DocsViewController::initWithOwnerId(owner);
+        documents->isAdmin = admin;
+        return documents;
     }
     return nullptr;
 }

@@ -18,6 +18,7 @@ std::vector<Step> script() {
     add(profileSteps());
     add(peopleSteps());
     add(loginSteps());
+    add(mediaTabSteps());
     return steps;
 }
 
