@@ -103,7 +103,9 @@ void installMediaScreens() {
     MediaScreens::setShared(std::make_shared<InstalledMediaScreens>());
     AttachmentScreens::setShared(std::make_shared<MediaAttachmentScreens>());
     ImageViewer::setCommentsScreenFactory([](const std::shared_ptr<TamorPhoto>& photo) -> ui::ViewControllerPtr {
-        return CommentsViewController::initWithPhoto(photo);
+        auto screen = CommentsViewController::initWithPhoto(photo);
+        screen->oppenedFromPhoto = true;
+        return screen;
     });
 }
 

@@ -16,6 +16,7 @@
 #include "SDK/api/TamorAPIServices.h"
 #include "app/AudioOnStart.h"
 #include "app/ChatOnStart.h"
+#include "app/CommentsScreensInstall.h"
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
@@ -26,7 +27,9 @@
 #include "messaging/LinkScreens.h"
 #include "messaging/NotificationView.h"
 #include "news/CommentsDataLayers.h"
+#include "news/CommentsOpeners.h"
 #include "news/CommentsServices.h"
+#include "news/InCellMoviePlayer.h"
 #include "people/ContactsController.h"
 #include "platform/core/Log.h"
 #include "shell/ShellNeighbours.h"
@@ -50,6 +53,7 @@ void installSeams() {
     installChatScreen();
     installDialogsTab();
     installAudioScreens();
+    installCommentsScreens();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }
@@ -78,6 +82,9 @@ const std::vector<Seam>& seams() {
         {"CallEngine", [] { return CallEngine::shared() != nullptr; }},
         {"CallScreens", [] { return CallScreens::shared() != nullptr; }},
         {"CommentsServices", [] { return CommentsServices::isInstalled(); }},
+        {"CommentsOpeners", [] { return CommentsOpeners::shared() != nullptr; }},
+        {"CommentsOpeners.Likers", [] { return CommentsOpeners::shared() && CommentsOpeners::shared()->hasLikers(); }},
+        {"InCellMoviePlayer", [] { return InCellMoviePlayer::hasFactory(); }},
         {"ShellNeighbours.NewsTab", [] { return ShellNeighbours::hasTabFactory(Tab::News); }},
         {"ShellNeighbours.WallTab", [] { return ShellNeighbours::hasTabFactory(Tab::Wall); }},
         {"ShellNeighbours.MessagesTab", [] { return ShellNeighbours::hasTabFactory(Tab::Messages); }},

@@ -13,6 +13,8 @@ inline const std::set<std::string>& seamsNotBuilt() {
         "ShellNeighbours.WallTab",
         "ShellNeighbours.ContactsTab",
         "ShellNeighbours.Player",
+        "CommentsOpeners.Likers",
+        "InCellMoviePlayer",
     };
     return names;
 }
