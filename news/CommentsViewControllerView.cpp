@@ -112,6 +112,8 @@ void CommentsViewController::loadView() {
                                   &CommentsViewController::newMessageButtonPressed);
     NewMessageButton->setFrame({108, 7, bounds.width() - 116, 30});
     NewMessageButton->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    NewMessageButton->setTitleColorForState(gfx::Color::rgb255(140, 140, 140), ui::ControlStateNormal);
+    NewMessageButton->titleLabel().setFont(gfx::Font::systemFont(15));
     NewMessageButton->setBackgroundImageForState(gfx::Image::named("InputField").stretchable(15, 16), ui::ControlStateNormal);
     for (const auto& b : {LikeButton, RepostButton, NewMessageButton}) ButtonsView->addSubview(b);
     root->addSubview(ButtonsView);
@@ -129,6 +131,8 @@ void CommentsViewController::loadView() {
     SendButton = makeButton(core::Strings::localized("Send"), me, &CommentsViewController::SendButtonPressed);
     SendButton->setFrame({bounds.width() - 68, 13, 60, 30});
     SendButton->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleTopMargin);
+    SendButton->setTitleColorForState(gfx::Color::rgb255(43, 88, 122), ui::ControlStateNormal);
+    SendButton->setTitleColorForState(gfx::Color::rgb255(160, 170, 185), ui::ControlStateDisabled);
     for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{MessageBackground, ClippingView, SendButton})
         DownView->addSubview(v);
     root->addSubview(DownView);
