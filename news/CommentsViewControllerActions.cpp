@@ -187,9 +187,7 @@ void CommentsViewController::openAuthorPage(std::int64_t owner) {
     commentcells::openWall(owner, view());
 }
 
-void CommentsViewController::tap() {
-    if (MessageField && (MessageField->isEditing() || isFieldEditing || !replyToOwnerUid.empty())) cancelButtonPressed();
-}
+void CommentsViewController::tap() { cancelButtonPressed(); }
 
 void CommentsViewController::tapAvatar(std::int64_t owner, const std::shared_ptr<ui::View>& from) {
     commentcells::openWall(owner, from ? from : view());
