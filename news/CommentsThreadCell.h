@@ -34,7 +34,7 @@ public:
     void setName(const std::string& name);
     void setOnline(bool online);
     void setComment(const std::shared_ptr<TamorComment>& comment);
-    const std::shared_ptr<TamorComment>& comment() const { return comment_; }
+    const std::shared_ptr<TamorComment>& currentComment() const { return comment_; }
 
     void layoutSubviews() override;
     void fastLabelDidSelectLink(UIFastLabel& label, const FastAttributedStringCustomLink& link) override;

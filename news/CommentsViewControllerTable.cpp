@@ -22,6 +22,10 @@
 
 namespace {
 
+// The comment row: the wall's comment cell takes this place once it is in the build; both
+// have the same outlets and setters.
+using CommentRow = CommentsThreadCell;
+
 const gfx::Color kPagingText = gfx::Color::rgb255(110, 123, 147);
 constexpr int kPagingImageTag = 1, kPagingSpinnerTag = 2, kPagingLabelTag = 3;
 
@@ -269,13 +273,13 @@ ui::TableViewCellPtr CommentsViewController::pagingCell(ui::TableView& t) {
 }
 
 ui::TableViewCellPtr CommentsViewController::commentCell(ui::TableView& t, int row) {
-    auto cell = std::dynamic_pointer_cast<CommentsThreadCell>(t.dequeueReusableCellWithIdentifier(CommentsThreadCell::kReuseIdentifier));
+    auto cell = std::dynamic_pointer_cast<CommentRow>(t.dequeueReusableCellWithIdentifier(CommentRow::kReuseIdentifier));
     if (!cell) {
-        cell = CommentsThreadCell::create();
+        cell = CommentRow::create();
         cell->textLabel()->setText("1");
         cell->textLabel()->setHidden(true);
         std::weak_ptr<CommentsViewController> weak = std::static_pointer_cast<CommentsViewController>(self());
-        std::weak_ptr<CommentsThreadCell> weakCell = cell;
+        std::weak_ptr<CommentRow> weakCell = cell;
         if (core::Device::isTablet()) {
             addRecognizer<ui::LongPressGestureRecognizer>(*cell->contentView(), [weak, weakCell](ui::GestureRecognizer& g) {
                 auto s = weak.lock();
@@ -289,7 +293,7 @@ ui::TableViewCellPtr CommentsViewController::commentCell(ui::TableView& t, int r
                 auto c = weakCell.lock();
                 if (s && c && g.state() == ui::GestureRecognizer::State::Began && s->NewMessageButton &&
                     s->NewMessageButton->isEnabled())
-                    s->openReplyFormForComment(c->comment());
+                    s->openReplyFormForComment(c->currentComment());
             });
         }
         addRecognizer<ui::TapGestureRecognizer>(*cell->avatar1Image, [weak](ui::GestureRecognizer& g) {
