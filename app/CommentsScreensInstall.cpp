@@ -4,6 +4,10 @@
 
 #include "SDK/model/TamorPhoto.h"
 #include "media/ImageViewer.h"
+#include "news/InCellMoviePlayer.h"
+#include "platform/core/DispatchQueue.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/media/MoviePlayer.h"
 #include "news/CommentsOpeners.h"
 #include "platform/core/Log.h"
 
@@ -33,8 +37,54 @@ public:
     }
 };
 
+// The platform's movie player in the video row: streamed, fitted, with embedded controls.
+class RowMoviePlayer : public InCellMoviePlayer {
+public:
+    ~RowMoviePlayer() override { stopObserving(); }
+
+    std::shared_ptr<ui::View> view() override { return player_ ? player_->view() : nullptr; }
+    void playURL(const std::string& url) override {
+        stopObserving();
+        player_ = media::MoviePlayer::initWithContentURL(url);
+        player_->prepareToPlay();
+        player_->setMovieSourceType(media::MovieSourceType::Streaming);
+        player_->setScalingMode(media::MovieScalingMode::AspectFit);
+        player_->setControlStyle(media::MovieControlStyle::Embedded);
+        player_->backgroundView()->setBackgroundColor(gfx::Color::black());
+        player_->setRepeatMode(media::MovieRepeatMode::None);
+        player_->setUseApplicationAudioSession(false);
+        player_->setAllowsAirPlay(true);
+        core::NotificationCenter::defaultCenter().addObserver(
+            this, media::kMoviePlayerPlaybackDidFinishNotification, [this](const core::Notification& n) {
+                if (!player_ || n.object.get() != static_cast<core::Object*>(player_.get())) return;
+                const int reason =
+                    n.userInfo.is_object() ? n.userInfo.value(media::kMoviePlayerPlaybackDidFinishReasonUserInfoKey, 0) : 0;
+                const bool error = reason == static_cast<int>(media::MovieFinishReason::PlaybackError);
+                // The row hears of it on the main queue, after the player's own handling.
+                core::DispatchQueue::main().async([finish = finish_, error] {
+                    if (finish) finish(error);
+                });
+            });
+        player_->play();
+    }
+    void stop() override {
+        stopObserving();
+        if (player_) player_->stop();
+    }
+    void setDidFinish(std::function<void(bool)> handler) override { finish_ = std::move(handler); }
+
+private:
+    void stopObserving() { core::NotificationCenter::defaultCenter().removeObserver(this); }
+
+    std::shared_ptr<media::MoviePlayer> player_;
+    std::function<void(bool)> finish_;
+};
+
 }  // namespace
 
-void installCommentsScreens() { CommentsOpeners::setShared(std::make_shared<InstalledCommentsOpeners>()); }
+void installCommentsScreens() {
+    CommentsOpeners::setShared(std::make_shared<InstalledCommentsOpeners>());
+    InCellMoviePlayer::setFactory([] { return std::make_shared<RowMoviePlayer>(); });
+}
 
 }  // namespace app

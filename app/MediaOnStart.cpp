@@ -5,9 +5,13 @@
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/AudioMethods.h"
 #include "media/ImageViewer.h"
-#include "media/MediaAlbumsTab.h"
+#include "media/DocsViewController.h"
 #include "media/MediaController.h"
+#include "media/MediaViewController.h"
+#include "media/MyMovieViewController.h"
 #include "media/PhotosAlbumsViewController.h"
+#include "media/VideoView.h"
+#include "messaging/MessagesController.h"
 #include "news/CommentsViewController.h"
 #include "platform/core/Log.h"
 #include "shell/MainViewController.h"
@@ -28,6 +32,28 @@ public:
 
 private:
     MediaScreens::PhotoPicked picked_;
+};
+
+class VideoPickForwarder : public VideoViewDelegate {
+public:
+    explicit VideoPickForwarder(MediaScreens::VideoPicked picked) : picked_(std::move(picked)) {}
+    void didSelectVideo(const std::shared_ptr<TamorVideo>& video) override {
+        if (picked_) picked_(video);
+    }
+
+private:
+    MediaScreens::VideoPicked picked_;
+};
+
+class DocumentPickForwarder : public DocsViewControllerDelegate {
+public:
+    explicit DocumentPickForwarder(MediaScreens::DocumentPicked picked) : picked_(std::move(picked)) {}
+    void didSelectDoc(const std::shared_ptr<TamorDocument>& doc) override {
+        if (picked_) picked_(doc);
+    }
+
+private:
+    MediaScreens::DocumentPicked picked_;
 };
 
 class InstalledMediaScreens : public MediaScreens {
@@ -54,8 +80,49 @@ public:
             opener);
     }
 
+    ui::ViewControllerPtr videosScreen(const TamorValue& ownerId, bool isAdmin, bool profile) override {
+        auto screen = VideoView::init();
+        screen->isAdmin = isAdmin;
+        screen->needProfile = profile;
+        screen->setNeedAlbums(!profile);
+        screen->setOwnerIdAndAlbumId(ownerId, nullptr);
+        return screen;
+    }
+    ui::ViewControllerPtr videoPickerScreen(VideoPicked picked, const ui::ViewControllerPtr& composer) override {
+        auto screen = VideoView::init();
+        auto forwarder = std::make_shared<VideoPickForwarder>(std::move(picked));
+        videoPickers_.push_back(forwarder);
+        screen->delegate = forwarder;
+        screen->delegateScreen = composer;
+        screen->setOwnerIdAndAlbumId(TamorAPIController::Instance()->user_id, nullptr);
+        return screen;
+    }
+    ui::ViewControllerPtr documentsScreen(const TamorValue& ownerId, bool isAdmin) override {
+        auto screen = DocsViewController::initWithOwnerId(ownerId);
+        screen->isAdmin = isAdmin;
+        return screen;
+    }
+    ui::ViewControllerPtr documentPickerScreen(DocumentPicked picked, const ui::ViewControllerPtr& composer) override {
+        auto screen = DocsViewController::initWithOwnerId(TamorAPIController::Instance()->user_id);
+        auto forwarder = std::make_shared<DocumentPickForwarder>(std::move(picked));
+        documentPickers_.push_back(forwarder);
+        screen->delegate = forwarder;
+        screen->delegateScreen = composer;
+        return screen;
+    }
+    void playMovie(const std::string& url, const ui::ViewControllerPtr& opener) override {
+        MyMovieViewController::presentMovie(url, opener, engineDelegate_);
+    }
+
 private:
+    // The messaging engine hears when the player closes.
+    struct EngineDelegate : MyMovieViewControllerDelegate {
+        void controllerWillClose() override { MessagesController::sharedController()->controllerWillClose(); }
+    };
     std::vector<std::shared_ptr<PickForwarder>> pickers_;
+    std::vector<std::shared_ptr<VideoPickForwarder>> videoPickers_;
+    std::vector<std::shared_ptr<DocumentPickForwarder>> documentPickers_;
+    std::shared_ptr<EngineDelegate> engineDelegate_ = std::make_shared<EngineDelegate>();
 };
 
 // A tapped photo attachment opens the viewer on the item's photos; a feed item's context names
@@ -98,10 +165,13 @@ public:
 
 void installMediaScreens() {
     ShellNeighbours::setTabFactory(ShellNeighbours::Tab::Media,
-                                   [] { return std::shared_ptr<ContainerViewController>(MediaAlbumsTab::create()); });
+                                   [] { return std::shared_ptr<ContainerViewController>(MediaViewController::init()); });
     ShellNeighbours::setCleanUp(ShellNeighbours::Store::Media, [] { MediaController::sharedController()->cleanUp(); });
     MediaScreens::setShared(std::make_shared<InstalledMediaScreens>());
     AttachmentScreens::setShared(std::make_shared<MediaAttachmentScreens>());
+    VideoView::setCommentsScreenFactory([](const std::shared_ptr<TamorVideo>& video) -> ui::ViewControllerPtr {
+        return CommentsViewController::initWithVideo(video);
+    });
     ImageViewer::setCommentsScreenFactory([](const std::shared_ptr<TamorPhoto>& photo) -> ui::ViewControllerPtr {
         auto screen = CommentsViewController::initWithPhoto(photo);
         screen->oppenedFromPhoto = true;

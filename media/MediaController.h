@@ -156,12 +156,15 @@ public:
 
     MediaController() = default;
 
-private:
-    void send(const RequestPtr& request);
+    // One multipart transfer as the flows here run it (the documents list posts its own file
+    // through it too); none when the file cannot be read (done has then been told).
     std::shared_ptr<TamorHTTPRequestOperation> transfer(
         const std::string& uploadURL, const std::string& partName, const std::string& path,
         std::function<void(std::optional<core::Json> answer)> done,
         std::function<void(std::int64_t sent, std::int64_t expected)> progress);
+
+private:
+    void send(const RequestPtr& request);
     void audioSearchDidAnswer(const RequestPtr& request);
     void videoSearchDidAnswer(const RequestPtr& request);
     void searchDidFail(const RequestPtr& request, bool video);

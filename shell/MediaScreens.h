@@ -12,6 +12,8 @@
 #include "platform/ui/ViewController.h"
 
 class TamorPhoto;
+class TamorVideo;
+class TamorDocument;
 
 class MediaScreens {
 public:
@@ -30,6 +32,17 @@ public:
     // and uid as the set's (none for a fixed list), from the opener's screen.
     virtual void showPhotos(const std::vector<std::shared_ptr<TamorPhoto>>& photos, int index, int totalCount,
                             const TamorValue& album, const TamorValue& uid, const ui::ViewControllerPtr& opener) = 0;
+
+    using VideoPicked = std::function<void(const std::shared_ptr<TamorVideo>& video)>;
+    using DocumentPicked = std::function<void(const std::shared_ptr<TamorDocument>& document)>;
+    // The videos of ownerId (profile: the videos the member appears in); isAdmin as above.
+    virtual ui::ViewControllerPtr videosScreen(const TamorValue& ownerId, bool isAdmin, bool profile) = 0;
+    // The member's videos, and their documents, as pickers returning to composer.
+    virtual ui::ViewControllerPtr videoPickerScreen(VideoPicked picked, const ui::ViewControllerPtr& composer) = 0;
+    virtual ui::ViewControllerPtr documentsScreen(const TamorValue& ownerId, bool isAdmin) = 0;
+    virtual ui::ViewControllerPtr documentPickerScreen(DocumentPicked picked, const ui::ViewControllerPtr& composer) = 0;
+    // Plays a movie (a file or a stream) in the full-screen player over opener.
+    virtual void playMovie(const std::string& url, const ui::ViewControllerPtr& opener) = 0;
 
     static std::shared_ptr<MediaScreens> shared();
     static void setShared(std::shared_ptr<MediaScreens> screens);

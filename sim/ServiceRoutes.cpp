@@ -8,6 +8,7 @@
 #include "platform/core/Md5.h"
 #include "sim/AudioFiles.h"
 #include "sim/FormBody.h"
+#include "sim/MovieFiles.h"
 #include "sim/Png.h"
 #include "sim/ServiceError.h"
 #include "sim/SimulatorImpl.h"
@@ -388,6 +389,9 @@ void Simulator::Impl::installRoutes(httplib::Server& server) {
     });
     server.Get("/static/audio/([0-9]{1,15})\\.mp3", [this](const httplib::Request& req, httplib::Response& res) {
         serveAudioFile(state, std::stoll(req.matches[1]), res);
+    });
+    server.Get("/static/video/(([0-9]{1,15})_([0-9]{2,4}))\\.(mp4|m3u8|ts)", [](const httplib::Request& req, httplib::Response& res) {
+        serveMovieFile(req.matches[1], std::stoi(req.matches[3]), req.matches[4], res);
     });
     // The statistics page a client fetches twice a day; the visit is recorded as kind "page".
     server.Get("/counters.php", [this](const httplib::Request& req, httplib::Response& res) {

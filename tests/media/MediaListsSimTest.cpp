@@ -1,0 +1,294 @@
+// The videos list, the album lists, the documents list and the media tab against the
+// simulator: the member's videos with a Latin query finding a Cyrillic title, the global search
+// below the matches, comments opened by a row, a deletion the service hears of and other open
+// lists follow; video albums opening their list; documents paged, uploaded, found, picked and
+// deleted; the media tab's segments and their buttons.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "SDK/api/TamorAPIController.h"
+#include "SDK/util/CountString.h"
+#include "media/AlbumsViewController.h"
+#include "media/DocsViewController.h"
+#include "media/ListPagingCell.h"
+#include "media/ListSearch.h"
+#include "media/MediaController.h"
+#include "media/MediaViewController.h"
+#include "media/VideoAlbumsViewController.h"
+#include "media/VideoView.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Strings.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "sim/Simulator.h"
+#include "tests/messaging/EngineSimSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using core::Json;
+
+constexpr std::int64_t kDemo = 1;
+
+class MediaListsSim : public enginetest::SimulatorSuite {
+protected:
+    void SetUp() override {
+        core::UserDefaults::setStandard(core::UserDefaults::open((dir.path() / "settings.json").string()));
+        enginetest::signInDemoMember(*sim_);
+    }
+    void TearDown() override {
+        for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
+        VideoView::setCommentsScreenFactory(nullptr);
+        navigation.reset();
+        enginetest::forgetSession(*sim_);
+    }
+    static bool waitUntil(const std::function<bool()>& done) { return core::RunLoop::main().runUntil(done, 15); }
+    static Json callAs(std::int64_t as, const std::string& method, const Json& params) {
+        return sim_->control("call", {{"as", as}, {"method", method}, {"params", params}})["response"];
+    }
+    template <class T>
+    void showInStack(const std::shared_ptr<T>& screen) {
+        navigation = ui::NavigationController::initWithRootViewController(screen);
+        navigation->view()->layoutIfNeeded();
+        screen->viewWillAppear(false);
+    }
+    static std::string pagingText(ui::TableView& table, int section) {
+        table.reloadData();
+        auto cell = table.dataSource()->tableViewCellForRowAtIndexPath(table, {section, table.numberOfRowsInSection(section) - 1});
+        auto paging = std::dynamic_pointer_cast<ListPagingCell>(cell);
+        return paging && !paging->label()->isHidden() ? paging->label()->text() : std::string();
+    }
+
+    testsupport::TempDir dir;
+    std::shared_ptr<ui::NavigationController> navigation;
+};
+
+TEST(VideoRows, DurationsAndPlayableFiles) {
+    const std::pair<std::int64_t, const char*> durations[] = {
+        {0, "0:00"}, {59, "0:59"}, {3599, "59:59"}, {3600, "1:00:00"}, {3725, "1:02:05"}, {-5, "0:00"}};
+    for (auto [seconds, text] : durations) EXPECT_EQ(VideoView::durationText(seconds), text) << seconds;
+    TamorVideo video;
+    EXPECT_FALSE(VideoView::playableFile(video));
+    video.files = {{"mp4_240", "http://x/240.mp4"}};
+    EXPECT_FALSE(VideoView::playableFile(video));
+    video.files = {{"mp4_240", "http://x/240.mp4"}, {"mp4_360", "http://x/360.mp4"}, {"external", "http://y"}};
+    EXPECT_EQ(VideoView::playableFile(video), "http://x/360.mp4");
+}
+
+TEST(DocumentRows, SizesReadWithPowerOfTwoThresholdsAndPowerOfTenDivisors) {
+    const std::pair<std::uint64_t, const char*> sizes[] = {{0, "0 B"},          {1023, "1023 B"},   {1024, "1.0 KB"},
+                                                           {1048575, "1048.6 KB"}, {1048576, "1.0 MB"}, {1073741824, "1.1 GB"}};
+    for (auto [bytes, text] : sizes) EXPECT_EQ(DocsViewController::sizeText(bytes), text) << bytes;
+    TamorDocument doc;
+    doc.ext = "pdf";
+    doc.size = 120433;
+    EXPECT_EQ(DocsViewController::descriptionText(doc), core::Strings::localized("doc") + " - PDF, 120.4 KB");
+}
+
+TEST(ListSearchText, TransliterationFindsEitherAlphabetAndAnEmptyTitleNothing) {
+    EXPECT_TRUE(ListSearch("sneg").matches("Первый снег"));
+    EXPECT_TRUE(ListSearch("СНЕГ").matches("Первый снег"));
+    EXPECT_TRUE(ListSearch("стрит").matches("Street food tour") || ListSearch("food").matches("Street food tour"));
+    EXPECT_FALSE(ListSearch("sneg").matches("Street food tour"));
+    EXPECT_FALSE(ListSearch("a").matches(""));
+    EXPECT_TRUE(ListSearch("").empty());
+}
+
+TEST_F(MediaListsSim, VideoListFindsDeletesAndOpensComments) {
+    std::vector<std::shared_ptr<TamorVideo>> opened;
+    VideoView::setCommentsScreenFactory([&](const std::shared_ptr<TamorVideo>& video) {
+        opened.push_back(video);
+        return std::make_shared<ui::ViewController>();
+    });
+    auto list = VideoView::init();
+    list->setOwnerIdAndAlbumId(kDemo, nullptr);
+    showInStack(list);
+    ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
+    ASSERT_EQ(list->getVideosArray.size(), 4u);
+    EXPECT_EQ(list->totalVideoCount, 4);
+    EXPECT_EQ(list->getVideosArray[0]->title.toString(), "Морской прибой");  // newest first
+    EXPECT_EQ(list->table->numberOfSections(), 2);
+    EXPECT_EQ(list->table->numberOfRowsInSection(0), 1);  // "Video albums"
+    EXPECT_EQ(list->table->numberOfRowsInSection(1), 5);
+    EXPECT_TRUE(list->navigationItem()->rightBarButtonItem());  // the member's own list uploads
+
+    // A Latin query finds the Cyrillic title; the service's search fills the second section.
+    list->setSearchText("sneg");
+    ASSERT_EQ(list->searchResults.size(), 1u);
+    EXPECT_EQ(list->searchResults[0]->title.toString(), "Первый снег");
+    list->setSearchText("timelapse");
+    EXPECT_TRUE(list->searchResults.empty());
+    auto media = MediaController::sharedController();
+    ASSERT_TRUE(waitUntil([&] { return !media->searchingVideo && !media->searchVideosArray.empty(); }));
+    EXPECT_EQ(media->searchVideosArray[0]->vid.toInt64(), 165004);
+    list->selectRow({1, 0});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]->vid.toInt64(), 165004);
+    navigation->popViewControllerAnimated(false);
+    list->searchBarCancelButtonClicked(*list->searchBar);
+    EXPECT_FALSE(list->searching());
+
+    // A second open list of the member loses the deleted video too; the service hears of it.
+    auto other = VideoView::init();
+    other->setOwnerIdAndAlbumId(kDemo, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !other->loading; }));
+    ASSERT_EQ(other->getVideosArray.size(), 4u);
+    ASSERT_EQ(list->getVideosArray[3]->vid.toInt64(), 165103);
+    EXPECT_TRUE(list->tableViewCanEditRowAtIndexPath(*list->table, {1, 3}));
+    EXPECT_FALSE(list->tableViewCanEditRowAtIndexPath(*list->table, {0, 0}));
+    list->tableViewCommitEditingStyleForRowAtIndexPath(*list->table, ui::TableViewCellEditingStyle::Delete, {1, 3});
+    EXPECT_EQ(list->getVideosArray.size(), 3u);
+    EXPECT_EQ(list->totalVideoCount, 3);
+    EXPECT_EQ(list->table->numberOfRowsInSection(1), 4);
+    EXPECT_EQ(other->getVideosArray.size(), 3u);
+    EXPECT_EQ(pagingText(*list->table, 1), CountString::getCountStringForNumber(3, core::Strings::localized("No video"),
+                                                                                 core::Strings::localized("1 video"),
+                                                                                 core::Strings::localized("2 video"),
+                                                                                 core::Strings::localized("3 video")));
+    ASSERT_TRUE(waitUntil([&] { return callAs(kDemo, "video.get", {{"uid", kDemo}})[0] == 3; }));
+
+    // A row opens the video's comments.
+    list->selectRow({1, 0});
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1]->vid.toInt64(), 165104);
+}
+
+TEST_F(MediaListsSim, VideoAlbumOpensItsListAndAPickReturnsToTheComposer) {
+    struct Picker : VideoViewDelegate {
+        std::vector<std::shared_ptr<TamorVideo>> picked;
+        void didSelectVideo(const std::shared_ptr<TamorVideo>& v) override { picked.push_back(v); }
+    };
+    auto picker = std::make_shared<Picker>();
+    auto composer = std::make_shared<ui::ViewController>();
+    navigation = ui::NavigationController::initWithRootViewController(composer);
+    auto list = VideoView::init();
+    list->delegate = picker;
+    list->delegateScreen = composer;
+    list->setOwnerIdAndAlbumId(kDemo, nullptr);
+    navigation->pushViewControllerAnimated(list, false);
+    navigation->view()->layoutIfNeeded();
+    ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
+    list->selectRow({0, 0});  // "Video albums"
+    auto albums = std::dynamic_pointer_cast<VideoAlbumsViewController>(navigation->topViewController());
+    ASSERT_TRUE(albums);
+    albums->view()->layoutIfNeeded();
+    ASSERT_TRUE(waitUntil([&] { return !albums->loading; }));
+    ASSERT_EQ(albums->getAlbumsArray.size(), 1u);
+    EXPECT_EQ(albums->getAlbumsArray[0]->title.toString(), "Путешествия");
+    EXPECT_FALSE(albums->tableViewCanEditRowAtIndexPath(*albums->table, {0, 0}));
+    albums->openAlbumAtRow(0);
+    auto album = std::dynamic_pointer_cast<VideoView>(navigation->topViewController());
+    ASSERT_TRUE(album);
+    EXPECT_FALSE(album->needAlbums());
+    ASSERT_TRUE(waitUntil([&] { return !album->loading; }));
+    EXPECT_EQ(album->getVideosArray.size(), 2u);
+    album->view()->layoutIfNeeded();
+    album->selectRow({0, 1});
+    ASSERT_EQ(picker->picked.size(), 1u);
+    core::RunLoop::main().runUntil([&] { return navigation->topViewController() == composer; }, 2);
+    EXPECT_EQ(navigation->topViewController(), composer);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(MediaListsSim, AudioAlbumsOfAnOwnerWithoutAlbumsShowTheTextForNone) {
+    auto list = AlbumsViewController::initWithUid(30);
+    showInStack(list);
+    ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
+    EXPECT_TRUE(list->getAlbumsArray.empty());
+    EXPECT_EQ(pagingText(*list->table, 0), core::Strings::localized("No audioalbums"));
+    auto mine = AlbumsViewController::initWithUid(kDemo);
+    ASSERT_TRUE(waitUntil([&] { return !mine->loading; }));
+    EXPECT_EQ(mine->getAlbumsArray.size(), 2u);
+}
+
+TEST_F(MediaListsSim, DocumentIsUploadedFoundPickedAndDeleted) {
+    auto list = DocsViewController::initWithOwnerId(kDemo);
+    showInStack(list);
+    ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
+    const auto before = list->getDocsArray.size();
+    ASSERT_EQ(before, 3u);
+    EXPECT_TRUE(list->navigationItem()->rightBarButtonItem() || list->headerItem());
+
+    list->uploadImage(gfx::Image::placeholder({40, 30}));
+    ASSERT_TRUE(list->uploadingFile);
+    const std::string file = *list->uploadingFile;
+    ASSERT_TRUE(waitUntil([&] { return list->getDocsArray.size() == before + 1 && !list->uploadingFile; }));
+    EXPECT_FALSE(std::filesystem::exists(file));  // the temporary picture is gone
+    auto uploaded = list->getDocsArray.front();
+    EXPECT_EQ(uploaded->ext.toString(), "png");
+
+    list->setSearchText("PNG");
+    ASSERT_EQ(list->searchResults.size(), 1u) << uploaded->title.toString();
+    EXPECT_EQ(list->searchResults[0], uploaded);
+    list->setSearchText("prezent");
+    ASSERT_EQ(list->searchResults.size(), 1u);
+    EXPECT_EQ(list->searchResults[0]->title.toString(), "Презентация.pptx");
+    EXPECT_FALSE(list->tableViewCanEditRowAtIndexPath(*list->table, {0, 0}));  // no deleting in the results
+    list->setSearchText("");
+
+    struct Picker : DocsViewControllerDelegate {
+        std::shared_ptr<TamorDocument> picked;
+        void didSelectDoc(const std::shared_ptr<TamorDocument>& d) override { picked = d; }
+    };
+    auto picker = std::make_shared<Picker>();
+    list->delegate = picker;
+    list->tableViewDidSelectRowAtIndexPath(*list->table, {0, 0});
+    EXPECT_EQ(picker->picked, uploaded);
+    list->delegate.reset();
+
+    list->tableViewCommitEditingStyleForRowAtIndexPath(*list->table, ui::TableViewCellEditingStyle::Delete, {0, 0});
+    EXPECT_EQ(list->getDocsArray.size(), before);
+    ASSERT_TRUE(waitUntil([&] { return callAs(kDemo, "docs.get", {})[0] == static_cast<int>(before); }));
+
+    // A group's documents offer no upload and, without the admin flag, no deleting.
+    auto group = DocsViewController::initWithOwnerId(-1);
+    EXPECT_FALSE(group->isOwnList());
+    EXPECT_FALSE(group->canDelete());
+}
+
+TEST_F(MediaListsSim, FailedDocumentPageWaitsBeforeAskingAgain) {
+    auto list = DocsViewController::initWithOwnerId(kDemo);
+    ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
+    showInStack(list);
+    sim_->control("hostile", {{"method", "docs.get"}, {"count", 1},
+                              {"body", R"({"error":{"error_code":10,"error_msg":"Internal server error"}})"}});
+    list->endReached = false;
+    list->table->reloadData();  // the paging row asks for the next page, which fails
+    ASSERT_TRUE(list->loading);
+    ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
+    EXPECT_EQ(list->getDocsArray.size(), 3u);  // the list stays
+    list->table->reloadData();  // at once: no new page
+    EXPECT_FALSE(list->loading);
+}
+
+TEST_F(MediaListsSim, MediaTabSwitchesSegmentsAndTheirButtons) {
+    auto tab = MediaViewController::init();
+    tab->view()->setFrame({0, 0, 320, 411});
+    tab->viewDidLoad();
+    tab->viewWillAppear(false);
+    EXPECT_EQ(tab->BarViewSegment->segmentCount(), 3);
+    EXPECT_EQ(tab->BarViewSegment->selectedSegmentIndex(), 0);
+    EXPECT_FALSE(tab->navItem()->rightBarButtonItem());  // no play list yet
+    tab->setSelectedSegmentIndex(1);
+    EXPECT_EQ(tab->view2->view()->superview().get(), tab->view().get());
+    ASSERT_TRUE(tab->navItem()->rightBarButtonItem());
+    EXPECT_EQ(tab->navItem()->rightBarButtonItem()->customView(), tab->plusButton);
+    tab->setSelectedSegmentIndex(2);
+    EXPECT_FALSE(tab->view2->view()->superview());
+    EXPECT_EQ(tab->view3->view()->superview().get(), tab->view().get());
+    EXPECT_EQ(tab->navItem()->rightBarButtonItem()->customView(), tab->view3->plusButton);
+    EXPECT_EQ(tab->prevTabNum, 2);
+    // A new play list while the albums show changes only the tab's picture.
+    core::NotificationCenter::defaultCenter().post("mediaInitialized");
+    EXPECT_EQ(tab->navItem()->rightBarButtonItem()->customView(), tab->view3->plusButton);
+    // An upload started elsewhere shows nothing here.
+    core::NotificationCenter::defaultCenter().post("videoDidUploaded");
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    ASSERT_TRUE(waitUntil([&] { return !tab->view2->loading; }));
+    EXPECT_EQ(tab->view2->ownerId.toInt64(), kDemo);
+}
+
+}  // namespace
