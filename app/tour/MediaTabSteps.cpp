@@ -16,11 +16,11 @@ namespace tour {
 
 namespace {
 
-constexpr const char* kFirstTrack = "Осенний трамвай";
+constexpr const char* kFirstTrack = "Как в кино";  // the newest of the member's tracks
 constexpr const char* kNewestVideo = "Морской прибой";
 constexpr const char* kVideoAlbum = "Путешествия";
 constexpr const char* kAlbumVideo = "Горы Алтая";
-constexpr const char* kPhotoAlbum = "The long walk";
+constexpr const char* kPhotoAlbum = "Wall photos";  // near the top, so also on a landscape screen
 constexpr const char* kDocument = "Презентация.pptx";
 // The picture the movie step holds still on, in seconds.
 constexpr double kMoviePicture = 2.0;

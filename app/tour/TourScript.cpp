@@ -13,8 +13,8 @@ std::vector<Step> script() {
     add(tabletSteps());
     add(dialogsSteps());
     add(chatSteps());
-    add(mediaTabSteps());
     add(callSteps());
+    add(mediaTabSteps());
     add(commentsSteps());
     return steps;
 }

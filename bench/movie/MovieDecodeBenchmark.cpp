@@ -10,6 +10,7 @@
 
 #include "platform/gfx/Context.h"
 #include "platform/media/MovieDecoder.h"
+#include "platform/media/MoviePlayer.h"
 #include "sim/MovieFiles.h"
 
 namespace {
@@ -33,7 +34,7 @@ const std::string& moviePath() {
     return path;
 }
 
-void decodeAll(benchmark::State& state, bool draw) {
+void decodeAll(benchmark::State& state, bool convert, bool draw) {
     gfx::Context context({640, 360}, 1);
     std::size_t pictures = 0;
     double elapsed = 0;
@@ -46,7 +47,7 @@ void decodeAll(benchmark::State& state, bool draw) {
             state.SkipWithError(error.localizedDescription().c_str());
             return;
         }
-        decoder.setConvertPictures(draw);
+        decoder.setConvertPictures(convert);
         decoder.setOutputSize(640, 360);
         media::MoviePicture picture;
         media::PcmSound sound;
@@ -55,7 +56,7 @@ void decodeAll(benchmark::State& state, bool draw) {
             if (r == media::MovieDecoder::Result::End || r == media::MovieDecoder::Result::Failed) break;
             if (r != media::MovieDecoder::Result::Picture) continue;
             ++pictures;
-            if (draw) context.drawImage(picture.image, gfx::Rect{0, 0, 640, 360});
+            if (draw) media::drawMoviePicture(context, picture.image, gfx::Rect{0, 0, 640, 360});
         }
         elapsed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;
@@ -65,12 +66,15 @@ void decodeAll(benchmark::State& state, bool draw) {
 }
 
 // Decoding alone: FFmpeg's work, nothing converted or drawn.
-void BM_MovieBareDecode(benchmark::State& state) { decodeAll(state, false); }
+void BM_MovieBareDecode(benchmark::State& state) { decodeAll(state, false, false); }
+// Decoding and converting each picture for drawing, without drawing it.
+void BM_MovieDecodeAndConvert(benchmark::State& state) { decodeAll(state, true, false); }
 // What the player does for each picture on its one decoding thread and the main thread.
-void BM_MovieDecodeAndDraw(benchmark::State& state) { decodeAll(state, true); }
+void BM_MovieDecodeAndDraw(benchmark::State& state) { decodeAll(state, true, true); }
 
 }  // namespace
 
 BENCHMARK(BM_MovieBareDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovieDecodeAndConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovieDecodeAndDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

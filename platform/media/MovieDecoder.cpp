@@ -23,6 +23,8 @@ namespace media {
 namespace {
 
 constexpr const char* kFileScheme = "file://";
+// More than the player ever holds (its queue and the picture on show).
+constexpr std::size_t kSurfacePool = 16;
 
 int interrupted(void* opaque) { return static_cast<std::atomic<bool>*>(opaque)->load() ? 1 : 0; }
 
@@ -80,8 +82,12 @@ struct MovieDecoder::Impl {
     bool demuxEnded = false;
     bool videoFlushed = false, audioFlushed = false;
     bool videoDone = false, audioDone = false;
+    // Picture surfaces handed out before: one that no picture holds any more is drawn into
+    // again, which spares a large allocation and its page faults for every picture.
+    std::vector<cairo_surface_t*> surfaces;
 
     ~Impl() {
+        for (auto* s : surfaces) cairo_surface_destroy(s);
         sws_freeContext(scaler);
         swr_free(&resampler);
         av_frame_free(&frame);
@@ -110,19 +116,35 @@ struct MovieDecoder::Impl {
         scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), w, h,
                                       AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler) return false;
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);
-            return false;
-        }
+        bool pooled = true;
+        cairo_surface_t* surface = freeSurface(w, h, pooled);
+        if (!surface) return false;
         cairo_surface_flush(surface);
         uint8_t* dst[4] = {cairo_image_surface_get_data(surface), nullptr, nullptr, nullptr};
         int stride[4] = {cairo_image_surface_get_stride(surface), 0, 0, 0};
         sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, dst, stride);
         cairo_surface_mark_dirty(surface);
         out.image = gfx::Image::fromSurface(surface, 1);
-        cairo_surface_destroy(surface);
+        if (!pooled) cairo_surface_destroy(surface);
         return true;
+    }
+
+    // A surface of the size that only this list still holds (its reference count is atomic, so
+    // a picture let go on another thread is seen here), else a new one kept in the list.
+    cairo_surface_t* freeSurface(int w, int h, bool& pooled) {
+        for (auto* s : surfaces)
+            if (cairo_surface_get_reference_count(s) == 1 && cairo_image_surface_get_width(s) == w &&
+                cairo_image_surface_get_height(s) == h)
+                return s;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            return nullptr;
+        }
+        // Past the pool's size (a caller keeping many pictures) a surface is not kept.
+        pooled = surfaces.size() < kSurfacePool;
+        if (pooled) surfaces.push_back(s);
+        return s;
     }
 
     bool sound(PcmSound& out) {

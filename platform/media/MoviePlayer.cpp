@@ -11,6 +11,8 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 
+#include <cairo.h>
+
 namespace media {
 
 namespace {
@@ -100,8 +102,23 @@ void MovieView::drawRect(gfx::Context& context, const ui::Rect& rect) {
     }
     context.saveState();
     context.clipToRect({0, 0, box.width, box.height});
-    context.drawImage(p->shown_, at);
+    drawMoviePicture(context, p->shown_, at);
     context.restoreState();
+}
+
+void drawMoviePicture(gfx::Context& context, const gfx::Image& picture, const ui::Rect& at) {
+    if (picture.isNull() || at.isEmpty()) return;
+    // Straight from the picture's pixels: no edge padding to work out, and at the picture's own
+    // size (the usual case, as the decoder makes them at the view's size) no filtering at all.
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    cairo_translate(cr, at.x(), at.y());
+    cairo_scale(cr, at.width() / picture.pixelWidth(), at.height() / picture.pixelHeight());
+    cairo_set_source_surface(cr, picture.surface(), 0, 0);
+    const bool exact = picture.pixelWidth() == static_cast<int>(at.width()) && picture.pixelHeight() == static_cast<int>(at.height());
+    cairo_pattern_set_filter(cairo_get_source(cr), exact ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
+    cairo_paint_with_alpha(cr, context.alpha());
+    cairo_restore(cr);
 }
 
 // --- Player

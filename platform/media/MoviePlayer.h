@@ -37,6 +37,9 @@ enum class MoviePlaybackState { Stopped, Playing, Paused };
 
 class MoviePlayer;
 
+// Draws a decoded picture into at, as the movie view does.
+void drawMoviePicture(gfx::Context& context, const gfx::Image& picture, const ui::Rect& at);
+
 // Black, with the current picture scaled by the player's scaling mode; with the full-screen
 // control style a "Done" button leaves the movie and a tap elsewhere plays or pauses it.
 class MovieView : public ui::View {
