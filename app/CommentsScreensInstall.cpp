@@ -8,25 +8,37 @@
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/media/MoviePlayer.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/PeopleScreens.h"
+#include "shell/iPadMainViewController.h"
 #include "news/CommentsOpeners.h"
-#include "platform/core/Log.h"
 
 namespace app {
 namespace {
 
+// The phone/tablet push pair: a pane after the opener on the tablet, a push on its navigation
+// controller on the phone.
+void push(const ui::ViewControllerPtr& screen, const std::shared_ptr<ui::ViewController>& from) {
+    if (!screen) return;
+    iPadMainViewController::pushViewControllerFromController(screen, from);
+    if (auto nav = from ? from->navigationController() : nullptr) nav->pushViewControllerAnimated(screen, true);
+}
+
 class InstalledCommentsOpeners : public CommentsOpeners {
 public:
-    // The likers list and the dialog picker belong to the people screens, not in this build:
-    // their taps are logged and open nothing.
     void showLikers(const TamorValue& itemId, const TamorValue& ownerId, const std::string& type,
-                    const std::shared_ptr<ui::ViewController>&) override {
-        core::logInfo("comments: the likers of " + type + " " + ownerId.toString() + "_" + itemId.toString() +
-                      " (the likers list is not built)");
+                    const std::shared_ptr<ui::ViewController>& from) override {
+        if (auto people = PeopleScreens::shared()) push(people->likersScreen(itemId.toInt64(), ownerId.toInt64(), type), from);
     }
-    bool hasLikers() const override { return false; }
-    void showSendTo(const std::shared_ptr<TamorPost>&, const std::shared_ptr<TamorVideo>&,
-                    const std::shared_ptr<ui::ViewController>&) override {
-        core::logInfo("comments: forwarding (the dialog picker is not built)");
+    bool hasLikers() const override { return PeopleScreens::shared() != nullptr; }
+    void showSendTo(const std::shared_ptr<TamorPost>& post, const std::shared_ptr<TamorVideo>& video,
+                    const std::shared_ptr<ui::ViewController>& from) override {
+        auto people = PeopleScreens::shared();
+        if (!people) return;
+        PeopleScreens::Forwarded item;
+        item.post = post;
+        item.video = video;
+        push(people->forwardPicker(item), from);
     }
     void showPhotoViewer(const std::shared_ptr<TamorPhoto>& photo,
                          const std::shared_ptr<ui::ViewController>& from) override {

@@ -20,6 +20,8 @@
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
+#include "app/ProfileOnStart.h"
+#include "app/PeopleScreensInstall.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "calls/VoipController.h"
@@ -32,6 +34,7 @@
 #include "news/InCellMoviePlayer.h"
 #include "people/ContactsController.h"
 #include "platform/core/Log.h"
+#include "shell/PeopleScreens.h"
 #include "shell/ShellNeighbours.h"
 #include "views/AttachmentAudioPlayer.h"
 #include "views/AttachmentEngine.h"
@@ -53,6 +56,8 @@ void installSeams() {
     installChatScreen();
     installDialogsTab();
     installAudioScreens();
+    installProfile();
+    installPeopleScreens();
     installCommentsScreens();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
@@ -95,6 +100,7 @@ const std::vector<Seam>& seams() {
         {"ShellNeighbours.ContactsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Contacts); }},
         {"ShellNeighbours.MediaCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Media); }},
         {"ShellNeighbours.GroupsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Groups); }},
+        {"PeopleScreens", [] { return PeopleScreens::shared() != nullptr; }},
     };
     return list;
 }

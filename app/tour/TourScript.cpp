@@ -15,6 +15,8 @@ std::vector<Step> script() {
     add(chatSteps());
     add(callSteps());
     add(mediaTabSteps());
+    add(profileSteps());
+    add(peopleSteps());
     add(commentsSteps());
     return steps;
 }

@@ -18,5 +18,7 @@ std::vector<Step> audioSteps();  // audio-list, player; not played yet: they sta
 std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended
 std::vector<Step> commentsSteps();  // comments-post, comments-photo, comment-reply (phone only)
 std::vector<Step> mediaTabSteps();  // media-audio, media-videos, media-albums, videos, documents, movie
+std::vector<Step> profileSteps();  // profile-own, profile-member, profile-community (phone)
+std::vector<Step> peopleSteps();  // friends, friend-picker, chat-members, likers (phone)
 
 }  // namespace tour
