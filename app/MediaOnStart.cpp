@@ -173,7 +173,9 @@ void installMediaScreens() {
         return CommentsViewController::initWithVideo(video);
     });
     ImageViewer::setCommentsScreenFactory([](const std::shared_ptr<TamorPhoto>& photo) -> ui::ViewControllerPtr {
-        return CommentsViewController::initWithPhoto(photo);
+        auto screen = CommentsViewController::initWithPhoto(photo);
+        screen->oppenedFromPhoto = true;
+        return screen;
     });
 }
 

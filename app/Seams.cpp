@@ -18,6 +18,7 @@
 #include "app/AvatarOnStart.h"
 #include "app/EngineStart.h"
 #include "app/ChatOnStart.h"
+#include "app/CommentsScreensInstall.h"
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
@@ -32,7 +33,9 @@
 #include "messaging/LinkScreens.h"
 #include "messaging/NotificationView.h"
 #include "news/CommentsDataLayers.h"
+#include "news/CommentsOpeners.h"
 #include "news/CommentsServices.h"
+#include "news/InCellMoviePlayer.h"
 #include "people/ContactsController.h"
 #include "platform/core/Log.h"
 #include "shell/PeopleScreens.h"
@@ -68,6 +71,7 @@ void installSeams() {
         startMessagingEngine();
         loadAvatarOnStart();
     });
+    installCommentsScreens();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }
@@ -96,6 +100,9 @@ const std::vector<Seam>& seams() {
         {"CallEngine", [] { return CallEngine::shared() != nullptr; }},
         {"CallScreens", [] { return CallScreens::shared() != nullptr; }},
         {"CommentsServices", [] { return CommentsServices::isInstalled(); }},
+        {"CommentsOpeners", [] { return CommentsOpeners::shared() != nullptr; }},
+        {"CommentsOpeners.Likers", [] { return CommentsOpeners::shared() && CommentsOpeners::shared()->hasLikers(); }},
+        {"InCellMoviePlayer", [] { return InCellMoviePlayer::hasFactory(); }},
         {"ShellNeighbours.NewsTab", [] { return ShellNeighbours::hasTabFactory(Tab::News); }},
         {"ShellNeighbours.WallTab", [] { return ShellNeighbours::hasTabFactory(Tab::Wall); }},
         {"ShellNeighbours.MessagesTab", [] { return ShellNeighbours::hasTabFactory(Tab::Messages); }},

@@ -3,6 +3,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/LikesMethods.h"
 #include "SDK/methods/PhotosMethods.h"
+#include "SDK/model/TamorComment.h"
 #include "people/ContactsController.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -104,4 +105,47 @@ void CommentsDataLayers::addPollAnswerWithIdAndOwnerIdAndAnswerId(const TamorVal
                                                                        const TamorValue& answerId) {
     ContactsController::sharedController()->addPollAnswerWithIdAndOwnerIdAndAnswerId(pollId.toInt64(), owner.toInt64(),
                                                                          answerId.toInt64());
+}
+
+void CommentsDataLayers::addWallCommentForPidAndOwnerWithComment(const TamorValue& pid, const TamorValue& owner,
+                                                                 const std::shared_ptr<TamorComment>& comment) {
+    ContactsController::sharedController()->addWallCommentForPidAndOwnerWithComment(pid.toInt64(), owner.toInt64(),
+                                                                                     comment);
+}
+
+void CommentsDataLayers::deleteWallCommentForCidAndOwner(const TamorValue& cid, const TamorValue& owner) {
+    ContactsController::sharedController()->deleteWallCommentForCidAndOwner(cid.toInt64(), owner.toInt64());
+}
+
+void CommentsDataLayers::addPhotoCommentForPidAndOwnerWithComment(const TamorValue& pid, const TamorValue& owner,
+                                                                  const std::shared_ptr<TamorComment>& comment) {
+    if (!comment) return;
+    auto request = std::make_shared<photos_createComment_req>();
+    request->owner_id = owner.json();
+    request->pid = pid.json();
+    request->message = comment->text.toString();
+    if (!comment->reply_to_cid.empty()) request->reply_to_cid = comment->reply_to_cid.json();
+    request->setDidFinishBlock([comment](const std::shared_ptr<TamorRequest>& r) {
+        auto answer = r->responseAs<photos_createComment_res>();
+        if (!answer || !answer->isSuccess() || answer->cid.empty()) return;
+        comment->cid = answer->cid;
+        core::NotificationCenter::defaultCenter().post(commentnotes::kPhotoCommentAdded, comment);
+    });
+    TamorAPIController::Instance()->sendRequest(request);
+}
+
+void CommentsDataLayers::deletePhotoCommentForCidAndOwnerAndPid(const TamorValue& cid, const TamorValue& owner,
+                                                                const TamorValue& pid) {
+    auto request = std::make_shared<photos_deleteComment_req>();
+    request->owner_id = owner.json();
+    request->pid = pid.json();
+    request->cid = cid.json();
+    TamorAPIController::Instance()->sendRequest(request);
+}
+
+void CommentsDataLayers::repostWallPostForPidAndOwnerWithCommentRepostPost(const TamorValue& pid, const TamorValue& owner,
+                                                                           const std::string& comment,
+                                                                           const std::shared_ptr<TamorPost>& echo) {
+    ContactsController::sharedController()->addWallLikeForPidAndOwnerWithRepostAndCommentRepostPost(
+        pid.toInt64(), owner.toInt64(), 1, comment, echo);
 }

@@ -25,6 +25,16 @@ public:
                                                           const std::string& type,
                                                           const TamorValue& accessKey) override;
     void loadPollInfoWithIdAndOwnerId(const TamorValue& pollId, const TamorValue& owner) override;
+    void repostWallPostForPidAndOwnerWithCommentRepostPost(const TamorValue& pid, const TamorValue& owner,
+                                                           const std::string& comment,
+                                                           const std::shared_ptr<TamorPost>& echo) override;
+    void addWallCommentForPidAndOwnerWithComment(const TamorValue& pid, const TamorValue& owner,
+                                                 const std::shared_ptr<TamorComment>& comment) override;
+    void deleteWallCommentForCidAndOwner(const TamorValue& cid, const TamorValue& owner) override;
+    void addPhotoCommentForPidAndOwnerWithComment(const TamorValue& pid, const TamorValue& owner,
+                                                  const std::shared_ptr<TamorComment>& comment) override;
+    void deletePhotoCommentForCidAndOwnerAndPid(const TamorValue& cid, const TamorValue& owner,
+                                                const TamorValue& pid) override;
     void addPollAnswerWithIdAndOwnerIdAndAnswerId(const TamorValue& pollId, const TamorValue& owner,
                                                   const TamorValue& answerId) override;
 };

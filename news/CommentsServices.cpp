@@ -28,6 +28,14 @@ public:
     void deleteObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue&, const TamorValue&, const std::string&,
                                                           const TamorValue&) override {}
     void loadPollInfoWithIdAndOwnerId(const TamorValue&, const TamorValue&) override {}
+    void repostWallPostForPidAndOwnerWithCommentRepostPost(const TamorValue&, const TamorValue&, const std::string&,
+                                                           const std::shared_ptr<TamorPost>&) override {}
+    void addWallCommentForPidAndOwnerWithComment(const TamorValue&, const TamorValue&,
+                                                 const std::shared_ptr<TamorComment>&) override {}
+    void deleteWallCommentForCidAndOwner(const TamorValue&, const TamorValue&) override {}
+    void addPhotoCommentForPidAndOwnerWithComment(const TamorValue&, const TamorValue&,
+                                                  const std::shared_ptr<TamorComment>&) override {}
+    void deletePhotoCommentForCidAndOwnerAndPid(const TamorValue&, const TamorValue&, const TamorValue&) override {}
     void addPollAnswerWithIdAndOwnerIdAndAnswerId(const TamorValue&, const TamorValue&, const TamorValue&) override {}
 };
 

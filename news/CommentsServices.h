@@ -12,6 +12,9 @@
 #include "SDK/api/TamorRequest.h"
 #include "SDK/model/TamorValue.h"
 
+class TamorComment;
+class TamorPost;
+
 // The names, kept apart from the data layers' own declarations of the same notices.
 namespace commentnotes {
 
@@ -46,6 +49,10 @@ public:
     // Likes of the commented object; fire and forget.
     virtual void addWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) = 0;
     virtual void deleteWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) = 0;
+    // A repost with the member's comment; the echo post gets the new post's id when accepted.
+    virtual void repostWallPostForPidAndOwnerWithCommentRepostPost(const TamorValue& pid, const TamorValue& owner,
+                                                                   const std::string& comment,
+                                                                   const std::shared_ptr<TamorPost>& echo) = 0;
     virtual void addObjectLikeForIdAndOwnerAndTypeAndAccessKey(const TamorValue& itemId, const TamorValue& owner,
                                                                const std::string& type,
                                                                const TamorValue& accessKey) = 0;
@@ -53,6 +60,16 @@ public:
                                                                   const std::string& type,
                                                                   const TamorValue& accessKey) = 0;
     virtual void loadPollInfoWithIdAndOwnerId(const TamorValue& pollId, const TamorValue& owner) = 0;
+    // Comments written and deleted; fire and forget. A comment the service accepts gets its cid
+    // and is announced (kWallCommentAdded, kPhotoCommentAdded). The text is read at once, so the
+    // caller may lay the comment out afterwards.
+    virtual void addWallCommentForPidAndOwnerWithComment(const TamorValue& pid, const TamorValue& owner,
+                                                         const std::shared_ptr<TamorComment>& comment) = 0;
+    virtual void deleteWallCommentForCidAndOwner(const TamorValue& cid, const TamorValue& owner) = 0;
+    virtual void addPhotoCommentForPidAndOwnerWithComment(const TamorValue& pid, const TamorValue& owner,
+                                                          const std::shared_ptr<TamorComment>& comment) = 0;
+    virtual void deletePhotoCommentForCidAndOwnerAndPid(const TamorValue& cid, const TamorValue& owner,
+                                                        const TamorValue& pid) = 0;
     virtual void addPollAnswerWithIdAndOwnerIdAndAnswerId(const TamorValue& pollId, const TamorValue& owner,
                                                           const TamorValue& answerId) = 0;
 

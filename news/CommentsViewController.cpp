@@ -390,7 +390,7 @@ void CommentsViewController::likesDidUpdated() {
         return gfx::Image::named(likes && likes->user_likes.toInt64() != 0 ? "WallPost_dislike" : "WallPost_like");
     };
     if (currentPost_) {
-        setTitle(core::Strings::localized("Post"));
+        setTitleHeader(core::Strings::localized("Post"));
         if (LikeButton) LikeButton->setImageForState(likeImage(currentPost_->likes), ui::ControlStateNormal);
         if (NewMessageButton)
             NewMessageButton->setEnabled(currentPost_->comments && currentPost_->comments->can_post.toInt64() != 0);
@@ -398,7 +398,7 @@ void CommentsViewController::likesDidUpdated() {
     }
     std::shared_ptr<TamorLikes> likes;
     if (currentPhoto_) {
-        setTitle(core::Strings::localized("photo"));
+        setTitleHeader(core::Strings::localized("photo"));
         likes = currentPhoto_->likes;
     } else if (currentVideo_) {
         likes = currentVideo_->likes;
@@ -411,33 +411,6 @@ void CommentsViewController::likesDidUpdated() {
 }
 
 // --- View and table
-
-void CommentsViewController::loadView() {
-    CContainerViewController::loadView();
-    auto root = view();
-    const ui::Rect bounds = root->bounds();
-    table = std::make_shared<ui::TableView>(bounds);
-    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    auto me = std::static_pointer_cast<CommentsViewController>(self());
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
-    root->addSubview(table);
-    pullToRefreshView = PullToRefreshView::initWithType(PullToRefreshView::TypeUp);
-    pullToRefreshView->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-    table->addSubview(pullToRefreshView);
-    std::weak_ptr<CommentsViewController> weak = me;
-    LikeButton = std::make_shared<ui::Button>();
-    LikeButton->addTargetActionForControlEvents(
-        [weak](ui::Control&, ui::ControlEvents) {
-            if (auto screen = weak.lock()) screen->likeButtonPressed();
-        },
-        ui::ControlEventTouchUpInside);
-    NewMessageButton = std::make_shared<ui::Button>();
-    RepostButton = std::make_shared<ui::Button>();
-    placePullToRefreshView();
-    if (loading) pullToRefreshView->setStatus(PullToRefreshView::StatusLoading);
-    likesDidUpdated();
-}
 
 void CommentsViewController::placePullToRefreshView() {
     if (!table || !pullToRefreshView) return;
@@ -458,6 +431,7 @@ std::shared_ptr<TamorComment> CommentsViewController::commentForRow(int row) con
 }
 
 int CommentsViewController::tableViewNumberOfRowsInSection(ui::TableView&, int section) {
+    cancelEditing();
     switch (section) {
     case 0: return 2;
     case 1: return pagingRowPresent() ? 1 : 0;
@@ -494,28 +468,3 @@ double CommentsViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, 
     }
 }
 
-// The rows' own cells come with the screen's cell classes; until then each row is a plain cell
-// with its text, enough to see and test the thread.
-ui::TableViewCellPtr CommentsViewController::tableViewCellForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) {
-    static const char* const kIds[] = {"CommentsObjectCell", "LoadingCell", "CommentsViewCell"};
-    const std::string id = kIds[std::clamp(ip.section, 0, 2)];
-    auto cell = t.dequeueReusableCellWithIdentifier(id);
-    if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, id);
-    std::string text;
-    if (ip.section == 2) {
-        if (auto comment = commentForRow(ip.row)) text = comment->text.toString();
-    } else if (ip.section == 0 && ip.row == 1 && pollView) {
-        // The block lives in whichever cell shows the post now.
-        pollView->removeFromSuperview();
-        cell->contentView()->addSubview(pollView);
-    } else if (ip.section == 1) {
-        text = core::Strings::localized(moreCanBeFetched() ? "Show previous comments" : "No comments");
-    }
-    cell->textLabel()->setText(text);
-    return cell;
-}
-
-void CommentsViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) {
-    t.deselectRowAtIndexPathAnimated(ip, true);
-    if (ip.section == 1) loadOlderComments();
-}

@@ -22,8 +22,13 @@
 #include "news/CommentsViewControllerDelegate.h"
 #include "platform/core/Device.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GrowingTextView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "shell/CContainerViewController.h"
@@ -32,11 +37,17 @@
 
 class TamorRequest;
 class execute_req;
+class VideoViewCell;
+class CommentReplyViewController;
+class CommentReplyViewControllerDelegate;
 
 class CommentsViewController : public CContainerViewController,
                                public CommentsScreen,
                                public ui::TableViewDataSource,
-                               public ui::TableViewDelegate {
+                               public ui::TableViewDelegate,
+                               public ui::GrowingTextViewDelegate,
+                               public ui::ActionSheetDelegate,
+                               public ui::AlertViewDelegate {
 public:
     static constexpr int kPageSize = 20;
     // The paging row's height while older comments can be fetched.
@@ -88,11 +99,82 @@ public:
     std::shared_ptr<ui::Button> NewMessageButton;
     std::shared_ptr<ui::Button> RepostButton;
     std::shared_ptr<ui::View> pollView;
+    // The input bar: the growing field in its clipping view over its background, the send
+    // button; the tablet's button bar (like, repost, new comment) stands where the bar hides.
+    std::shared_ptr<ui::View> DownView;
+    std::shared_ptr<ui::View> ButtonsView;
+    std::shared_ptr<ui::View> ClippingView;
+    std::shared_ptr<ui::ImageView> MessageBackground;
+    std::shared_ptr<ui::GrowingTextView> MessageField;
+    std::shared_ptr<ui::Button> SendButton;
+    std::shared_ptr<ui::Button> BackButton;
+    std::shared_ptr<ui::Button> ExportButton;
+    std::shared_ptr<ui::View> ExportButtonView;
+    std::shared_ptr<ui::View> TopView;
+    // The one video row, kept so that a video playing in it keeps playing through reloads.
+    std::shared_ptr<VideoViewCell> videoCell;
+    // The repost alert's field, while that alert is up.
+    std::shared_ptr<ui::TextField> enterStatusField;
+    ui::Size enterStatusFieldSize;
 
     // --- Layout state
     double keyboardP = 216, keyboardL = 162;
     core::Orientation currentOrientation = core::Orientation::Portrait;
     double videoHeight = 0;
+    ui::Size keyboardSize;
+    double exSpace = 0;
+    double currentHeight = 34;
+    bool isFieldEditing = false;
+    bool ignoreKeyboard = false;
+    std::optional<ui::IndexPath> currentRow;
+    double currentRowOffset = 0;
+
+    // --- Layout (reason 0: rotation or keyboard hidden; 1: the field's height; 2: keyboard shown
+    // or, on the tablet, editing began or ended)
+    void updateInterfaceForOrientationFromTextChange(core::Orientation orientation, int reason);
+    void placePullToRefreshView();
+
+    // --- Composer
+    void SendButtonPressed();
+    void cancelButtonPressed();
+    void newMessageButtonPressed();
+    // The answer item of a comment's menu: pre-fills the author's name and raises the keyboard.
+    void enterReplyStateForComment(const std::shared_ptr<TamorComment>& comment);
+    // The text as it is sent: trimmed, runs of line feeds cut to two, runs of spaces to one.
+    static std::string normalizedCommentText(const std::string& text);
+    // The mention markup for an answer to owner (member id, or group id negated) whose cached
+    // name begins the text; the text unchanged otherwise.
+    static std::string mentionMarkup(const std::string& text, std::int64_t owner);
+    void keyboardWillShow(const core::Notification& n);
+    void keyboardWillBeHidden(const core::Notification& n);
+    void keyboardDidHidden(const core::Notification& n);
+
+    // --- Actions on comments and on the object
+    // Tags of the sheets and the alert, told apart in one delegate method each.
+    enum SheetTag { kPostCommentMenu = 1, kPostCommentMenuNoAnswer, kObjectCommentMenu, kObjectCommentMenuNoAnswer,
+                    kVideoShareMenu, kPostShareMenu };
+    static constexpr int kRepostAlert = 2;
+    void openCommentMenuForRow(int row);
+    bool canDeleteCommentAtRow(int row) const;
+    void deleteCommentAtRow(int row);
+    void RepostButtonPressed();
+    void ExportButtonPressed();
+    void BackButtonPressed();
+    // The reply form for a comment, presented over the screen.
+    void openReplyFormForComment(const std::shared_ptr<TamorComment>& comment);
+
+    // --- Gestures
+    void tap();
+    void tapAvatar(std::int64_t owner, const std::shared_ptr<ui::View>& from);
+    void likeTap();
+    void likeTapComment(std::int64_t cid);
+    void photoTap();
+    void press(ui::Point at, bool repost);
+    void performEdit(const ui::TableViewCell& cell, ui::Point at);
+    void copyText();
+    void copyRepost();
+    void deleteRow();
+    void cancelEditing();
 
     // --- Loading
     // The next older page (offset = loaded comments, count 20), when more can be fetched and
@@ -134,6 +216,22 @@ public:
 
     // --- View
     void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    unsigned supportedInterfaceOrientations() override;
+    void willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) override;
+    void willAnimateRotationToInterfaceOrientationDuration(core::Orientation o, double duration) override;
+    void didRotateFromInterfaceOrientation(core::Orientation old) override;
+
+    // --- Field, sheets, alert
+    void growingTextViewDidChange(ui::GrowingTextView&) override;
+    void growingTextViewWillChangeHeight(ui::GrowingTextView&, double height) override;
+    void growingTextViewDidBeginEditing(ui::GrowingTextView&) override;
+    void growingTextViewDidEndEditing(ui::GrowingTextView&) override;
+    void actionSheetWillDismissWithButtonIndex(ui::ActionSheet& sheet, int index) override;
+    void alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int index) override;
 
     // --- Table
     int numberOfSectionsInTableView(ui::TableView&) override { return 3; }
@@ -143,6 +241,10 @@ public:
     double tableViewHeightForHeaderInSection(ui::TableView&, int) override { return 0; }
     double tableViewHeightForFooterInSection(ui::TableView&, int) override { return 0; }
     void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    bool tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void tableViewCommitEditingStyleForRowAtIndexPath(ui::TableView&, ui::TableViewCellEditingStyle,
+                                                      const ui::IndexPath&) override;
     void scrollViewDidScroll(ui::ScrollView&) override;
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
     void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView&, bool decelerate) override;
@@ -160,7 +262,19 @@ private:
     void mergeCommentsRequest(const std::shared_ptr<TamorRequest>& request);
     void refreshByPullingUp();
     bool pulledPastEnd() const;
-    void placePullToRefreshView();
+    void buildInputBar();
+    void observeKeyboard(bool on);
+    void restoreReadingPosition();
+    ui::TableViewCellPtr authorCell(ui::TableView& t);
+    ui::TableViewCellPtr objectCell(ui::TableView& t);
+    ui::TableViewCellPtr pagingCell(ui::TableView& t);
+    ui::TableViewCellPtr commentCell(ui::TableView& t, int row);
+    void openAuthorPage(std::int64_t owner);
+    std::int64_t objectOwner() const;
+    void likeComment(const std::shared_ptr<TamorComment>& comment);
+    // The reply form open over the screen, until it closes.
+    std::shared_ptr<CommentReplyViewController> replyForm_;
+    std::shared_ptr<CommentReplyViewControllerDelegate> replyFormListener_;
     void reloadTable();
     bool isPortrait() const;
     // The first page again, or an older one: bound to the GUID, loading set.

@@ -19,6 +19,7 @@ std::vector<Step> script() {
     add(peopleSteps());
     add(loginSteps());
     add(mediaTabSteps());
+    add(commentsSteps());
     return steps;
 }
 

@@ -9,11 +9,13 @@
 #include "SDK/model/TamorAnswer.h"
 #include "SDK/model/TamorLikes.h"
 #include "SDK/model/TamorUser.h"
+#include "news/CommentReplyViewController.h"
 #include "news/CommentsDataLayers.h"
 #include "news/CommentsServices.h"
 #include "news/CommentsViewController.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/ActionSheet.h"
 #include "sim/Simulator.h"
 #include "storage/APIStorage.h"
 #include "tests/messaging/EngineSimSupport.h"
@@ -261,6 +263,62 @@ TEST_F(CommentsSim, PollOfAPostIsShownAndTheVoteReachesTheService) {
             return false;
         });
     }));
+}
+
+// A comment written in the bar and an answer to it through the reply form both reach the
+// service, the answer naming the comment it answers; the comment is then liked and deleted.
+TEST_F(CommentsSim, CommentAndItsAnswerReachTheServiceThenAreLikedAndDeleted) {
+    auto post = TamorPost::initWithDictionary({{"id", 6}, {"to_id", kDemo}, {"from_id", kDemo}, {"text", "x"},
+                                               {"comments", {{"count", 6}, {"can_post", 1}}}});
+    screen = CommentsViewController::initWithPost(post);
+    screen->view();
+    ASSERT_TRUE(waitForPage());
+    const int before = screen->totalCommentsCount;
+    screen->MessageField->setText("Written  in the bar");
+    screen->SendButtonPressed();
+    auto written = screen->comments.front();
+    ASSERT_TRUE(waitUntil([&] { return !written->cid.empty(); }));
+    EXPECT_EQ(screen->commentCids.count(written->cid.toInt64()), 1u);
+    EXPECT_EQ(screen->totalCommentsCount, before + 1);
+
+    auto form = CommentReplyViewController::initWithParentCommentWithPostOrPhotoOrVideo(written, post, nullptr, nullptr);
+    form->view();
+    form->MessageField->setText("An answer");
+    form->SendButtonPressed();
+    ASSERT_TRUE(form->sentComment);
+    ASSERT_TRUE(waitUntil([&] { return !form->sentComment->cid.empty(); }));
+    auto stored = [&](std::int64_t cid) {
+        return sim_->withState([cid](sim::SimState& s) {
+            for (const auto& c : s.world.collection("wall_comments"))
+                if (core::jsonInt64(c, "id") == cid && core::jsonInt64(c, "owner_id") == kDemo) return c;
+            return Json();
+        });
+    };
+    EXPECT_EQ(core::jsonString(stored(written->cid.toInt64()), "text"), "Written in the bar");
+    const Json answerJson = stored(form->sentComment->cid.toInt64());
+    EXPECT_EQ(core::jsonString(answerJson, "text"), "An answer");
+    EXPECT_EQ(core::jsonInt64(answerJson, "reply_to_cid"), written->cid.toInt64());
+
+    // Like it through its menu.
+    const int row = static_cast<int>(screen->comments.size()) - 1;
+    ASSERT_EQ(screen->commentForRow(row), written);
+    screen->table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(row, 2));
+    auto sheets = ui::ActionSheet::visibleActionSheets();
+    ASSERT_FALSE(sheets.empty());
+    sheets.back()->dismissWithClickedButtonIndexAnimated(0, false);
+    const std::int64_t cid = written->cid.toInt64();
+    ASSERT_TRUE(waitUntil([&] {
+        return sim_->withState([cid](sim::SimState& s) {
+            for (const auto& e : s.world.collection("likes"))
+                if (core::jsonString(e, "type") == "comment" && core::jsonInt64(e, "item_id") == cid) return true;
+            return false;
+        });
+    }));
+
+    screen->tableViewCommitEditingStyleForRowAtIndexPath(*screen->table, ui::TableViewCellEditingStyle::Delete,
+                                                         ui::IndexPath::indexPathForRowInSection(row, 2));
+    ASSERT_TRUE(waitUntil([&] { return stored(cid).is_null(); }));
+    EXPECT_EQ(screen->commentCids.count(cid), 0u);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "SDK/methods/PhotosMethods.h"
 #include "SDK/methods/PollsMethods.h"
 #include "SDK/methods/WallMethods.h"
+#include "SDK/model/TamorComment.h"
+#include "SDK/model/TamorPost.h"
 #include "news/CommentsServices.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -77,6 +79,33 @@ public:
                                                           const std::string& type, const TamorValue& key) override {
         likeCalls.push_back("delete " + type + " " + itemId.toString() + " " + owner.toString() + " " +
                             key.toString());
+    }
+    // "add post 6 1 <text> <reply_to_cid>", "delete photo 5 2 cid", "repost 6 1 <text>"
+    std::vector<std::string> commentCalls;
+    std::vector<std::shared_ptr<TamorComment>> sentComments;
+    void addWallCommentForPidAndOwnerWithComment(const TamorValue& pid, const TamorValue& owner,
+                                                 const std::shared_ptr<TamorComment>& c) override {
+        commentCalls.push_back("add post " + pid.toString() + " " + owner.toString() + " " + c->text.toString() + " " +
+                               c->reply_to_cid.toString());
+        sentComments.push_back(c);
+    }
+    void deleteWallCommentForCidAndOwner(const TamorValue& cid, const TamorValue& owner) override {
+        commentCalls.push_back("delete post " + cid.toString() + " " + owner.toString());
+    }
+    void addPhotoCommentForPidAndOwnerWithComment(const TamorValue& pid, const TamorValue& owner,
+                                                  const std::shared_ptr<TamorComment>& c) override {
+        commentCalls.push_back("add photo " + pid.toString() + " " + owner.toString() + " " + c->text.toString() + " " +
+                               c->reply_to_cid.toString());
+        sentComments.push_back(c);
+    }
+    void deletePhotoCommentForCidAndOwnerAndPid(const TamorValue& cid, const TamorValue& owner,
+                                                const TamorValue& pid) override {
+        commentCalls.push_back("delete photo " + cid.toString() + " " + owner.toString() + " " + pid.toString());
+    }
+    void repostWallPostForPidAndOwnerWithCommentRepostPost(const TamorValue& pid, const TamorValue& owner,
+                                                           const std::string& text,
+                                                           const std::shared_ptr<TamorPost>&) override {
+        commentCalls.push_back("repost " + pid.toString() + " " + owner.toString() + " " + text);
     }
     void loadPollInfoWithIdAndOwnerId(const TamorValue& pollId, const TamorValue& owner) override {
         auto r = std::make_shared<polls_getById_req>();

@@ -1,0 +1,18 @@
+#include "news/InCellMoviePlayer.h"
+
+namespace {
+
+InCellMoviePlayer::Factory& factorySlot() {
+    static InCellMoviePlayer::Factory factory;
+    return factory;
+}
+
+}  // namespace
+
+void InCellMoviePlayer::setFactory(Factory factory) { factorySlot() = std::move(factory); }
+
+bool InCellMoviePlayer::hasFactory() { return static_cast<bool>(factorySlot()); }
+
+std::shared_ptr<InCellMoviePlayer> InCellMoviePlayer::create() {
+    return factorySlot() ? factorySlot()() : nullptr;
+}
