@@ -16,11 +16,13 @@
 #include "SDK/api/TamorAPIServices.h"
 #include "app/AudioOnStart.h"
 #include "app/ChatOnStart.h"
+#include "app/ComposerOnStart.h"
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
+#include "chat/ChatPickers.h"
 #include "calls/VoipController.h"
 #include "messaging/CallEngine.h"
 #include "messaging/LinkScreens.h"
@@ -50,6 +52,7 @@ void installSeams() {
     installChatScreen();
     installDialogsTab();
     installAudioScreens();
+    installChatPickers();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }
@@ -84,6 +87,7 @@ const std::vector<Seam>& seams() {
         {"ShellNeighbours.ContactsTab", [] { return ShellNeighbours::hasTabFactory(Tab::Contacts); }},
         {"ShellNeighbours.MediaTab", [] { return ShellNeighbours::hasTabFactory(Tab::Media); }},
         {"ShellNeighbours.ChatScreen", [] { return ShellNeighbours::hasChatScreenFactory(); }},
+        {"ChatPickers", [] { return ChatPickers::shared() != nullptr; }},
         {"ShellNeighbours.Player", [] { return ShellNeighbours::player() != nullptr; }},
         {"ShellNeighbours.ContactsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Contacts); }},
         {"ShellNeighbours.MediaCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Media); }},

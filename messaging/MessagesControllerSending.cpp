@@ -242,6 +242,7 @@ void MessagesController::sendMessageWithAttachWithForwarded(const std::shared_pt
     if (forwarded) request->forward_messages = *forwarded;
 
     pendingMessages.push_back(message);
+    pendingSends_[message.get()] = request;
     std::weak_ptr<MessagesController> weak = self<MessagesController>();
     request->setDidFinishBlock([weak, message](const std::shared_ptr<TamorRequest>& r) {
         auto engine = weak.lock();
@@ -261,6 +262,30 @@ void MessagesController::sendMessageWithAttachWithForwarded(const std::shared_pt
 void MessagesController::removePendingMessage(const std::shared_ptr<TamorMessage>& message) {
     auto it = std::find(pendingMessages.begin(), pendingMessages.end(), message);
     if (it != pendingMessages.end()) pendingMessages.erase(it);
+    pendingSends_.erase(message.get());
+}
+
+bool MessagesController::cancelPendingMessage(const std::shared_ptr<TamorMessage>& message) {
+    if (!message || std::find(pendingMessages.begin(), pendingMessages.end(), message) == pendingMessages.end())
+        return false;
+    auto send = pendingSends_.find(message.get());
+    if (send != pendingSends_.end()) {
+        auto request = send->second;
+        if (requestSender_) request->clearBlocks();
+        else TamorAPIController::Instance()->cancelRequest(request);
+    }
+    message->isSending = false;
+    removePendingMessage(message);
+    // Own messages held back for this send's answer are let through now.
+    if (pendingMessages.empty()) {
+        if (releaseHeldMessages()) {
+            sortDialogs();
+            currentLoadingDialogsCount = static_cast<int>(dialogsArray.size());
+            center().postValue(kDialogsDidFinishLoadingWithStatus, 2);
+        }
+        pendingRead.clear();
+    }
+    return true;
 }
 
 void MessagesController::messageDidSend(const std::shared_ptr<TamorMessage>& message, std::int64_t mid) {

@@ -17,10 +17,24 @@
 
 namespace {
 
-void photoUploadFailed() { core::NotificationCenter::defaultCenter().post(kImageDidUploaded); }
-void videoUploadFailed() { core::NotificationCenter::defaultCenter().post(kVideoDidUploaded); }
+core::Json tagged(const std::string& requester) {
+    return core::Json{{MessagesController::kUploadRequesterKey, requester}};
+}
+
+void photoUploadFailed(const std::string& requester) {
+    core::NotificationCenter::defaultCenter().post(kImageDidUploaded, nullptr, tagged(requester));
+}
+void videoUploadFailed(const std::string& requester) {
+    core::NotificationCenter::defaultCenter().postValue(kVideoDidUploaded, nullptr, tagged(requester));
+}
 
 }  // namespace
+
+std::string MessagesController::uploadRequesterOf(const core::Notification& n) {
+    if (!n.userInfo.is_object()) return {};
+    auto it = n.userInfo.find(kUploadRequesterKey);
+    return it != n.userInfo.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 bool MessagesController::photoUploadIsCurrent(std::uint64_t serial) const {
     return serial == photoUploadSerial_ && uploadingImage.has_value();
@@ -32,16 +46,16 @@ bool MessagesController::videoUploadIsCurrent(std::uint64_t serial) const {
 
 void MessagesController::photoUploadDidEnd() {
     uploadingImage.reset();
-    photoUploadFailed();
+    photoUploadFailed(photoRequester_);
 }
 
 void MessagesController::videoUploadDidEnd() {
     uploadingVideo.reset();
-    videoUploadFailed();
+    videoUploadFailed(videoRequester_);
 }
 
 bool MessagesController::startUploadTransfer(const std::string& url, const char* partName, const std::string& path,
-                                             UploadDone done, UploadFailed failed) {
+                                             const std::string& requester, UploadDone done, UploadFailed failed) {
     auto client = TamorAPIController::Instance();
     bool attached = false;
     net::Error error;
@@ -67,13 +81,14 @@ bool MessagesController::startUploadTransfer(const std::string& url, const char*
             if (weak.lock()) failed();
         });
     std::weak_ptr<TamorHTTPRequestOperation> weakOperation = operation;
-    operation->setUploadProgressBlock([weak, weakOperation](long, std::int64_t sent, std::int64_t expected) {
+    operation->setUploadProgressBlock([weak, weakOperation, requester](long, std::int64_t sent, std::int64_t expected) {
         auto engine = weak.lock();
         auto self = weakOperation.lock();
         // Only the tracked transfer reports, and only while the size to send is known.
         if (!engine || !self || engine->wallUploadOperation != self || expected <= 0) return;
-        core::NotificationCenter::defaultCenter().postValue(kPhotoMessageUploadingProgressChanged,
-                                                            static_cast<double>(sent) / static_cast<double>(expected));
+        core::NotificationCenter::defaultCenter().postValue(
+            kPhotoMessageUploadingProgressChanged, static_cast<double>(sent) / static_cast<double>(expected),
+            tagged(requester));
     });
     // A new upload replaces the reference without stopping an earlier transfer.
     wallUploadOperation = operation;
@@ -83,8 +98,9 @@ bool MessagesController::startUploadTransfer(const std::string& url, const char*
 
 // --- Photos
 
-void MessagesController::uploadImage(const std::string& path) {
+void MessagesController::uploadImage(const std::string& path, const std::string& requester) {
     uploadingImage = path;
+    photoRequester_ = requester;
     const std::uint64_t serial = ++photoUploadSerial_;
     auto request = std::make_shared<photos_getMessagesUploadServer_req>();
     std::weak_ptr<MessagesController> weak = self<MessagesController>();
@@ -92,7 +108,8 @@ void MessagesController::uploadImage(const std::string& path) {
         if (auto engine = weak.lock()) engine->photoUploadServerDidAnswer(r, serial);
     });
     request->setDidFailedBlock([weak, serial](const std::shared_ptr<TamorRequest>&, const core::Error&) {
-        if (auto engine = weak.lock(); engine && engine->photoUploadIsCurrent(serial)) photoUploadFailed();
+        if (auto engine = weak.lock(); engine && engine->photoUploadIsCurrent(serial))
+            photoUploadFailed(engine->photoRequester_);
     });
     sendRequest(request);
 }
@@ -105,7 +122,7 @@ void MessagesController::photoUploadServerDidAnswer(const std::shared_ptr<TamorR
     const bool started =
         answer && answer->isSuccess() && !answer->upload_url.emptyText() &&
         startUploadTransfer(
-            answer->upload_url.toString(), "photo", *uploadingImage,
+            answer->upload_url.toString(), "photo", *uploadingImage, photoRequester_,
             [weak, serial](const std::optional<core::Json>& json) {
                 if (auto engine = weak.lock()) engine->photoTransferDidFinish(json, serial);
             },
@@ -133,20 +150,23 @@ void MessagesController::photoTransferDidFinish(const std::optional<core::Json>&
         if (!engine || !engine->photoUploadIsCurrent(serial) || !engine->wallUploadOperation) return;
         auto saved = r->responseAs<photos_saveMessagesPhoto_res>();
         if (saved && saved->isSuccess() && !saved->pid.empty())
-            core::NotificationCenter::defaultCenter().post(kImageDidUploaded, saved);
+            core::NotificationCenter::defaultCenter().post(kImageDidUploaded, saved, tagged(engine->photoRequester_));
         else
-            photoUploadFailed();
+            photoUploadFailed(engine->photoRequester_);
     });
     save->setDidFailedBlock([weak, serial](const std::shared_ptr<TamorRequest>&, const core::Error&) {
-        if (auto engine = weak.lock(); engine && engine->photoUploadIsCurrent(serial)) photoUploadFailed();
+        if (auto engine = weak.lock(); engine && engine->photoUploadIsCurrent(serial))
+            photoUploadFailed(engine->photoRequester_);
     });
     sendRequest(save);
 }
 
 // --- Videos
 
-void MessagesController::uploadVideoToDialog(const std::string& path, const std::optional<std::int64_t>& dialogId) {
+void MessagesController::uploadVideoToDialog(const std::string& path, const std::optional<std::int64_t>& dialogId,
+                                             const std::string& requester) {
     uploadingVideo = path;
+    videoRequester_ = requester;
     const std::uint64_t serial = ++videoUploadSerial_;
     auto request = std::make_shared<video_save_req>();
     if (dialogId) {
@@ -170,7 +190,7 @@ void MessagesController::videoSaveDidAnswer(const std::shared_ptr<TamorRequest>&
     const bool started =
         answer && answer->isSuccess() && !answer->upload_url.emptyText() &&
         startUploadTransfer(
-            answer->upload_url.toString(), "video_file", *uploadingVideo,
+            answer->upload_url.toString(), "video_file", *uploadingVideo, videoRequester_,
             [weak, serial, owner = answer->owner_id, vid = answer->vid](const std::optional<core::Json>& json) {
                 if (auto engine = weak.lock()) engine->videoTransferDidFinish(json, serial, owner, vid);
             },
@@ -185,8 +205,8 @@ void MessagesController::videoTransferDidFinish(const std::optional<core::Json>&
     if (!videoUploadIsCurrent(serial)) return;
     const core::Json* size = json && json->is_object() ? core::jsonFind(*json, "size") : nullptr;
     if (size && !size->is_null() && core::jsonToInt64(*size) != 0) {
-        core::NotificationCenter::defaultCenter().postValue(kVideoDidUploaded,
-                                                            core::Json{{"owner", ownerId.json()}, {"vid", vid.json()}});
+        core::NotificationCenter::defaultCenter().postValue(
+            kVideoDidUploaded, core::Json{{"owner", ownerId.json()}, {"vid", vid.json()}}, tagged(videoRequester_));
         return;
     }
     videoUploadDidEnd();

@@ -13,6 +13,7 @@ std::vector<Step> script() {
     add(tabletSteps());
     add(dialogsSteps());
     add(chatSteps());
+    add(composerSteps());
     return steps;
 }
 
