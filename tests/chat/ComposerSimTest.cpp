@@ -48,6 +48,7 @@ protected:
                                                               });
         auto dialog = std::make_shared<TamorMessage>();
         dialog->uid = kFriend;
+        APIStorage::sharedStorage()->saveChatDataForUidWithMessageAndAttachments(kFriend, std::nullopt, core::Json());
         screen = ChatViewController::initWithChat(dialog);
         screen->view()->setFrame({0, 0, 320, 416});
         screen->viewWillAppear(false);
@@ -57,7 +58,11 @@ protected:
         core::NotificationCenter::defaultCenter().removeObserver(this);
         for (auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndexAnimated(0, false);
         for (auto& s : ui::ActionSheet::visibleActionSheets()) s->dismissWithClickedButtonIndexAnimated(s->cancelButtonIndex(), false);
-        if (screen) screen->forceClose();
+        if (screen) {
+            screen->attachments.clear();
+            screen->MessageField->setText("");
+            screen->forceClose();
+        }
         screen.reset();
         MessagesController::sharedController()->cleanUp();
         ui::Application::sharedApplication().resetForTesting();

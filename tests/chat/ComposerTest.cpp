@@ -16,6 +16,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
+#include "storage/APIStorage.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -48,6 +49,7 @@ protected:
         engine->setRequestSender([this](const std::shared_ptr<TamorRequest>& r) { sent.push_back(r); });
         auto dialog = std::make_shared<TamorMessage>();
         dialog->uid = 2;
+        APIStorage::sharedStorage()->saveChatDataForUidWithMessageAndAttachments(2, std::nullopt, core::Json());
         screen = ChatViewController::initWithChat(dialog);
         screen->view()->setFrame({0, 0, 320, 416});
         screen->viewWillAppear(false);
@@ -55,6 +57,9 @@ protected:
     }
     void TearDown() override {
         for (auto& s : ui::ActionSheet::visibleActionSheets()) s->dismissWithClickedButtonIndexAnimated(s->cancelButtonIndex(), false);
+        // Nothing composed is left behind as a draft for the next test.
+        screen->attachments.clear();
+        screen->MessageField->setText("");
         screen->forceClose();
         screen.reset();
         engine->cleanUp();
