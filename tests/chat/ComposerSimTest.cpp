@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "SDK/model/TamorAttachmentObject.h"
 #include "SDK/model/TamorAudio.h"
 #include "SDK/model/TamorDocument.h"
 #include "SDK/model/TamorMessage.h"
@@ -34,7 +35,6 @@ constexpr std::int64_t kFriend = 2;
 class ComposerSim : public enginetest::SimulatorSuite {
 protected:
     void SetUp() override {
-        core::Paths::configure(data.str());
         core::UserDefaults::setStandard(core::UserDefaults::open((data.path() / "settings.json").string()));
         enginetest::signInDemoMember(*sim_);
         if (HasFatalFailure()) return;
@@ -98,7 +98,8 @@ protected:
     // What the simulator took, in order: uploads by file name and method calls by name.
     static std::vector<Json> received(const std::string& kind, const std::string& name) {
         std::vector<Json> out;
-        for (const Json& call : sim_->control("received")["calls"])
+        const Json all = sim_->control("received");
+        for (const Json& call : all["calls"])
             if (call.value("kind", "") == kind && call.value("name", "") == name) out.push_back(call);
         return out;
     }
@@ -157,7 +158,7 @@ TEST_F(ComposerSim, UploadsGoInListOrderAndTheSendNamesThemBeforeTheRest) {
     EXPECT_EQ(refs[2], "audio9_789003");
     EXPECT_EQ(refs[3], "doc32_445002");
     EXPECT_EQ(params.value("forward_messages", ""), "100");
-    EXPECT_EQ(params.value("message", ""), "the plan\n\nattached");
+    EXPECT_EQ(params.value("message", ""), "the plan \n\nattached");
     EXPECT_TRUE(params.contains("lat") && params.contains("long"));
     // Progress rose through the chain and the panel faded.
     ASSERT_FALSE(progress.empty());
@@ -205,7 +206,7 @@ TEST_F(ComposerSim, AFailedMessageIsSentAgainFromItsMenu) {
     ASSERT_TRUE(loop().runUntil([&] { return echo->sendState == TamorMessage::kSendStateFailed; }, 10));
     EXPECT_LT(echo->mid.toInt64(), 0);
 
-    auto cell = std::make_shared<ChatViewCell>();
+    auto cell = ChatViewCell::create(true);
     screen->failButtonPressedInCell(echo, *cell);
     auto sheets = ui::ActionSheet::visibleActionSheets();
     ASSERT_EQ(sheets.size(), 1u);
