@@ -53,8 +53,12 @@ protected:
         screen->view()->setFrame({0, 0, 320, 416});
         screen->viewWillAppear(false);
         screen->view()->layoutIfNeeded();
+        // The history settles first, so that no page of it lands in the middle of a test.
+        ASSERT_TRUE(loop().runUntil([&] { return !screen->loading; }, 10));
     }
     void TearDown() override {
+        // Sends still under way answer here, not in the next suite's engine.
+        loop().runUntil([] { return MessagesController::sharedController()->pendingMessages.empty(); }, 10);
         core::NotificationCenter::defaultCenter().removeObserver(this);
         for (auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndexAnimated(0, false);
         for (auto& s : ui::ActionSheet::visibleActionSheets()) s->dismissWithClickedButtonIndexAnimated(s->cancelButtonIndex(), false);
@@ -141,6 +145,7 @@ TEST_F(ComposerSim, UploadsGoInListOrderAndTheSendNamesThemBeforeTheRest) {
 
     ASSERT_TRUE(loop().runUntil([&] { return !screen->sending; }, 20));
     EXPECT_EQ(uploadedFiles(), photos);
+    ASSERT_TRUE(loop().runUntil([&] { return !received("method", "messages.send").empty(); }, 10));
     const auto sends = received("method", "messages.send");
     ASSERT_EQ(sends.size(), 1u);
     const Json& params = sends[0]["params"];
@@ -194,7 +199,7 @@ TEST_F(ComposerSim, ARefusedSecondUploadLetsTheNextSendStartFromTheFirst) {
     screen->SendButtonPressed();
     ASSERT_TRUE(loop().runUntil([&] { return !screen->sending; }, 20));
     EXPECT_EQ(uploadedFiles(), photos);
-    EXPECT_EQ(received("method", "messages.send").size(), 1u);
+    EXPECT_TRUE(loop().runUntil([&] { return received("method", "messages.send").size() == 1; }, 10));
 }
 
 TEST_F(ComposerSim, AFailedMessageIsSentAgainFromItsMenu) {
