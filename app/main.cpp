@@ -130,7 +130,6 @@ int main(int argc, char** argv) {
     }
     app::installOverlays();
     app::installSeams();
-    app::logEmptySeams();
     int exitCode = 0;
     bool launched = false;
     app::startSession(*options, *service, [&](bool ok) {
@@ -145,6 +144,8 @@ int main(int argc, char** argv) {
                 app::loadGroupsAndNewsOnStart();
                 if (!options->snapshots.empty()) app::loadAttachmentsOnStart();
             }
+            // After the sign-in, which installs the call screens with the call engine.
+            app::logEmptySeams();
             if (options->send) app::sendOnStart(options->send->first, options->send->second);
             if (options->call) app::callOnStart(*options->call, service->embedded.get(), *options);
             if (options->uploadPhoto) app::uploadPhotoOnStart(options->uploadPhoto->first, options->uploadPhoto->second);

@@ -31,7 +31,7 @@ void CameraPreviewView::drawRect(gfx::Context& context, const gfx::Rect&) {
     const int w = camera_->width(), h = camera_->height();
     std::vector<std::uint8_t> luma(static_cast<std::size_t>(w) * h);
     std::vector<std::uint8_t> chroma(static_cast<std::size_t>(w) * (h / 2));
-    media::Camera::drawTestPattern(camera_->device(), camera_->framesDelivered(), w, h, luma.data(), w, chroma.data(), w);
+    media::Camera::drawTestPattern(camera_->device(), media::Camera::patternPicture(camera_->framesDelivered()), w, h, luma.data(), w, chroma.data(), w);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_surface_flush(surface);
     auto* data = cairo_image_surface_get_data(surface);

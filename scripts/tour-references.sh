@@ -32,7 +32,13 @@ gallery=$(mktemp)
   echo "| step | portrait | landscape |"
   echo "|---|---|---|"
   for step in $steps; do
-    echo "| \`$step\` | ![$step]($references/$step-phone-portrait.png) | ![$step]($references/$step-phone-landscape.png) |"
+    cells=""
+    for orientation in portrait landscape; do
+      picture=$references/$step-phone-$orientation.png
+      # A portrait-only screen has no turned picture.
+      if [ -f "$picture" ]; then cells="$cells ![$step]($picture) |"; else cells="$cells — |"; fi
+    done
+    echo "| \`$step\` |$cells"
   done
 } >"$gallery"
 awk -v gallery="$gallery" '

@@ -4,6 +4,7 @@
 #include "app/CallOnStart.h"
 #include "app/tour/TourSteps.h"
 #include "platform/core/Strings.h"
+#include "platform/media/Camera.h"
 
 namespace tour {
 namespace {
@@ -20,6 +21,8 @@ std::vector<Step> callSteps() {
                             d.waitForView(core::Strings::localized("AcceptCall"), 2);
                  }};
     Step connected{"call-connected", [](Driver& d) {
+                       // The camera films one picture, so the peer's echo of it holds still too.
+                       media::Camera::setStill(true);
                        if (!d.tap(core::Strings::localized("AcceptCall"))) return false;
                        if (!d.waitForNotification("callDidInited", 15)) return false;
                        // The fade to the connected layout, and a few of the peer's pictures.
@@ -30,6 +33,8 @@ std::vector<Step> callSteps() {
                     if (!d.tap(core::Strings::localized("Hangup"))) return false;
                     return d.waitForNotification("callDidDeclined", 10) || d.waitForLog(": hung up", 1);
                 }};
+    // The call screen is portrait only: the phone turned shows it as it is held upright.
+    for (Step* step : {&ringing, &connected, &hungUp}) step->landscape = false;
     return {ringing, connected, hungUp};
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TypeText.h"
 #include "platform/ui/Window.h"
+#include "views/TamorImageLoader.h"
 
 namespace tour {
 
@@ -222,11 +223,14 @@ bool ProgramDriver::simulate(const std::string& action, const core::Json& body) 
 bool ProgramDriver::settle(double timeout) {
     auto& loop = core::RunLoop::main();
     const double end = loop.now() + timeout;
+    // Still, and with no picture on its way: a slow download would otherwise land after the
+    // picture on one run and before it on another.
+    auto loading = [] { return TamorImageLoader::Instance()->pendingLoadCount() > 0; };
     gfx::Image last = ui::screenImage(1);
     while (loop.now() < end) {
         wait(0.25);
         gfx::Image next = ui::screenImage(1);
-        if (samePixels(last, next)) return true;
+        if (samePixels(last, next) && !loading()) return true;
         last = next;
     }
     return fail("the screen kept changing for " + std::to_string(timeout) + " s");

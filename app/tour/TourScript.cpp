@@ -14,6 +14,7 @@ std::vector<Step> script() {
     add(dialogsSteps());
     add(chatSteps());
     add(composerSteps());
+    add(callSteps());
     return steps;
 }
 

@@ -11,8 +11,7 @@ std::vector<Step> shellSteps();  // root, cache-question, banner, attachments
 std::vector<Step> tabletSteps();  // panes, panes-drag (tablet only)
 std::vector<Step> mediaSteps();  // albums, photo-grid, photo-viewer; not played yet: the album list
                                  // does not show its albums when reached after the other steps
-std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended; not played yet: the live
-                                 // picture of a connected call never holds still for its snapshot
+std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended
 std::vector<Step> chatSteps();   // chat-private, chat-multi
 std::vector<Step> dialogsSteps();  // dialogs, dialogs-search
 std::vector<Step> audioSteps();  // audio-list, player; not played yet: they start from the media steps' screens

@@ -22,6 +22,16 @@ int padded(int bytes) { return (bytes + 63) / 64 * 64; }
 int Camera::deviceCount() { return devices().load(); }
 void Camera::setDeviceCount(int count) { devices() = std::max(0, count); }
 
+namespace {
+std::atomic<bool>& stillPictures() {
+    static std::atomic<bool> still{false};
+    return still;
+}
+}  // namespace
+
+void Camera::setStill(bool still) { stillPictures() = still; }
+std::int64_t Camera::patternPicture(std::int64_t sequence) { return stillPictures() ? 0 : sequence; }
+
 Camera::Camera(int device, int width, int height, double fps, std::string queueLabel, FrameHandler handler)
     : device_(device),
       width_(std::max(2, width & ~1)),
@@ -65,7 +75,7 @@ void Camera::captureLoop() {
             std::unique_lock lock(mutex_);
             if (wake_.wait_until(lock, next, [this] { return stopping_; })) return;
         }
-        drawTestPattern(device_, sequence, width_, height_, luma_.data(), lumaStride_, chroma_.data(), chromaStride_);
+        drawTestPattern(device_, patternPicture(sequence), width_, height_, luma_.data(), lumaStride_, chroma_.data(), chromaStride_);
         CameraFrame frame{width_, height_, luma_.data(), lumaStride_, chroma_.data(), chromaStride_, sequence};
         if (handler_) handler_(frame);
         ++delivered_;

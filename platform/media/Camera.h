@@ -35,6 +35,11 @@ public:
     // one. Two by default; a test or the command line may take them away.
     static int deviceCount();
     static void setDeviceCount(int count);
+    // Every capture films the pattern's first picture over and over (the tour's pictures of a
+    // call must hold still); off by default.
+    static void setStill(bool still);
+    // The picture of the pattern that frame `sequence` shows: the first one while still.
+    static std::int64_t patternPicture(std::int64_t sequence);
 
     // A capture of `device` at width x height (as delivered, after orientation), at most
     // 1/fps seconds between frames, on a serial thread named `queueLabel`.

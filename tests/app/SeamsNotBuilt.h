@@ -8,7 +8,7 @@ namespace apptest {
 
 inline const std::set<std::string>& seamsNotBuilt() {
     static const std::set<std::string> names = {
-        "CallScreens",
+        "CallScreens",  // installed with the call engine at sign-in, which these tests skip
         "ShellNeighbours.NewsTab",
         "ShellNeighbours.WallTab",
         "ShellNeighbours.ContactsTab",

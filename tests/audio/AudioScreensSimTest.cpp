@@ -174,7 +174,7 @@ TEST_F(AudioScreensSimTest, SearchFiltersTheListAndAsksTheService) {
     struct Case {
         const char* text;
         std::int64_t expected;  // 0: no local match
-    } cases[] = {{"KARMA", 789102}, {"radiohead karma", 789102}, {"ddt", 789101}, {"zzzz", 0}};
+    } cases[] = {{"PAPER", 789102}, {"velvet orbit paper", 789102}, {"tramvay", 789101}, {"zzzz", 0}};
     for (const auto& c : cases) {
         list->setSearchText(c.text);
         EXPECT_TRUE(list->searching());
@@ -186,7 +186,7 @@ TEST_F(AudioScreensSimTest, SearchFiltersTheListAndAsksTheService) {
         EXPECT_EQ(list->searchResults[0]->aid.toInt64(), c.expected) << c.text;
     }
     auto media = MediaController::sharedController();
-    list->setSearchText("Karma");
+    list->setSearchText("Paper");
     ASSERT_TRUE(waitUntil([&] { return !media->searchingAudio; }));
     EXPECT_GE(calls("audio.search"), 1);
 
