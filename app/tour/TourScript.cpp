@@ -13,8 +13,8 @@ std::vector<Step> script() {
     add(tabletSteps());
     add(dialogsSteps());
     add(chatSteps());
-    add(composerSteps());
     add(callSteps());
+    add(composerSteps());
     return steps;
 }
 
