@@ -214,6 +214,11 @@ void ChatViewController::viewWillDisappear(bool animated) {
     CContainerViewController::viewWillDisappear(animated);
     viewOnScreen = false;
     core::NotificationCenter::defaultCenter().removeObserver(&keyboardObserver_);
+    // The keyboard leaves with the screen; the bar is laid out for it when the screen returns.
+    if (MessageField && MessageField->textView()->isFirstResponder()) {
+        MessageField->textView()->resignFirstResponder();
+        isFieldEditing = true;
+    }
 }
 
 void ChatViewController::viewDidUnload() {

@@ -11,6 +11,7 @@
 #include "chat/ChatHistoryIndex.h"
 #include "chat/ChatPickers.h"
 #include "chat/ChatViewController.h"
+#include "messaging/MessageUploads.h"
 #include "messaging/MessagesController.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
@@ -63,6 +64,8 @@ void ChatViewController::AttachButtonPressed(ui::Button* sender) {
         return;
     }
     if (attachments.empty()) {
+        // Here the keyboard's window stands above sheets: it makes way for the sources.
+        if (MessageField->textView()->isFirstResponder()) MessageField->textView()->resignFirstResponder();
         showAttachSheet(AttachButton->frame(), DownView);
         return;
     }
@@ -216,12 +219,13 @@ void ChatViewController::actionSheetWillDismissWithButtonIndex(ui::ActionSheet& 
             if (isGeoSelected) return;
             auto map = MapKitController::initWithSelect(true);
             map->delegate = std::static_pointer_cast<MapKitControllerDelegate>(self);
+            // The keyboard goes first, so that it does not come back with the conversation.
+            MessageField->textView()->resignFirstResponder();
             if (tablet)
                 iPadMainViewController::showControllerInPopoverWithSizeFromRectInView(map, {480, 480},
                                                                                     AttachButton->frame(), DownView);
             else if (auto nav = navigationController())
                 nav->pushViewControllerAnimated(map, true);
-            MessageField->textView()->resignFirstResponder();
             return;
         }
         default: return;
@@ -272,7 +276,7 @@ void ChatViewController::DeleteEditButtonPressed() {
             loadedMessages.erase(mid);
         } else {
             // An echo the service has not answered yet: it must not be sent after all.
-            engine->cancelPendingMessage(m);
+            message_uploads::cancelPendingMessage(*engine, m);
         }
         const std::string key = chatDayKey(m->date.toDouble());
         auto bucket = dialogHistoryArray.find(key);

@@ -19,6 +19,7 @@
 #include "SDK/model/TamorVideo.h"
 #include "chat/ChatHistoryIndex.h"
 #include "chat/ChatViewController.h"
+#include "messaging/MessageUploads.h"
 #include "messaging/MessagesController.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Device.h"
@@ -147,15 +148,15 @@ void ChatViewController::uploadAttachment() {
     auto engine = MessagesController::sharedController();
     // The upload carries this screen's GUID, so that only its own answers come back here.
     if (a->type == Type::NewPhoto) {
-        engine->uploadImage(documentsFile(a->path.toString(), "_full.jpg"), guid);
+        message_uploads::uploadImage(*engine, documentsFile(a->path.toString(), "_full.jpg"), guid);
     } else if (a->type == Type::NewVideo) {
         const std::int64_t dialog = isMultiChat() ? currentChat_->chat_id.toInt64() : currentChat_->uid.toInt64();
-        engine->uploadVideoToDialog(a->path.toString(), dialog, guid);
+        message_uploads::uploadVideo(*engine, a->path.toString(), dialog, guid);
     }
 }
 
 void ChatViewController::imageDidUploaded(const core::Notification& n) {
-    if (!sending || MessagesController::uploadRequesterOf(n) != guid) return;
+    if (!sending || message_uploads::requesterOf(n) != guid) return;
     auto saved = n.objectAs<photos_saveMessagesPhoto_res>();
     if (!saved) {
         resetAfterFailedUpload();
@@ -192,7 +193,7 @@ void ChatViewController::imageDidUploaded(const core::Notification& n) {
 }
 
 void ChatViewController::videoDidUploaded(const core::Notification& n) {
-    if (!sending || MessagesController::uploadRequesterOf(n) != guid) return;
+    if (!sending || message_uploads::requesterOf(n) != guid) return;
     if (!n.value.is_object()) {
         resetAfterFailedUpload();
         return;

@@ -22,7 +22,6 @@
 #include "SDK/text/FastAttributedStringCustomLink.h"
 #include "messaging/LinkRouter.h"
 #include "messaging/NotificationView.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/Object.h"
 #include "platform/core/Timer.h"
 
@@ -144,9 +143,6 @@ public:
     // forwarded: the forwarded message ids as text, or none.
     void sendMessageWithAttachWithForwarded(const std::shared_ptr<TamorMessage>& message, const std::string& attach,
                                             const std::optional<std::string>& forwarded);
-    // A message still being sent (pending, no service id yet) that the member deleted: its send
-    // is stopped, so it is not sent again nor reported. False when it was not pending.
-    bool cancelPendingMessage(const std::shared_ptr<TamorMessage>& message);
     void markMessagesAsRead(const std::vector<std::shared_ptr<TamorMessage>>& messages);
     void openChat(std::int64_t peerId);
     void didTapNotificationDialog(const std::shared_ptr<TamorMessage>& message) override;
@@ -184,16 +180,10 @@ public:
     void searchDialogs(const std::string& text);
 
     // --- Photos and videos for a composed message (MessagesControllerUploads.cpp): the upload
-    // address, the multipart POST of the file, and for photos the save call. The notifications
-    // of an upload (its progress and its end) carry the requester given here in their user info
-    // under kUploadRequesterKey, so that a screen takes only the uploads it asked for.
-    void uploadImage(const std::string& path, const std::string& requester = {});
+    // address, the multipart POST of the file, and for photos the save call.
+    void uploadImage(const std::string& path);
     // dialogId: the dialog the video is for, or none for the member's own videos.
-    void uploadVideoToDialog(const std::string& path, const std::optional<std::int64_t>& dialogId,
-                             const std::string& requester = {});
-    static constexpr const char* kUploadRequesterKey = "requester";
-    // The requester an upload notification names ("" when none).
-    static std::string uploadRequesterOf(const core::Notification& n);
+    void uploadVideoToDialog(const std::string& path, const std::optional<std::int64_t>& dialogId);
     // Forgets both uploads and cancels the running transfer: nothing more is posted for them.
     void cancelUpload();
 
@@ -203,7 +193,7 @@ private:
     using UploadDone = std::function<void(const std::optional<core::Json>& json)>;
     using UploadFailed = std::function<void()>;
     bool startUploadTransfer(const std::string& url, const char* partName, const std::string& path,
-                             const std::string& requester, UploadDone done, UploadFailed failed);
+                             UploadDone done, UploadFailed failed);
     void photoUploadServerDidAnswer(const std::shared_ptr<TamorRequest>& request, std::uint64_t serial);
     void photoTransferDidFinish(const std::optional<core::Json>& json, std::uint64_t serial);
     void videoSaveDidAnswer(const std::shared_ptr<TamorRequest>& request, std::uint64_t serial);
@@ -218,8 +208,6 @@ private:
     void videoUploadDidEnd();
     std::uint64_t photoUploadSerial_ = 0;
     std::uint64_t videoUploadSerial_ = 0;
-    std::string photoRequester_;
-    std::string videoRequester_;
 
 public:
 
@@ -354,8 +342,6 @@ private:
     void messageDidSend(const std::shared_ptr<TamorMessage>& message, std::int64_t mid);
     void messageDidFail(const std::shared_ptr<TamorMessage>& message);
     void removePendingMessage(const std::shared_ptr<TamorMessage>& message);
-    // The send request of each pending message, to stop it when the message is deleted.
-    std::map<const TamorMessage*, std::shared_ptr<TamorRequest>> pendingSends_;
     // Releases the held messages; false when none were held.
     bool releaseHeldMessages();
     void pushedChatDidLoad(const std::shared_ptr<TamorRequest>& request);

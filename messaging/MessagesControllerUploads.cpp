@@ -5,11 +5,14 @@
 // One transfer is tracked at a time (wallUploadOperation); the path fields say whether an
 // upload of that kind is still wanted, and a number per upload tells a replaced upload's late
 // steps from the current one's, so a result is never reported for the wrong file.
+#include <utility>
+
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/PhotosMethods.h"
 #include "SDK/methods/VideoMethods.h"
 #include "SDK/transport/TamorJSONRequestOperation.h"
 #include "messaging/ChatNotifications.h"
+#include "messaging/MessageUploads.h"
 #include "messaging/MessagesController.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -17,22 +20,41 @@
 
 namespace {
 
-core::Json tagged(const std::string& requester) {
-    return core::Json{{MessagesController::kUploadRequesterKey, requester}};
+// Who asked for the upload of each kind now under way, and who asks for the next one (set just
+// before the engine starts it). Main thread only, like the engine.
+struct Requesters {
+    std::string photo, video, nextPhoto, nextVideo;
+};
+Requesters& requesters() {
+    static Requesters r;
+    return r;
 }
 
-void photoUploadFailed(const std::string& requester) {
-    core::NotificationCenter::defaultCenter().post(kImageDidUploaded, nullptr, tagged(requester));
+core::Json tagged(const std::string& requester) { return core::Json{{message_uploads::kRequesterKey, requester}}; }
+
+void photoUploadFailed() {
+    core::NotificationCenter::defaultCenter().post(kImageDidUploaded, nullptr, tagged(requesters().photo));
 }
-void videoUploadFailed(const std::string& requester) {
-    core::NotificationCenter::defaultCenter().postValue(kVideoDidUploaded, nullptr, tagged(requester));
+void videoUploadFailed() {
+    core::NotificationCenter::defaultCenter().postValue(kVideoDidUploaded, nullptr, tagged(requesters().video));
 }
 
 }  // namespace
 
-std::string MessagesController::uploadRequesterOf(const core::Notification& n) {
+void message_uploads::uploadImage(MessagesController& engine, const std::string& path, const std::string& requester) {
+    requesters().nextPhoto = requester;
+    engine.uploadImage(path);
+}
+
+void message_uploads::uploadVideo(MessagesController& engine, const std::string& path,
+                                  const std::optional<std::int64_t>& dialogId, const std::string& requester) {
+    requesters().nextVideo = requester;
+    engine.uploadVideoToDialog(path, dialogId);
+}
+
+std::string message_uploads::requesterOf(const core::Notification& n) {
     if (!n.userInfo.is_object()) return {};
-    auto it = n.userInfo.find(kUploadRequesterKey);
+    auto it = n.userInfo.find(kRequesterKey);
     return it != n.userInfo.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
@@ -46,16 +68,16 @@ bool MessagesController::videoUploadIsCurrent(std::uint64_t serial) const {
 
 void MessagesController::photoUploadDidEnd() {
     uploadingImage.reset();
-    photoUploadFailed(photoRequester_);
+    photoUploadFailed();
 }
 
 void MessagesController::videoUploadDidEnd() {
     uploadingVideo.reset();
-    videoUploadFailed(videoRequester_);
+    videoUploadFailed();
 }
 
 bool MessagesController::startUploadTransfer(const std::string& url, const char* partName, const std::string& path,
-                                             const std::string& requester, UploadDone done, UploadFailed failed) {
+                                             UploadDone done, UploadFailed failed) {
     auto client = TamorAPIController::Instance();
     bool attached = false;
     net::Error error;
@@ -81,6 +103,7 @@ bool MessagesController::startUploadTransfer(const std::string& url, const char*
             if (weak.lock()) failed();
         });
     std::weak_ptr<TamorHTTPRequestOperation> weakOperation = operation;
+    const std::string requester = partName == std::string("photo") ? requesters().photo : requesters().video;
     operation->setUploadProgressBlock([weak, weakOperation, requester](long, std::int64_t sent, std::int64_t expected) {
         auto engine = weak.lock();
         auto self = weakOperation.lock();
@@ -98,9 +121,9 @@ bool MessagesController::startUploadTransfer(const std::string& url, const char*
 
 // --- Photos
 
-void MessagesController::uploadImage(const std::string& path, const std::string& requester) {
+void MessagesController::uploadImage(const std::string& path) {
     uploadingImage = path;
-    photoRequester_ = requester;
+    requesters().photo = std::exchange(requesters().nextPhoto, std::string());
     const std::uint64_t serial = ++photoUploadSerial_;
     auto request = std::make_shared<photos_getMessagesUploadServer_req>();
     std::weak_ptr<MessagesController> weak = self<MessagesController>();
@@ -109,7 +132,7 @@ void MessagesController::uploadImage(const std::string& path, const std::string&
     });
     request->setDidFailedBlock([weak, serial](const std::shared_ptr<TamorRequest>&, const core::Error&) {
         if (auto engine = weak.lock(); engine && engine->photoUploadIsCurrent(serial))
-            photoUploadFailed(engine->photoRequester_);
+            photoUploadFailed();
     });
     sendRequest(request);
 }
@@ -122,7 +145,7 @@ void MessagesController::photoUploadServerDidAnswer(const std::shared_ptr<TamorR
     const bool started =
         answer && answer->isSuccess() && !answer->upload_url.emptyText() &&
         startUploadTransfer(
-            answer->upload_url.toString(), "photo", *uploadingImage, photoRequester_,
+            answer->upload_url.toString(), "photo", *uploadingImage,
             [weak, serial](const std::optional<core::Json>& json) {
                 if (auto engine = weak.lock()) engine->photoTransferDidFinish(json, serial);
             },
@@ -150,23 +173,22 @@ void MessagesController::photoTransferDidFinish(const std::optional<core::Json>&
         if (!engine || !engine->photoUploadIsCurrent(serial) || !engine->wallUploadOperation) return;
         auto saved = r->responseAs<photos_saveMessagesPhoto_res>();
         if (saved && saved->isSuccess() && !saved->pid.empty())
-            core::NotificationCenter::defaultCenter().post(kImageDidUploaded, saved, tagged(engine->photoRequester_));
+            core::NotificationCenter::defaultCenter().post(kImageDidUploaded, saved, tagged(requesters().photo));
         else
-            photoUploadFailed(engine->photoRequester_);
+            photoUploadFailed();
     });
     save->setDidFailedBlock([weak, serial](const std::shared_ptr<TamorRequest>&, const core::Error&) {
         if (auto engine = weak.lock(); engine && engine->photoUploadIsCurrent(serial))
-            photoUploadFailed(engine->photoRequester_);
+            photoUploadFailed();
     });
     sendRequest(save);
 }
 
 // --- Videos
 
-void MessagesController::uploadVideoToDialog(const std::string& path, const std::optional<std::int64_t>& dialogId,
-                                             const std::string& requester) {
+void MessagesController::uploadVideoToDialog(const std::string& path, const std::optional<std::int64_t>& dialogId) {
     uploadingVideo = path;
-    videoRequester_ = requester;
+    requesters().video = std::exchange(requesters().nextVideo, std::string());
     const std::uint64_t serial = ++videoUploadSerial_;
     auto request = std::make_shared<video_save_req>();
     if (dialogId) {
@@ -190,7 +212,7 @@ void MessagesController::videoSaveDidAnswer(const std::shared_ptr<TamorRequest>&
     const bool started =
         answer && answer->isSuccess() && !answer->upload_url.emptyText() &&
         startUploadTransfer(
-            answer->upload_url.toString(), "video_file", *uploadingVideo, videoRequester_,
+            answer->upload_url.toString(), "video_file", *uploadingVideo,
             [weak, serial, owner = answer->owner_id, vid = answer->vid](const std::optional<core::Json>& json) {
                 if (auto engine = weak.lock()) engine->videoTransferDidFinish(json, serial, owner, vid);
             },
@@ -206,7 +228,7 @@ void MessagesController::videoTransferDidFinish(const std::optional<core::Json>&
     const core::Json* size = json && json->is_object() ? core::jsonFind(*json, "size") : nullptr;
     if (size && !size->is_null() && core::jsonToInt64(*size) != 0) {
         core::NotificationCenter::defaultCenter().postValue(
-            kVideoDidUploaded, core::Json{{"owner", ownerId.json()}, {"vid", vid.json()}}, tagged(videoRequester_));
+            kVideoDidUploaded, core::Json{{"owner", ownerId.json()}, {"vid", vid.json()}}, tagged(requesters().video));
         return;
     }
     videoUploadDidEnd();

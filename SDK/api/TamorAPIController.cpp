@@ -199,15 +199,6 @@ void TamorAPIController::cancelRequestsForGuid(const std::string& guid) {
     }
 }
 
-void TamorAPIController::cancelRequest(const std::shared_ptr<TamorRequest>& request) {
-    if (!request) return;
-    if (request->operation) request->operation->cancel();
-    request->clearBlocks();
-    removeFromAllRequests(request);
-    removeRequestFromDictionary(request);
-    if (captchaRequest == request) captchaRequest.reset();
-}
-
 void TamorAPIController::removeRequestFromDictionary(const std::shared_ptr<TamorRequest>& request) {
     if (!request || request->senderGUID.empty()) return;
     auto it = requestDictionary.find(request->senderGUID);

@@ -49,9 +49,6 @@ public:
     void sendRequestViaHTTPS(const std::shared_ptr<TamorRequest>& request, bool viaHTTPS);
     void bindRequestToGuid(const std::shared_ptr<TamorRequest>& request, const std::string& guid);
     void cancelRequestsForGuid(const std::string& guid);
-    // Stops one request wherever it is (travelling, or parked for a captcha): it is not sent
-    // again and none of its blocks run.
-    void cancelRequest(const std::shared_ptr<TamorRequest>& request);
     void removeRequestFromDictionary(const std::shared_ptr<TamorRequest>& request);
     void captchaDoneWithText(const std::string& text) override;
     void setUseHTTPS(bool useHTTPS);
