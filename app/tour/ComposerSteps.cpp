@@ -14,6 +14,7 @@
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/MapView.h"
 
 namespace tour {
@@ -49,9 +50,19 @@ bool openDialog(Driver& d) {
 bool openPlacePicker(Driver& d) {
     core::UserDefaults::standard()->setString(ui::LocationProvider::kFixedLocationKey, kTourLocation);
     if (!openDialog(d)) return false;
-    if (!d.tap("+")) return false;
+    auto screen = app::lastChatScreen();
+    if (!screen || !screen->AttachButton) return false;
+    const ui::Rect b = screen->AttachButton->bounds();
+    if (!d.tapAt(screen->AttachButton->convertPointToView({b.midX(), b.midY()}, nullptr))) return false;
     d.wait(0.4);
-    if (!d.tap(core::Strings::localized("PlaceSelect"))) return false;
+    // The sheet draws its own buttons: the place item is chosen on the sheet itself.
+    auto sheets = ui::ActionSheet::visibleActionSheets();
+    if (sheets.empty()) return false;
+    bool chosen = false;
+    for (int i = 0; i < sheets.back()->numberOfButtons() && !chosen; ++i)
+        if (sheets.back()->buttonTitleAtIndex(i) == core::Strings::localized("PlaceSelect"))
+            chosen = sheets.back()->clickButtonAtIndex(i);
+    if (!chosen) return false;
     d.wait(0.8);
     return d.waitForView(core::Strings::localized("Done"), 2);
 }
