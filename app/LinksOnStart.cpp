@@ -18,27 +18,13 @@
 #include "views/AttachmentAudioPlayer.h"
 #include "views/AttachmentEngine.h"
 #include "views/LoadingView.h"
+#include "walls/WallViewController.h"
 
 namespace app {
 namespace {
 
 // Stand-ins for the screens whose own issues have not landed: each plays its role, so the
 // shell's lookups find and reuse it, and says what it would show.
-class LinkedWallScreen : public CContainerViewController, public WallScreen {
-public:
-    LinkedWallScreen(std::shared_ptr<TamorUser> user, std::shared_ptr<TamorGroup> group)
-        : user_(std::move(user)), group_(std::move(group)) {
-        setTitle(user_ ? user_->first_name.toString() + " " + user_->last_name.toString() : group_->name.toString());
-    }
-    std::shared_ptr<TamorUser> ownerUser() const override { return user_; }
-    std::shared_ptr<TamorGroup> ownerGroup() const override { return group_; }
-    void loadView() override { setView(makePlaceholderView(title())); }
-
-private:
-    std::shared_ptr<TamorUser> user_;
-    std::shared_ptr<TamorGroup> group_;
-};
-
 class LinkedBrowserScreen : public CContainerViewController, public BrowserScreen {
 public:
     explicit LinkedBrowserScreen(std::string address) : address_(std::move(address)) { setTitle(address_); }
@@ -83,10 +69,20 @@ public:
         // On the phone a page already on top only goes back to its start.
         if (!core::Device::isTablet())
             if (auto root = MainViewController::Instance(); root && !root->viewControllers().empty())
-                if (auto wall = std::dynamic_pointer_cast<WallScreen>(root->viewControllers().back()))
-                    if ((user && wall->ownerUser() == user) || (group && wall->ownerGroup() == group)) return;
+                if (auto wall = std::dynamic_pointer_cast<WallViewController>(root->viewControllers().back()))
+                    if ((user && wall->ownerUser() == user) || (group && wall->ownerGroup() == group)) {
+                        wall->scrollWallToTop();
+                        return;
+                    }
         auto screen = MainViewController::getWallViewControllerForUserOrGroup(user, group);
-        if (!screen) screen = std::make_shared<LinkedWallScreen>(user, group);
+        if (!screen) {
+            auto page = WallViewController::init();
+            if (user)
+                page->setUser(user);
+            else
+                page->setGroup(group);
+            screen = page;
+        }
         open(screen, fromView);
     }
     void showPostComments(const std::shared_ptr<TamorPost>& post, const std::shared_ptr<ui::View>& fromView) override {

@@ -20,6 +20,7 @@
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
+#include "app/ProfileOnStart.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "chat/ChatPickers.h"
@@ -53,6 +54,7 @@ void installSeams() {
     installDialogsTab();
     installAudioScreens();
     installChatPickers();
+    installProfile();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }

@@ -8,6 +8,32 @@ namespace {
 
 constexpr size_t kMaxProfiles = 1000;
 
+std::int64_t ownedBy(const World& world, const char* collection, std::int64_t owner) {
+    const auto& items = world.collection(collection);
+    return std::count_if(items.begin(), items.end(),
+                         [&](const Json& item) { return core::jsonInt64(item, "owner_id") == owner; });
+}
+
+// The counters of a member's page, counted from the world as the viewer sees it.
+Json countersOf(const World& world, std::int64_t uid, std::int64_t viewer) {
+    const auto friends = world.friendsOf(uid);
+    std::int64_t mutual = 0;
+    if (viewer != uid)
+        for (auto f : friends) mutual += world.areFriends(f, viewer) ? 1 : 0;
+    std::int64_t groups = 0;
+    for (const auto& g : world.collection("groups"))
+        if (const Json* members = core::jsonArrayIf(g, "members"))
+            for (const auto& m : *members) groups += core::jsonToInt64(m) == uid ? 1 : 0;
+    return {{"friends", static_cast<std::int64_t>(friends.size())},
+            {"mutual_friends", mutual},
+            {"followers", static_cast<std::int64_t>(world.requestsTo(uid).size())},
+            {"photos", ownedBy(world, "photos", uid)},
+            {"videos", ownedBy(world, "videos", uid)},
+            {"audios", ownedBy(world, "audio", uid)},
+            {"documents", ownedBy(world, "documents", uid)},
+            {"groups", groups}};
+}
+
 Json profiles(Call& c) {
     std::vector<std::int64_t> uids;
     if (core::jsonHas(c.params.raw(), "uids")) uids = c.params.idList("uids");
@@ -20,7 +46,10 @@ Json profiles(Call& c) {
         if (std::find(seen.begin(), seen.end(), uid) != seen.end() || seen.size() == kMaxProfiles) continue;
         seen.push_back(uid);
         Json p = c.state.world.profile(uid, fields, nameCase);
-        if (!p.is_null()) out.push_back(std::move(p));
+        if (p.is_null()) continue;
+        if (std::find(fields.begin(), fields.end(), "counters") != fields.end())
+            p["counters"] = countersOf(c.state.world, uid, c.session.uid);
+        out.push_back(std::move(p));
     }
     return out;
 }

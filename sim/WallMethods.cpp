@@ -1,4 +1,4 @@
-// Walls: reading a wall page with its authors, and writing a post.
+// Walls: reading a wall page with its authors, writing a post and deleting one.
 #include <algorithm>
 
 #include "sim/Paging.h"
@@ -36,9 +36,24 @@ Json wallGet(Call& c) {
     }
     if (c.params.integer("extended") != 1) return wall;
     Json profiles = Json::array();
-    for (auto uid : authors)
-        if (Json p = c.state.world.profile(uid, kAuthorFields); !p.is_null()) profiles.push_back(std::move(p));
-    return {{"wall", std::move(wall)}, {"profiles", std::move(profiles)}, {"groups", Json::array()}};
+    Json groups = Json::array();
+    if (owner < 0) authors.push_back(owner);
+    for (auto id : authors) {
+        if (id > 0) {
+            if (Json p = c.state.world.profile(id, kAuthorFields); !p.is_null()) profiles.push_back(std::move(p));
+            continue;
+        }
+        // Communities that wrote on the wall, in the short form of a wall answer.
+        for (const auto& g : c.state.world.collection("groups")) {
+            if (core::jsonInt64(g, "gid") != -id) continue;
+            Json brief = Json::object();
+            for (const char* key : {"gid", "name", "screen_name", "type", "is_closed", "photo", "photo_medium", "photo_big"})
+                if (g.contains(key)) brief[key] = g[key];
+            groups.push_back(std::move(brief));
+            break;
+        }
+    }
+    return {{"wall", std::move(wall)}, {"profiles", std::move(profiles)}, {"groups", std::move(groups)}};
 }
 
 // A post on one's own wall or on a friend's wall that lets others post.
@@ -77,11 +92,35 @@ Json wallPost(Call& c) {
     return {{"post_id", id}};
 }
 
+// Deletes a post: its author, the wall's owner and a community's administrators may.
+Json wallDelete(Call& c) {
+    World& world = c.state.world;
+    const std::int64_t me = c.session.uid;
+    const std::int64_t owner = c.params.integer("owner_id", me);
+    const std::int64_t id = c.params.integer("post_id");
+    Json& walls = world.mutableCollection("walls");
+    for (auto it = walls.begin(); it != walls.end(); ++it) {
+        if (core::jsonInt64(*it, "owner_id") != owner || core::jsonInt64(*it, "id") != id) continue;
+        bool admin = false;
+        if (owner < 0)
+            for (const auto& g : world.collection("groups"))
+                if (core::jsonInt64(g, "gid") == -owner)
+                    if (const Json* admins = core::jsonArrayIf(g, "admins"))
+                        for (const auto& a : *admins) admin = admin || core::jsonToInt64(a) == me;
+        if (core::jsonInt64(*it, "from_id") != me && owner != me && !admin)
+            throw ServiceError(errc::AccessDenied, "Access denied: the post is not yours");
+        walls.erase(it);
+        return 1;
+    }
+    throw ServiceError(errc::BadParameter, "Invalid post id");
+}
+
 }  // namespace
 
 void registerWallMethods(MethodRegistry& r) {
     r.add("wall.get", wallGet);
     r.add("wall.post", wallPost);
+    r.add("wall.delete", wallDelete);
 }
 
 }  // namespace sim

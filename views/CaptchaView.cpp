@@ -1,12 +1,14 @@
 #include "views/CaptchaView.h"
 
+#include <utility>
 
-#include "SDK/transport/TamorHTTPRequestOperation.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/Screen.h"
 #include "views/OverlayRotation.h"
+#include "views/TamorImageLoader.h"
+#include "views/TamorImageLoaderTarget.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ CaptchaView::~CaptchaView() {
 }
 
 void CaptchaView::init(PictureLoad load) {
-    load_ = load ? std::move(load) : PictureLoad(&CaptchaView::loadPictureThroughTransport);
+    load_ = load ? std::move(load) : PictureLoad(&CaptchaView::loadPictureThroughImageLoader);
 
     view = std::make_shared<ui::View>(bounds());
     view->setBackgroundColor(gfx::Color::black(0.5));
@@ -171,17 +173,35 @@ void CaptchaView::answer() {
     if (delegate_) delegate_->captchaDoneWithText(text);
 }
 
-std::function<void()> CaptchaView::loadPictureThroughTransport(const std::string& url, PictureDone done) {
-    auto operation = TamorHTTPRequestOperation::initWithRequest(net::Request(url));
-    operation->setCompletionBlockWithSuccessFailure(
-        [done](const TamorHTTPRequestOperation::Ptr&, const std::string& data) {
-            std::string error;
-            if (auto image = gfx::Image::decode(data, 1, &error))
-                done(std::move(*image), "");
-            else
-                done(std::nullopt, "not a picture: " + error);
-        },
-        [done](const TamorHTTPRequestOperation::Ptr&, const net::Error& error) { done(std::nullopt, error.description()); });
-    operation->start();
-    return [operation] { operation->cancel(); };
+namespace {
+
+// Takes the image loader's answer for one captcha picture and hands it on once.
+class CaptchaPictureTarget : public ui::View, public TamorImageLoaderTarget {
+public:
+    explicit CaptchaPictureTarget(CaptchaView::PictureDone done) : done_(std::move(done)) {}
+    void setImageForKey(const gfx::Image& image, const std::string&) override {
+        auto done = std::exchange(done_, nullptr);
+        if (!done) return;
+        if (image.isNull())
+            done(std::nullopt, "the image loader brought no picture");
+        else
+            done(image, "");
+    }
+
+private:
+    CaptchaView::PictureDone done_;
+};
+
+}  // namespace
+
+std::function<void()> CaptchaView::loadPictureThroughImageLoader(const std::string& url, PictureDone done) {
+    auto loader = TamorImageLoader::Instance();
+    auto target = std::make_shared<CaptchaPictureTarget>(done);
+    if (gfx::Image cached = loader->getImageFromMemoryForImageViewAndFilterCancel(url, target, std::nullopt, true)) {
+        done(cached, "");
+        return [] {};
+    }
+    loader->loadImageAndImageViewAndFilterCancel(url, target, std::nullopt, true);
+    // The loader holds its views weakly: the target lives as long as the load may answer.
+    return [loader, target] { loader->cancelLoadingForImageView(target); };
 }

@@ -27,7 +27,7 @@ public:
     // The one panel of the process, made on first use.
     static std::shared_ptr<CaptchaView> sharedCaptchaView();
     // A separate panel (tests); it loads pictures with the given function, or through the
-    // transport when none is given.
+    // process's image loader (memory first) when none is given.
     static std::shared_ptr<CaptchaView> create(PictureLoad load = nullptr);
     ~CaptchaView() override;
 
@@ -60,8 +60,8 @@ public:
     std::shared_ptr<ui::Label> CaptchaDescription;
     std::shared_ptr<ui::Button> DoneButton;
 
-    // Loads through the HTTP transport and decodes the answer (PNG, JPEG or GIF).
-    static std::function<void()> loadPictureThroughTransport(const std::string& url, PictureDone done);
+    // Through the process's image loader: from memory when it is there, else loaded and cached.
+    static std::function<void()> loadPictureThroughImageLoader(const std::string& url, PictureDone done);
 
 protected:
     void willMoveToSuperview(ui::View* superview) override;

@@ -14,6 +14,7 @@ std::vector<Step> script() {
     add(dialogsSteps());
     add(chatSteps());
     add(callSteps());
+    add(profileSteps());
     add(composerSteps());
     return steps;
 }

@@ -10,7 +10,6 @@ inline const std::set<std::string>& seamsNotBuilt() {
     static const std::set<std::string> names = {
         "CallScreens",  // installed with the call engine at sign-in, which these tests skip
         "ShellNeighbours.NewsTab",
-        "ShellNeighbours.WallTab",
         "ShellNeighbours.ContactsTab",
         "ShellNeighbours.Player",
     };
