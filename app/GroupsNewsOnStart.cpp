@@ -6,23 +6,19 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/GroupsMethods.h"
-#include "news/ContactsNewsFeed.h"
+#include "SDK/methods/NewsfeedMethods.h"
 #include "news/NewsNotifications.h"
 #include "news/NewsViewController.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "shell/MainViewController.h"
+#include "shell/MyUITabBarController.h"
 #include "walls/GroupsController.h"
 #include "walls/GroupsNotifications.h"
 
 namespace app {
 
 namespace {
-
-// Stands where the news tab would until it exists: keeps the lists and logs the first page.
-std::shared_ptr<NewsViewController>& heldLists() {
-    static std::shared_ptr<NewsViewController> lists;
-    return lists;
-}
 
 int observerKey;
 
@@ -43,25 +39,27 @@ void loadGroupsAndNewsOnStart() {
         core::logInfo("groups: " + std::to_string(answer->groups->size()));
     });
 
-    heldLists() = NewsViewController::create(std::make_shared<ContactsNewsFeed>());
-    // Registered after the lists, so their merge has run when this hears the page.
+    // The News tab loads the feed's first page itself; this tells how it went.
     center.addObserver(&observerKey, kNewsDidLoaded, [](const core::Notification& n) {
         core::NotificationCenter::defaultCenter().removeObserver(&observerKey, kNewsDidLoaded);
-        auto lists = heldLists();
-        if (!lists) return;
-        if (!n.objectAs<TamorRequest>() || !n.objectAs<TamorRequest>()->response) {
+        auto request = n.objectAs<TamorRequest>();
+        auto answer = request ? request->responseAs<newsfeed_get_res>() : nullptr;
+        if (!answer || !answer->items) {
             core::logWarning("news: not loaded");
             return;
         }
-        core::logInfo("news: " + std::to_string(lists->newsfeeds.size()) + " items");
+        core::logInfo("news: " + std::to_string(answer->items->size()) + " items");
     });
 }
 
-std::shared_ptr<NewsViewController> newsLists() { return heldLists(); }
-
-void closeNewsLists() {
-    core::NotificationCenter::defaultCenter().removeObserver(&observerKey);
-    if (auto lists = std::exchange(heldLists(), nullptr)) lists->close();
+std::shared_ptr<NewsViewController> newsLists() {
+    auto root = MainViewController::Instance();
+    if (!root || !root->tabBar()) return nullptr;
+    for (const auto& screen : root->tabBar()->viewControllers())
+        if (auto news = std::dynamic_pointer_cast<NewsViewController>(screen)) return news;
+    return nullptr;
 }
+
+void closeNewsLists() { core::NotificationCenter::defaultCenter().removeObserver(&observerKey); }
 
 }  // namespace app

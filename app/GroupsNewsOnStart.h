@@ -1,6 +1,6 @@
 #pragma once
 // After sign-in: the member's groups through the groups data controller ("groups: N") and the
-// first news page through the news lists ("news: N items"), one line each.
+// News tab's first news page ("news: N items"), one line each.
 #include <memory>
 
 class NewsViewController;
@@ -9,9 +9,9 @@ namespace app {
 
 void loadGroupsAndNewsOnStart();
 
-// The news lists the program keeps while signed in, or none.
+// The phone root's News tab while signed in, or none.
 std::shared_ptr<NewsViewController> newsLists();
-// Logout: stops their refresh timer and lets them go.
+// Logout: stops listening for the first page (the root closes the tab itself).
 void closeNewsLists();
 
 }  // namespace app

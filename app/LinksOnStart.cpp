@@ -5,6 +5,7 @@
 #include "messaging/LinkScreens.h"
 #include "messaging/MessagesController.h"
 #include "news/CommentsViewController.h"
+#include "news/NewsSearchViewController.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
@@ -32,20 +33,6 @@ public:
 
 private:
     std::string address_;
-};
-
-class LinkedNewsSearchScreen : public CContainerViewController, public NewsSearchScreen {
-public:
-    explicit LinkedNewsSearchScreen(std::string text) { setString(std::move(text)); }
-    void setString(std::string text) {
-        text_ = std::move(text);
-        setTitle(text_);
-        if (isViewLoaded()) setView(makePlaceholderView(text_));
-    }
-    void loadView() override { setView(makePlaceholderView(text_)); }
-
-private:
-    std::string text_;
 };
 
 // On the tablet next to the tapped pane (after the last one without a tapped view); on the
@@ -105,11 +92,11 @@ public:
     void showNewsSearch(const std::string& text, const std::shared_ptr<ui::View>& fromView) override {
         bool taken = false;
         if (auto open = MainViewController::getNewsSearchViewController(taken)) {
-            if (auto search = std::dynamic_pointer_cast<LinkedNewsSearchScreen>(open)) search->setString(text);
+            if (auto search = std::dynamic_pointer_cast<NewsSearchViewController>(open)) search->setString(text);
             if (taken) app::open(open, fromView);
             return;
         }
-        app::open(std::make_shared<LinkedNewsSearchScreen>(text), fromView);
+        app::open(NewsSearchViewController::initWithString(text), fromView);
     }
     void playAudioList(const std::vector<std::shared_ptr<TamorAudio>>& list, int index) override {
         if (auto player = AttachmentAudioPlayer::shared()) player->setAudioListAndSongNumber(list, index);

@@ -20,7 +20,9 @@
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
+#include "app/NewsTabInstall.h"
 #include "app/ProfileOnStart.h"
+#include "app/PeopleScreensInstall.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "chat/ChatPickers.h"
@@ -32,6 +34,7 @@
 #include "news/CommentsServices.h"
 #include "people/ContactsController.h"
 #include "platform/core/Log.h"
+#include "shell/PeopleScreens.h"
 #include "shell/ShellNeighbours.h"
 #include "views/AttachmentAudioPlayer.h"
 #include "views/AttachmentEngine.h"
@@ -52,9 +55,11 @@ void installSeams() {
     installLinks();
     installChatScreen();
     installDialogsTab();
+    installNewsTab();
     installAudioScreens();
     installChatPickers();
     installProfile();
+    installPeopleScreens();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }
@@ -94,6 +99,7 @@ const std::vector<Seam>& seams() {
         {"ShellNeighbours.ContactsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Contacts); }},
         {"ShellNeighbours.MediaCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Media); }},
         {"ShellNeighbours.GroupsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Groups); }},
+        {"PeopleScreens", [] { return PeopleScreens::shared() != nullptr; }},
     };
     return list;
 }

@@ -94,6 +94,8 @@ public:
     // --- Layout
     void updateInterfaceForOrientationFromTextChange(core::Orientation o, int mode);
     void updateGroupBarButtonForOrientation(core::Orientation o);
+    // The members button: the chat's members screen.
+    void openMembers();
     void tapAvatar();
 
     // --- Live state, used by the read timer and the composer too

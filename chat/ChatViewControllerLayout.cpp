@@ -15,6 +15,8 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shell/PeopleScreens.h"
+#include "shell/iPadMainViewController.h"
 #include "views/AttachmentEngine.h"
 #include "views/PullToRefreshView.h"
 #include "views/TamorImageLoader.h"
@@ -218,6 +220,17 @@ void ChatViewController::tapAvatar() {
     engine->showUser(currentUser->uid.toInt64());
 }
 
+void ChatViewController::openMembers() {
+    auto screens = PeopleScreens::shared();
+    if (!screens || !currentChat_) return;
+    auto members = screens->chatMembersScreen(currentChat_);
+    if (!members) return;
+    if (core::Device::isTablet()) {
+        iPadMainViewController::pushViewControllerFromController(members, std::static_pointer_cast<ui::ViewController>(shared_from_this()));
+    }
+    if (auto nav = navigationController()) nav->pushViewControllerAnimated(members, true);
+}
+
 void ChatViewController::updateGroupBarButtonForOrientation(core::Orientation o) {
     const double h = (!core::Device::isTablet() && core::isLandscape(o)) ? 24 : 30;
     if (!currentChat_ || currentChat_->users_count.empty()) {
@@ -246,6 +259,12 @@ void ChatViewController::updateGroupBarButtonForOrientation(core::Orientation o)
     icon->setImage(chat_palette::named("Header_MultiChat"));
     groupBarItemView->addSubview(icon);
     groupBarItemView->addSubview(label);
+    std::weak_ptr<ChatViewController> weak = std::static_pointer_cast<ChatViewController>(shared_from_this());
+    groupBarItemView->addTargetActionForControlEvents(
+        [weak](ui::Control&, ui::ControlEvents) {
+            if (auto self = weak.lock()) self->openMembers();
+        },
+        ui::ControlEventTouchUpInside);
     setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(groupBarItemView), false);
 }
 

@@ -38,3 +38,7 @@ std::shared_ptr<TamorRequest> ContactsNewsFeed::loadFeedBackWithStartTimeAndEndT
 void ContactsNewsFeed::setNotificationsAsViewed() { ContactsController::sharedController()->setNotificationsAsViewed(); }
 
 void ContactsNewsFeed::loadUser(std::int64_t uid) { ContactsController::sharedController()->loadUser(uid); }
+
+void ContactsNewsFeed::deleteWallForPidAndOwner(std::int64_t postId, std::int64_t owner) {
+    ContactsController::sharedController()->deleteWallForPidAndOwner(postId, owner);
+}

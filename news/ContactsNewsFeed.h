@@ -18,4 +18,5 @@ public:
         std::optional<int> count) override;
     void setNotificationsAsViewed() override;
     void loadUser(std::int64_t uid) override;
+    void deleteWallForPidAndOwner(std::int64_t postId, std::int64_t owner) override;
 };

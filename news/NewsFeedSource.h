@@ -25,4 +25,6 @@ public:
         std::optional<int> count) = 0;
     virtual void setNotificationsAsViewed() = 0;
     virtual void loadUser(std::int64_t uid) = 0;
+    // Deletes a wall post; nothing is reported back.
+    virtual void deleteWallForPidAndOwner(std::int64_t /*postId*/, std::int64_t /*owner*/) {}
 };

@@ -14,6 +14,8 @@ public:
     virtual void setContentOffsetY(NewsList list, double y) = 0;
     // Animates the list's top inset to `inset` over `seconds`, then calls done.
     virtual void animateTopInset(NewsList list, double inset, double seconds, std::function<void()> done) = 0;
+    // The list's header changed its status or time.
+    virtual void showHeader(NewsList /*list*/) {}
 };
 
 // The state of a list's pull-to-refresh header: 1 pull hint, 2 release hint, 3 loading,

@@ -14,3 +14,7 @@ inline constexpr const char* kNetworkAvailable = "networkAvailable";
 // The application became active again; the platform layer names its application
 // notifications "ui.<name>".
 inline constexpr const char* kApplicationDidBecomeActive = "ui.applicationDidBecomeActive";
+// The news tab's composer sent a post (object: the TamorPost); the wall screens add it.
+inline constexpr const char* kWallPostPerformAddFromNews = "wallPostPerformAddFromNews";
+// The member deleted a post in the news tab (object: the post's id).
+inline constexpr const char* kWallPostPerformDelete = "wallPostPerformDelete";

@@ -11,6 +11,8 @@
 #include "SDK/model/TamorPost.h"
 #include "news/NewsNotifications.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/TabBar.h"
 #include "storage/APIStorage.h"
 
 namespace {
@@ -71,6 +73,9 @@ void NewsViewController::init() {
     on(kUserBecomeOnline, [](NewsViewController& c, const core::Notification&) { c.userBecomeOnlineOrOffline(); });
     on(kUserBecomeOffline, [](NewsViewController& c, const core::Notification&) { c.userBecomeOnlineOrOffline(); });
 
+    setTabBarItem(std::make_shared<ui::TabBarItem>(core::Strings::localized("NewsDock"), gfx::Image::named("DockNews"), 0));
+    navBar()->setTag(2);
+    setTitle(core::Strings::localized("NewsDock"));
     loading = true;
     sendNewsFirstPage();
     source_->loadUser(signedInMember());
@@ -189,14 +194,14 @@ void NewsViewController::checkData() {
     if (newsfeeds.empty() && !loading) {
         loading = true;
         sendNewsFirstPage();
-        pullToRefreshView.status = 3;
+        setHeaderStatus(NewsList::News, 3);
     }
     endReached = false;
     if (selectedSegment == 1) {
         if (!feedbackLoading && feedbacks.empty()) {
             feedbackLoading = true;
             feedbackEndReached = false;
-            pullToRefreshViewFeedback.status = 3;
+            setHeaderStatus(NewsList::Feedback, 3);
             sendFeedbackFirstPage();
         }
         source_->setNotificationsAsViewed();
@@ -204,7 +209,7 @@ void NewsViewController::checkData() {
     } else if (selectedSegment == 2) {
         if (!newsfeedsCommentsLoading && newsfeedsComments.empty()) {
             newsfeedsCommentsLoading = true;
-            pullToRefreshViewComments.status = 3;
+            setHeaderStatus(NewsList::Comments, 3);
             newsfeedsCommentsendReached = false;
             sendCommentsFirstPage();
         }
@@ -217,7 +222,7 @@ void NewsViewController::updateNews() {
     if (loading) return;
     sendNewsRefresh();
     loading = true;
-    pullToRefreshView.status = 3;
+    setHeaderStatus(NewsList::News, 3);
 }
 
 void NewsViewController::applicationDidBecomeActive() {
@@ -389,17 +394,22 @@ double NewsViewController::updateTime(NewsList list) const {
     return newsfeedsUpdateTime;
 }
 
+void NewsViewController::setHeaderStatus(NewsList list, int status) {
+    header(list).status = status;
+    if (auto display = display_.lock()) display->showHeader(list);
+}
+
 void NewsViewController::reload(NewsList list) {
     if (auto display = display_.lock()) display->reloadList(list);
 }
 
 void NewsViewController::finishLoading(NewsList list) {
-    header(list).status = 4;
+    setHeaderStatus(list, 4);
     std::weak_ptr<NewsViewController> weak = std::static_pointer_cast<NewsViewController>(shared_from_this());
     auto done = [weak, list] {
         if (auto self = weak.lock()) {
-            self->header(list).status = 1;
             self->header(list).updateTime = self->updateTime(list);
+            self->setHeaderStatus(list, 1);
         }
     };
     if (auto display = display_.lock()) {
@@ -410,19 +420,22 @@ void NewsViewController::finishLoading(NewsList list) {
     core::RunLoop::main().addTimer(kInsetAnimation, 0, done);
 }
 
-void NewsViewController::scrollViewWillBeginDragging(NewsList list) { header(list).updateTime = updateTime(list); }
+void NewsViewController::scrollViewWillBeginDragging(NewsList list) {
+    header(list).updateTime = updateTime(list);
+    if (auto display = display_.lock()) display->showHeader(list);
+}
 
 void NewsViewController::scrollViewDidScroll(NewsList list, double contentOffsetY) {
     auto& h = header(list);
     if (h.status == 3) return;
-    h.status = contentOffsetY < -NewsRefreshHeader::kHeight ? 2 : 1;
+    setHeaderStatus(list, contentOffsetY < -NewsRefreshHeader::kHeight ? 2 : 1);
 }
 
 void NewsViewController::scrollViewDidEndDragging(NewsList list, double contentOffsetY) {
     auto& h = header(list);
     if (h.status == 3 || contentOffsetY >= -NewsRefreshHeader::kHeight) return;
     if (auto display = display_.lock()) display->animateTopInset(list, NewsRefreshHeader::kHeight, kInsetAnimation, nullptr);
-    h.status = 3;
+    setHeaderStatus(list, 3);
     sendRefresh(list);
     switch (list) {
         case NewsList::News:

@@ -1,29 +1,52 @@
 #pragma once
-// The news tab's three lists: the news feed (segment 0), the feedback list "Answers"
-// (segment 1) and the comments feed (segment 2). Holds their items, flags and refresh headers,
-// sends their first-page, refresh and older-page requests, merges every answer page, refreshes
-// the feed every 60 s when it has been quiet for 10 minutes, and drives the headers from the
-// tables' drags. Main thread only.
+// The news tab: three lists, the news feed (segment 0), the feedback list "Answers" (segment 1)
+// and the comments feed (segment 2), one shown at a time under a segment bar. Holds their
+// items, flags and refresh headers, sends their first-page, refresh and older-page requests,
+// merges every answer page, refreshes the feed every 60 s when it has been quiet for 10
+// minutes, and drives the headers from the tables' drags. The tables open what a row names
+// (comments, walls, the people of a feedback item), delete the member's own posts, keep their
+// reading position across a rotation, and the first news row writes a post or posts a photo.
+// The lists work without the view (the tests drive them so). Main thread only.
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "news/CommentsViewControllerDelegate.h"
 #include "news/NewsFeedSource.h"
 #include "news/NewsListsDisplay.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Timer.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/TableView.h"
+#include "shell/ContainerViewController.h"
+#include "shell/ScreenRoles.h"
+#include "views/PullToRefreshView.h"
+#include "views/UISegmentedControlMy.h"
 
 class TamorNewsfeed;
 class TamorNewsfeedComment;
 class TamorNotification;
 class TamorPost;
 class TamorRequest;
+class TamorUser;
 
-class NewsViewController : public ui::ViewController {
+class NewsViewController : public ContainerViewController,
+                           public NewsTabScreen,
+                           public SegmentedTabScreen,
+                           public NewsListsDisplay,
+                           public ui::TableViewDataSource,
+                           public ui::TableViewDelegate,
+                           public ui::ActionSheetDelegate,
+                           public ui::ImagePickerControllerDelegate,
+                           public CommentsViewControllerDelegate {
 public:
+    static constexpr double kInfoRowHeight = 45;
     // Observes the notifications, sends the first news page and starts the refresh timer.
     static std::shared_ptr<NewsViewController> create(std::shared_ptr<NewsFeedSource> source);
     ~NewsViewController() override;
@@ -81,7 +104,7 @@ public:
     void newsCommentsDidLoaded(const std::shared_ptr<TamorRequest>& request);
     void feedbackDidLoaded(const std::shared_ptr<TamorRequest>& request);
     // Stops the refresh timer (the root is going).
-    void close();
+    void close() override;
 
     // A table's drags, by the list it shows.
     void scrollViewWillBeginDragging(NewsList list);
@@ -96,8 +119,107 @@ public:
     void sendCommentsFirstPage();
     void sendFeedbackFirstPage();
 
+    // --- The screen
+    std::shared_ptr<ui::TableView> WallTable, WallTableComments, WallTableFeedback;
+    std::shared_ptr<ui::TableViewCell> InfoViewCell;
+    std::shared_ptr<ui::View> BarView, iPadBarView, writeNewPhotoButtonView;
+    std::shared_ptr<UISegmentedControlMy> BarViewSegment, iPadBarViewSegment;
+    std::shared_ptr<ui::Button> writeNewPostButton, writeNewPhotoButton;
+    std::shared_ptr<PullToRefreshView> refreshView, refreshViewComments, refreshViewFeedback;
+    // The news row whose delete menu is open (tablet).
+    std::optional<ui::IndexPath> selectedRow;
+    // Reading positions kept across a rotation.
+    std::optional<ui::IndexPath> currentRow, currentRowComments, currentRowFeedbacks;
+    double currentRowOffset = 0, currentRowOffsetComments = 0, currentRowOffsetFeedbacks = 0;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidUnload() override;
+    void willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) override;
+    void willAnimateRotationToInterfaceOrientationDuration(core::Orientation o, double duration) override;
+    unsigned supportedInterfaceOrientations() override;
+
+    // The segment bars' actions.
+    void selectTab();
+    void iPadSelectTab();
+    void setSelectedSegmentIndex(int index) override;
+
+    // The post composer for the member's own wall, starting with a picked photo or video when
+    // one is given; it tells the news screen postDidSended and wallPostWillDismiss. With none
+    // installed the first row's buttons open nothing.
+    using ComposerFactory = std::function<ui::ViewControllerPtr(
+        const std::shared_ptr<TamorUser>& owner, const std::shared_ptr<NewsViewController>& news,
+        const ui::ImagePickerMediaInfo* picked)>;
+    static void setComposerFactory(ComposerFactory factory);
+    void postDidSended(const std::shared_ptr<TamorPost>& post);
+    void wallPostWillDismiss();
+
+    // Posting from the first news row.
+    void newMessageButtonPressed();
+    void newMessagePhotoButtonPressed();
+    void actionSheetWillDismissWithButtonIndex(ui::ActionSheet& sheet, int index) override;
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController& picker,
+                                                            const ui::ImagePickerMediaInfo& info) override;
+    void imagePickerControllerDidCancel(ui::ImagePickerController& picker) override;
+
+    // The table of a list and the list of a table.
+    std::shared_ptr<ui::TableView> tableFor(NewsList list) const;
+    std::optional<NewsList> listFor(const ui::TableView& table) const;
+
+    // --- Tables
+    int numberOfSectionsInTableView(ui::TableView&) override;
+    int tableViewNumberOfRowsInSection(ui::TableView&, int section) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void tableViewWillDisplayCellForRowAtIndexPath(ui::TableView&, ui::TableViewCell&, const ui::IndexPath&) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    bool tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
+    void tableViewCommitEditingStyleForRowAtIndexPath(ui::TableView&, ui::TableViewCellEditingStyle,
+                                                      const ui::IndexPath&) override;
+    void scrollViewDidScroll(ui::ScrollView&) override;
+    void scrollViewWillBeginDragging(ui::ScrollView&) override;
+    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView&, bool decelerate) override;
+    // Opens the wall of the owner id the tapped avatar carries as its tag.
+    void tapAvatar(ui::View& avatar);
+    // A long press on a news row (tablet): the delete menu at point (in the table).
+    void performEditAt(const ui::IndexPath& ip, ui::Point point);
+    void deleteRow();
+    void cancelEditing();
+    // Heights of the Comments and Answers rows.
+    double commentsRowHeight(std::size_t index) const;
+    double feedbackRowHeight(std::size_t index) const;
+
+    // --- Screens opened from the rows
+    void postLikeCountDidChanged(const std::shared_ptr<TamorPost>& post) override;
+    void postCommentCountDidChanged(const std::shared_ptr<TamorPost>& post) override;
+    void topicCommentCountDidChanged();
+    void replyControllerDidClosed();
+
+    // --- What the lists ask of the tables
+    void reloadList(NewsList list) override;
+    double contentOffsetY(NewsList list) const override;
+    void setContentOffsetY(NewsList list, double y) override;
+    void animateTopInset(NewsList list, double inset, double seconds, std::function<void()> done) override;
+    void showHeader(NewsList list) override;
+
 private:
     explicit NewsViewController(std::shared_ptr<NewsFeedSource> source);
+    void setHeaderStatus(NewsList list, int status);
+    std::shared_ptr<PullToRefreshView> headerView(NewsList list) const;
+    ui::TableViewCellPtr newsPostCell(ui::TableView& table, const ui::IndexPath& ip);
+    ui::TableViewCellPtr commentsCell(ui::TableView& table, const ui::IndexPath& ip);
+    ui::TableViewCellPtr feedbackCell(ui::TableView& table, const ui::IndexPath& ip);
+    ui::TableViewCellPtr pagingCell(ui::TableView& table, NewsList list);
+    void selectFeedback(std::size_t index);
+    void selectComments(std::size_t index);
+    void keepAnchor(ui::TableView& table, std::optional<ui::IndexPath>& row, double& fraction);
+    void restoreAnchor(NewsList list, std::optional<ui::IndexPath>& row, double& fraction);
+    double rowTop(NewsList list, const ui::IndexPath& ip);
+    double rowHeight(NewsList list, const ui::IndexPath& ip);
+    void showComposer(const ui::ImagePickerMediaInfo* picked);
+    std::shared_ptr<ui::TableView> makeTable(NewsList list);
     void init();
     NewsRefreshHeader& header(NewsList list);
     double updateTime(NewsList list) const;

@@ -237,6 +237,8 @@ ContactsController::RequestPtr ContactsController::searchUsersWithOffsetAndCount
                                                                                  int count) {
     if (offset == 0) totalUsersSearchCount = 0;
     searching = true;
+    searchFailed = false;
+    const std::uint64_t serial = ++latestSearch_;
     auto request = std::make_shared<users_search_req>();
     request->q = query;
     request->offset = offset;
@@ -244,24 +246,32 @@ ContactsController::RequestPtr ContactsController::searchUsersWithOffsetAndCount
     request->requestTime = core::Clock::now();
     request->fields = contacts_script::kShortFields;
     std::weak_ptr<ContactsController> weak = self<ContactsController>();
-    request->setDidFinishBlock([weak](const RequestPtr& r) {
-        if (auto controller = weak.lock()) controller->searchDidAnswer(r);
+    request->setDidFinishBlock([weak, serial](const RequestPtr& r) {
+        if (auto controller = weak.lock()) controller->searchDidAnswer(r, serial);
+    });
+    request->setDidFailedBlock([weak, serial](const RequestPtr&, const core::Error&) {
+        if (auto controller = weak.lock()) controller->searchDidFail(serial);
     });
     send(request);
     return request;
 }
 
-void ContactsController::searchDidAnswer(const RequestPtr& request) {
-    // Answers can overtake each other: only one asked later than the last applied counts.
-    if (request->requestTime <= lastSearchTimeUsers) return;
+void ContactsController::searchDidAnswer(const RequestPtr& request, std::uint64_t serial) {
+    // Answers can overtake each other: only the latest search counts, and only when it was
+    // asked later than the last applied one.
+    if (serial != latestSearch_ || request->requestTime < lastSearchTimeUsers) return;
     auto search = std::dynamic_pointer_cast<users_search_req>(request);
     auto answer = request->responseAs<users_search_res>();
+    if (!answer || !answer->isSuccess()) {
+        searchDidFail(serial);
+        return;
+    }
     if (search && search->offset.asInt64() == 0) {
         searchUsersArray.clear();
         searchUsersUids.clear();
-        totalUsersSearchCount = answer ? answer->count.toInt() : 0;
+        totalUsersSearchCount = answer->count.toInt();
     }
-    if (answer && answer->users)
+    if (answer->users)
         for (const auto& user : *answer->users) {
             const std::int64_t uid = user->uid.toInt64();
             if (searchUsersUids.count(uid)) continue;
@@ -273,10 +283,18 @@ void ContactsController::searchDidAnswer(const RequestPtr& request) {
     lastSearchTimeUsers = request->requestTime;
 }
 
+void ContactsController::searchDidFail(std::uint64_t serial) {
+    if (serial != latestSearch_) return;
+    searching = false;
+    searchFailed = true;
+    core::NotificationCenter::defaultCenter().postValue(kUsersDidSearch, -1);
+}
+
 void ContactsController::cleanUp() {
     searchUsersUids.clear();
     searchUsersArray.clear();
     currentUserFriends.reset();
     currentUserFriendsUids.reset();
     totalUsersSearchCount = 0;
+    searchFailed = false;
 }

@@ -56,6 +56,9 @@ public:
     UsersByUid searchUsersUids;
     int totalUsersSearchCount = 0;
     bool searching = false;
+    // The latest search failed (the transport gave up or the service refused it); cleared
+    // when the next one starts.
+    bool searchFailed = false;
     double lastSearchTimeUsers = 0;  // request time of the answer applied last
 
     // The JPEG file of the profile photo upload under way.
@@ -144,7 +147,8 @@ private:
                          std::function<void(const RequestPtr& execute)> fill = nullptr);
     void refreshCounters();
     void sendFriendshipChange(const RequestPtr& request);
-    void searchDidAnswer(const RequestPtr& request);
+    void searchDidAnswer(const RequestPtr& request, std::uint64_t serial);
+    void searchDidFail(std::uint64_t serial);
     // Each step of a profile photo upload carries its own file, so an upload started while
     // another runs never deletes or sends the other's file.
     void profileUploadServerDidAnswer(const RequestPtr& request, const std::string& path);
@@ -153,4 +157,7 @@ private:
 
     RequestSender requestSender_;
     std::function<void()> countersRefresher_;
+    // Counts the searches started: an answer to any but the latest one is stale, since the
+    // member has typed on since.
+    std::uint64_t latestSearch_ = 0;
 };

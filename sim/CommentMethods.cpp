@@ -183,6 +183,8 @@ Json photosDeleteComment(Call& c) {
 
 }  // namespace
 
+void seedCommentsOfWallPost(Call& c, Json& post) { seedWallComments(c, post); }
+
 void registerCommentMethods(MethodRegistry& r) {
     r.add("wall.getComments", wallGetComments);
     r.add("wall.addComment", wallAddComment);

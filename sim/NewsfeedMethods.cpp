@@ -1,10 +1,13 @@
-// The news feed (the posts on the walls of the caller and the caller's friends) and the caller's
-// feedback list.
+// The news feed (the posts on the walls of the caller and the caller's friends), the feed of
+// those posts that have comments with the newest comment of each, the search of posts by text,
+// and the caller's feedback list.
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "sim/Paging.h"
 #include "sim/SimState.h"
+#include "sim/WallCommentSeeds.h"
 
 namespace sim {
 namespace {
@@ -67,43 +70,178 @@ Json newsfeedGet(Call& c) {
     return out;
 }
 
-// The caller's feedback: what other members wrote on the caller's wall, newest first.
-Json notificationsGet(Call& c) {
-    const World& world = c.state.world;
+std::vector<Json*> feedPosts(Call& c) {
     std::int64_t me = c.session.uid;
+    auto friends = c.state.world.friendsOf(me);
+    std::set<std::int64_t> sources(friends.begin(), friends.end());
+    sources.insert(me);
     auto start = c.params.optInteger("start_time");
     auto end = c.params.optInteger("end_time");
-    std::vector<const Json*> posts;
-    for (const auto& post : world.collection("walls")) {
+    std::vector<Json*> posts;
+    for (auto& post : c.state.world.mutableCollection("walls")) {
         std::int64_t date = core::jsonInt64(post, "date");
-        if (core::jsonInt64(post, "owner_id") != me || core::jsonInt64(post, "from_id") == me) continue;
+        if (!sources.count(core::jsonInt64(post, "owner_id"))) continue;
         if ((start && date < *start) || (end && date > *end)) continue;
         posts.push_back(&post);
     }
     std::stable_sort(posts.begin(), posts.end(),
                      [](const Json* a, const Json* b) { return core::jsonInt64(*a, "date") > core::jsonInt64(*b, "date"); });
+    return posts;
+}
+
+// The newest comment of a post, made with its others when first read.
+Json lastComment(Call& c, Json& post) {
+    seedCommentsOfWallPost(c, post);
+    const std::int64_t owner = core::jsonInt64(post, "owner_id"), id = core::jsonInt64(post, "id");
+    const Json* last = nullptr;
+    for (const auto& comment : c.state.world.collection("wall_comments"))
+        if (core::jsonInt64(comment, "owner_id") == owner && core::jsonInt64(comment, "post_id") == id &&
+            (!last || core::jsonInt64(comment, "date") >= core::jsonInt64(*last, "date")))
+            last = &comment;
+    if (!last) return nullptr;
+    return {{"id", core::jsonInt64(*last, "id")}, {"from_id", core::jsonInt64(*last, "from_id")},
+            {"date", core::jsonInt64(*last, "date")}, {"text", core::jsonString(*last, "text")}};
+}
+
+void addProfiles(Call& c, Json& out, const std::vector<std::int64_t>& uids) {
+    Json profiles = Json::array();
+    std::set<std::int64_t> seen;
+    for (auto uid : uids)
+        if (uid > 0 && seen.insert(uid).second)
+            if (Json p = c.state.world.profile(uid, kSourceFields); !p.is_null()) profiles.push_back(std::move(p));
+    out["profiles"] = std::move(profiles);
+    out["groups"] = Json::array();
+}
+
+// The feed's posts that have comments, each with its newest comment, newest post first.
+Json newsfeedGetComments(Call& c) {
+    std::vector<Json*> posts;
+    for (Json* post : feedPosts(c))
+        if (core::jsonInt64((*post)["comments"], "count") > 0) posts.push_back(post);
+    Params paging = c.params;
+    if (!paging.has("count")) paging = Params(Json{{"offset", c.params.integer("offset")}, {"count", 20}});
+    Json items = Json::array();
+    std::vector<std::int64_t> people;
+    for (Json* post : page(posts, paging)) {
+        Json item = itemFor(*post);
+        Json last = lastComment(c, *post);
+        Json comments = (*post)["comments"];
+        comments["list"] = last.is_null() ? Json::array() : Json::array({last});
+        item["comments"] = std::move(comments);
+        people.push_back(core::jsonInt64(*post, "owner_id"));
+        people.push_back(core::jsonInt64(*post, "from_id"));
+        if (!last.is_null()) people.push_back(core::jsonInt64(last, "from_id"));
+        items.push_back(std::move(item));
+    }
+    Json out = {{"items", std::move(items)}};
+    addProfiles(c, out, people);
+    return out;
+}
+
+std::string lowered(std::string text) {
+    for (auto& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+// Every wall post whose text holds the query, newest first, with "new_offset" while more
+// are left.
+Json newsfeedSearch(Call& c) {
+    const std::string q = lowered(c.params.str("q"));
+    std::vector<const Json*> posts;
+    if (!q.empty())
+        for (const auto& post : c.state.world.collection("walls"))
+            if (lowered(core::jsonString(post, "text")).find(q) != std::string::npos) posts.push_back(&post);
+    std::stable_sort(posts.begin(), posts.end(),
+                     [](const Json* a, const Json* b) { return core::jsonInt64(*a, "date") > core::jsonInt64(*b, "date"); });
     Params paging = c.params;
     if (!paging.has("count")) paging = Params(Json{{"offset", c.params.integer("offset")}, {"count", 30}});
-    Json items = Json::array({static_cast<std::int64_t>(posts.size())});
-    Json profiles = Json::array();
-    for (const Json* post : page(posts, paging)) {
-        Json feedback = {{"id", core::jsonInt64(*post, "id")},
-                         {"owner_id", core::jsonInt64(*post, "from_id")},
-                         {"to_id", me},
-                         {"date", core::jsonInt64(*post, "date")},
-                         {"text", core::jsonString(*post, "text")}};
-        items.push_back({{"type", "wall"}, {"date", core::jsonInt64(*post, "date")}, {"feedback", std::move(feedback)}});
-        if (Json p = world.profile(core::jsonInt64(*post, "from_id"), kSourceFields); !p.is_null())
-            profiles.push_back(std::move(p));
+    auto shown = page(posts, paging);
+    Json items = Json::array();
+    std::vector<std::int64_t> people;
+    for (const Json* post : shown) {
+        Json item = *post;
+        item.erase("comments_seeded");
+        items.push_back(std::move(item));
+        people.push_back(core::jsonInt64(*post, "from_id"));
     }
-    return {{"count", static_cast<std::int64_t>(posts.size())}, {"items", std::move(items)},
-            {"profiles", std::move(profiles)}, {"groups", Json::array()}};
+    Json out = {{"items", std::move(items)}, {"count", static_cast<std::int64_t>(posts.size())}};
+    addProfiles(c, out, people);
+    std::int64_t next = paging.integer("offset") + static_cast<std::int64_t>(shown.size());
+    if (next < static_cast<std::int64_t>(posts.size())) {
+        out["new_offset"] = next;
+        out["new_from"] = std::to_string(next);
+    }
+    return out;
+}
+
+// The caller's feedback, newest first: what other members wrote on the caller's wall, who
+// liked and who last commented the caller's own posts, and who asked to be friends.
+Json notificationsGet(Call& c) {
+    World& world = c.state.world;
+    std::int64_t me = c.session.uid;
+    auto start = c.params.optInteger("start_time");
+    auto end = c.params.optInteger("end_time");
+    struct Entry {
+        std::int64_t date;
+        Json item;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::int64_t> people;
+    auto friends = world.friendsOf(me);
+    for (auto& post : world.mutableCollection("walls")) {
+        if (core::jsonInt64(post, "owner_id") != me) continue;
+        const std::int64_t date = core::jsonInt64(post, "date");
+        const std::int64_t author = core::jsonInt64(post, "from_id");
+        Json parent = {{"id", core::jsonInt64(post, "id")}, {"to_id", me}, {"from_id", author}, {"date", date},
+                       {"text", core::jsonString(post, "text")}};
+        if (author != me) {
+            Json feedback = {{"id", core::jsonInt64(post, "id")}, {"owner_id", author}, {"to_id", me},
+                             {"date", date}, {"text", core::jsonString(post, "text")}};
+            entries.push_back({date, {{"type", "wall"}, {"date", date}, {"feedback", std::move(feedback)}}});
+            people.push_back(author);
+            continue;
+        }
+        // The member's own posts: their likers (the first friends, as many as the count says,
+        // up to five) an hour after, and their newest comment by someone else.
+        const std::int64_t likes = core::jsonInt64(post["likes"], "count");
+        if (likes > 0 && !friends.empty()) {
+            Json likers = Json::array();
+            for (std::size_t i = 0; i < friends.size() && static_cast<std::int64_t>(i) < std::min<std::int64_t>(likes, 5); ++i) {
+                likers.push_back({{"owner_id", friends[i]}});
+                people.push_back(friends[i]);
+            }
+            entries.push_back({date + 3600, {{"type", "like_post"}, {"date", date + 3600}, {"feedback", std::move(likers)},
+                                             {"parent", parent}}});
+        }
+        Json last = lastComment(c, post);
+        if (!last.is_null() && core::jsonInt64(last, "from_id") != me) {
+            const std::int64_t when = core::jsonInt64(last, "date");
+            Json feedback = {{"id", core::jsonInt64(last, "id")}, {"from_id", core::jsonInt64(last, "from_id")},
+                             {"date", when}, {"text", core::jsonString(last, "text")}};
+            entries.push_back({when, {{"type", "comment_post"}, {"date", when}, {"feedback", std::move(feedback)},
+                                      {"parent", parent}}});
+            people.push_back(core::jsonInt64(last, "from_id"));
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.date > b.date; });
+    std::vector<const Json*> kept;
+    for (const auto& e : entries)
+        if ((!start || e.date >= *start) && (!end || e.date <= *end)) kept.push_back(&e.item);
+    Params paging = c.params;
+    if (!paging.has("count")) paging = Params(Json{{"offset", c.params.integer("offset")}, {"count", 30}});
+    Json items = Json::array({static_cast<std::int64_t>(kept.size())});
+    for (const Json* item : page(kept, paging)) items.push_back(*item);
+    Json out = {{"count", static_cast<std::int64_t>(kept.size())}, {"items", std::move(items)}};
+    addProfiles(c, out, people);
+    return out;
 }
 
 }  // namespace
 
 void registerNewsfeedMethods(MethodRegistry& r) {
     r.add("newsfeed.get", newsfeedGet);
+    r.add("newsfeed.getComments", newsfeedGetComments);
+    r.add("newsfeed.search", newsfeedSearch);
     r.add("notifications.get", notificationsGet);
     r.add("notifications.markAsViewed", [](Call&) { return Json(1); });
 }

@@ -13,8 +13,10 @@ std::vector<Step> script() {
     add(tabletSteps());
     add(dialogsSteps());
     add(chatSteps());
+    add(newsSteps());
     add(callSteps());
     add(profileSteps());
+    add(peopleSteps());
     add(composerSteps());
     return steps;
 }

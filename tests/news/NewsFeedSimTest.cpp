@@ -78,7 +78,7 @@ TEST_F(NewsFeedSim, AFailedRefreshKeepsTheFeed) {
     EXPECT_EQ(controller->newsfeeds, held);
 }
 
-TEST_F(NewsFeedSim, AnswersListShowsWhatOthersWroteOnTheWall) {
+TEST_F(NewsFeedSim, AnswersListShowsWallPostsLikesAndComments) {
     controller = NewsViewController::create(std::make_shared<ContactsNewsFeed>());
     ASSERT_TRUE(waitUntilLoaded());
     // The world's wall posts are dated around its base time; the feedback window is measured
@@ -91,7 +91,12 @@ TEST_F(NewsFeedSim, AnswersListShowsWhatOthersWroteOnTheWall) {
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !controller->feedbackLoading; }, 15));
     ASSERT_FALSE(controller->feedbacks.empty());
     EXPECT_EQ(controller->feedbacksFiltered.size(), controller->feedbacks.size());
-    for (const auto& item : controller->feedbacks) EXPECT_EQ(item->type.toString(), "wall");
+    bool wall = false;
+    for (const auto& item : controller->feedbacks) {
+        EXPECT_TRUE(NewsViewController::isShownFeedbackType(item->type.toString())) << item->type.toString();
+        wall = wall || item->type.toString() == "wall";
+    }
+    EXPECT_TRUE(wall);
     EXPECT_FALSE(controller->feedbackEndReached);
 }
 

@@ -252,6 +252,38 @@ TEST_F(ContactsControllerTest, SearchAppliesOnlyAnswersAskedLaterThanTheLastAppl
     EXPECT_EQ(controller->searchUsersUids.size(), 3u);
 }
 
+// The member typed on: the answer to the older query arrives first, yet it is not shown.
+TEST_F(ContactsControllerTest, SearchDropsAnAnswerToAQueryTypedOverEvenWhenItArrivesFirst) {
+    core::Clock::setNow(3000);
+    auto older = controller->searchUsersWithOffsetAndCount("an", 0, 20);
+    auto newer = controller->searchUsersWithOffsetAndCount("ann", 0, 20);
+    answer(older, {{"response", Json::array({9, user(3)})}});
+    EXPECT_TRUE(controller->searchUsersArray.empty());
+    EXPECT_TRUE(controller->searching);
+    EXPECT_TRUE(named(kUsersDidSearch).empty());
+    answer(newer, {{"response", Json::array({1, user(1)})}});
+    ASSERT_EQ(controller->searchUsersArray.size(), 1u);
+    EXPECT_EQ(controller->searchUsersArray[0]->uid.toInt64(), 1);
+}
+
+TEST_F(ContactsControllerTest, AFailedSearchStopsSearchingAndSaysSo) {
+    for (bool inTransport : {true, false}) {
+        SCOPED_TRACE(inTransport ? "transport gave up" : "service refused");
+        auto request = controller->searchUsersWithOffsetAndCount("ann", 0, 20);
+        EXPECT_FALSE(controller->searchFailed);
+        if (inTransport) failInTransport(request);
+        else answer(request, {{"error", {{"error_code", 6}, {"error_msg", "Too many requests"}}}});
+        EXPECT_FALSE(controller->searching);
+        EXPECT_TRUE(controller->searchFailed);
+        auto posted = named(kUsersDidSearch);
+        ASSERT_FALSE(posted.empty());
+        EXPECT_EQ(posted.back().value, -1);
+    }
+    // The next search starts afresh.
+    controller->searchUsersWithOffsetAndCount("anna", 0, 20);
+    EXPECT_FALSE(controller->searchFailed);
+}
+
 TEST_F(ContactsControllerTest, CleanUpForgetsResultsAndFriendsButALateNewerAnswerStillApplies) {
     core::Clock::setNow(2000);
     auto late = controller->searchUsersWithOffsetAndCount("b", 0, 20);

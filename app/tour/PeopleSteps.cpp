@@ -1,0 +1,124 @@
+// The people screens: the Friends tab, the friend picker of the Messages tab with two friends
+// checked, a chat's members behind the conversation's members button, and a photo's likers.
+#include <memory>
+
+#include "SDK/model/TamorMessage.h"
+#include "app/tour/TourStep.h"
+#include "app/tour/TourSteps.h"
+#include "chat/ChatViewController.h"
+#include "chat/MessagesView.h"
+#include "media/MediaNotifications.h"
+#include "messaging/ChatNotifications.h"
+#include "messaging/ChatScreens.h"
+#include "messaging/MessagesController.h"
+#include "messaging/MessagesNotifications.h"
+#include "people/ContactsController.h"
+#include "people/FriendsSelectViewController.h"
+#include "platform/core/Strings.h"
+#include "shell/MainViewController.h"
+#include "shell/MyUITabBarController.h"
+#include "shell/PeopleScreens.h"
+
+namespace tour {
+
+namespace {
+
+// A multi-user chat of the demo world, and a photo several members liked.
+constexpr std::int64_t kChatId = 2;
+constexpr std::int64_t kLikedPhoto = 456001;
+constexpr std::int64_t kLikedPhotoOwner = 35;
+
+// Closes the screens pushed over the tabs.
+void backToTabs(Driver& d) {
+    for (int i = 0; i < 4 && d.waitForView(core::Strings::localized("Back"), 0.1); ++i) {
+        d.tap(core::Strings::localized("Back"));
+        d.wait(0.4);
+    }
+}
+
+ui::ViewControllerPtr topScreen() {
+    auto root = MainViewController::Instance();
+    return root ? root->topViewController() : nullptr;
+}
+
+bool push(Driver& d, const ui::ViewControllerPtr& screen) {
+    auto root = MainViewController::Instance();
+    if (!root || !screen) return false;
+    root->pushViewControllerAnimated(screen, true);
+    d.wait(0.5);
+    return true;
+}
+
+bool back(Driver& d) {
+    backToTabs(d);
+    return true;
+}
+
+}  // namespace
+
+std::vector<Step> peopleSteps() {
+    Step friends{"friends", [](Driver& d) {
+                     backToTabs(d);
+                     if (!d.tap(core::Strings::localized("Friends"))) return false;
+                     auto contacts = ContactsController::sharedController();
+                     auto loaded = [&] { return contacts->currentUserFriends && !contacts->currentUserFriends->empty(); };
+                     if (!loaded() && !d.waitForNotification("friendsDidLoaded", 15)) return false;
+                     d.wait(0.5);
+                     return loaded();
+                 }};
+
+    Step picker{"friend-picker", [](Driver& d) {
+                    backToTabs(d);
+                    if (!d.tap(core::Strings::localized("Messages Caption"))) return false;
+                    d.wait(0.3);
+                    auto root = MainViewController::Instance();
+                    auto dialogs = root ? std::dynamic_pointer_cast<MessagesView>(root->tabBar()->selectedViewController()) : nullptr;
+                    if (!dialogs) return false;
+                    dialogs->newMessageButtonPressed();
+                    d.wait(0.5);
+                    auto chooser = std::dynamic_pointer_cast<FriendsSelectViewController>(topScreen());
+                    if (!chooser) return false;
+                    chooser->GroupButtonPressed();
+                    d.wait(0.4);
+                    auto& table = *chooser->friendsView->ContactsTable;
+                    if (table.numberOfRowsInSection(0) < 2) return false;
+                    table.tapRowAtIndexPath({0, 0});
+                    table.tapRowAtIndexPath({0, 2});
+                    d.wait(0.4);
+                    return chooser->friendsView->SelectedFriends.size() == 2;
+                }};
+
+    Step members{"chat-members", [](Driver& d) {
+                     backToTabs(d);
+                     auto engine = MessagesController::sharedController();
+                     if (engine->dialogsArray.empty() && !d.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15))
+                         return false;
+                     std::shared_ptr<TamorMessage> dialog;
+                     for (const auto& entry : engine->dialogsArray)
+                         if (entry && entry->chat_id.toInt64() == kChatId) dialog = entry;
+                     auto screens = ChatScreens::shared();
+                     if (!dialog || !screens) return false;
+                     screens->showChatForDialog(dialog);
+                     d.wait(0.6);
+                     auto chat = std::dynamic_pointer_cast<ChatViewController>(topScreen());
+                     if (!chat) return false;
+                     chat->openMembers();
+                     if (!d.waitForNotification(kChatListDidFinishLoading, 10)) return false;
+                     d.wait(0.5);
+                     return true;
+                 }};
+
+    Step likers{"likers", [](Driver& d) {
+                    backToTabs(d);
+                    auto screens = PeopleScreens::shared();
+                    if (!screens || !push(d, screens->likersScreen(kLikedPhoto, kLikedPhotoOwner, "photo"))) return false;
+                    if (!d.waitForNotification(kLikeListDidLoaded, 10)) return false;
+                    d.wait(0.5);
+                    return true;
+                }};
+    for (Step* s : {&picker, &members, &likers}) s->reset = back;
+    for (Step* s : {&friends, &picker, &members, &likers}) s->tablet = false;
+    return {friends, picker, members, likers};
+}
+
+}  // namespace tour
