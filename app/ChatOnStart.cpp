@@ -5,10 +5,21 @@
 
 namespace app {
 
+namespace {
+std::weak_ptr<ChatViewController>& lastOpened() {
+    static std::weak_ptr<ChatViewController> screen;
+    return screen;
+}
+}  // namespace
+
 void installChatScreen() {
     ShellNeighbours::setChatScreenFactory([](const std::shared_ptr<TamorMessage>& dialog) -> ui::ViewControllerPtr {
-        return ChatViewController::initWithChat(dialog);
+        auto screen = ChatViewController::initWithChat(dialog);
+        lastOpened() = screen;
+        return screen;
     });
 }
+
+std::shared_ptr<ChatViewController> lastChatScreen() { return lastOpened().lock(); }
 
 }  // namespace app

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+class ChatViewController;
 
 namespace app {
 
@@ -6,5 +9,8 @@ namespace app {
 // pushes, banners and profiles all open it (the engine reaches it through the root's
 // ChatScreens, which makes screens through the shell).
 void installChatScreen();
+
+// The conversation screen opened last, while it lives (the tour's steps act on it).
+std::shared_ptr<ChatViewController> lastChatScreen();
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/AudioMethods.h"
+#include "app/ComposerOnStart.h"
 #include "media/ImageViewer.h"
 #include "media/DocsViewController.h"
 #include "media/MediaController.h"
@@ -143,8 +144,8 @@ public:
         ImageViewer::present(viewer, opener);
     }
     void showDocument(const std::string&) override { core::logInfo("attachments: documents open in the browser, not built yet"); }
-    void showPlace(double, double, const std::shared_ptr<ui::View>&) override {
-        core::logInfo("attachments: places open on the map screen, not built yet");
+    void showPlace(double latitude, double longitude, const std::shared_ptr<ui::View>& fromView) override {
+        showPlaceOnMap(latitude, longitude, fromView);
     }
     void addAudioWithAidAndOid(const TamorValue& aid, const TamorValue& ownerId,
                                std::function<void(bool)> done) override {

@@ -19,6 +19,7 @@
 #include "app/EngineStart.h"
 #include "app/ChatOnStart.h"
 #include "app/CommentsScreensInstall.h"
+#include "app/ComposerOnStart.h"
 #include "app/DialogsTabInstall.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
@@ -28,6 +29,7 @@
 #include "app/SettingsOnStart.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
+#include "chat/ChatPickers.h"
 #include "calls/VoipController.h"
 #include "messaging/CallEngine.h"
 #include "messaging/LinkScreens.h"
@@ -63,6 +65,7 @@ void installSeams() {
     installDialogsTab();
     installNewsTab();
     installAudioScreens();
+    installChatPickers();
     installProfile();
     installPeopleScreens();
     installSettingsServices();
@@ -109,6 +112,7 @@ const std::vector<Seam>& seams() {
         {"ShellNeighbours.ContactsTab", [] { return ShellNeighbours::hasTabFactory(Tab::Contacts); }},
         {"ShellNeighbours.MediaTab", [] { return ShellNeighbours::hasTabFactory(Tab::Media); }},
         {"ShellNeighbours.ChatScreen", [] { return ShellNeighbours::hasChatScreenFactory(); }},
+        {"ChatPickers", [] { return ChatPickers::shared() != nullptr; }},
         {"ShellNeighbours.Player", [] { return ShellNeighbours::player() != nullptr; }},
         {"ShellNeighbours.ContactsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Contacts); }},
         {"ShellNeighbours.MediaCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Media); }},

@@ -65,3 +65,8 @@ void ChatInput::textViewDidChange(ui::TextView&) {
     refresh();
     if (onTextChange) onTextChange();
 }
+
+bool ChatInput::textViewShouldChangeTextInRangeReplacementText(ui::TextView&, core::utf16::Range,
+                                                                const std::string& replacement) {
+    return !onShouldChange || onShouldChange(replacement);
+}

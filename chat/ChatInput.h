@@ -28,9 +28,13 @@ public:
     // Told the new height when the text's lines change, and every change of text.
     std::function<void(double height)> onHeightChange;
     std::function<void()> onTextChange;
+    // Asked before each edit with the text that would replace the selection; false refuses it.
+    std::function<bool(const std::string& replacement)> onShouldChange;
 
     void layoutSubviews() override;
     void textViewDidChange(ui::TextView&) override;
+    bool textViewShouldChangeTextInRangeReplacementText(ui::TextView&, core::utf16::Range,
+                                                        const std::string& replacement) override;
 
 private:
     void loadContent();

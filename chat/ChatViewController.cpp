@@ -14,6 +14,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "storage/APIStorage.h"
 
@@ -26,6 +27,7 @@ ChatViewController::ChatViewController() = default;
 
 ChatViewController::~ChatViewController() {
     core::NotificationCenter::defaultCenter().removeObserver(this);
+    core::NotificationCenter::defaultCenter().removeObserver(&keyboardObserver_);
     if (readTimer) core::RunLoop::main().cancelTimer(readTimer);
     if (ChatTable) {
         ChatTable->setDataSource({});
@@ -89,6 +91,8 @@ void ChatViewController::registerObservers() {
     on(kMessageReadStateChanged, [](C& c, const N& n) { c.messageReadStateChanged(n); });
     on(kChatInfoDidLoaded, [](C& c, const N& n) { c.chatInfoDidLoaded(n); });
     on(kPhotoMessageUploadingProgressChanged, [](C& c, const N& n) { c.photoMessageUploadingProgressChanged(n); });
+    on(kImageDidUploaded, [](C& c, const N& n) { c.imageDidUploaded(n); });
+    on(kVideoDidUploaded, [](C& c, const N& n) { c.videoDidUploaded(n); });
     on(kMessagesForChatDidFinishLoadingCache, [](C& c, const N& n) { c.messagesForChatDidFinishLoadingCache(n); });
     on(kMessageDeleteStateChanged, [](C& c, const N& n) { c.messageDeleteStateChanged(n); });
     on(kForwardedUsersDidLoaded, [](C& c, const N&) { c.forwardedUsersDidLoaded(); });
@@ -129,6 +133,7 @@ void ChatViewController::forceClose() {
     if (closed) return;
     closed = true;
     core::NotificationCenter::defaultCenter().removeObserver(this);
+    core::NotificationCenter::defaultCenter().removeObserver(&keyboardObserver_);
     if (readTimer) core::RunLoop::main().cancelTimer(readTimer);
     readTimer = 0;
     saveDraft();
@@ -180,6 +185,17 @@ void ChatViewController::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
     if (auto nav = navigationController(); nav && nav->isNavigationBarHidden()) nav->setNavigationBarHiddenAnimated(false, true);
     viewOnScreen = true;
+    {
+        auto& center = core::NotificationCenter::defaultCenter();
+        std::weak_ptr<ChatViewController> weak = std::static_pointer_cast<ChatViewController>(shared_from_this());
+        center.removeObserver(&keyboardObserver_);
+        center.addObserver(&keyboardObserver_, ui::kKeyboardWillShowNotification, [weak](const core::Notification& n) {
+            if (auto self = weak.lock()) self->keyboardWillShow(n);
+        });
+        center.addObserver(&keyboardObserver_, ui::kKeyboardWillHideNotification, [weak](const core::Notification& n) {
+            if (auto self = weak.lock()) self->keyboardWillBeHidden(n);
+        });
+    }
     navigationItem()->setHidesBackButton(true);
     if (isMultiChat())
         setTitleHeader(currentChat_->title.toString());
@@ -190,18 +206,19 @@ void ChatViewController::viewWillAppear(bool animated) {
     willAnimateRotationToInterfaceOrientationDuration(ui::Application::sharedApplication().statusBarOrientation(), 0);
     ignoreKeyboard = false;
     if (isFieldEditing && MessageField) MessageField->textView()->becomeFirstResponder();
-    if (SendButton && MessageField) {
-        std::string trimmed = MessageField->text();
-        trimmed.erase(std::remove_if(trimmed.begin(), trimmed.end(), [](char ch) { return ch == ' ' || ch == '\n'; }),
-                      trimmed.end());
-        SendButton->setEnabled(!attachments.empty() || !trimmed.empty());
-    }
+    if (SendButton && MessageField && !sending) setSendEnabledForContent();
     reloadTable();
 }
 
 void ChatViewController::viewWillDisappear(bool animated) {
     CContainerViewController::viewWillDisappear(animated);
     viewOnScreen = false;
+    core::NotificationCenter::defaultCenter().removeObserver(&keyboardObserver_);
+    // The keyboard leaves with the screen; the bar is laid out for it when the screen returns.
+    if (MessageField && MessageField->textView()->isFirstResponder()) {
+        MessageField->textView()->resignFirstResponder();
+        isFieldEditing = true;
+    }
 }
 
 void ChatViewController::viewDidUnload() {

@@ -18,11 +18,15 @@
 #include <vector>
 
 #include "chat/ChatInput.h"
+#include "chat/MapKitController.h"
 #include "chat/ChatTableBatch.h"
 #include "chat/ChatViewCell.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/ScrollView.h"
@@ -34,6 +38,11 @@ class TamorMessage;
 class TamorUser;
 class TamorAttachmentObject;
 class TamorAttachment;
+class TamorPhoto;
+class TamorVideo;
+class TamorAudio;
+class TamorDocument;
+class TamorPost;
 class PrintingUser;
 class PullToRefreshView;
 
@@ -42,7 +51,11 @@ class ChatViewController : public CContainerViewController,
                            public ForceClosableScreen,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
-                           public ChatViewCellDelegate {
+                           public ChatViewCellDelegate,
+                           public MapKitControllerDelegate,
+                           public ui::ImagePickerControllerDelegate,
+                           public ui::ActionSheetDelegate,
+                           public ui::AlertViewDelegate {
 public:
     static constexpr int kPageSize = 50;
     static constexpr double kReadTimerInterval = 1.0;
@@ -118,9 +131,61 @@ public:
     void tableViewDidSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
     void tableViewDidDeselectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
 
-    // ChatViewCellDelegate (the resend menu belongs to the composer; until then the failed
-    // message is sent again as it is).
+    // ChatViewCellDelegate: the failed message's menu (delete, try again).
     void failButtonPressedInCell(const std::shared_ptr<TamorMessage>& message, ChatViewCell& cell) override;
+
+    // --- Composed attachments (ChatViewControllerAttachments.cpp): what the pickers hand back.
+    void placeDidSelectedLon(double latitude, double longitude) override;
+    void didSelectPhoto(const std::shared_ptr<TamorPhoto>& photo);
+    void didSelectVideo(const std::shared_ptr<TamorVideo>& video);
+    void didSelectAudio(const std::shared_ptr<TamorAudio>& audio);
+    void didSelectDoc(const std::shared_ptr<TamorDocument>& doc);
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController& picker,
+                                                            const ui::ImagePickerMediaInfo& info) override;
+    void imagePickerControllerDidCancel(ui::ImagePickerController& picker) override;
+    void attachMessages(const std::vector<std::shared_ptr<TamorMessage>>& messages);
+    void attachPost(const std::shared_ptr<TamorPost>& post);
+    // The strip's static map picture of a place ("" while no map service is set).
+    static std::string staticMapUrl(double latitude, double longitude);
+
+    // --- The attachment strip (ChatViewControllerStrip.cpp)
+    void updateAttachScrollForInterfaceOrientation(bool animated, core::Orientation o);
+    // A tile's delete button (tag >= 0) removes its attachment; the add tile (tag -1) or none
+    // opens the source sheet.
+    void deleteButtonClick(ui::Button* sender);
+
+    // --- Sending (ChatViewControllerSending.cpp)
+    void SendButtonPressed();
+    void uploadAttachment();
+    void imageDidUploaded(const core::Notification& n);
+    void videoDidUploaded(const core::Notification& n);
+    void addNonUploadAttachments();
+    void sendMessage();
+    void messageFieldDidChange();
+    bool messageFieldShouldChange(const std::string& replacement);
+    void BackButtonPressed();
+    void alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int index) override;
+    void resendFailedMessage(const std::shared_ptr<TamorMessage>& message);
+    // The text as it is sent: trimmed, line-feed runs at most two, space runs one space.
+    static std::string cleanMessageText(const std::string& text);
+    static constexpr int kFailSheetTag = 100;
+    static constexpr int kAttachSheetTag = 1;
+
+    // --- Controls (ChatViewControllerControls.cpp)
+    void AttachButtonPressed(ui::Button* sender);
+    void actionSheetWillDismissWithButtonIndex(ui::ActionSheet& sheet, int index) override;
+    void showAttachSheet(const ui::Rect& fromRect, const std::shared_ptr<ui::View>& inView);
+    void DoneEditButtonPressed();
+    void ForwardEditButtonPressed();
+    void DeleteEditButtonPressed();
+    void AddFriendButtonPressed();
+    void didSelectFriends(const std::vector<std::int64_t>& uids);
+    void ShowUsersClick();
+    void keyboardWillShow(const core::Notification& n);
+    void keyboardWillBeHidden(const core::Notification& n);
+    void messageFieldWillChangeHeight(double height);
+    // Shows a screen by both routes: beside this pane on the tablet, pushed on the phone.
+    void showScreen(const ui::ViewControllerPtr& screen);
 
     // The message at a row, or null for rows that show none.
     std::shared_ptr<TamorMessage> messageAtIndexPath(const ui::IndexPath& ip) const;
@@ -197,6 +262,13 @@ public:
     bool animationInProgress = false;
     bool ignoreKeyboard = false;
     bool closed = false;
+    std::optional<double> lt, ln;
+    std::shared_ptr<ui::AlertView> cancelAlert;
+    std::shared_ptr<TamorMessage> errorMessage;
+    std::optional<ui::IndexPath> errorIndexPath;
+    // The sheet shown now (attach sources or the failed message's menu).
+    std::shared_ptr<ui::ActionSheet> shownSheet;
+    std::shared_ptr<ui::ImagePickerController> imagePicker;
 
 private:
     void registerObservers();
@@ -211,6 +283,16 @@ private:
     void requestServicePage(std::optional<std::int64_t> mid, bool updater);
     void requestCachePage();
     void reloadTable();
+    // The add operations' common end: strip refreshed, Send enabled, strip opened.
+    void attachmentAdded(bool dismissPopover);
+    void setSendEnabledForContent();
+    std::string trimmedText() const;
+    void resetAfterFailedUpload();
+    void finishUploadChainUi();
+    // Files a message under its day and answers where it now stands.
+    std::optional<ui::IndexPath> fileMessage(const std::shared_ptr<TamorMessage>& message, bool& newDay);
+    std::shared_ptr<ui::View> buildTile(int index);
+    std::shared_ptr<ui::View> buildAddTile(int index);
     ChatViewCell* visibleBubble(const std::shared_ptr<TamorMessage>& message) const;
     void updateEditButtons();
     // Row changes gather in one checked batch: the engine's transaction holds one open across
@@ -218,6 +300,8 @@ private:
     void openBatch();
     void closeBatch();
     std::unique_ptr<ChatTableBatch> batch_;
+    // Owner key of the keyboard observers, which live only while the screen is shown.
+    char keyboardObserver_ = 0;
 
     ui::TableViewCellPtr lastSeenCell(ui::TableView& t);
     ui::TableViewCellPtr typingCell(ui::TableView& t, int row);

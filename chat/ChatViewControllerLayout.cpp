@@ -86,6 +86,8 @@ void ChatViewController::loadView() {
     SendButton->setCornerRadius(6);
 
     UploadingView = addView<ui::View>(DownView, {0, 0, 320, 50});
+    UploadingView->setBackgroundColor(gfx::Color::rgb255(240, 242, 245));
+    UploadingView->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     UploadingView->setHidden(true);
     UploadingLabel = addView<ui::Label>(UploadingView, {10, 4, 300, 18});
     UploadingProgress = addView<ui::ProgressView>(UploadingView, {10, 28, 300, 9});
@@ -118,19 +120,34 @@ void ChatViewController::viewDidLoad() {
     ChatTable->setTransform(ui::AffineTransform::rotation(kPi));
     UploadingLabel->setText(core::Strings::localized("UploadingAttachments"));
     MessageField->setFont(gfx::Font("Helvetica", 15));
-    MessageField->onHeightChange = [this](double h) {
-        currentHeight = h;
-        updateInterfaceForOrientationFromTextChange(ui::Application::sharedApplication().statusBarOrientation(), 1);
-    };
     updateSizeForTitle(*BackButton, true);
     {
         std::weak_ptr<ChatViewController> weak = std::static_pointer_cast<ChatViewController>(shared_from_this());
-        BackButton->addTargetActionForControlEvents(
+        MessageField->onHeightChange = [weak](double h) {
+            if (auto self = weak.lock()) self->messageFieldWillChangeHeight(h);
+        };
+        MessageField->onTextChange = [weak] {
+            if (auto self = weak.lock()) self->messageFieldDidChange();
+        };
+        MessageField->onShouldChange = [weak](const std::string& replacement) {
+            auto self = weak.lock();
+            return !self || self->messageFieldShouldChange(replacement);
+        };
+        auto action = [&](const std::shared_ptr<ui::Button>& button, void (ChatViewController::*handler)()) {
+            button->addTargetActionForControlEvents(
+                [weak, handler](ui::Control&, ui::ControlEvents) {
+                    if (auto self = weak.lock()) ((*self).*handler)();
+                },
+                ui::ControlEventTouchUpInside);
+        };
+        action(BackButton, &ChatViewController::BackButtonPressed);
+        action(SendButton, &ChatViewController::SendButtonPressed);
+        action(DoneEditButton, &ChatViewController::DoneEditButtonPressed);
+        action(ForwardEditButton, &ChatViewController::ForwardEditButtonPressed);
+        action(DeleteEditButton, &ChatViewController::DeleteEditButtonPressed);
+        AttachButton->addTargetActionForControlEvents(
             [weak](ui::Control&, ui::ControlEvents) {
-                auto self = weak.lock();
-                if (!self) return;
-                self->forceClose();
-                if (auto nav = self->navigationController()) nav->popViewControllerAnimated(true);
+                if (auto self = weak.lock()) self->AttachButtonPressed(self->AttachButton.get());
             },
             ui::ControlEventTouchUpInside);
         setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
@@ -156,7 +173,11 @@ void ChatViewController::viewDidLoad() {
         MessageField->setText(loadedMessage);
         loadedMessage.clear();
     }
+    UploadingView->setHidden(false);
+    UploadingView->setAlpha(0);
     updateInterfaceForOrientationFromTextChange(ui::Application::sharedApplication().statusBarOrientation(), 0);
+    // Attachments restored from a draft get their tiles with the first layout.
+    updateAttachScrollForInterfaceOrientation(false, ui::Application::sharedApplication().statusBarOrientation());
     ui::View::setAnimationsEnabled(animations);
 }
 

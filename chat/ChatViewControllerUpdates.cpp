@@ -399,6 +399,3 @@ void ChatViewController::photoMessageUploadingProgressChanged(const core::Notifi
     if (!UploadingProgress || totalUploadCount <= 0) return;
     UploadingProgress->setProgress((currentUploadNum + core::jsonToDouble(n.value)) / totalUploadCount);
 }
-
-// The resend menu of a failed message belongs to the composer, which replaces this.
-void ChatViewController::failButtonPressedInCell(const std::shared_ptr<TamorMessage>&, ChatViewCell&) {}

@@ -1,9 +1,11 @@
 // New messages, sending, read marking and opening a dialog.
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "SDK/api/ScriptLiteral.h"
 #include "SDK/api/TamorAPIController.h"
+#include "SDK/transport/TamorJSONRequestOperation.h"
 #include "SDK/methods/FriendsMethods.h"
 #include "SDK/methods/MessagesMethods.h"
 #include "SDK/model/TamorAttachment.h"
@@ -13,6 +15,7 @@
 #include "messaging/CallEngine.h"
 #include "messaging/ChatScreens.h"
 #include "messaging/EngineScriptAnswer.h"
+#include "messaging/MessageUploads.h"
 #include "messaging/MessagesController.h"
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Clock.h"
@@ -78,6 +81,33 @@ bool sameDialog(const TamorMessage& a, const TamorMessage& b) {
 
 void addOnce(std::vector<std::int64_t>& list, std::int64_t value) {
     if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+}
+
+// The service's copies of own messages, held back while sends were pending, go out as new
+// messages now.
+bool releaseHeld(MessagesController& engine) {
+    if (engine.myRecievedMessages.empty()) return false;
+    auto released = std::make_shared<messages_getById_res>();
+    released->messages.emplace();
+    for (const auto& [mid, message] : engine.myRecievedMessages) {
+        // A read change that came while they were held is the newest word on them.
+        if (auto read = engine.pendingRead.find(mid); read != engine.pendingRead.end())
+            message->read_state = read->second ? 1 : 0;
+        engine.insertMessageToArray(message);
+        released->messages->push_back(message);
+    }
+    released->count = static_cast<std::int64_t>(released->messages->size());
+    auto carrier = std::make_shared<messages_getById_req>();
+    carrier->response = released;
+    engine.myRecievedMessages.clear();
+    center().post(kDidRecievedNewMessages, carrier);
+    return true;
+}
+
+// The send request of each pending message, to stop it when the message is deleted first.
+std::map<const TamorMessage*, std::weak_ptr<TamorRequest>>& pendingSends() {
+    static std::map<const TamorMessage*, std::weak_ptr<TamorRequest>> sends;
+    return sends;
 }
 
 }  // namespace
@@ -242,6 +272,7 @@ void MessagesController::sendMessageWithAttachWithForwarded(const std::shared_pt
     if (forwarded) request->forward_messages = *forwarded;
 
     pendingMessages.push_back(message);
+    pendingSends()[message.get()] = request;
     std::weak_ptr<MessagesController> weak = self<MessagesController>();
     request->setDidFinishBlock([weak, message](const std::shared_ptr<TamorRequest>& r) {
         auto engine = weak.lock();
@@ -261,6 +292,38 @@ void MessagesController::sendMessageWithAttachWithForwarded(const std::shared_pt
 void MessagesController::removePendingMessage(const std::shared_ptr<TamorMessage>& message) {
     auto it = std::find(pendingMessages.begin(), pendingMessages.end(), message);
     if (it != pendingMessages.end()) pendingMessages.erase(it);
+    pendingSends().erase(message.get());
+}
+
+bool message_uploads::cancelPendingMessage(MessagesController& engine, const std::shared_ptr<TamorMessage>& message) {
+    auto& pending = engine.pendingMessages;
+    auto at = message ? std::find(pending.begin(), pending.end(), message) : pending.end();
+    if (at == pending.end()) return false;
+    if (auto send = pendingSends().find(message.get()); send != pendingSends().end()) {
+        if (auto request = send->second.lock()) {
+            // Stopped wherever it is, travelling or parked for a captcha: not sent again, and no
+            // answer of it is reported.
+            if (request->operation) request->operation->cancel();
+            request->clearBlocks();
+            auto client = TamorAPIController::Instance();
+            std::erase(client->allRequests, request);
+            client->removeRequestFromDictionary(request);
+            if (client->captchaRequest == request) client->captchaRequest.reset();
+        }
+        pendingSends().erase(send);
+    }
+    message->isSending = false;
+    pending.erase(at);
+    // Own messages held back for the answers of the sends are let through once none is left.
+    if (pending.empty()) {
+        if (releaseHeld(engine)) {
+            engine.sortDialogs();
+            engine.currentLoadingDialogsCount = static_cast<int>(engine.dialogsArray.size());
+            center().postValue(kDialogsDidFinishLoadingWithStatus, 2);
+        }
+        engine.pendingRead.clear();
+    }
+    return true;
 }
 
 void MessagesController::messageDidSend(const std::shared_ptr<TamorMessage>& message, std::int64_t mid) {
@@ -327,23 +390,7 @@ void MessagesController::messageDidFail(const std::shared_ptr<TamorMessage>& mes
     }
 }
 
-bool MessagesController::releaseHeldMessages() {
-    if (myRecievedMessages.empty()) return false;
-    auto released = std::make_shared<messages_getById_res>();
-    released->messages.emplace();
-    for (const auto& [mid, message] : myRecievedMessages) {
-        // A read change that came while they were held is the newest word on them.
-        if (auto read = pendingRead.find(mid); read != pendingRead.end()) message->read_state = read->second ? 1 : 0;
-        insertMessageToArray(message);
-        released->messages->push_back(message);
-    }
-    released->count = static_cast<std::int64_t>(released->messages->size());
-    auto carrier = std::make_shared<messages_getById_req>();
-    carrier->response = released;
-    myRecievedMessages.clear();
-    center().post(kDidRecievedNewMessages, carrier);
-    return true;
-}
+bool MessagesController::releaseHeldMessages() { return releaseHeld(*this); }
 
 // --- Read state
 

@@ -5,11 +5,14 @@
 // One transfer is tracked at a time (wallUploadOperation); the path fields say whether an
 // upload of that kind is still wanted, and a number per upload tells a replaced upload's late
 // steps from the current one's, so a result is never reported for the wrong file.
+#include <utility>
+
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/PhotosMethods.h"
 #include "SDK/methods/VideoMethods.h"
 #include "SDK/transport/TamorJSONRequestOperation.h"
 #include "messaging/ChatNotifications.h"
+#include "messaging/MessageUploads.h"
 #include "messaging/MessagesController.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -17,10 +20,43 @@
 
 namespace {
 
-void photoUploadFailed() { core::NotificationCenter::defaultCenter().post(kImageDidUploaded); }
-void videoUploadFailed() { core::NotificationCenter::defaultCenter().post(kVideoDidUploaded); }
+// Who asked for the upload of each kind now under way, and who asks for the next one (set just
+// before the engine starts it). Main thread only, like the engine.
+struct Requesters {
+    std::string photo, video, nextPhoto, nextVideo;
+};
+Requesters& requesters() {
+    static Requesters r;
+    return r;
+}
+
+core::Json tagged(const std::string& requester) { return core::Json{{message_uploads::kRequesterKey, requester}}; }
+
+void photoUploadFailed() {
+    core::NotificationCenter::defaultCenter().post(kImageDidUploaded, nullptr, tagged(requesters().photo));
+}
+void videoUploadFailed() {
+    core::NotificationCenter::defaultCenter().postValue(kVideoDidUploaded, nullptr, tagged(requesters().video));
+}
 
 }  // namespace
+
+void message_uploads::uploadImage(MessagesController& engine, const std::string& path, const std::string& requester) {
+    requesters().nextPhoto = requester;
+    engine.uploadImage(path);
+}
+
+void message_uploads::uploadVideo(MessagesController& engine, const std::string& path,
+                                  const std::optional<std::int64_t>& dialogId, const std::string& requester) {
+    requesters().nextVideo = requester;
+    engine.uploadVideoToDialog(path, dialogId);
+}
+
+std::string message_uploads::requesterOf(const core::Notification& n) {
+    if (!n.userInfo.is_object()) return {};
+    auto it = n.userInfo.find(kRequesterKey);
+    return it != n.userInfo.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
 
 bool MessagesController::photoUploadIsCurrent(std::uint64_t serial) const {
     return serial == photoUploadSerial_ && uploadingImage.has_value();
@@ -67,13 +103,15 @@ bool MessagesController::startUploadTransfer(const std::string& url, const char*
             if (weak.lock()) failed();
         });
     std::weak_ptr<TamorHTTPRequestOperation> weakOperation = operation;
-    operation->setUploadProgressBlock([weak, weakOperation](long, std::int64_t sent, std::int64_t expected) {
+    const std::string requester = partName == std::string("photo") ? requesters().photo : requesters().video;
+    operation->setUploadProgressBlock([weak, weakOperation, requester](long, std::int64_t sent, std::int64_t expected) {
         auto engine = weak.lock();
         auto self = weakOperation.lock();
         // Only the tracked transfer reports, and only while the size to send is known.
         if (!engine || !self || engine->wallUploadOperation != self || expected <= 0) return;
-        core::NotificationCenter::defaultCenter().postValue(kPhotoMessageUploadingProgressChanged,
-                                                            static_cast<double>(sent) / static_cast<double>(expected));
+        core::NotificationCenter::defaultCenter().postValue(
+            kPhotoMessageUploadingProgressChanged, static_cast<double>(sent) / static_cast<double>(expected),
+            tagged(requester));
     });
     // A new upload replaces the reference without stopping an earlier transfer.
     wallUploadOperation = operation;
@@ -85,6 +123,7 @@ bool MessagesController::startUploadTransfer(const std::string& url, const char*
 
 void MessagesController::uploadImage(const std::string& path) {
     uploadingImage = path;
+    requesters().photo = std::exchange(requesters().nextPhoto, std::string());
     const std::uint64_t serial = ++photoUploadSerial_;
     auto request = std::make_shared<photos_getMessagesUploadServer_req>();
     std::weak_ptr<MessagesController> weak = self<MessagesController>();
@@ -92,7 +131,8 @@ void MessagesController::uploadImage(const std::string& path) {
         if (auto engine = weak.lock()) engine->photoUploadServerDidAnswer(r, serial);
     });
     request->setDidFailedBlock([weak, serial](const std::shared_ptr<TamorRequest>&, const core::Error&) {
-        if (auto engine = weak.lock(); engine && engine->photoUploadIsCurrent(serial)) photoUploadFailed();
+        if (auto engine = weak.lock(); engine && engine->photoUploadIsCurrent(serial))
+            photoUploadFailed();
     });
     sendRequest(request);
 }
@@ -133,12 +173,13 @@ void MessagesController::photoTransferDidFinish(const std::optional<core::Json>&
         if (!engine || !engine->photoUploadIsCurrent(serial) || !engine->wallUploadOperation) return;
         auto saved = r->responseAs<photos_saveMessagesPhoto_res>();
         if (saved && saved->isSuccess() && !saved->pid.empty())
-            core::NotificationCenter::defaultCenter().post(kImageDidUploaded, saved);
+            core::NotificationCenter::defaultCenter().post(kImageDidUploaded, saved, tagged(requesters().photo));
         else
             photoUploadFailed();
     });
     save->setDidFailedBlock([weak, serial](const std::shared_ptr<TamorRequest>&, const core::Error&) {
-        if (auto engine = weak.lock(); engine && engine->photoUploadIsCurrent(serial)) photoUploadFailed();
+        if (auto engine = weak.lock(); engine && engine->photoUploadIsCurrent(serial))
+            photoUploadFailed();
     });
     sendRequest(save);
 }
@@ -147,6 +188,7 @@ void MessagesController::photoTransferDidFinish(const std::optional<core::Json>&
 
 void MessagesController::uploadVideoToDialog(const std::string& path, const std::optional<std::int64_t>& dialogId) {
     uploadingVideo = path;
+    requesters().video = std::exchange(requesters().nextVideo, std::string());
     const std::uint64_t serial = ++videoUploadSerial_;
     auto request = std::make_shared<video_save_req>();
     if (dialogId) {
@@ -185,8 +227,8 @@ void MessagesController::videoTransferDidFinish(const std::optional<core::Json>&
     if (!videoUploadIsCurrent(serial)) return;
     const core::Json* size = json && json->is_object() ? core::jsonFind(*json, "size") : nullptr;
     if (size && !size->is_null() && core::jsonToInt64(*size) != 0) {
-        core::NotificationCenter::defaultCenter().postValue(kVideoDidUploaded,
-                                                            core::Json{{"owner", ownerId.json()}, {"vid", vid.json()}});
+        core::NotificationCenter::defaultCenter().postValue(
+            kVideoDidUploaded, core::Json{{"owner", ownerId.json()}, {"vid", vid.json()}}, tagged(requesters().video));
         return;
     }
     videoUploadDidEnd();

@@ -313,6 +313,8 @@ public:
         ReceivedCall rec;
         rec.kind = "upload";
         rec.name = kind;
+        // The control API fails uploads by the name "upload.<kind>".
+        if (!applyWireRules("upload." + kind, rec, res)) return;
         std::lock_guard lock(s_.mutex);
         auto reply = [&](const Json& body, int status = 200) {
             rec.status = status;

@@ -24,13 +24,14 @@ std::optional<FailRule> FailRule::fromJson(const Json& j, std::string& error) {
     FailRule r;
     r.kind = it->second;
     r.remaining = core::jsonInt(j, "count", 1);
+    r.skip = core::jsonInt(j, "after", 0);
     r.call = core::jsonString(j, "method");
     r.status = core::jsonInt(j, "status", 500);
     r.json = core::jsonBool(j, "json");
     r.seconds = core::jsonDouble(j, "seconds", 1);
     r.captchaKey = core::jsonString(j, "key", "1234");
-    if (r.remaining < 1 || r.status < 100 || r.status > 599 || r.seconds < 0 || r.seconds > 60 || r.captchaKey.empty()) {
-        error = "count must be at least 1, status an HTTP status, seconds within 0..60, key not empty";
+    if (r.remaining < 1 || r.skip < 0 || r.status < 100 || r.status > 599 || r.seconds < 0 || r.seconds > 60 || r.captchaKey.empty()) {
+        error = "count must be at least 1, after not negative, status an HTTP status, seconds within 0..60, key not empty";
         return std::nullopt;
     }
     return r;
@@ -80,6 +81,10 @@ std::optional<FailRule> SimState::takeRule(const std::string& call, std::initial
         bool wanted = false;
         for (auto k : kinds) wanted = wanted || k == it->kind;
         if (!wanted) continue;
+        if (it->skip > 0) {
+            --it->skip;
+            continue;
+        }
         FailRule r = *it;
         if (--it->remaining <= 0) rules.erase(it);
         return r;

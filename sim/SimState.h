@@ -46,6 +46,7 @@ struct FailRule {
     enum class Kind { Captcha, Auth, Http, Drop, Delay, Validation, Late };
     Kind kind = Kind::Http;
     int remaining = 1;
+    int skip = 0;          // matching calls let through before the rule acts ("after")
     std::string call;      // a method name, "token", or empty for any call
     int status = 500;      // Http
     bool json = false;     // Http: answer a service error body instead of plain text

@@ -60,6 +60,7 @@ ChatAttachView::~ChatAttachView() {
 }
 
 void ChatAttachView::setStaticMapHost(std::string host) { staticMapHostSetting() = std::move(host); }
+const std::string& ChatAttachView::staticMapHost() { return staticMapHostSetting(); }
 void ChatAttachView::setImageLoader(std::shared_ptr<TamorImageLoader> loader) { loaderSetting() = std::move(loader); }
 
 std::shared_ptr<TamorImageLoader> ChatAttachView::imageLoader() {

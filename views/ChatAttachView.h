@@ -63,6 +63,8 @@ public:
     // Scheme and host of the static map service, without a trailing slash; empty (the
     // default) shows places without a picture.
     static void setStaticMapHost(std::string host);
+    // The static map service's scheme and host ("" when none is set).
+    static const std::string& staticMapHost();
     // The image loader the blocks use; the process's loader when none is set (tests set one).
     static void setImageLoader(std::shared_ptr<TamorImageLoader> loader);
 

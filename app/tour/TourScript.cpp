@@ -20,6 +20,7 @@ std::vector<Step> script() {
     add(loginSteps());
     add(mediaTabSteps());
     add(commentsSteps());
+    add(composerSteps());
     return steps;
 }
 
