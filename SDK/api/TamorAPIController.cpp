@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "SDK/methods/AuthMethods.h"
 #include "SDK/transport/TamorQueryString.h"
@@ -20,6 +22,22 @@ constexpr double kCallTimeoutSeconds = 10;
 constexpr int kAuthorisationError = 5;
 
 bool isTokenCall(const TamorRequest& r) { return dynamic_cast<const auth_login_req*>(&r) != nullptr; }
+
+
+// The session token a call was sent with, read back from its form body; nothing when the call
+// carried none or is not there to read.
+std::optional<std::string> tokenSentWith(const TamorRequest& request) {
+    if (!request.operation) return std::nullopt;
+    const std::string body = request.operation->request().httpBody();
+    const std::string key = "access_token=";
+    for (std::size_t at = body.find(key); at != std::string::npos; at = body.find(key, at + 1)) {
+        if (at != 0 && body[at - 1] != '&') continue;
+        const std::size_t start = at + key.size();
+        const std::size_t end = body.find('&', start);
+        return body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -126,9 +144,15 @@ void TamorAPIController::handleSuccess(const std::shared_ptr<TamorRequest>& requ
 void TamorAPIController::handleAnswer(const std::shared_ptr<TamorRequest>& request) {
     const auto& response = request->response;
     if (!access_token.empty() && response && response->errorCode() == kAuthorisationError) {
-        core::logWarning("the service refused the session; signing out");
-        logout();
-        return;
+        // A late refusal of a call that an earlier session sent speaks for that session only:
+        // it must not sign out the session that replaced it (its caller still hears it).
+        const auto sent = tokenSentWith(*request);
+        if (!sent || *sent == access_token) {
+            core::logWarning("the service refused the session; signing out");
+            logout();
+            return;
+        }
+        core::logInfo("a call of an earlier session was refused; the current session stays");
     }
     if (response && !response->captcha_img.empty()) {
         startCaptcha(request);
