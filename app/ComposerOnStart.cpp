@@ -6,6 +6,8 @@
 #include "chat/ChatPickers.h"
 #include "chat/MapKitController.h"
 #include "platform/core/Device.h"
+#include "shell/MediaScreens.h"
+#include "shell/PeopleScreens.h"
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
 
@@ -25,6 +27,18 @@ private:
     ChatPickers::AudioPicked picked_;
 };
 
+// A composer's friend pick handed on as the picker's delegate.
+class FriendsPickForwarder : public FriendsSelectViewControllerDelegate {
+public:
+    explicit FriendsPickForwarder(ChatPickers::FriendsPicked picked) : picked_(std::move(picked)) {}
+    void didSelectFriends(const std::vector<std::int64_t>& uids) override {
+        if (picked_) picked_(uids);
+    }
+
+private:
+    ChatPickers::FriendsPicked picked_;
+};
+
 class InstalledChatPickers : public ChatPickers {
 public:
     ui::ViewControllerPtr audioPickerScreen(AudioPicked picked, const ui::ViewControllerPtr& composer) override {
@@ -37,9 +51,41 @@ public:
         list->setOwnerIdAndAlbumId(TamorAPIController::Instance()->user_id, TamorValue());
         return list;
     }
+    ui::ViewControllerPtr videoPickerScreen(VideoPicked picked, const ui::ViewControllerPtr& composer) override {
+        auto media = MediaScreens::shared();
+        return media ? media->videoPickerScreen(std::move(picked), composer) : nullptr;
+    }
+    ui::ViewControllerPtr documentPickerScreen(DocumentPicked picked, const ui::ViewControllerPtr& composer) override {
+        auto media = MediaScreens::shared();
+        return media ? media->documentPickerScreen(std::move(picked), composer) : nullptr;
+    }
+    ui::ViewControllerPtr friendPickerScreen(FriendsPicked picked, const ui::ViewControllerPtr&) override {
+        auto people = PeopleScreens::shared();
+        if (!people) return nullptr;
+        // The forwarder lives as long as the pickers do; the picker holds it weakly.
+        auto forwarder = std::make_shared<FriendsPickForwarder>(std::move(picked));
+        friendForwarders_.push_back(forwarder);
+        return people->addPersonPicker(forwarder);
+    }
+    ui::ViewControllerPtr chatMembersScreen(const std::shared_ptr<TamorMessage>& chat) override {
+        auto people = PeopleScreens::shared();
+        return people ? people->chatMembersScreen(chat) : nullptr;
+    }
+    ui::ViewControllerPtr newChatMembersScreen(const std::shared_ptr<TamorMessage>& dialog, std::int64_t uid) override {
+        auto people = PeopleScreens::shared();
+        return people ? people->newChatScreenWithPerson(dialog, uid) : nullptr;
+    }
+    ui::ViewControllerPtr forwardPickerScreen(const std::vector<std::shared_ptr<TamorMessage>>& messages) override {
+        auto people = PeopleScreens::shared();
+        if (!people) return nullptr;
+        PeopleScreens::Forwarded item;
+        item.messages = messages;
+        return people->forwardPicker(item);
+    }
 
 private:
     std::vector<std::shared_ptr<AudioPickForwarder>> forwarders_;
+    std::vector<std::shared_ptr<FriendsPickForwarder>> friendForwarders_;
 };
 
 }  // namespace
