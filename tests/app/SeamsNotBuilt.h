@@ -9,7 +9,6 @@ namespace apptest {
 inline const std::set<std::string>& seamsNotBuilt() {
     static const std::set<std::string> names = {
         "CallScreens",  // installed with the call engine at sign-in, which these tests skip
-        "ShellNeighbours.Player",
     };
     return names;
 }
