@@ -32,6 +32,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "shell/CContainerViewController.h"
+#include "shell/PeopleScreens.h"
 #include "shell/ScreenRoles.h"
 
 class TamorMessage;
@@ -48,6 +49,7 @@ class PullToRefreshView;
 
 class ChatViewController : public CContainerViewController,
                            public ChatScreen,
+                           public ChatAttachTarget,
                            public ForceClosableScreen,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
@@ -136,15 +138,15 @@ public:
 
     // --- Composed attachments (ChatViewControllerAttachments.cpp): what the pickers hand back.
     void placeDidSelectedLon(double latitude, double longitude) override;
-    void didSelectPhoto(const std::shared_ptr<TamorPhoto>& photo);
-    void didSelectVideo(const std::shared_ptr<TamorVideo>& video);
-    void didSelectAudio(const std::shared_ptr<TamorAudio>& audio);
+    void didSelectPhoto(const std::shared_ptr<TamorPhoto>& photo) override;
+    void didSelectVideo(const std::shared_ptr<TamorVideo>& video) override;
+    void didSelectAudio(const std::shared_ptr<TamorAudio>& audio) override;
     void didSelectDoc(const std::shared_ptr<TamorDocument>& doc);
     void imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController& picker,
                                                             const ui::ImagePickerMediaInfo& info) override;
     void imagePickerControllerDidCancel(ui::ImagePickerController& picker) override;
-    void attachMessages(const std::vector<std::shared_ptr<TamorMessage>>& messages);
-    void attachPost(const std::shared_ptr<TamorPost>& post);
+    void attachMessages(const std::vector<std::shared_ptr<TamorMessage>>& messages) override;
+    void attachPost(const std::shared_ptr<TamorPost>& post) override;
     // The strip's static map picture of a place ("" while no map service is set).
     static std::string staticMapUrl(double latitude, double longitude);
 
