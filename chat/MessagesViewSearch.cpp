@@ -3,9 +3,11 @@
 #include "SDK/model/TamorChat.h"
 #include "SDK/model/TamorMessage.h"
 #include "SDK/model/TamorUser.h"
+#include "chat/GroupSearchCell.h"
 #include "chat/MessagesView.h"
 #include "messaging/MessagesController.h"
 #include "platform/core/Device.h"
+#include "platform/core/Json.h"
 #include "views/TamorImageLoader.h"
 
 namespace {
@@ -13,7 +15,6 @@ namespace {
 std::shared_ptr<MessagesController> engine() { return MessagesController::sharedController(); }
 
 constexpr const char* kMemberCellIdentifier = "GroupListCell";
-constexpr const char* kChatCellIdentifier = "GroupSearchCell";
 
 std::string photoOf(const TamorUser& user) {
     if (core::Device::profile()->scale >= 2 && !user.photo_medium_rec.emptyText()) return user.photo_medium_rec.toString();
@@ -94,18 +95,32 @@ ui::TableViewCellPtr MessagesView::searchResultCell(ui::TableView& table, int ro
     };
     if (static_cast<std::size_t>(row) < members) {
         auto cell = table.dequeueReusableCellWithIdentifier(kMemberCellIdentifier);
-        if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kMemberCellIdentifier);
+        if (!cell) {
+            cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kMemberCellIdentifier);
+            cell->setAccessoryView(std::make_shared<ui::ImageView>(ui::Rect{0, 0, 7, 10}));
+        }
         const auto& user = list->searchResultUser[static_cast<std::size_t>(row)];
         cell->textLabel()->setText(user->first_name.toString() + " " + user->last_name.toString());
         show(cell->imageView(), user);
+        // The online mark: the phone's for a member online from a phone.
+        if (auto mark = std::dynamic_pointer_cast<ui::ImageView>(cell->accessoryView())) {
+            const bool mobile = user->online_mobile.toBool();
+            mark->setImage(gfx::Image::named(mobile ? "mobileonline_blue" : "Online"));
+            mark->setHighlightedImage(gfx::Image::named(mobile ? "mobileonline_white" : "Online_selected"));
+            mark->setHidden(!user->online.toBool());
+        }
         return cell;
     }
-    auto cell = table.dequeueReusableCellWithIdentifier(kChatCellIdentifier);
-    if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kChatCellIdentifier);
+    auto cell = std::dynamic_pointer_cast<GroupSearchCell>(table.dequeueReusableCellWithIdentifier(GroupSearchCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<GroupSearchCell>();
     const std::size_t index = static_cast<std::size_t>(row) - members;
-    auto descriptor = index < list->searchResultMessages.size() ? chatDescriptor(list->searchResultMessages[index]) : nullptr;
-    cell->textLabel()->setText(descriptor ? descriptor->title.toString() : "");
-    cell->imageView()->setImage(gfx::Image::named("AvatarLoading_4"));
+    const auto result = index < list->searchResultMessages.size() ? list->searchResultMessages[index] : nullptr;
+    auto descriptor = result ? chatDescriptor(result) : nullptr;
+    std::vector<std::int64_t> faces;
+    if (auto chat = std::dynamic_pointer_cast<TamorChat>(result); chat && chat->users.is_array()) {
+        for (const auto& uid : chat->users) faces.push_back(core::jsonToInt64(uid));
+    }
+    cell->showChat(descriptor ? descriptor->title.toString() : "", faces);
     return cell;
 }
 

@@ -8,6 +8,7 @@
 #include "SDK/methods/CountersMethods.h"
 #include "SDK/model/TamorMessage.h"
 #include "SDK/model/TamorUser.h"
+#include "chat/GroupSearchCell.h"
 #include "chat/MessagesView.h"
 #include "chat/MessagesViewCell.h"
 #include "messaging/ChatNotifications.h"
@@ -227,6 +228,26 @@ TEST_F(MessagesViewSim, ADialogDeletedAfterConfirmationIsGoneOnTheService) {
     EXPECT_GE(rowOf(kFirstExtra + 2), 0);
 }
 
+TEST(GroupSearchCell, FacesAreLaidOutByTheNumberOfMembers) {
+    using R = ui::Rect;
+    const R none{};
+    const struct {
+        std::size_t count;
+        std::array<R, 4> frames;
+    } cases[] = {
+        {1, {R{6, 6, 40, 40}, none, none, none}},
+        {2, {R{6, 6, 19, 40}, R{27, 6, 19, 40}, none, none}},
+        {3, {R{6, 6, 19, 40}, R{27, 6, 19, 19}, R{27, 27, 19, 19}, none}},
+        {4, {R{6, 6, 19, 19}, R{27, 6, 19, 19}, R{6, 27, 19, 19}, R{27, 27, 19, 19}}},
+        {9, {R{6, 6, 19, 19}, R{27, 6, 19, 19}, R{6, 27, 19, 19}, R{27, 27, 19, 19}}},
+        {0, {R{6, 6, 19, 19}, R{27, 6, 19, 19}, R{6, 27, 19, 19}, R{27, 27, 19, 19}}},
+    };
+    for (const auto& c : cases) {
+        const auto frames = GroupSearchCell::avatarFrames(c.count);
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(frames[i], c.frames[i]) << c.count << " members, face " << i;
+    }
+}
+
 TEST_F(MessagesViewSim, SearchListsMembersThenChatsAndOpensThem) {
     std::vector<int> updates;
     core::NotificationCenter::defaultCenter().addObserver(this, kSearchResultsUpdated, [&](const core::Notification& n) {
@@ -254,6 +275,11 @@ TEST_F(MessagesViewSim, SearchListsMembersThenChatsAndOpensThem) {
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return engine->searchResultMessages.size() == 1; }, 15));
     const int rows = results->numberOfRowsInSection(0);
     ASSERT_EQ(rows, static_cast<int>(engine->searchResultUser.size()) + 1);
+    // Its row: the title beside four of its five members' faces.
+    auto chatRow = std::dynamic_pointer_cast<GroupSearchCell>(screen->tableViewCellForRowAtIndexPath(*results, {0, rows - 1}));
+    ASSERT_TRUE(chatRow);
+    EXPECT_FALSE(chatRow->nameLabel->text().empty());
+    for (const auto& face : chatRow->avatarImages) EXPECT_FALSE(face->isHidden());
     screen->tableViewDidSelectRowAtIndexPath(*results, {0, rows - 1});
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened.back()->chat_id.toInt64(), 2);
