@@ -478,6 +478,8 @@ int VideoView::numberOfSectionsInTableView(ui::TableView&) {
 }
 
 int VideoView::tableViewNumberOfRowsInSection(ui::TableView&, int section) {
+    // Any reload closes the tablet's delete menu.
+    deleteMenu.cancelEditing();
     if (searching()) {
         if (section == 0) return static_cast<int>(searchResults.size());
         auto media = MediaController::sharedController();
@@ -537,6 +539,7 @@ ui::TableViewCellPtr VideoView::videoCell(ui::TableView& t, const std::shared_pt
                  cell->preview, cell->title, cell->play, cell->duration, cell->description, separatorAt(83)})
             cell->contentView()->addSubview(v);
         cell->textLabel()->setHidden(true);
+        deleteMenu.attachToCell(*cell);
         std::weak_ptr<VideoView> weak = std::static_pointer_cast<VideoView>(self());
         std::weak_ptr<VideoCell> weakCell = cell;
         cell->play->addTargetActionForControlEvents(
