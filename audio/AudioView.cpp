@@ -453,7 +453,8 @@ int AudioView::tableViewNumberOfRowsInSection(ui::TableView&, int section) {
     if (section == 0) return static_cast<int>(searchResults.size());
     auto media = MediaController::sharedController();
     const int count = static_cast<int>(media->searchAudiosArray.size());
-    return count + (count < media->totalAudioSearchCount || media->searchingAudio ? 1 : 0);
+    // A failed search keeps its last row, which says so.
+    return count + (count < media->totalAudioSearchCount || media->searchingAudio || media->audioSearchFailed ? 1 : 0);
 }
 
 std::string AudioView::tableViewTitleForHeaderInSection(ui::TableView& t, int section) {
@@ -479,7 +480,13 @@ ui::TableViewCellPtr AudioView::pagingCell(ui::TableView& t, bool global) {
     }
     cell->spinner->setFrame({(t.bounds().width() - 20) / 2, 15, 20, 20});
     cell->label->setFrame({(t.bounds().width() - 320) / 2, 0, 320, 50});
-    if (global) {
+    if (global && MediaController::sharedController()->audioSearchFailed &&
+        !MediaController::sharedController()->searchingAudio) {
+        // Asked again when the text changes, not each time the row shows.
+        cell->spinner->stopAnimating();
+        cell->label->setHidden(false);
+        cell->label->setText(core::Strings::localized("SearchFailed"));
+    } else if (global) {
         auto media = MediaController::sharedController();
         cell->spinner->startAnimating();
         cell->label->setHidden(true);

@@ -21,6 +21,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/audio/support/PlayerTestSupport.h"
 #include "tests/messaging/EngineSimSupport.h"
@@ -206,6 +207,36 @@ TEST_F(AudioScreensSimTest, SearchFiltersTheListAndAsksTheService) {
     list->setSearchText("");
     EXPECT_TRUE(list->searchResults.empty());
     EXPECT_TRUE(media->searchAudiosArray.empty());
+}
+
+TEST_F(AudioScreensSimTest, AFailedGlobalSearchSaysSoUntilTheTextChanges) {
+    loadDemoList();
+    auto media = MediaController::sharedController();
+    auto& table = *list->table;
+    auto lastRowText = [&] {
+        const int rows = list->tableViewNumberOfRowsInSection(table, 1);
+        if (rows == 0) return std::string();
+        auto cell = list->tableViewCellForRowAtIndexPath(table, {1, rows - 1});
+        for (const auto& v : cell->contentView()->subviews())
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->isHidden()) return label->text();
+        return std::string();
+    };
+    sim_->control("fail", {{"kind", "http"}, {"method", "audio.search"}, {"count", 11}});
+    list->setSearchText("rain");
+    ASSERT_TRUE(waitUntil([&] { return !media->searchingAudio; }, 60));
+    EXPECT_TRUE(media->audioSearchFailed);
+    ASSERT_EQ(list->tableViewNumberOfRowsInSection(table, 1), 1);
+    const int asked = calls("audio.search");
+    EXPECT_EQ(lastRowText(), core::Strings::localized("SearchFailed"));
+    EXPECT_FALSE(media->searchingAudio);  // showing the row asked nothing
+    EXPECT_EQ(calls("audio.search"), asked);
+
+    sim_->control("clear");
+    list->setSearchText("rai");
+    ASSERT_TRUE(waitUntil([&] { return !media->searchingAudio; }));
+    EXPECT_FALSE(media->audioSearchFailed);
+    EXPECT_NE(lastRowText(), core::Strings::localized("SearchFailed"));
+    list->setSearchText("");
 }
 
 TEST_F(AudioScreensSimTest, TheMemberDeletesOwnTracksButNotAnotherMembers) {
