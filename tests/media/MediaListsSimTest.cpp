@@ -1,8 +1,8 @@
 // The videos list, the album lists, the documents list and the media tab against the
 // simulator: the member's videos with a Latin query finding a Cyrillic title, the global search
 // below the matches, comments opened by a row, a deletion the service hears of and other open
-// lists follow; video albums opening their list; documents paged, uploaded, found, picked and
-// deleted; the media tab's segments and their buttons.
+// lists follow; video albums opening their list; documents paged, uploaded, found, opened in
+// the browser, picked and deleted; the media tab's segments and their buttons.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include "media/MediaViewController.h"
 #include "media/VideoAlbumsViewController.h"
 #include "media/VideoView.h"
+#include "messaging/LinkScreens.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
@@ -228,6 +229,30 @@ TEST_F(MediaListsSim, DocumentIsUploadedFoundPickedAndDeleted) {
     EXPECT_EQ(list->searchResults[0]->title.toString(), "Презентация.pptx");
     EXPECT_FALSE(list->tableViewCanEditRowAtIndexPath(*list->table, {0, 0}));  // no deleting in the results
     list->setSearchText("");
+
+    // Without a picker a row opens the document's own address in the browser.
+    struct Browser : LinkScreens {
+        std::vector<std::string> urls;
+        void showWall(const std::shared_ptr<TamorUser>&, const std::shared_ptr<TamorGroup>&,
+                      const std::shared_ptr<ui::View>&) override {}
+        void showPostComments(const std::shared_ptr<TamorPost>&, const std::shared_ptr<ui::View>&) override {}
+        void showVideoComments(const std::shared_ptr<TamorVideo>&, const std::shared_ptr<ui::View>&) override {}
+        void showBrowser(const std::string& url, const std::shared_ptr<ui::View>&) override { urls.push_back(url); }
+        void showBrowserHtml(const std::string&, const std::string&, const std::shared_ptr<ui::View>&) override {}
+        void showNewsSearch(const std::string&, const std::shared_ptr<ui::View>&) override {}
+        void playAudioList(const std::vector<std::shared_ptr<TamorAudio>>&, int) override {}
+        void showLoading() override {}
+        void hideLoading() override {}
+        void showAlert(const std::string&) override {}
+    };
+    auto browser = std::make_shared<Browser>();
+    auto installed = LinkScreens::shared();
+    LinkScreens::setShared(browser);
+    list->tableViewDidSelectRowAtIndexPath(*list->table, {0, 0});
+    LinkScreens::setShared(installed);
+    ASSERT_EQ(browser->urls.size(), 1u);
+    EXPECT_EQ(browser->urls[0], uploaded->url.toString());
+    EXPECT_FALSE(browser->urls[0].empty());
 
     struct Picker : DocsViewControllerDelegate {
         std::shared_ptr<TamorDocument> picked;
