@@ -514,6 +514,9 @@ ui::TableViewCellPtr AudioView::linkCell(ui::TableView& t, int row) {
         auto white = std::make_shared<ui::View>(cell->bounds());
         white->setBackgroundColor(gfx::Color::white());
         cell->setBackgroundView(white);
+        // As the videos list's albums row.
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+        cell->textLabel()->setFont(gfx::Font("Helvetica-Bold", 17));
         auto separator = std::make_shared<ui::View>(ui::Rect{0, 43, 568, 1});
         separator->setBackgroundColor(gfx::Color::rgb255(224, 224, 224));
         separator->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
