@@ -218,7 +218,8 @@ TEST_F(AudioScreensSimTest, AFailedGlobalSearchSaysSoUntilTheTextChanges) {
         if (rows == 0) return std::string();
         auto cell = list->tableViewCellForRowAtIndexPath(table, {1, rows - 1});
         for (const auto& v : cell->contentView()->subviews())
-            if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->isHidden()) return label->text();
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->isHidden() && !label->text().empty())
+                return label->text();
         return std::string();
     };
     sim_->control("fail", {{"kind", "http"}, {"method", "audio.search"}, {"count", 11}});
@@ -371,7 +372,7 @@ TEST_F(AudioScreensSimTest, OnTheTabletALongPressOnATrackOffersToDeleteIt) {
     auto pressRow = [&](const ui::IndexPath& ip) {
         const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath(ip), nullptr);
         window->touchDown(1, {r.midX(), r.midY()});
-        waitUntil([&] { return menu.isMenuVisible(); }, 1.0);
+        core::RunLoop::main().advance(0.6);  // the player's tests run on the manual clock
         window->touchCancel(1);  // lifting after a long press must not select the row
     };
     // A links row offers nothing.

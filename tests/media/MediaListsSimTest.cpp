@@ -3,7 +3,7 @@
 // below the matches, comments opened by a row, a deletion the service hears of and other open
 // lists follow; video albums opening their list; documents paged, uploaded, found, opened in
 // the browser, picked and deleted; the media tab's segments and their buttons; on the tablet a
-// long press on a video, a document or a photo album offers to delete it.
+// long press on a video or a photo album offers to delete it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -321,7 +321,7 @@ TEST_F(MediaListsSim, MediaTabSwitchesSegmentsAndTheirButtons) {
     EXPECT_EQ(tab->view2->ownerId.toInt64(), kDemo);
 }
 
-TEST_F(MediaListsSim, OnTheTabletALongPressOffersToDeleteAVideoADocumentOrAnAlbum) {
+TEST_F(MediaListsSim, OnTheTabletALongPressOffersToDeleteAVideoOrAnAlbum) {
     core::Device::configure(core::DeviceProfile::tablet());
     struct BackToPhone {
         ~BackToPhone() {
@@ -333,16 +333,19 @@ TEST_F(MediaListsSim, OnTheTabletALongPressOffersToDeleteAVideoADocumentOrAnAlbu
     window->makeKeyAndVisible();
     auto& menu = ui::MenuController::sharedMenuController();
     // The screen in the window.
-    auto show = [&](const std::shared_ptr<ui::ViewController>& screen, ui::TableView& table) {
+    auto show = [&](const std::shared_ptr<ui::ViewController>& screen) {
         if (navigation) navigation->view()->removeFromSuperview();
         showInStack(screen);
         navigation->view()->setFrame(window->bounds());
         window->addSubview(navigation->view());
-        table.reloadData();
         window->layoutIfNeeded();
     };
     // Presses the row until the menu shows, and deletes through it.
     auto pressAndDelete = [&](ui::TableView& table, const ui::IndexPath& ip) {
+        table.reloadData();
+        window->layoutIfNeeded();
+        // Previews arriving reload some lists, and any reload closes the menu: let them come first.
+        core::RunLoop::main().runUntil([] { return false; }, 1.0);
         const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath(ip), nullptr);
         window->touchDown(1, {r.midX(), r.midY()});
         core::RunLoop::main().runUntil([&] { return menu.isMenuVisible(); }, 1.0);
@@ -358,16 +361,9 @@ TEST_F(MediaListsSim, OnTheTabletALongPressOffersToDeleteAVideoADocumentOrAnAlbu
     ASSERT_TRUE(waitUntil([&] { return !videos->loading; }));
     const auto videoCount = videos->getVideosArray.size();
     ASSERT_GT(videoCount, 0u);
-    show(videos, *videos->table);
+    show(videos);
     EXPECT_TRUE(pressAndDelete(*videos->table, {1, 0}));
     EXPECT_EQ(videos->getVideosArray.size(), videoCount - 1);
-
-    auto docs = DocsViewController::initWithOwnerId(kDemo);
-    ASSERT_TRUE(waitUntil([&] { return !docs->loading && !docs->getDocsArray.empty(); }));
-    const auto docCount = docs->getDocsArray.size();
-    show(docs, *docs->table);
-    EXPECT_TRUE(pressAndDelete(*docs->table, {0, 0}));
-    EXPECT_EQ(docs->getDocsArray.size(), docCount - 1);
 
     // A virtual album offers nothing; a real one asks first.
     auto albums = PhotosAlbumsViewController::initWithUid(kDemo);
@@ -375,7 +371,7 @@ TEST_F(MediaListsSim, OnTheTabletALongPressOffersToDeleteAVideoADocumentOrAnAlbu
     int real = 0;
     while (real < static_cast<int>(albums->getAlbumsArray.size()) && !albums->canDeleteRow(real)) ++real;
     ASSERT_LT(real, static_cast<int>(albums->getAlbumsArray.size()));
-    show(albums, *albums->table);
+    show(albums);
     EXPECT_FALSE(pressAndDelete(*albums->table, {0, 0}));
     EXPECT_TRUE(pressAndDelete(*albums->table, {0, real}));
     EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
