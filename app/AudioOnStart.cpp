@@ -30,6 +30,7 @@ public:
     ui::ViewControllerPtr audioListScreen(const TamorValue& ownerId, const TamorValue& album, bool isAdmin) override {
         auto screen = AudioView::init();
         screen->isAdmin = isAdmin;
+        screen->needAlbums = album.empty();  // an album's list has no links above it
         screen->setOwnerIdAndAlbumId(ownerId, album);
         return screen;
     }

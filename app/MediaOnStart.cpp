@@ -12,9 +12,9 @@
 #include "media/MyMovieViewController.h"
 #include "media/PhotosAlbumsViewController.h"
 #include "media/VideoView.h"
+#include "messaging/LinkScreens.h"
 #include "messaging/MessagesController.h"
 #include "news/CommentsViewController.h"
-#include "platform/core/Log.h"
 #include "shell/MainViewController.h"
 #include "shell/MediaScreens.h"
 #include "shell/ShellNeighbours.h"
@@ -143,7 +143,10 @@ public:
             opener = root->viewControllers().back();
         ImageViewer::present(viewer, opener);
     }
-    void showDocument(const std::string&) override { core::logInfo("attachments: documents open in the browser, not built yet"); }
+    // A document opens in the in-app browser, as a row of the documents list does.
+    void showDocument(const std::string& url) override {
+        if (auto screens = LinkScreens::shared(); screens && !url.empty()) screens->showBrowser(url, nullptr);
+    }
     void showPlace(double latitude, double longitude, const std::shared_ptr<ui::View>& fromView) override {
         showPlaceOnMap(latitude, longitude, fromView);
     }

@@ -9,8 +9,10 @@
 #include "audio/AudioCacheIndex.h"
 #include "audio/AudioPlayerController.h"
 #include "audio/AudioPlayerViewController.h"
+#include "media/AlbumsViewController.h"
 #include "media/MediaController.h"
 #include "media/MediaNotifications.h"
+#include "media/PickerReturn.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Font.h"
@@ -26,6 +28,7 @@ namespace {
 
 constexpr const char* kTrackCell = "AudioViewCell";
 constexpr const char* kLoadingCell = "LoadingCell";
+constexpr const char* kLinkCell = "cell";
 constexpr const char* kNetworkAvailable = "networkAvailable";
 constexpr const char* kAudioDidRemoveFromList = "audioDidRemoveFromList";
 
@@ -132,6 +135,61 @@ bool AudioView::isOwnList() const {
 }
 
 bool AudioView::canDelete() const { return isOwnList() || isCache || isAdmin; }
+
+int AudioView::linkRowCount() const {
+    if (!needAlbums || searching() || ownerId.empty()) return 0;
+    if (ownerId.toInt64() <= 0) return 1;
+    return isOwnList() ? 3 : 2;
+}
+
+void AudioView::setNeedAlbums(bool on) {
+    needAlbums = on;
+    reload();
+}
+
+void AudioView::open(const ui::ViewControllerPtr& screen) {
+    if (screen) openScreenFromList(screen, *this, nullptr);
+}
+
+void AudioView::openLink(int row) {
+    if (row < 0 || row >= linkRowCount()) return;
+    if (row == 0) {
+        auto albums = AlbumsViewController::initWithUid(ownerId);
+        albums->isAdmin = isAdmin;
+        albums->delegateScreen = delegateScreen;
+        // The album's list picks for this list's delegate, and returns to the same screen.
+        auto picker = delegate;
+        auto pickerScreen = delegateScreen;
+        auto player = playerController;
+        auto playerView = playerScreen;
+        const TamorValue owner = ownerId;
+        const bool admin = isAdmin;
+        albums->albumScreen = [=](const std::shared_ptr<TamorAlbum>& album) -> ui::ViewControllerPtr {
+            auto list = AudioView::init();
+            list->needAlbums = false;
+            list->isAdmin = admin;
+            list->delegate = picker;
+            list->delegateScreen = pickerScreen;
+            list->playerController = player;
+            list->playerScreen = playerView;
+            list->setOwnerIdAndAlbumId(owner, album->album_id);
+            return list;
+        };
+        open(albums);
+        return;
+    }
+    auto list = AudioView::init();
+    list->needAlbums = false;
+    list->isAdmin = isAdmin;
+    list->delegate = delegate;
+    list->delegateScreen = delegateScreen;
+    list->playerController = playerController;
+    list->playerScreen = playerScreen;
+    if (row == 1) list->isRecomendation = true;
+    else list->isCache = true;
+    list->setOwnerIdAndAlbumId(ownerId, TamorValue());
+    open(list);
+}
 
 void AudioView::setOwnerIdAndAlbumId(const TamorValue& owner, const TamorValue& album) {
     ownerId = owner;
@@ -314,9 +372,10 @@ void AudioView::deleteRow(int row) {
     getAudiosArray.erase(getAudiosArray.begin() + row);
     if (!table) return;
     const int pagingRow = static_cast<int>(getAudiosArray.size()) + 1;
+    const int section = listSection();
     table->beginUpdates();
-    table->reloadRowsAtIndexPathsWithRowAnimation({ui::IndexPath{0, pagingRow}}, ui::TableViewRowAnimation::Fade);
-    table->deleteRowsAtIndexPathsWithRowAnimation({ui::IndexPath{0, row}}, ui::TableViewRowAnimation::Fade);
+    table->reloadRowsAtIndexPathsWithRowAnimation({ui::IndexPath{section, pagingRow}}, ui::TableViewRowAnimation::Fade);
+    table->deleteRowsAtIndexPathsWithRowAnimation({ui::IndexPath{section, row}}, ui::TableViewRowAnimation::Fade);
     table->endUpdates();
 }
 
@@ -388,14 +447,18 @@ void AudioView::viewWillAppear(bool animated) {
 // --- Table
 
 int AudioView::tableViewNumberOfRowsInSection(ui::TableView&, int section) {
-    if (!searching()) return static_cast<int>(getAudiosArray.size()) + 1;
+    // Any reload closes the tablet's delete menu.
+    deleteMenu.cancelEditing();
+    if (!searching()) return section < listSection() ? linkRowCount() : static_cast<int>(getAudiosArray.size()) + 1;
     if (section == 0) return static_cast<int>(searchResults.size());
     auto media = MediaController::sharedController();
     const int count = static_cast<int>(media->searchAudiosArray.size());
-    return count + (count < media->totalAudioSearchCount || media->searchingAudio ? 1 : 0);
+    // A failed search keeps its last row, which says so.
+    return count + (count < media->totalAudioSearchCount || media->searchingAudio || media->audioSearchFailed ? 1 : 0);
 }
 
 std::string AudioView::tableViewTitleForHeaderInSection(ui::TableView& t, int section) {
+    if (!searching()) return section == 1 && listSection() == 1 ? core::Strings::localized("All audios") : std::string();
     if (!searching() || section != 1 || tableViewNumberOfRowsInSection(t, 1) == 0) return {};
     return core::Strings::localized("Global search");
 }
@@ -417,7 +480,13 @@ ui::TableViewCellPtr AudioView::pagingCell(ui::TableView& t, bool global) {
     }
     cell->spinner->setFrame({(t.bounds().width() - 20) / 2, 15, 20, 20});
     cell->label->setFrame({(t.bounds().width() - 320) / 2, 0, 320, 50});
-    if (global) {
+    if (global && MediaController::sharedController()->audioSearchFailed &&
+        !MediaController::sharedController()->searchingAudio) {
+        // Asked again when the text changes, not each time the row shows.
+        cell->spinner->stopAnimating();
+        cell->label->setHidden(false);
+        cell->label->setText(core::Strings::localized("SearchFailed"));
+    } else if (global) {
         auto media = MediaController::sharedController();
         cell->spinner->startAnimating();
         cell->label->setHidden(true);
@@ -438,7 +507,28 @@ ui::TableViewCellPtr AudioView::pagingCell(ui::TableView& t, bool global) {
     return cell;
 }
 
+ui::TableViewCellPtr AudioView::linkCell(ui::TableView& t, int row) {
+    auto cell = t.dequeueReusableCellWithIdentifier(kLinkCell);
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kLinkCell);
+        auto white = std::make_shared<ui::View>(cell->bounds());
+        white->setBackgroundColor(gfx::Color::white());
+        cell->setBackgroundView(white);
+        // As the videos list's albums row.
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::DisclosureIndicator);
+        cell->textLabel()->setFont(gfx::Font("Helvetica-Bold", 17));
+        auto separator = std::make_shared<ui::View>(ui::Rect{0, 43, 568, 1});
+        separator->setBackgroundColor(gfx::Color::rgb255(224, 224, 224));
+        separator->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
+        cell->contentView()->addSubview(separator);
+    }
+    static constexpr const char* kTitles[] = {"Audio albums", "Recommendations", "Cache"};
+    cell->textLabel()->setText(core::Strings::localized(kTitles[std::clamp(row, 0, 2)]));
+    return cell;
+}
+
 ui::TableViewCellPtr AudioView::tableViewCellForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) {
+    if (!searching() && ip.section < listSection()) return linkCell(t, ip.row);
     const auto& global = MediaController::sharedController()->searchAudiosArray;
     const auto& source = !searching() ? getAudiosArray : ip.section == 1 ? global : searchResults;
     if (ip.row >= static_cast<int>(source.size())) return pagingCell(t, searching());
@@ -470,6 +560,7 @@ ui::TableViewCellPtr AudioView::tableViewCellForRowAtIndexPath(ui::TableView& t,
                  cell->playImage, cell->nameLabel, cell->artistLabel, cell->cacheImage, separator})
             cell->contentView()->addSubview(v);
         cell->textLabel()->setHidden(true);
+        deleteMenu.attachToCell(*cell);
     }
     const auto& track = source[static_cast<std::size_t>(ip.row)];
     cell->nameLabel->setText(track->title.toString());
@@ -490,7 +581,7 @@ ui::TableViewCellPtr AudioView::tableViewCellForRowAtIndexPath(ui::TableView& t,
 }
 
 bool AudioView::tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) {
-    return canDelete() && !searching() && ip.row < static_cast<int>(getAudiosArray.size());
+    return canDelete() && !searching() && ip.section == listSection() && ip.row < static_cast<int>(getAudiosArray.size());
 }
 
 ui::TableViewCellEditingStyle AudioView::tableViewEditingStyleForRowAtIndexPath(ui::TableView& t,
@@ -501,12 +592,13 @@ ui::TableViewCellEditingStyle AudioView::tableViewEditingStyleForRowAtIndexPath(
 
 void AudioView::tableViewCommitEditingStyleForRowAtIndexPath(ui::TableView&, ui::TableViewCellEditingStyle style,
                                                              const ui::IndexPath& ip) {
-    if (style == ui::TableViewCellEditingStyle::Delete) deleteRow(ip.row);
+    if (style == ui::TableViewCellEditingStyle::Delete && !searching() && ip.section == listSection()) deleteRow(ip.row);
 }
 
 void AudioView::tableViewDidSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) {
     t.deselectRowAtIndexPathAnimated(ip, true);
-    selectTrack(ip.section, ip.row);
+    if (!searching() && ip.section < listSection()) openLink(ip.row);
+    else selectTrack(ip.section, ip.row);
 }
 
 // --- Pull to refresh

@@ -1,6 +1,7 @@
 #pragma once
 // The audio list: a member's or a group's tracks, one album's, the recommendations, or the
-// local cache. A row plays the list from that track in the shared player and opens the player
+// local cache. Above an owner's list a links section opens the owner's audio albums, the
+// recommendations and (for the member's own list) the cache. A row plays the list from that track in the shared player and opens the player
 // screen; with a delegate the row is handed to it instead (a composer's pick). A search bar
 // filters the list locally (also through transliteration) and shows the service's global search
 // below the matches. The owner, a group's administrator and the cache list delete rows. Each row
@@ -19,6 +20,7 @@
 #include "platform/ui/TableView.h"
 #include "shell/CContainerViewController.h"
 #include "views/PullToRefreshView.h"
+#include "views/TabletDeleteMenu.h"
 
 class AudioPlayerController;
 class AudioPlayerViewController;
@@ -39,6 +41,9 @@ public:
     bool isCache = false;
     bool isRecomendation = false;
     bool isAdmin = false;
+    // Shows the links section; lists opened from it (albums, recommendations, cache) have none.
+    bool needAlbums = true;
+    void setNeedAlbums(bool on);
     std::weak_ptr<AudioViewDelegate> delegate;
     // The delegate's screen, where a pick returns to.
     std::weak_ptr<ui::ViewController> delegateScreen;
@@ -60,17 +65,26 @@ public:
     std::shared_ptr<ui::SearchBar> searchBar;
     std::shared_ptr<ui::Button> BackButton;
     std::shared_ptr<PullToRefreshView> pullToRefreshView;
+    // The tablet's long-press delete menu over the track rows.
+    TabletDeleteMenu deleteMenu;
 
     // The list is showing search results (the search text is not empty).
     bool searching() const { return !searchText_.empty(); }
     bool canDelete() const;
+    // The links rows shown above the list: none while searching or without needAlbums; a group
+    // has its albums only, another member also the recommendations, the member also the cache.
+    int linkRowCount() const;
+    // The table's section of the tracks: 1 below the links, else 0.
+    int listSection() const { return linkRowCount() > 0 ? 1 : 0; }
+    // Opens the screen of a links row: the audio albums, the recommendations or the cache.
+    void openLink(int row);
     // The list's tracks matching text, in list order; also in either transliteration.
     std::vector<std::shared_ptr<TamorAudio>> filter(const std::string& text) const;
     void setSearchText(const std::string& text);
     // Plays (or picks) the track of a row: section 0 of the search is the local matches,
     // section 1 the global results.
     void selectTrack(int section, int row);
-    // Deletes a track row of the list (not in search).
+    // Deletes a track row of the list (not in search); row counts the tracks only.
     void deleteRow(int row);
     // Adds a track (a global search result) to the member's audios.
     void addTrack(const std::shared_ptr<TamorAudio>& track);
@@ -83,11 +97,13 @@ public:
     void viewWillAppear(bool animated) override;
     unsigned supportedInterfaceOrientations() override { return ui::InterfaceOrientationMaskAllButUpsideDown; }
 
-    int numberOfSectionsInTableView(ui::TableView&) override { return searching() ? 2 : 1; }
+    int numberOfSectionsInTableView(ui::TableView&) override { return searching() || listSection() == 1 ? 2 : 1; }
     int tableViewNumberOfRowsInSection(ui::TableView&, int section) override;
     std::string tableViewTitleForHeaderInSection(ui::TableView&, int section) override;
     ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return 50; }
+    double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override {
+        return listSection() == 1 && ip.section == 0 ? 44 : 50;
+    }
     bool tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
     ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(ui::TableView&, const ui::IndexPath& ip) override;
     void tableViewCommitEditingStyleForRowAtIndexPath(ui::TableView&, ui::TableViewCellEditingStyle,
@@ -110,6 +126,9 @@ private:
     void removedByPlayer(const core::Notification& n);
     void reload();
     ui::TableViewCellPtr pagingCell(ui::TableView& t, bool global);
+    ui::TableViewCellPtr linkCell(ui::TableView& t, int row);
+    // Pushes a screen opened from this list where the list itself is shown.
+    void open(const ui::ViewControllerPtr& screen);
 
     std::string searchText_;
     int pendingOffset_ = 0;

@@ -30,6 +30,7 @@ TamorList<TamorAlbum> AlbumsViewController::albumsOf(const TamorRequest& request
 }
 
 ui::ViewControllerPtr AlbumsViewController::listForAlbum(const std::shared_ptr<TamorAlbum>& album) {
+    if (albumScreen) return albumScreen(album);
     auto screens = AudioScreens::shared();
     return screens ? screens->audioListScreen(ownerId, album->album_id, isAdmin) : nullptr;
 }

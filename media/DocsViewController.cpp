@@ -436,6 +436,8 @@ void DocsViewController::viewWillAppear(bool animated) {
 // --- Table
 
 int DocsViewController::tableViewNumberOfRowsInSection(ui::TableView&, int) {
+    // Any reload closes the tablet's delete menu.
+    deleteMenu.cancelEditing();
     return searching() ? static_cast<int>(searchResults.size()) : static_cast<int>(getDocsArray.size()) + 1;
 }
 
@@ -455,7 +457,10 @@ ui::TableViewCellPtr DocsViewController::tableViewCellForRowAtIndexPath(ui::Tabl
         return cell;
     }
     auto cell = std::dynamic_pointer_cast<DocsViewCell>(t.dequeueReusableCellWithIdentifier(DocsViewCell::kIdentifier));
-    if (!cell) cell = std::make_shared<DocsViewCell>();
+    if (!cell) {
+        cell = std::make_shared<DocsViewCell>();
+        deleteMenu.attachToCell(*cell);
+    }
     const auto& doc = source[static_cast<std::size_t>(ip.row)];
     cell->docTitle->setText(doc->title.toString());
     cell->docDescription->setText(descriptionText(*doc));

@@ -25,6 +25,7 @@
 #include "platform/ui/TableView.h"
 #include "shell/CContainerViewController.h"
 #include "views/PullToRefreshView.h"
+#include "views/TabletDeleteMenu.h"
 
 class DocsViewControllerDelegate {
 public:
@@ -77,6 +78,8 @@ public:
     std::shared_ptr<ui::Button> BackButton;
     std::shared_ptr<ui::Button> PlusButton;
     std::shared_ptr<PullToRefreshView> pullToRefreshView;
+    // The tablet's long-press delete menu over the deletable rows.
+    TabletDeleteMenu deleteMenu;
     std::shared_ptr<ui::ImagePickerController> picker;
     // The picture being uploaded, until the upload chain ends.
     std::optional<std::string> uploadingFile;

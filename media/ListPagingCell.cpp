@@ -34,6 +34,12 @@ void ListPagingCell::showSpinner() {
     label_->setHidden(true);
 }
 
+void ListPagingCell::showText(const std::string& text) {
+    spinner_->stopAnimating();
+    label_->setHidden(false);
+    label_->setText(text);
+}
+
 void ListPagingCell::showCount(int count, const char* noKey, const char* oneKey, const char* twoKey,
                                const char* threeKey) {
     spinner_->stopAnimating();

@@ -20,6 +20,8 @@ public:
     void showSpinner();
     // count through the plural chooser with the four keys (no, 1, 2, 3 forms).
     void showCount(int count, const char* noKey, const char* oneKey, const char* twoKey, const char* threeKey);
+    // A line of its own in place of the count (a search that failed).
+    void showText(const std::string& text);
     const std::shared_ptr<ui::ActivityIndicator>& spinner() const { return spinner_; }
     const std::shared_ptr<ui::Label>& label() const { return label_; }
 

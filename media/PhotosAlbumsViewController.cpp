@@ -195,6 +195,8 @@ void PhotosAlbumsViewController::viewWillAppear(bool animated) {
 // --- Table
 
 int PhotosAlbumsViewController::tableViewNumberOfRowsInSection(ui::TableView&, int) {
+    // Any reload closes the tablet's delete menu.
+    deleteMenu.cancelEditing();
     return static_cast<int>(getAlbumsArray.size()) + 1;
 }
 
@@ -241,6 +243,7 @@ ui::TableViewCellPtr PhotosAlbumsViewController::tableViewCellForRowAtIndexPath(
     auto cell = std::dynamic_pointer_cast<AlbumCell>(t.dequeueReusableCellWithIdentifier(kAlbumCell));
     if (!cell) {
         cell = std::make_shared<AlbumCell>(ui::TableViewCellStyle::Default, kAlbumCell);
+        deleteMenu.attachToCell(*cell);
         auto white = std::make_shared<ui::View>(cell->bounds());
         white->setBackgroundColor(gfx::Color::white());
         cell->setBackgroundView(white);
@@ -319,10 +322,7 @@ void PhotosAlbumsViewController::commitDeleteRow(int row) {
     alert->show();
 }
 
-void PhotosAlbumsViewController::deleteRow() {
-    if (selectedRow) commitDeleteRow(selectedRow->row);
-    selectedRow.reset();
-}
+void PhotosAlbumsViewController::deleteRow() { deleteMenu.deleteRow(); }
 
 void PhotosAlbumsViewController::alertViewDidDismissWithButtonIndex(ui::AlertView&, int index) {
     auto album = std::move(deletingAlbum);

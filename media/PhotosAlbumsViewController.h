@@ -21,6 +21,7 @@
 #include "platform/ui/TableView.h"
 #include "shell/CContainerViewController.h"
 #include "views/PullToRefreshView.h"
+#include "views/TabletDeleteMenu.h"
 
 class PhotosAlbumsViewController : public CContainerViewController,
                                    public ui::TableViewDataSource,
@@ -43,7 +44,8 @@ public:
     bool loaded = false;
     double albumsUpdateTime = 0;
     std::shared_ptr<PullToRefreshView> pullToRefreshView;
-    std::optional<ui::IndexPath> selectedRow;
+    // The tablet's long-press delete menu over the deletable rows.
+    TabletDeleteMenu deleteMenu;
     std::shared_ptr<TamorPhotoAlbum> deletingAlbum;
     bool isAdmin = false;
     std::weak_ptr<PhotosViewDelegate> delegate;
@@ -62,6 +64,7 @@ public:
     void checkData();
     // Asks to confirm the deletion of the album of a row.
     void commitDeleteRow(int row);
+    // The tablet menu's item (also through the media tab, which forwards it): deletes its row.
     void deleteRow();
 
     void BackButtonPressed();

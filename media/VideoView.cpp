@@ -478,11 +478,14 @@ int VideoView::numberOfSectionsInTableView(ui::TableView&) {
 }
 
 int VideoView::tableViewNumberOfRowsInSection(ui::TableView&, int section) {
+    // Any reload closes the tablet's delete menu.
+    deleteMenu.cancelEditing();
     if (searching()) {
         if (section == 0) return static_cast<int>(searchResults.size());
         auto media = MediaController::sharedController();
         const int count = static_cast<int>(media->searchVideosArray.size());
-        return count + (media->totalVideoSearchCount != 0 || media->searchingVideo ? 1 : 0);
+        // A failed search keeps its last row, which says so.
+        return count + (media->totalVideoSearchCount != 0 || media->searchingVideo || media->videoSearchFailed ? 1 : 0);
     }
     if (needAlbums_ && section == 0) return 1;
     return static_cast<int>(getVideosArray.size()) + 1;
@@ -537,6 +540,7 @@ ui::TableViewCellPtr VideoView::videoCell(ui::TableView& t, const std::shared_pt
                  cell->preview, cell->title, cell->play, cell->duration, cell->description, separatorAt(83)})
             cell->contentView()->addSubview(v);
         cell->textLabel()->setHidden(true);
+        deleteMenu.attachToCell(*cell);
         std::weak_ptr<VideoView> weak = std::static_pointer_cast<VideoView>(self());
         std::weak_ptr<VideoCell> weakCell = cell;
         cell->play->addTargetActionForControlEvents(
@@ -576,6 +580,11 @@ ui::TableViewCellPtr VideoView::tableViewCellForRowAtIndexPath(ui::TableView& t,
         const auto& source = ip.section == 1 ? media->searchVideosArray : searchResults;
         if (ip.row < static_cast<int>(source.size())) return videoCell(t, source[static_cast<std::size_t>(ip.row)]);
         auto cell = ListPagingCell::dequeue(t);
+        if (media->videoSearchFailed && !media->searchingVideo) {
+            // Asked again when the text changes, not each time the row shows.
+            cell->showText(core::Strings::localized("SearchFailed"));
+            return cell;
+        }
         cell->showSpinner();
         if (!media->searchingVideo) {
             auto request = media->searchVideosWithOffsetAndCount(searchText_, static_cast<int>(media->searchVideosArray.size()),

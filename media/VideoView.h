@@ -27,6 +27,7 @@
 #include "platform/ui/TableView.h"
 #include "shell/CContainerViewController.h"
 #include "views/PullToRefreshView.h"
+#include "views/TabletDeleteMenu.h"
 
 class VideoView : public CContainerViewController,
                   public ui::TableViewDataSource,
@@ -76,6 +77,8 @@ public:
     std::shared_ptr<ui::Button> BackButton;
     std::shared_ptr<ui::Button> plusButton;
     std::shared_ptr<PullToRefreshView> pullToRefreshView;
+    // The tablet's long-press delete menu over the deletable rows.
+    TabletDeleteMenu deleteMenu;
     std::shared_ptr<ui::ImagePickerController> picker;
 
     bool searching() const { return !searchText_.empty(); }

@@ -32,7 +32,7 @@
 #include "views/PullToRefreshView.h"
 #include "views/UISegmentedControlMy.h"
 #include "walls/BackUITableView.h"
-#include "walls/TabletDeleteMenu.h"
+#include "views/TabletDeleteMenu.h"
 
 class TamorUser;
 class TamorGroup;

@@ -1,6 +1,7 @@
 // The player against the simulator: a member's track streams through the caching relay, plays
 // on the manual clock, lands in the cache and its index; lyrics and the status broadcast reach
-// the service; a track the service no longer has is reported.
+// the service; a cached track plays with the service gone; a track the service no longer has is
+// reported.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/media/NowPlaying.h"
+#include "platform/net/Connection.h"
 #include "tests/audio/support/PlayerTestSupport.h"
 #include "tests/messaging/EngineSimSupport.h"
 
@@ -98,6 +100,30 @@ TEST_F(AudioPlayerSimTest, StreamsThroughTheRelayAndCachesTheTrack) {
     player->setAudioListAndSongNumber({track}, 0);
     EXPECT_TRUE(item()->isFileURL());
     EXPECT_EQ(player->cacheText(), "Cached");
+}
+
+TEST_F(AudioPlayerSimTest, CachedTrackPlaysWithTheSimulatorStopped) {
+    // A simulator of this test's own, so that stopping it leaves the suite's running.
+    sim::Simulator own;
+    enginetest::startTrusted(own);
+    enginetest::signInDemoMember(own);
+    auto track = demoTrack();
+    ASSERT_TRUE(track);
+    player->setAudioListAndSongNumber({track}, 0);
+    ASSERT_TRUE(waitUntilLoaded(60));
+    play(1);
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return player->cacheText() == "Cached"; }, 20)) << player->cacheText();
+    player->stopPlaying();
+
+    own.stop();
+    player->setAudioListAndSongNumber({track}, 0);
+    EXPECT_TRUE(item()->isFileURL());
+    ASSERT_TRUE(waitUntilLoaded(20));
+    play(2);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_NEAR(player->player()->currentTime(), 2, 0.11);
+    EXPECT_EQ(player->cacheText(), "Cached");
+    net::Connection::setCAFile(sim_->caPath());
 }
 
 TEST_F(AudioPlayerSimTest, TrackTheServiceNoLongerHasIsReported) {

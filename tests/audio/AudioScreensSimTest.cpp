@@ -2,7 +2,9 @@
 // a row plays through the caching relay and opens the player screen, which shows the track,
 // its lyrics and its place; next and previous follow the queue with shuffle and repeat; the
 // cached track carries its mark in the list; search filters locally and asks the service; the
-// member's own tracks are deleted from the list and from the service.
+// member's own tracks are deleted from the list and from the service; the links above the list
+// open the audio albums (whose lists still pick for a composer), the recommendations and the
+// cache; on the tablet a long press on a track offers to delete it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +12,16 @@
 #include "SDK/api/TamorAPIController.h"
 #include "audio/AudioPlayerViewController.h"
 #include "audio/AudioView.h"
+#include "media/AlbumsViewController.h"
 #include "media/MediaController.h"
+#include "platform/core/Device.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/MenuController.h"
+#include "platform/ui/Window.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/audio/support/PlayerTestSupport.h"
 #include "tests/messaging/EngineSimSupport.h"
@@ -201,6 +209,37 @@ TEST_F(AudioScreensSimTest, SearchFiltersTheListAndAsksTheService) {
     EXPECT_TRUE(media->searchAudiosArray.empty());
 }
 
+TEST_F(AudioScreensSimTest, AFailedGlobalSearchSaysSoUntilTheTextChanges) {
+    loadDemoList();
+    auto media = MediaController::sharedController();
+    auto& table = *list->table;
+    auto lastRowText = [&] {
+        const int rows = list->tableViewNumberOfRowsInSection(table, 1);
+        if (rows == 0) return std::string();
+        auto cell = list->tableViewCellForRowAtIndexPath(table, {1, rows - 1});
+        for (const auto& v : cell->contentView()->subviews())
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->isHidden() && !label->text().empty())
+                return label->text();
+        return std::string();
+    };
+    sim_->control("fail", {{"kind", "http"}, {"method", "audio.search"}, {"count", 11}});
+    list->setSearchText("rain");
+    ASSERT_TRUE(waitUntil([&] { return !media->searchingAudio; }, 60));
+    EXPECT_TRUE(media->audioSearchFailed);
+    ASSERT_EQ(list->tableViewNumberOfRowsInSection(table, 1), 1);
+    const int asked = calls("audio.search");
+    EXPECT_EQ(lastRowText(), core::Strings::localized("SearchFailed"));
+    EXPECT_FALSE(media->searchingAudio);  // showing the row asked nothing
+    EXPECT_EQ(calls("audio.search"), asked);
+
+    sim_->control("clear");
+    list->setSearchText("rai");
+    ASSERT_TRUE(waitUntil([&] { return !media->searchingAudio; }));
+    EXPECT_FALSE(media->audioSearchFailed);
+    EXPECT_NE(lastRowText(), core::Strings::localized("SearchFailed"));
+    list->setSearchText("");
+}
+
 TEST_F(AudioScreensSimTest, TheMemberDeletesOwnTracksButNotAnotherMembers) {
     loadDemoList();
     ASSERT_TRUE(list->canDelete());
@@ -220,6 +259,138 @@ TEST_F(AudioScreensSimTest, TheMemberDeletesOwnTracksButNotAnotherMembers) {
     auto other = AudioView::init();
     other->setOwnerIdAndAlbumId(9, TamorValue());
     EXPECT_FALSE(other->canDelete());
+}
+
+TEST_F(AudioScreensSimTest, LinksAboveTheListOpenAlbumsRecommendationsAndCache) {
+    loadDemoList();
+    auto& table = *list->table;
+    // The member's own list: albums, recommendations, cache, then the tracks under their header.
+    ASSERT_EQ(list->numberOfSectionsInTableView(table), 2);
+    EXPECT_EQ(list->tableViewNumberOfRowsInSection(table, 0), 3);
+    EXPECT_EQ(list->tableViewTitleForHeaderInSection(table, 1), core::Strings::localized("All audios"));
+    EXPECT_FALSE(list->tableViewCanEditRowAtIndexPath(table, {0, 0}));
+    EXPECT_TRUE(list->tableViewCanEditRowAtIndexPath(table, {1, 0}));
+    // Another member has no cache row, a group its albums only; a search hides the links.
+    struct Case {
+        std::int64_t owner;
+        int links;
+    } cases[] = {{9, 2}, {-30008, 1}};
+    for (const auto& c : cases) {
+        auto other = AudioView::init();
+        other->setOwnerIdAndAlbumId(c.owner, TamorValue());
+        EXPECT_EQ(other->linkRowCount(), c.links) << c.owner;
+    }
+    list->setSearchText("paper");
+    EXPECT_EQ(list->listSection(), 0);
+    list->setSearchText("");
+
+    // Recommendations and the cache open lists of their own, without links.
+    struct Link {
+        int row;
+        bool recommendations, cache;
+    } links[] = {{1, true, false}, {2, false, true}};
+    for (const auto& link : links) {
+        list->tableViewDidSelectRowAtIndexPath(table, {0, link.row});
+        auto opened = std::dynamic_pointer_cast<AudioView>(navigation->topViewController());
+        ASSERT_TRUE(opened && opened != list) << link.row;
+        EXPECT_EQ(opened->isRecomendation, link.recommendations);
+        EXPECT_EQ(opened->isCache, link.cache);
+        EXPECT_EQ(opened->linkRowCount(), 0);
+        EXPECT_EQ(opened->playerController, player);
+        navigation->popViewControllerAnimated(false);
+    }
+
+    // Albums: an album's list shows that album's tracks and no links.
+    list->tableViewDidSelectRowAtIndexPath(table, {0, 0});
+    auto albums = std::dynamic_pointer_cast<AlbumsViewController>(navigation->topViewController());
+    ASSERT_TRUE(albums);
+    ASSERT_TRUE(waitUntil([&] { return !albums->loading; }));
+    ASSERT_EQ(albums->getAlbumsArray.size(), 2u);
+    EXPECT_EQ(albums->getAlbumsArray[0]->album_id.toInt64(), 501);
+    albums->openAlbumAtRow(0);
+    auto album = std::dynamic_pointer_cast<AudioView>(navigation->topViewController());
+    ASSERT_TRUE(album && album != list);
+    EXPECT_EQ(album->albumId.toInt64(), 501);
+    EXPECT_EQ(album->linkRowCount(), 0);
+    ASSERT_TRUE(waitUntil([&] { return !album->loading; }));
+    std::vector<std::int64_t> aids;
+    for (const auto& t : album->getAudiosArray) aids.push_back(t->aid.toInt64());
+    std::sort(aids.begin(), aids.end());
+    EXPECT_EQ(aids, (std::vector<std::int64_t>{789101, 789107}));
+}
+
+TEST_F(AudioScreensSimTest, TrackPickedInAnAlbumOfThePickerReturnsToTheComposer) {
+    struct Picked : AudioViewDelegate {
+        std::shared_ptr<TamorAudio> audio;
+        void didSelectAudio(const std::shared_ptr<TamorAudio>& a) override { audio = a; }
+    };
+    auto picked = std::make_shared<Picked>();
+    auto composer = std::make_shared<ui::ViewController>();
+    navigation = ui::NavigationController::initWithRootViewController(composer);
+    navigation->view()->layoutIfNeeded();
+    list->delegate = picked;
+    list->delegateScreen = composer;
+    navigation->pushViewControllerAnimated(list, false);
+    loadDemoList();
+
+    list->tableViewDidSelectRowAtIndexPath(*list->table, {0, 0});
+    auto albums = std::dynamic_pointer_cast<AlbumsViewController>(navigation->topViewController());
+    ASSERT_TRUE(albums);
+    ASSERT_TRUE(waitUntil([&] { return !albums->loading; }));
+    ASSERT_FALSE(albums->getAlbumsArray.empty());
+    albums->openAlbumAtRow(0);
+    auto album = std::dynamic_pointer_cast<AudioView>(navigation->topViewController());
+    ASSERT_TRUE(album && album != list);
+    ASSERT_TRUE(waitUntil([&] { return !album->loading; }));
+    ASSERT_FALSE(album->getAudiosArray.empty());
+    album->selectTrack(0, 0);
+    ASSERT_TRUE(picked->audio);
+    EXPECT_EQ(picked->audio, album->getAudiosArray[0]);
+    EXPECT_FALSE(player->hasList());  // a pick plays nothing
+    ASSERT_TRUE(waitUntil([&] { return navigation->topViewController() == composer; }, 2));
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(AudioScreensSimTest, OnTheTabletALongPressOnATrackOffersToDeleteIt) {
+    core::Device::configure(core::DeviceProfile::tablet());
+    struct BackToPhone {
+        ~BackToPhone() {
+            ui::MenuController::sharedMenuController().resetForTesting();
+            core::Device::configure(core::DeviceProfile::phone());
+        }
+    } backToPhone;
+    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 768, 1024});
+    window->makeKeyAndVisible();
+    navigation->view()->setFrame(window->bounds());
+    window->addSubview(navigation->view());
+    loadDemoList();
+    auto& table = *list->table;
+    table.reloadData();
+    window->layoutIfNeeded();
+    auto& menu = ui::MenuController::sharedMenuController();
+
+    auto pressRow = [&](const ui::IndexPath& ip) {
+        const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath(ip), nullptr);
+        window->touchDown(1, {r.midX(), r.midY()});
+        core::RunLoop::main().advance(0.6);  // the player's tests run on the manual clock
+        window->touchCancel(1);  // lifting after a long press must not select the row
+    };
+    // A links row offers nothing.
+    pressRow({0, 0});
+    EXPECT_FALSE(menu.isMenuVisible());
+
+    const std::size_t before = list->getAudiosArray.size();
+    const auto gone = list->getAudiosArray[1]->aid.toInt64();
+    pressRow({1, 1});
+    ASSERT_TRUE(menu.isMenuVisible());
+    ASSERT_EQ(menu.menuItems().size(), 1u);
+    EXPECT_EQ(menu.menuItems()[0].title, core::Strings::localized("Delete"));
+    menu.menuItems()[0].action();
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_EQ(list->getAudiosArray.size(), before - 1);
+    EXPECT_EQ(rowOf(gone), -1);
+    ASSERT_TRUE(waitUntil([&] { return calls("audio.delete") == 1; }));
+    window->setHidden(true);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The videos list, the album lists, the documents list and the media tab against the
 // simulator: the member's videos with a Latin query finding a Cyrillic title, the global search
 // below the matches, comments opened by a row, a deletion the service hears of and other open
-// lists follow; video albums opening their list; documents paged, uploaded, found, picked and
-// deleted; the media tab's segments and their buttons.
+// lists follow; video albums opening their list; documents paged, uploaded, found, opened in
+// the browser, picked and deleted; the media tab's segments and their buttons; on the tablet a
+// long press on a video or a photo album offers to delete it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,14 +16,19 @@
 #include "media/ListSearch.h"
 #include "media/MediaController.h"
 #include "media/MediaViewController.h"
+#include "media/PhotosAlbumsViewController.h"
 #include "media/VideoAlbumsViewController.h"
 #include "media/VideoView.h"
+#include "messaging/LinkScreens.h"
+#include "platform/core/Device.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "sim/Simulator.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
@@ -229,6 +235,30 @@ TEST_F(MediaListsSim, DocumentIsUploadedFoundPickedAndDeleted) {
     EXPECT_FALSE(list->tableViewCanEditRowAtIndexPath(*list->table, {0, 0}));  // no deleting in the results
     list->setSearchText("");
 
+    // Without a picker a row opens the document's own address in the browser.
+    struct Browser : LinkScreens {
+        std::vector<std::string> urls;
+        void showWall(const std::shared_ptr<TamorUser>&, const std::shared_ptr<TamorGroup>&,
+                      const std::shared_ptr<ui::View>&) override {}
+        void showPostComments(const std::shared_ptr<TamorPost>&, const std::shared_ptr<ui::View>&) override {}
+        void showVideoComments(const std::shared_ptr<TamorVideo>&, const std::shared_ptr<ui::View>&) override {}
+        void showBrowser(const std::string& url, const std::shared_ptr<ui::View>&) override { urls.push_back(url); }
+        void showBrowserHtml(const std::string&, const std::string&, const std::shared_ptr<ui::View>&) override {}
+        void showNewsSearch(const std::string&, const std::shared_ptr<ui::View>&) override {}
+        void playAudioList(const std::vector<std::shared_ptr<TamorAudio>>&, int) override {}
+        void showLoading() override {}
+        void hideLoading() override {}
+        void showAlert(const std::string&) override {}
+    };
+    auto browser = std::make_shared<Browser>();
+    auto installed = LinkScreens::shared();
+    LinkScreens::setShared(browser);
+    list->tableViewDidSelectRowAtIndexPath(*list->table, {0, 0});
+    LinkScreens::setShared(installed);
+    ASSERT_EQ(browser->urls.size(), 1u);
+    EXPECT_EQ(browser->urls[0], uploaded->url.toString());
+    EXPECT_FALSE(browser->urls[0].empty());
+
     struct Picker : DocsViewControllerDelegate {
         std::shared_ptr<TamorDocument> picked;
         void didSelectDoc(const std::shared_ptr<TamorDocument>& d) override { picked = d; }
@@ -289,6 +319,64 @@ TEST_F(MediaListsSim, MediaTabSwitchesSegmentsAndTheirButtons) {
     EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
     ASSERT_TRUE(waitUntil([&] { return !tab->view2->loading; }));
     EXPECT_EQ(tab->view2->ownerId.toInt64(), kDemo);
+}
+
+TEST_F(MediaListsSim, OnTheTabletALongPressOffersToDeleteAVideoOrAnAlbum) {
+    core::Device::configure(core::DeviceProfile::tablet());
+    struct BackToPhone {
+        ~BackToPhone() {
+            ui::MenuController::sharedMenuController().resetForTesting();
+            core::Device::configure(core::DeviceProfile::phone());
+        }
+    } backToPhone;
+    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 768, 1024});
+    window->makeKeyAndVisible();
+    auto& menu = ui::MenuController::sharedMenuController();
+    // The screen in the window.
+    auto show = [&](const std::shared_ptr<ui::ViewController>& screen) {
+        if (navigation) navigation->view()->removeFromSuperview();
+        showInStack(screen);
+        navigation->view()->setFrame(window->bounds());
+        window->addSubview(navigation->view());
+        window->layoutIfNeeded();
+    };
+    // Presses the row until the menu shows, and deletes through it.
+    auto pressAndDelete = [&](ui::TableView& table, const ui::IndexPath& ip) {
+        table.reloadData();
+        window->layoutIfNeeded();
+        // Previews arriving reload some lists, and any reload closes the menu: let them come first.
+        core::RunLoop::main().runUntil([] { return false; }, 1.0);
+        const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath(ip), nullptr);
+        window->touchDown(1, {r.midX(), r.midY()});
+        core::RunLoop::main().runUntil([&] { return menu.isMenuVisible(); }, 1.0);
+        window->touchCancel(1);
+        const bool shown = menu.isMenuVisible() && menu.menuItems().size() == 1 &&
+                           menu.menuItems()[0].title == core::Strings::localized("Delete");
+        if (shown) menu.menuItems()[0].action();
+        return shown;
+    };
+
+    auto videos = VideoView::init();
+    videos->setOwnerIdAndAlbumId(kDemo, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !videos->loading; }));
+    const auto videoCount = videos->getVideosArray.size();
+    ASSERT_GT(videoCount, 0u);
+    show(videos);
+    EXPECT_TRUE(pressAndDelete(*videos->table, {1, 0}));
+    EXPECT_EQ(videos->getVideosArray.size(), videoCount - 1);
+
+    // A virtual album offers nothing; a real one asks first.
+    auto albums = PhotosAlbumsViewController::initWithUid(kDemo);
+    ASSERT_TRUE(waitUntil([&] { return !albums->loading; }));
+    int real = 0;
+    while (real < static_cast<int>(albums->getAlbumsArray.size()) && !albums->canDeleteRow(real)) ++real;
+    ASSERT_LT(real, static_cast<int>(albums->getAlbumsArray.size()));
+    show(albums);
+    EXPECT_FALSE(pressAndDelete(*albums->table, {0, 0}));
+    EXPECT_TRUE(pressAndDelete(*albums->table, {0, real}));
+    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    navigation->view()->removeFromSuperview();
+    window->setHidden(true);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "sim/Simulator.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
@@ -106,6 +107,32 @@ TEST_F(PhotoScreensSim, AlbumsOpenAGridThatPagesAndOpensTheViewerAtTheTappedPhot
     EXPECT_EQ(viewer->currentIndex, 48);
     EXPECT_TRUE(viewer->LImage && viewer->CImage && viewer->RImage);
     EXPECT_EQ(viewer->CImage->Attach, viewer->Photos[48]);
+}
+
+TEST_F(PhotoScreensSim, ATouchOnAThumbnailOpensTheViewerAtIt) {
+    auto list = PhotosAlbumsViewController::initWithUid(kDemo);
+    navigation = ui::NavigationController::initWithRootViewController(list);
+    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 320, 480});
+    window->makeKeyAndVisible();
+    navigation->view()->setFrame(window->bounds());
+    window->addSubview(navigation->view());
+    window->layoutIfNeeded();
+    ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
+    auto screen = openRow(list, kLongAlbum);
+    ASSERT_TRUE(screen && screen->photosView);
+    auto grid = screen->photosView;
+    ASSERT_TRUE(waitUntil([&] { return !grid->loading && !grid->getPhotosArray.empty(); }));
+    grid->table->reloadData();
+    window->layoutIfNeeded();
+    // The second tile of the first row.
+    const ui::Rect row = grid->table->convertRectToView(grid->table->rectForRowAtIndexPath({0, 0}), nullptr);
+    window->tap({row.x() + grid->gap() * 2 + PhotosView::kThumbSize * 1.5, row.y() + 40});
+    core::RunLoop::main().runUntil([&] { return navigation->topViewController() != screen; }, 2);
+    auto viewer = std::dynamic_pointer_cast<ImageViewer>(navigation->topViewController());
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->currentIndex, 1);
+    navigation->view()->removeFromSuperview();
+    window->setHidden(true);
 }
 
 TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {

@@ -5,7 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/Window.h"
-#include "walls/TabletDeleteMenu.h"
+#include "views/TabletDeleteMenu.h"
 
 namespace {
 

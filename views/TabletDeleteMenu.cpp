@@ -1,4 +1,4 @@
-#include "walls/TabletDeleteMenu.h"
+#include "views/TabletDeleteMenu.h"
 
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"

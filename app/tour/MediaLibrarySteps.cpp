@@ -1,0 +1,148 @@
+// The member's photo albums as the profile page opens them, the grid of the album of all their
+// photos, the viewer on the photo tapped first in it; then the member's audio list as the profile
+// page opens it, and the player screen on the track its first row started, held paused at its
+// start so that every run shows the same. These run on the phone, in both orientations, and end
+// back on the tabs with nothing playing.
+#include <memory>
+#include <typeinfo>
+
+#include "SDK/api/TamorAPIController.h"
+#include "app/tour/TourStep.h"
+#include "app/tour/TourSteps.h"
+#include "audio/AudioPlayerController.h"
+#include "audio/AudioPlayerViewController.h"
+#include "media/ImageViewer.h"
+#include "media/PhotosSelectViewController.h"
+#include "media/PhotosView.h"
+#include "platform/core/Json.h"
+#include "platform/core/Log.h"
+#include "platform/core/Strings.h"
+#include "shell/AudioScreens.h"
+#include "shell/MainViewController.h"
+#include "shell/MediaScreens.h"
+
+namespace tour {
+
+namespace {
+
+constexpr const char* kFirstTrack = "Как в кино";  // the newest of the member's tracks; it has lyrics
+constexpr const char* kAllPhotos = "All photos";  // the first of the virtual albums
+
+TamorValue me() { return TamorValue(core::jsonToInt64(TamorAPIController::Instance()->user_id)); }
+
+// Whatever the steps before left over the tabs goes, through Back where there is one.
+bool backToTabs(Driver& d) {
+    auto root = MainViewController::Instance();
+    if (!root) return false;
+    const std::string back = core::Strings::localized("Back");
+    for (int i = 0; i < 5 && root->viewControllers().size() > 1 && d.waitForView(back, 0.3); ++i) {
+        if (!d.tap(back)) break;
+        d.wait(0.6);
+    }
+    if (root->viewControllers().size() > 1) root->popToRootViewControllerAnimated(false);
+    d.wait(0.3);
+    return root->viewControllers().size() == 1;
+}
+
+template <typename Screen>
+std::shared_ptr<Screen> topScreen() {
+    auto root = MainViewController::Instance();
+    return root ? std::dynamic_pointer_cast<Screen>(root->topViewController()) : nullptr;
+}
+
+bool pushOnRoot(const ui::ViewControllerPtr& screen) {
+    auto root = MainViewController::Instance();
+    if (!root || !screen) return false;
+    root->pushViewControllerAnimated(screen, true);
+    return true;
+}
+
+bool openAlbums(Driver& d) {
+    auto screens = MediaScreens::shared();
+    if (!backToTabs(d) || !screens || !pushOnRoot(screens->photoAlbumsScreen(me(), false))) return false;
+    if (!d.waitForView(core::Strings::localized(kAllPhotos), 15)) return false;
+    d.wait(1.5);  // the covers arrive
+    return true;
+}
+
+bool openGrid(Driver& d) {
+    if (!openAlbums(d) || !d.tap(core::Strings::localized(kAllPhotos))) return false;
+    std::shared_ptr<PhotosSelectViewController> screen;
+    for (int i = 0; i < 30 && !(screen = topScreen<PhotosSelectViewController>()); ++i) d.wait(0.1);
+    if (!screen || !screen->photosView) return false;
+    auto grid = screen->photosView;
+    for (int i = 0; i < 150 && (grid->loading || grid->getPhotosArray.empty()); ++i) d.wait(0.1);
+    if (grid->getPhotosArray.empty()) return false;
+    d.wait(2.0);  // the thumbnails arrive
+    return true;
+}
+
+bool openViewer(Driver& d) {
+    if (!openGrid(d)) return false;
+    auto screen = topScreen<PhotosSelectViewController>();
+    if (!screen || !screen->photosView || !screen->photosView->table) return false;
+    // The first tile of the first row.
+    auto& table = *screen->photosView->table;
+    const ui::Rect row = table.convertRectToView(table.rectForRowAtIndexPath({0, 0}), nullptr);
+    if (!d.tapAt({row.x() + 40, row.y() + 40})) return false;
+    std::shared_ptr<ImageViewer> viewer;
+    for (int i = 0; i < 30 && !(viewer = topScreen<ImageViewer>()); ++i) d.wait(0.1);
+    if (!viewer) {
+        // The touch did not reach the tile here; open it as the tile's tap does, and say so.
+        auto top = MainViewController::Instance()->topViewController();
+        core::logWarning("tour: the tap at " + std::to_string(row.x() + 40) + ", " + std::to_string(row.y() + 40) +
+                         " opened no viewer over " + (top ? typeid(*top).name() : std::string("nothing")));
+        screen->photosView->tapPhotoAtIndex(0);
+        for (int i = 0; i < 30 && !(viewer = topScreen<ImageViewer>()); ++i) d.wait(0.1);
+    }
+    if (!viewer) return false;
+    d.wait(2.5);  // the photo and its likes arrive
+    return true;
+}
+
+bool openAudioList(Driver& d) {
+    auto screens = AudioScreens::shared();
+    if (!backToTabs(d) || !screens || !pushOnRoot(screens->audioListScreen(me(), TamorValue(), false))) return false;
+    if (!d.waitForView(kFirstTrack, 15)) return false;
+    d.wait(0.8);
+    return true;
+}
+
+// The player screen on the first track, paused at its start once its file is in the cache.
+bool openPlayer(Driver& d) {
+    if (!openAudioList(d) || !d.tap(kFirstTrack)) return false;
+    auto player = AudioPlayerController::sharedController();
+    std::shared_ptr<AudioPlayerViewController> screen;
+    for (int i = 0; i < 30 && !(screen = topScreen<AudioPlayerViewController>()); ++i) d.wait(0.1);
+    if (!screen || !d.waitForNotification(kAudioDidStartPlaying, 15)) return false;
+    if (player->isPlaying()) player->playButtonClick(nullptr);
+    player->seekToProgress(0);
+    // The cache line settles once the relay has the whole file.
+    std::string cache = player->cacheText();
+    for (int stable = 0, i = 0; i < 100 && stable < 10; ++i) {
+        d.wait(0.1);
+        stable = player->cacheText() == cache ? stable + 1 : 0;
+        cache = player->cacheText();
+    }
+    d.wait(0.5);
+    return !player->isPlaying() && !player->currentLyrics().empty();
+}
+
+bool leavePlayer(Driver& d) {
+    AudioPlayerController::sharedController()->stopPlaying();
+    return backToTabs(d);
+}
+
+}  // namespace
+
+std::vector<Step> mediaLibrarySteps() {
+    std::vector<Step> steps;
+    steps.push_back({"albums", openAlbums, true, false, backToTabs});
+    steps.push_back({"photo-grid", openGrid, true, false, backToTabs});
+    steps.push_back({"photo-viewer", openViewer, true, false, backToTabs});
+    steps.push_back({"audio-list", openAudioList, true, false, backToTabs});
+    steps.push_back({"player", openPlayer, true, false, leavePlayer});
+    return steps;
+}
+
+}  // namespace tour
