@@ -2,6 +2,7 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/FriendsMethods.h"
+#include "SDK/model/CellLayout.h"
 #include "SDK/model/TamorCity.h"
 #include "SDK/model/TamorCountry.h"
 #include "SDK/model/TamorFriendRequest.h"
@@ -356,7 +357,10 @@ ui::TableViewCellPtr FriendRequestsView::requestCell(ui::TableView& table, const
         ui::Rect f = cell->messageLabel->frame();
         cell->messageLabel->setHidden(false);
         cell->messageLabel->setText(request->message.toString());
-        cell->messageLabel->setFrame({f.x(), F + 27, f.width(), h});
+        // As wide as the message was measured for, so that it wraps where its height says.
+        const model::ColumnWidths widths = model::narrowTextWidths();
+        const double w = core::isLandscape(currentOrientation) ? widths.landscape : widths.portrait;
+        cell->messageLabel->setFrame({f.x(), F + 27, w, h});
         I = F + h + 3;
     } else {
         cell->messageLabel->setHidden(true);
