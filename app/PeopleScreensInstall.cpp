@@ -2,11 +2,16 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "chat/MessagesView.h"
+#include "people/BirthdayFriendsViewController.h"
 #include "people/ContactsView.h"
+#include "people/FavoritesHostViewController.h"
+#include "people/FollowersViewController.h"
+#include "people/FriendRequestsView.h"
 #include "people/FriendsSelectViewController.h"
 #include "people/GroupListViewController.h"
 #include "people/LikeUsersViewController.h"
 #include "people/SendToSelectViewController.h"
+#include "people/SuggestFriendRequestsView.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/NavigationController.h"
@@ -62,7 +67,16 @@ public:
         picker->forwarded = item;
         return picker;
     }
+    ui::ViewControllerPtr followersScreen(std::int64_t uid) override { return FollowersViewController::initWithUid(uid); }
 };
+
+// The Friends tab's requests and birthdays buttons: a new pane beside the tab on the tablet,
+// a push on the tab's navigation on the phone.
+void openFromFriendsTab(ContactsView& from, const ui::ViewControllerPtr& screen) {
+    auto opener = std::static_pointer_cast<ui::ViewController>(from.shared_from_this());
+    if (core::Device::isTablet()) iPadMainViewController::pushViewControllerFromController(screen, opener);
+    else if (auto nav = from.navigationController()) nav->pushViewControllerAnimated(screen, true);
+}
 
 // The dialogs tab's new-message button: the picker opens the conversation with one friend
 // itself, or makes a chat of several after its group button.
@@ -85,6 +99,11 @@ void installPeopleScreens() {
     ShellNeighbours::setTabFactory(ShellNeighbours::Tab::Contacts, [] { return ContactsView::init(); });
     MessagesView::setNewMessageOpener(openNewMessagePicker);
     PeopleScreens::setShared(std::make_shared<Screens>());
+    ContactsView::setRequestsOpener([](ContactsView& from) { openFromFriendsTab(from, FriendRequestsView::init()); });
+    ContactsView::setBirthdaysOpener(
+        [](ContactsView& from) { openFromFriendsTab(from, BirthdayFriendsViewController::init()); });
+    FriendRequestsView::setSuggestionsOpener([] { return SuggestFriendRequestsView::init(); });
+    FriendRequestsView::setFavoritesOpener([] { return FavoritesHostViewController::init(); });
 }
 
 }  // namespace app

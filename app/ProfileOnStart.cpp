@@ -28,6 +28,10 @@ ui::ViewControllerPtr counterScreen(const std::string& code, WallViewController&
         if (!people) return nullptr;
         return people->friendsOfMember(page.ownerId(), page.ownerUser()->first_name.toString(), code == "mut");
     }
+    if (code == "folu" && page.ownerUser()) {
+        auto people = PeopleScreens::shared();
+        return people ? people->followersScreen(page.ownerId()) : nullptr;
+    }
     if (code == "a") {
         auto audio = AudioView::init();
         audio->isAdmin = admin;

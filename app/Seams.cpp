@@ -39,6 +39,8 @@
 #include "news/CommentsServices.h"
 #include "news/InCellMoviePlayer.h"
 #include "people/ContactsController.h"
+#include "people/ContactsView.h"
+#include "people/FriendRequestsView.h"
 #include "platform/core/Log.h"
 #include "shell/PeopleScreens.h"
 #include "shell/AppDelegate.h"
@@ -120,6 +122,10 @@ const std::vector<Seam>& seams() {
         {"PeopleScreens", [] { return PeopleScreens::shared() != nullptr; }},
         {"SettingsServices", [] { return SettingsServices::shared() != nullptr; }},
         {"AppDelegate.SignedIn", [] { return AppDelegate::hasSignedInHandler(); }},
+        {"ContactsView.Requests", [] { return ContactsView::hasRequestsOpener(); }},
+        {"ContactsView.Birthdays", [] { return ContactsView::hasBirthdaysOpener(); }},
+        {"FriendRequestsView.Suggestions", [] { return FriendRequestsView::hasSuggestionsOpener(); }},
+        {"FriendRequestsView.Favorites", [] { return FriendRequestsView::hasFavoritesOpener(); }},
     };
     return list;
 }

@@ -219,9 +219,13 @@ void ContactsController::loadFriendsByPhones(const std::string& phones) {
     send(request, true);
 }
 
-void ContactsController::importContacts(const std::string& contacts) {
+void ContactsController::importContacts(const std::string& contacts, std::function<void(bool accepted)> done) {
     auto request = std::make_shared<account_importContacts_req>();
     request->contacts = contacts;
+    if (done) {
+        request->setDidFinishBlock([done](const RequestPtr& r) { done(r->response && r->response->isSuccess()); });
+        request->setDidFailedBlock([done](const RequestPtr&, const core::Error&) { done(false); });
+    }
     send(request, true);
 }
 

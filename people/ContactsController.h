@@ -75,7 +75,9 @@ public:
     void addFriendIsRequest(const std::shared_ptr<TamorUser>& user, bool isRequest);
     void deleteFriendIsRequest(const std::shared_ptr<TamorUser>& user, bool isRequest);
     void loadFriendsByPhones(const std::string& phones);
-    void importContacts(const std::string& contacts);
+    // done (when set) learns whether the service took the numbers: true only for an answer
+    // without an error, false when the service refused them or the transport gave up.
+    void importContacts(const std::string& contacts, std::function<void(bool accepted)> done = nullptr);
     RequestPtr searchUsersWithOffsetAndCount(const std::string& query, int offset, int count);
     void setStatus(const std::string& text);
     RequestPtr loadMutualFriendsForUid(std::int64_t uid);

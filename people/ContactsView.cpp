@@ -42,6 +42,8 @@ std::shared_ptr<ui::View> holder(const std::shared_ptr<ui::Button>& button) {
 
 void ContactsView::setRequestsOpener(Opener opener) { requestsOpener() = std::move(opener); }
 void ContactsView::setBirthdaysOpener(Opener opener) { birthdaysOpener() = std::move(opener); }
+bool ContactsView::hasRequestsOpener() { return static_cast<bool>(requestsOpener()); }
+bool ContactsView::hasBirthdaysOpener() { return static_cast<bool>(birthdaysOpener()); }
 
 std::shared_ptr<ContactsView> ContactsView::init() {
     auto tab = std::shared_ptr<ContactsView>(new ContactsView());
@@ -53,6 +55,7 @@ std::shared_ptr<ContactsView> ContactsView::init() {
     center.addObserver(tab.get(), kFriendsDidLoaded, [weak](const core::Notification& n) {
         if (auto t = weak.lock()) t->friendsDidLoaded(n);
     });
+    tab->phoneBook = PhoneBook::init();
     tab->view2 = FriendsView::create();
     tab->view2->setOwnerUser(signedInUser());
     tab->view2->setParentViewController(tab);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "people/FriendsView.h"
+#include "people/PhoneBook.h"
 #include "people/PeopleHeader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -22,6 +23,8 @@ public:
     using Opener = std::function<void(ContactsView& from)>;
     static void setRequestsOpener(Opener opener);
     static void setBirthdaysOpener(Opener opener);
+    static bool hasRequestsOpener();
+    static bool hasBirthdaysOpener();
 
     people_header::Tabs tabs;
     std::shared_ptr<ui::ImageView> NotifyImage;
@@ -29,6 +32,8 @@ public:
     std::shared_ptr<ui::Button> RequestsButton, CalendarButton;
     std::shared_ptr<ui::View> RequestsButtonView, CalendarButtonView;
     std::shared_ptr<FriendsView> view2;
+    // The phone-book import, run when the tab is made (when it is due).
+    std::shared_ptr<PhoneBook> phoneBook;
 
     void loadView() override;
     void viewDidLoad() override;

@@ -62,6 +62,8 @@ public:
         std::shared_ptr<TamorAudio> audio;
     };
     virtual ui::ViewControllerPtr forwardPicker(const Forwarded& item) = 0;
+    // The members who follow the member uid.
+    virtual ui::ViewControllerPtr followersScreen(std::int64_t uid) = 0;
 
     static std::shared_ptr<PeopleScreens> shared();
     static void setShared(std::shared_ptr<PeopleScreens> screens);

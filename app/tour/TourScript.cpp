@@ -22,6 +22,7 @@ std::vector<Step> script() {
     add(commentsSteps());
     add(composerSteps());
     add(mediaLibrarySteps());
+    add(friendRequestsSteps());
     return steps;
 }
 

@@ -20,5 +20,6 @@ std::vector<Step> profileSteps();  // profile-own, profile-member, profile-commu
 std::vector<Step> peopleSteps();  // friends, friend-picker, chat-members, likers (phone)
 std::vector<Step> loginSteps();  // login, register, browser, settings
 std::vector<Step> mediaLibrarySteps();  // albums, photo-grid, photo-viewer, audio-list, player (phone)
+std::vector<Step> friendRequestsSteps();  // friend-requests, birthdays (phone)
 
 }  // namespace tour
