@@ -69,15 +69,25 @@ TopicCommentsViewController::~TopicCommentsViewController() {
 int TopicCommentsViewController::nextPageOffset() const {
     const int listed = static_cast<int>(comments.size());
     if (!downPosting) return listed;
-    // Negative when fewer than a page remain above; sent as computed, the opening page is known
-    // by its offset plus a page being the topic's count.
+    // Negative when fewer than a page remain above the comments listed.
     return static_cast<int>(currentTopic_->comments.toInt64()) - kPage - listed;
 }
 
 void TopicCommentsViewController::requestPage(int offset) {
+    // The service refuses a negative offset: a page that would start before the first comment
+    // asks from the first for as many as remain, so a short topic still opens at its end.
+    int count = kPage;
+    if (offset < 0) {
+        count += offset;
+        offset = 0;
+    }
+    if (count <= 0) {
+        endReached = true;
+        return;
+    }
     loading = true;
     if (auto request = GroupsController::sharedController()->loadTopicCommentsForTidAndGidWithOffsetAndCount(
-            currentTopic_->tid.toInt64(), currentGid_, offset, kPage))
+            currentTopic_->tid.toInt64(), currentGid_, offset, count))
         TamorAPIController::Instance()->bindRequestToGuid(request, guid);
 }
 
@@ -100,7 +110,8 @@ void TopicCommentsViewController::topicCommentsDidLoaded(const core::Notificatio
     bool opening = false;
     if (answer) {
         const std::int64_t offset = carrier->offset.asInt64();
-        opening = downPosting ? currentTopic_->comments.toInt64() == offset + kPage : offset == 0;
+        // The newest page is the one that ends at the topic's last comment.
+        opening = downPosting ? currentTopic_->comments.toInt64() == offset + carrier->count.asInt64() : offset == 0;
         if (opening) {
             comments.clear();
             commentCids.clear();
@@ -125,9 +136,12 @@ void TopicCommentsViewController::topicCommentsDidLoaded(const core::Notificatio
         if (!any) endReached = true;
     }
     if (!table) return;
+    placingPage_ = downPosting;
     table->reloadData();
-    if (!downPosting || !answer || added == 0) return;
-    table->layoutIfNeeded();
+    if (!downPosting || !answer || added == 0) {
+        placingPage_ = false;
+        return;
+    }
     if (opening) {
         if (table->contentSize().height > table->frame().height() && !comments.empty())
             table->scrollToRowAtIndexPathAtScrollPositionAnimated({1, static_cast<int>(comments.size()) - 1},
@@ -136,6 +150,7 @@ void TopicCommentsViewController::topicCommentsDidLoaded(const core::Notificatio
         // The rows on screen stay where they were above the page put in.
         table->setContentOffset({0, table->contentOffset().y + added});
     }
+    placingPage_ = false;
 }
 
 // --- Table
@@ -171,7 +186,7 @@ ui::TableViewCellPtr TopicCommentsViewController::statusCell(ui::TableView& t) {
         board_rows::showStatus(*cell, false, board_rows::countText(listed, "No comments", "1 comment", "2 comment", "3 comment"));
     } else {
         board_rows::showStatus(*cell, true, "");
-        if (!loading) requestPage(nextPageOffset());
+        if (!loading && !placingPage_) requestPage(nextPageOffset());
     }
     return cell;
 }

@@ -151,4 +151,7 @@ private:
     ui::TableViewCellPtr commentCell(ui::TableView& t, int row);
     std::shared_ptr<TamorTopic> currentTopic_;
     std::int64_t currentGid_ = 0;
+    // While a page is being put in place the table may lay out rows at a passing position;
+    // the status row drawn there is not shown and asks for nothing.
+    bool placingPage_ = false;
 };

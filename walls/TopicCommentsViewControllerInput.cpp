@@ -1,7 +1,7 @@
 // The topic thread's writing half: the view with its hidden input bar, opening and closing
 // it, sending a comment with the answered author's mention, the keyboard, and the layout of
 // the list and the bar for each device, orientation, keyboard and field height.
-#include <regex>
+#include <algorithm>
 
 #include "SDK/model/TamorComment.h"
 #include "SDK/model/TamorGroup.h"
@@ -129,7 +129,6 @@ void TopicCommentsViewController::viewDidLoad() {
     if (currentTopic()->is_closed.toInt64() == 0)
         setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(NewMessageButtonView), false);
     table->reloadData();
-    table->layoutIfNeeded();
     if (table->contentSize().height > table->frame().height())
         table->setContentOffset({0, table->contentSize().height - table->frame().height()});
 }
@@ -190,9 +189,16 @@ void TopicCommentsViewController::tap() { cancelButtonPressed(); }
 // --- Sending
 
 std::string TopicCommentsViewController::normalizedText(const std::string& text) {
-    std::string t = trim(trim(text, " \n"), " \t\n\r\v\f");
-    t = std::regex_replace(t, std::regex("\n\n+"), "\n\n");
-    return std::regex_replace(t, std::regex(" +"), " ");
+    const std::string t = trim(trim(text, " \n"), " \t\n\r\v\f");
+    // Runs of two or more line feeds become two, runs of spaces one.
+    std::string out;
+    out.reserve(t.size());
+    for (const char c : t) {
+        if (c == '\n' && out.size() >= 2 && out[out.size() - 1] == '\n' && out[out.size() - 2] == '\n') continue;
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
 }
 
 std::string TopicCommentsViewController::mentionText(const std::string& text, std::int64_t owner) {
