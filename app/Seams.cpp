@@ -21,6 +21,7 @@
 #include "app/CommentsScreensInstall.h"
 #include "app/ComposerOnStart.h"
 #include "app/DialogsTabInstall.h"
+#include "app/GroupsOnStart.h"
 #include "app/LinksOnStart.h"
 #include "app/MediaOnStart.h"
 #include "app/NewsTabInstall.h"
@@ -70,6 +71,7 @@ void installSeams() {
     installChatPickers();
     installProfile();
     installPeopleScreens();
+    installGroupsScreens();  // after installProfile(): it adds to the page's counter screens
     installSettingsServices();
     // The program gives the sign-in its full start (main.cpp); this one serves runs without it.
     AppDelegate::setSignedInHandler([] {
@@ -113,6 +115,7 @@ const std::vector<Seam>& seams() {
         {"ShellNeighbours.MessagesTab", [] { return ShellNeighbours::hasTabFactory(Tab::Messages); }},
         {"ShellNeighbours.ContactsTab", [] { return ShellNeighbours::hasTabFactory(Tab::Contacts); }},
         {"ShellNeighbours.MediaTab", [] { return ShellNeighbours::hasTabFactory(Tab::Media); }},
+        {"ShellNeighbours.GroupsTab", [] { return ShellNeighbours::hasTabFactory(Tab::Groups); }},
         {"ShellNeighbours.ChatScreen", [] { return ShellNeighbours::hasChatScreenFactory(); }},
         {"ChatPickers", [] { return ChatPickers::shared() != nullptr; }},
         {"ShellNeighbours.Player", [] { return ShellNeighbours::player() != nullptr; }},

@@ -265,8 +265,9 @@ std::shared_ptr<TamorRequest> GroupsController::loadGroupTopicsForGidWithOffsetA
     return request;
 }
 
-void GroupsController::addGroupTopicToGidWithTopicAndMessage(std::int64_t gid, const std::string& title,
-                                                             const std::string& message) {
+std::shared_ptr<TamorRequest> GroupsController::addGroupTopicToGidWithTopicAndMessage(std::int64_t gid,
+                                                                                      const std::string& title,
+                                                                                      const std::string& message) {
     auto request = std::make_shared<board_addTopic_req>();
     request->title = title;
     request->text = message;
@@ -280,11 +281,13 @@ void GroupsController::addGroupTopicToGidWithTopicAndMessage(std::int64_t gid, c
         topic->comments = 1;
         topic->updated_by = TamorAPIController::Instance()->user_id;
         topic->updated = core::Clock::now();
-        post(kGroupTopicDidAdded, topic);
+        core::NotificationCenter::defaultCenter().post(kGroupTopicDidAdded, topic, {{"senderGUID", r->senderGUID}});
     });
-    request->setDidFailedBlock(
-        [](const std::shared_ptr<TamorRequest>&, const core::Error&) { post(kGroupTopicDidAdded, nullptr); });
+    request->setDidFailedBlock([](const std::shared_ptr<TamorRequest>& r, const core::Error&) {
+        core::NotificationCenter::defaultCenter().post(kGroupTopicDidAdded, nullptr, {{"senderGUID", r->senderGUID}});
+    });
     send(request);
+    return request;
 }
 
 void GroupsController::deleteGroupTopicFromGidWithTid(std::int64_t gid, std::int64_t tid) {

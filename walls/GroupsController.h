@@ -43,7 +43,10 @@ public:
     std::shared_ptr<TamorRequest> loadGroupMemebersForGidWithOffsetAndCount(std::int64_t gid, int offset, int count);
     std::shared_ptr<TamorRequest> loadGroup(std::int64_t gid);
     std::shared_ptr<TamorRequest> loadGroupTopicsForGidWithOffsetAndCount(std::int64_t gid, int offset, int count);
-    void addGroupTopicToGidWithTopicAndMessage(std::int64_t gid, const std::string& title, const std::string& message);
+    // Returns the request sent, unbound: a form that stamps its GUID as the request's sender
+    // knows its own answer, whose notification carries that sender as "senderGUID".
+    std::shared_ptr<TamorRequest> addGroupTopicToGidWithTopicAndMessage(std::int64_t gid, const std::string& title,
+                                                                        const std::string& message);
     std::shared_ptr<TamorRequest> loadTopicCommentsForTidAndGidWithOffsetAndCount(std::int64_t tid, std::int64_t gid,
                                                                                 int offset, int count);
     void deleteGroupTopicFromGidWithTid(std::int64_t gid, std::int64_t tid);

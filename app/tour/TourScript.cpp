@@ -23,6 +23,7 @@ std::vector<Step> script() {
     add(composerSteps());
     add(mediaLibrarySteps());
     add(friendRequestsSteps());
+    add(groupsSteps());
     return steps;
 }
 

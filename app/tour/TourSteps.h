@@ -21,5 +21,6 @@ std::vector<Step> peopleSteps();  // friends, friend-picker, chat-members, liker
 std::vector<Step> loginSteps();  // login, register, browser, settings
 std::vector<Step> mediaLibrarySteps();  // albums, photo-grid, photo-viewer, audio-list, player (phone)
 std::vector<Step> friendRequestsSteps();  // friend-requests, birthdays (phone)
+std::vector<Step> groupsSteps();  // groups, topic (phone)
 
 }  // namespace tour

@@ -1,0 +1,96 @@
+#include "walls/BoardRows.h"
+
+#include "SDK/api/TamorAPIController.h"
+#include "SDK/model/TamorGroup.h"
+#include "SDK/model/TamorUser.h"
+#include "platform/core/Device.h"
+#include "platform/core/Json.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/MainViewController.h"
+#include "shell/iPadMainViewController.h"
+#include "storage/APIStorage.h"
+#include "walls/WallViewController.h"
+
+namespace board_rows {
+namespace {
+constexpr int kSpinnerTag = 1;
+constexpr int kLabelTag = 2;
+}  // namespace
+
+void open(const ui::ViewControllerPtr& screen, ui::ViewController& from) {
+    if (!screen) return;
+    auto me = std::static_pointer_cast<ui::ViewController>(from.shared_from_this());
+    iPadMainViewController::pushViewControllerFromController(screen, me);
+    if (core::Device::isTablet()) return;
+    std::shared_ptr<ui::NavigationController> nav = from.navigationController();
+    if (!nav) nav = MainViewController::Instance();
+    if (nav) nav->pushViewControllerAnimated(screen, true);
+}
+
+void openOwnerPage(std::int64_t owner, ui::ViewController& from) {
+    auto storage = APIStorage::sharedStorage();
+    std::shared_ptr<TamorUser> user;
+    std::shared_ptr<TamorGroup> group;
+    if (owner > 0) user = storage->getUser(owner);
+    else group = storage->getGroup(-owner);
+    if (!user && !group) return;
+    auto screen = MainViewController::getWallViewControllerForUserOrGroup(user, group);
+    if (!screen) {
+        auto page = WallViewController::init();
+        if (user) page->setUser(user);
+        else page->setGroup(group);
+        screen = page;
+    }
+    open(screen, from);
+}
+
+ui::TableViewCellPtr statusCell(ui::TableView& table, double height, double spinnerY, bool whiteBackground) {
+    if (auto reused = table.dequeueReusableCellWithIdentifier("LoadingCell")) return reused;
+    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "LoadingCell");
+    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    auto spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
+    spinner->setFrame({(cell->frame().width() - 20) / 2, spinnerY, 20, 20});
+    spinner->setHidesWhenStopped(true);
+    spinner->setTag(kSpinnerTag);
+    spinner->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
+    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, height});
+    label->setTag(kLabelTag);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setNumberOfLines(0);
+    label->setTextColor(gfx::Color::gray(0.5));
+    label->setHighlightedTextColor(gfx::Color::white());
+    label->setBackgroundColor(gfx::Color::clear());
+    label->setFont(gfx::Font("HelveticaNeue", 16));
+    label->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
+    cell->contentView()->addSubview(spinner);
+    cell->contentView()->addSubview(label);
+    const gfx::Color back = whiteBackground ? gfx::Color::white() : gfx::Color::clear();
+    auto backdrop = std::make_shared<ui::View>();
+    backdrop->setBackgroundColor(back);
+    cell->setBackgroundView(backdrop);
+    cell->contentView()->setBackgroundColor(back);
+    return cell;
+}
+
+void showStatus(ui::TableViewCell& cell, bool spinning, const std::string& text) {
+    auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicator>(cell.contentView()->viewWithTag(kSpinnerTag));
+    auto label = std::dynamic_pointer_cast<ui::Label>(cell.contentView()->viewWithTag(kLabelTag));
+    if (!spinner || !label) return;
+    if (spinning) spinner->startAnimating();
+    else spinner->stopAnimating();
+    label->setHidden(spinning);
+    label->setText(spinning ? std::string() : text);
+}
+
+std::string countText(std::int64_t count, const char* none, const char* one, const char* two, const char* three) {
+    auto L = [](const char* key) { return core::Strings::localized(key); };
+    return MainViewController::getCountStringForNumberNoStringOneStringTwoStringThreeString(TamorValue(count), L(none), L(one),
+                                                                                           L(two), L(three));
+}
+
+std::int64_t signedInMember() { return core::jsonToInt64(TamorAPIController::Instance()->user_id); }
+
+}  // namespace board_rows

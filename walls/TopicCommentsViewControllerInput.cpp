@@ -1,0 +1,395 @@
+// The topic thread's writing half: the view with its hidden input bar, opening and closing
+// it, sending a comment with the answered author's mention, the keyboard, and the layout of
+// the list and the bar for each device, orientation, keyboard and field height.
+#include <algorithm>
+
+#include "SDK/model/TamorComment.h"
+#include "SDK/model/TamorGroup.h"
+#include "SDK/model/TamorTopic.h"
+#include "SDK/model/TamorUser.h"
+#include "people/PeopleHeader.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Device.h"
+#include "platform/core/Strings.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "storage/APIStorage.h"
+#include "walls/BoardRows.h"
+#include "walls/GroupsController.h"
+#include "walls/TopicCommentsViewController.h"
+
+namespace {
+
+const gfx::Color kBarBackground = gfx::Color::rgb255(226, 231, 237);
+
+std::string trim(const std::string& s, const char* set) {
+    const auto b = s.find_first_not_of(set);
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(set) - b + 1);
+}
+
+double keyboardDuration(const core::Notification& n) {
+    return n.userInfo.is_object() ? n.userInfo.value(ui::kKeyboardAnimationDurationUserInfoKey, 0.25) : 0.25;
+}
+
+}  // namespace
+
+// --- View
+
+void TopicCommentsViewController::loadView() {
+    CContainerViewController::loadView();
+    auto me = std::static_pointer_cast<TopicCommentsViewController>(shared_from_this());
+    std::weak_ptr<TopicCommentsViewController> weak = me;
+    auto root = view();
+    root->setBackgroundColor(gfx::Color::rgb255(242, 244, 247));
+    const ui::Rect b = root->bounds();
+    table = std::make_shared<ui::TableView>(ui::Rect{0, 0, b.width(), b.height()});
+    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
+    root->addSubview(table);
+
+    auto button = [weak](const std::string& title, void (TopicCommentsViewController::*action)()) {
+        auto bt = std::make_shared<ui::Button>();
+        bt->setTitleForState(title, ui::ControlStateNormal);
+        bt->addTargetActionForControlEvents(
+            [weak, action](ui::Control&, ui::ControlEvents) {
+                if (auto s = weak.lock()) ((*s).*action)();
+            },
+            ui::ControlEventTouchUpInside);
+        return bt;
+    };
+    DownView = std::make_shared<ui::View>(ui::Rect{0, b.height() - 50, b.width(), 50});
+    DownView->setBackgroundColor(kBarBackground);
+    DownView->setAlpha(0);
+    MessageBackground = std::make_shared<ui::ImageView>(ui::Rect{8, 16, b.width() - 81, 29});
+    ClippingView = std::make_shared<ui::View>(ui::Rect{8, 17, b.width() - 81, 26});
+    ClippingView->setClipsToBounds(true);
+    MessageField = std::make_shared<ui::GrowingTextView>(ui::Rect{0, -4, b.width() - 81, 34});
+    ClippingView->addSubview(MessageField);
+    SendButton = button(core::Strings::localized("Send"), &TopicCommentsViewController::SendButtonPressed);
+    SendButton->setFrame({b.width() - 68, 13, 60, 30});
+    SendButton->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleTopMargin);
+    SendButton->setTitleColorForState(gfx::Color::rgb255(43, 88, 122), ui::ControlStateNormal);
+    SendButton->setTitleColorForState(gfx::Color::rgb255(160, 170, 185), ui::ControlStateDisabled);
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{MessageBackground, ClippingView, SendButton})
+        DownView->addSubview(v);
+    root->addSubview(DownView);
+
+    BackButton = people_header::button("Back", people_header::Kind::Back, [weak] {
+        if (auto s = weak.lock()) s->BackButtonPressed();
+    });
+    NewMessageButtonView = std::make_shared<ui::View>(ui::Rect{0, 0, 40, 30});
+    NewMessageButton = people_header::button("", people_header::Kind::Plain, [weak] {
+        if (auto s = weak.lock()) s->newMessageButtonPressed();
+    });
+    NewMessageButton->setImageForState(gfx::Image::named("plus_white"), ui::ControlStateNormal);
+    NewMessageButton->setFrame(NewMessageButtonView->bounds());
+    NewMessageButtonView->addSubview(NewMessageButton);
+}
+
+void TopicCommentsViewController::viewDidLoad() {
+    CContainerViewController::viewDidLoad();
+    auto me = std::static_pointer_cast<TopicCommentsViewController>(shared_from_this());
+    std::weak_ptr<TopicCommentsViewController> weak = me;
+    currentOrientation = core::Device::orientation();
+    currentHeight = 34;
+    if (auto nav = navigationController()) nav->setNavigationBarHiddenAnimated(false, true);
+    navigationItem()->setHidesBackButton(true);
+    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{SendButton, BackButton, MessageField, table,
+                                                                         NewMessageButton})
+        v->setExclusiveTouch(true);
+
+    MessageBackground->setImage(gfx::Image::named("InputField").stretchable(15, 16));
+    SendButton->setEnabled(false);
+    MessageField->setPlaceholder(core::Strings::localized("Write a comment"));
+    MessageField->setContentInset({0, 5, 0, 5});
+    MessageField->setMinNumberOfLines(1);
+    MessageField->setMaxNumberOfLines(3);
+    MessageField->setFont(gfx::Font("Helvetica", 15));
+    MessageField->setDelegate(std::static_pointer_cast<ui::GrowingTextViewDelegate>(me));
+    MessageField->internalTextView()->setScrollIndicatorInsets({5, 0, 5, 0});
+    MessageField->internalTextView()->setBackgroundColor(gfx::Color::clear());
+
+    navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(BackButton));
+    auto tapRecognizer = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto s = weak.lock()) s->tap();
+    });
+    tapRecognizer->setCancelsTouchesInView(false);
+    tapRecognizer->setDelaysTouchesBegan(false);
+    tapRecognizer->setDelaysTouchesEnded(false);
+    table->addGestureRecognizer(tapRecognizer);
+
+    setTitleHeader(currentTopic()->title.toString());
+    if (currentTopic()->is_closed.toInt64() == 0)
+        setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(NewMessageButtonView), false);
+    table->reloadData();
+    if (table->contentSize().height > table->frame().height())
+        table->setContentOffset({0, table->contentSize().height - table->frame().height()});
+}
+
+void TopicCommentsViewController::viewWillAppear(bool animated) {
+    CContainerViewController::viewWillAppear(animated);
+    currentOrientation = core::Device::orientation();
+    table->reloadData();
+    if (auto nav = navigationController()) nav->setNavigationBarHiddenAnimated(false, true);
+    observeKeyboard(true);
+    willAnimateRotationToInterfaceOrientationDuration(currentOrientation, 0);
+    if (isFieldEditing) MessageField->becomeFirstResponder();
+}
+
+void TopicCommentsViewController::viewWillDisappear(bool animated) {
+    CContainerViewController::viewWillDisappear(animated);
+    observeKeyboard(false);
+}
+
+void TopicCommentsViewController::observeKeyboard(bool on) {
+    auto& center = core::NotificationCenter::defaultCenter();
+    const void* owner = &keyboardSize;
+    center.removeObserver(owner);
+    if (!on) return;
+    std::weak_ptr<TopicCommentsViewController> weak = std::static_pointer_cast<TopicCommentsViewController>(shared_from_this());
+    auto handle = [&](const char* name, void (TopicCommentsViewController::*handler)(const core::Notification&)) {
+        center.addObserver(owner, name, [weak, handler](const core::Notification& n) {
+            if (auto s = weak.lock()) ((*s).*handler)(n);
+        });
+    };
+    handle(ui::kKeyboardWillShowNotification, &TopicCommentsViewController::keyboardWillShow);
+    handle(ui::kKeyboardWillHideNotification, &TopicCommentsViewController::keyboardWillBeHidden);
+    handle(ui::kKeyboardDidHideNotification, &TopicCommentsViewController::keyboardDidHidden);
+}
+
+// --- Opening and closing the input
+
+void TopicCommentsViewController::newMessageButtonPressed() {
+    if (!table) return;
+    setRightBarButtonItemAnimated(nullptr, true);
+    table->setContentOffset(table->contentOffset());
+    MessageField->becomeFirstResponder();
+}
+
+void TopicCommentsViewController::cancelButtonPressed() {
+    if (!table) return;
+    table->setContentOffset(table->contentOffset());
+    setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(NewMessageButtonView), true);
+    MessageField->resignFirstResponder();
+    MessageField->setText("");
+    replyToCid = TamorValue();
+    replyToOwnerUid = TamorValue();
+    replyTyUid = TamorValue();
+}
+
+void TopicCommentsViewController::tap() { cancelButtonPressed(); }
+
+// --- Sending
+
+std::string TopicCommentsViewController::normalizedText(const std::string& text) {
+    const std::string t = trim(trim(text, " \n"), " \t\n\r\v\f");
+    // Runs of two or more line feeds become two, runs of spaces one.
+    std::string out;
+    out.reserve(t.size());
+    for (const char c : t) {
+        if (c == '\n' && out.size() >= 2 && out[out.size() - 1] == '\n' && out[out.size() - 2] == '\n') continue;
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
+}
+
+std::string TopicCommentsViewController::mentionText(const std::string& text, std::int64_t owner) {
+    auto storage = APIStorage::sharedStorage();
+    if (owner <= 0) {
+        auto group = storage->getGroup(-owner);
+        if (!group) return text;
+        const std::string prefix = group->name.toString() + ",";
+        if (text.rfind(prefix, 0) != 0) return text;
+        return "[club" + group->gid.toString() + "|" + group->name.toString() + "], " + text.substr(prefix.size());
+    }
+    auto user = storage->getUser(owner);
+    if (!user) return text;
+    const std::string prefix = user->first_name.toString() + ",";
+    if (text.rfind(prefix, 0) != 0) return text;
+    return "[id" + user->uid.toString() + "|" + user->first_name.toString() + "]," + text.substr(prefix.size());
+}
+
+void TopicCommentsViewController::SendButtonPressed() {
+    if (!MessageField || trim(MessageField->text(), " \n").empty()) return;
+    auto comment = std::make_shared<TamorComment>();
+    comment->date = core::Clock::now();
+    std::string text = normalizedText(MessageField->text());
+    if (!replyToOwnerUid.empty()) text = mentionText(text, replyToOwnerUid.toInt64());
+    comment->text = text;
+    comment->from_id = board_rows::signedInMember();
+    comment->uid = board_rows::signedInMember();
+    comment->reply_to_cid = replyToCid;
+    comment->reply_to_uid = replyTyUid;
+    comment->calculateSize();
+    auto topic = currentTopic();
+    GroupsController::sharedController()->addTopicCommentForTidAndGidWithComment(topic->tid.toInt64(), currentGid_, comment);
+    replyToCid = TamorValue();
+    replyTyUid = TamorValue();
+    replyToOwnerUid = TamorValue();
+    ++totalCommentsCount;
+
+    // The comment is listed now only where the list shows the topic's end.
+    const bool listed = downPosting || static_cast<std::int64_t>(comments.size()) == topic->comments.toInt64();
+    std::optional<ui::IndexPath> inserted;
+    table->beginUpdates();
+    if (listed) {
+        comments.push_back(comment);
+        inserted = ui::IndexPath{commentSection(), static_cast<int>(comments.size()) - 1};
+        table->reloadRowsAtIndexPathsWithRowAnimation({{statusSection(), 0}}, ui::TableViewRowAnimation::Fade);
+        table->insertRowsAtIndexPathsWithRowAnimation({*inserted}, ui::TableViewRowAnimation::Fade);
+    }
+    topic->comments = topic->comments.toInt64() + 1;
+    table->endUpdates();
+
+    MessageField->setText("");
+    SendButton->setEnabled(false);
+    cancelButtonPressed();
+    if (inserted) table->scrollToRowAtIndexPathAtScrollPositionAnimated(*inserted, ui::TableViewScrollPosition::Top, true);
+    tellDelegate();
+}
+
+void TopicCommentsViewController::topicCommentDidAdded(const core::Notification& n) {
+    auto comment = n.objectAs<TamorComment>();
+    if (!comment || comment->cid.empty()) return;
+    if (std::find(comments.begin(), comments.end(), comment) == comments.end()) return;
+    commentCids[comment->cid.toInt64()] = comment;
+}
+
+// --- Field and keyboard
+
+void TopicCommentsViewController::growingTextViewDidChange(ui::GrowingTextView& field) {
+    field.internalTextView()->setNeedsDisplay();
+    SendButton->setEnabled(!trim(field.text(), " \n").empty());
+}
+
+void TopicCommentsViewController::growingTextViewWillChangeHeight(ui::GrowingTextView&, double height) {
+    currentHeight = height;
+    if (ignoreKeyboard) return;
+    ui::View::animateWithDurationAnimations(kFieldAnimation, [this] {
+        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 1);
+    });
+}
+
+void TopicCommentsViewController::growingTextViewDidBeginEditing(ui::GrowingTextView&) {
+    if (!core::Device::isTablet()) return;
+    ui::View::animateWithDurationAnimations(kFieldAnimation, [this] {
+        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 2);
+    });
+}
+
+void TopicCommentsViewController::growingTextViewDidEndEditing(ui::GrowingTextView& field) {
+    growingTextViewDidBeginEditing(field);
+}
+
+void TopicCommentsViewController::keyboardWillShow(const core::Notification& n) {
+    table->setAllowsSelection(false);
+    if (n.userInfo.is_object() && n.userInfo.contains(ui::kKeyboardFrameEndUserInfoKey))
+        keyboardSize = ui::rectFromJson(n.userInfo[ui::kKeyboardFrameEndUserInfoKey]).size;
+    if (core::Device::isTablet())
+        exSpace = 0;
+    else if (core::isLandscape(core::Device::orientation()))
+        exSpace = keyboardSize.width - keyboardL;
+    else
+        exSpace = keyboardSize.height - keyboardP;
+    if (ignoreKeyboard) return;
+    isFieldEditing = true;
+    ui::View::animateWithDurationAnimations(keyboardDuration(n), [this] {
+        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 2);
+    });
+}
+
+void TopicCommentsViewController::keyboardWillBeHidden(const core::Notification& n) {
+    if (ignoreKeyboard) return;
+    isFieldEditing = false;
+    ui::View::animateWithDurationAnimations(keyboardDuration(n), [this] {
+        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 0);
+    });
+    keyboardSize = {};
+}
+
+void TopicCommentsViewController::keyboardDidHidden(const core::Notification&) {
+    if (!ignoreKeyboard && table) table->setAllowsSelection(true);
+}
+
+// --- Layout
+
+void TopicCommentsViewController::updateInterfaceForOrientationFromTextChange(core::Orientation o, int reason) {
+    if (!isViewLoaded() || !DownView) return;
+    const bool tablet = core::Device::isTablet();
+    const bool landscape = core::isLandscape(o);
+    const double S = ui::Screen::mainScreen().bounds().height();
+    const double H = view()->bounds().height();
+    const double C = currentHeight - 34;
+    const double E = 50 + C;
+    const double K = landscape ? keyboardL : keyboardP;
+
+    if (reason == 0 || reason == 2) {
+        // Measure the field again at the width it is about to have.
+        ui::View::setAnimationsEnabled(false);
+        const double w = tablet ? 370 : landscape ? S - 110 : 210;
+        const ui::Rect held = ClippingView->frame();
+        ClippingView->setFrame({39, 17, w, currentHeight - 8});
+        MessageField->layoutSubviews();
+        MessageField->setText(MessageField->text());
+        ClippingView->setFrame(held);
+        MessageField->layoutSubviews();
+        ui::View::setAnimationsEnabled(true);
+    }
+
+    // The phone's view is the screen less the status and navigation bars (H = S - 64 upright,
+    // 268 across), so the frames below are the screen's numbers measured from the view.
+    ui::Rect down, list;
+    double alpha = 1;
+    if (tablet) {
+        if (isFieldEditing) {
+            down = {0, H - 50 - K - exSpace - C, 480, E};
+            list = {0, 40, 480, H - 80 - K - exSpace - C};
+        } else if (MessageField->isEditing()) {
+            down = {0, H - 50 - exSpace - C, 480, E};
+            list = {0, 40, 480, H - 80 - exSpace - C};
+        } else {
+            alpha = 0;
+            down = {0, H - 94 - exSpace - C, 480, E};
+            list = {0, 40, 480, H - 40};
+        }
+    } else if (landscape) {
+        if (isFieldEditing) {
+            down = {0, H - 50 - K - exSpace - C, S, E};
+            list = {0, 0, S, H - K - 42 - exSpace - C};
+        } else {
+            alpha = 0;
+            down = {0, H - 50 - exSpace - C, S, E};
+            list = {0, 0, S, H};
+        }
+    } else {
+        if (isFieldEditing) {
+            down = {0, H - 50 - K - exSpace - C, 320, E};
+            list = {0, 0, 320, H - K - 40 - exSpace - C};
+        } else {
+            alpha = 0;
+            down = {0, H - 50 - exSpace - C, 320, E};
+            list = {0, 0, 320, H};
+        }
+    }
+    DownView->setAlpha(alpha);
+    DownView->setFrame(down);
+    table->setFrame(list);
+    const double w = tablet ? 399 : landscape ? S - 81 : 239;
+    ClippingView->setFrame({8, 17, w, currentHeight - 8});
+    MessageBackground->setFrame({8, 16, w, currentHeight - 5});
+    SendButton->setFrame({down.width() - 68, C + 13, 60, 30});
+
+    ui::View::setAnimationsEnabled(false);
+    MessageField->setFrame({0, -4, w, MessageField->frame().height()});
+    MessageField->layoutSubviews();
+    if (ignoreKeyboard) MessageField->setText(MessageField->text());
+    ui::View::setAnimationsEnabled(true);
+}
