@@ -15,6 +15,7 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationController.h"
 #include "storage/APIStorage.h"
 
@@ -98,6 +99,7 @@ void ChatViewController::registerObservers() {
     on(kForwardedUsersDidLoaded, [](C& c, const N&) { c.forwardedUsersDidLoaded(); });
     on(kBeginChatTableTransaction, [](C& c, const N&) { c.beginChatTableTransaction(); });
     on(kEndChatTableTransaction, [](C& c, const N&) { c.endChatTableTransaction(); });
+    on(ui::kMenuControllerWillHideMenuNotification, [](C& c, const N& n) { c.hideMenu(&n); });
 }
 
 // --- Draft: the text and attachments being composed live in the screen while it is open and

@@ -8,8 +8,9 @@
 //   ChatViewControllerLayout.cpp   view set-up, header items, frames, rotation
 //   ChatViewControllerTable.cpp    the table's data source and delegate, selection mode
 //   ChatViewControllerUpdates.cpp  merging pages and live updates into table batches
-// The composer (sending, attachments, keyboard), the message menu and the table's gestures
-// add their own files to the same class.
+//   ChatViewControllerMenu.cpp     the message menu, copying, entering the selection mode
+//   ChatViewControllerGestures.cpp taps, pull to refresh and the interactive keyboard
+// The composer (sending, attachments, keyboard) adds its own files to the same class.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ProgressView.h"
@@ -189,6 +191,30 @@ public:
     // Shows a screen by both routes: beside this pane on the tablet, pushed on the phone.
     void showScreen(const ui::ViewControllerPtr& screen);
 
+    // --- The message menu and the selection mode (ChatViewControllerMenu.cpp)
+    // A long press on a bubble: the edit menu over it with "Copy" and "EditMessage".
+    void longPress(ui::GestureRecognizer& g);
+    // Only the menu's two actions, and only while the menu is open.
+    bool canPerformActionWithSender(const std::string& action) const;
+    // The menu's message text onto the pasteboard.
+    void copyMessage();
+    // "EditMessage": the selection mode with the menu's message selected.
+    void deleteMessage();
+    // Closes the menu's state; with no notification (a direct call) the menu hides too.
+    void hideMenu(const core::Notification* n);
+    // The selection bar while the table is editing, else the composer.
+    void updateChatViewAnimated(bool animated);
+
+    // --- The history's gestures (ChatViewControllerGestures.cpp)
+    // A tap on the history puts the keyboard away, else closes the attachment panel.
+    void tap();
+    void closeAttachPanel(double duration);
+    void scrollViewWillBeginDragging(ui::ScrollView& s) override;
+    void scrollViewDidScroll(ui::ScrollView& s) override;
+    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& s, bool decelerate) override;
+    // How far the list is pulled before a release reloads the newest page.
+    static constexpr double kRefreshPull = 50;
+
     // The message at a row, or null for rows that show none.
     std::shared_ptr<TamorMessage> messageAtIndexPath(const ui::IndexPath& ip) const;
     // Where a held message stands, when its day and the message are found.
@@ -226,6 +252,8 @@ public:
     std::shared_ptr<ui::ImageView> frameImage, avatarView;
     std::shared_ptr<ui::Button> groupBarItemView;
     std::shared_ptr<PullToRefreshView> pullToRefreshView;
+    std::shared_ptr<ui::PanGestureRecognizer> panGesture;
+    ui::Point lastDragPoint;
 
     std::vector<std::string> dialogHistoryKeysArray;
     std::map<std::string, std::vector<std::shared_ptr<TamorMessage>>> dialogHistoryArray;

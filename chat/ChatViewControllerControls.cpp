@@ -237,8 +237,7 @@ void ChatViewController::actionSheetWillDismissWithButtonIndex(ui::ActionSheet& 
 void ChatViewController::DoneEditButtonPressed() {
     selectedMessages.clear();
     if (ChatTable) ChatTable->setEditingAnimated(false, true);
-    if (EditButtonsView) EditButtonsView->setHidden(true);
-    if (DownView) DownView->setHidden(false);
+    updateChatViewAnimated(true);
     reloadTable();
 }
 

@@ -92,11 +92,26 @@ void ChatViewController::loadView() {
     UploadingLabel = addView<ui::Label>(UploadingView, {10, 4, 300, 18});
     UploadingProgress = addView<ui::ProgressView>(UploadingView, {10, 28, 300, 9});
 
+    // The selection bar stands over the composer and shows in its place (by alpha).
     EditButtonsView = addView<ui::View>(root, {0, 366, 320, 50});
-    EditButtonsView->setHidden(true);
-    ForwardEditButton = addView<ui::Button>(EditButtonsView, {10, 8, 145, 34});
-    DeleteEditButton = addView<ui::Button>(EditButtonsView, {165, 8, 145, 34});
-    DoneEditButton = std::make_shared<ui::Button>();
+    EditButtonsView->setBackgroundColor(gfx::Color::rgb255(240, 242, 245));
+    EditButtonsView->setAlpha(0);
+    DoneEditButton = addView<ui::Button>(EditButtonsView, {6, 8, 70, 34});
+    ForwardEditButton = addView<ui::Button>(EditButtonsView, {82, 8, 113, 34});
+    DeleteEditButton = addView<ui::Button>(EditButtonsView, {201, 8, 113, 34});
+    const struct {
+        ui::Button* button;
+        gfx::Color colour;
+    } bar[] = {{DoneEditButton.get(), gfx::Color::rgb255(128, 140, 156)},
+               {ForwardEditButton.get(), chat_palette::kSent},
+               {DeleteEditButton.get(), chat_palette::kFailed}};
+    for (const auto& b : bar) {
+        b.button->setBackgroundColor(b.colour);
+        b.button->setCornerRadius(6);
+        b.button->setTitleColorForState(gfx::Color::white(), ui::ControlStateNormal);
+        b.button->setTitleColorForState(gfx::Color::white(0.5), ui::ControlStateDisabled);
+        b.button->titleLabel().setFont(gfx::Font("Helvetica-Bold", 14));
+    }
     BackButton = std::make_shared<ui::Button>();
 }
 
@@ -160,6 +175,8 @@ void ChatViewController::viewDidLoad() {
         buildAvatarItem();
     if (onlineLabel) onlineLabel->setHidden(!(currentUser && currentUser->online.toInt() == 1));
     ChatTable->setBounces(true);
+    // Short histories can be pulled too.
+    ChatTable->setAlwaysBounceVertical(true);
     pullToRefreshView = PullToRefreshView::initWithType(0);
     pullToRefreshView->setTransform(ui::AffineTransform::rotation(kPi));
     pullToRefreshView->setFrame({0, -60, view()->frame().width(), 60});
@@ -169,6 +186,18 @@ void ChatViewController::viewDidLoad() {
     ChatTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     ChatTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     ChatTable->reloadData();
+    panGesture = ChatTable->panGestureRecognizer();
+    {
+        // A tap on the history puts the keyboard or the panel away; the rows still get it.
+        std::weak_ptr<ChatViewController> weak = self;
+        auto tapper = std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+            if (auto s = weak.lock()) s->tap();
+        });
+        tapper->setCancelsTouchesInView(false);
+        tapper->setDelaysTouchesBegan(false);
+        tapper->setDelaysTouchesEnded(false);
+        ChatTable->addGestureRecognizer(tapper);
+    }
     if (!loadedMessage.empty()) {
         MessageField->setText(loadedMessage);
         loadedMessage.clear();
@@ -178,6 +207,7 @@ void ChatViewController::viewDidLoad() {
     updateInterfaceForOrientationFromTextChange(ui::Application::sharedApplication().statusBarOrientation(), 0);
     // Attachments restored from a draft get their tiles with the first layout.
     updateAttachScrollForInterfaceOrientation(false, ui::Application::sharedApplication().statusBarOrientation());
+    updateChatViewAnimated(false);
     ui::View::setAnimationsEnabled(animations);
 }
 
@@ -345,6 +375,14 @@ void ChatViewController::updateInterfaceForOrientationFromTextChange(core::Orien
     DownView->setFrame(f.downView);
     ChatTable->setFrame(f.chatTable);
     EditButtonsView->setFrame({f.downView.x(), f.downView.y(), f.downView.width(), 50});
+    {
+        // Cancel at its title's width; forward and delete share the rest.
+        const double done = DoneEditButton->frame().width();
+        DoneEditButton->setFrame({6, 8, done, 34});
+        const double share = (f.downView.width() - done - 24) / 2;
+        ForwardEditButton->setFrame({done + 12, 8, share, 34});
+        DeleteEditButton->setFrame({done + 18 + share, 8, share, 34});
+    }
     ClippingView->setFrame(f.clippingView);
     MessageBackground->setFrame(f.messageBackground);
     SendButton->setFrame({f.downView.width() - 64, f.downView.height() - 39, 58, 30});

@@ -212,6 +212,14 @@ ui::TableViewCellPtr ChatViewController::bubbleCell(ui::TableView& t, const std:
         cell->setIsChat(isMultiChat());
         cell->initAsOut(out);
         cell->setDelegate(std::static_pointer_cast<ChatViewController>(shared_from_this()));
+        // A press on the bubble opens the message menu.
+        std::weak_ptr<ChatViewController> weak = std::static_pointer_cast<ChatViewController>(shared_from_this());
+        auto press = std::make_shared<ui::LongPressGestureRecognizer>([weak](ui::GestureRecognizer& g) {
+            if (auto self = weak.lock()) self->longPress(g);
+        });
+        press->minimumPressDuration = 0.6;
+        cell->contentView()->addGestureRecognizer(press);
+        cell->contentView()->setExclusiveTouch(true);
     }
     if (t.isEditing() && std::find(selectedMessages.begin(), selectedMessages.end(), message) != selectedMessages.end())
         t.selectRowAtIndexPathAnimatedScrollPosition(ip, false, ui::TableViewScrollPosition::None);

@@ -177,7 +177,13 @@ void ChatViewController::dialogHistoryDidFinishLoadingWithStatus(const core::Not
         pullToRefreshView->setStatus(4);
         std::weak_ptr<ChatViewController> weak = std::static_pointer_cast<ChatViewController>(shared_from_this());
         ui::View::animateWithDurationAnimationsCompletion(
-            0.2, [this] { if (ChatTable) ChatTable->setContentInset({}); },
+            0.2,
+            [this] {
+                if (!ChatTable) return;
+                ChatTable->setContentInset({});
+                // The list held open for the reload closes with its inset.
+                if (!ChatTable->isDragging()) ChatTable->setContentOffset(ChatTable->clampedOffset(ChatTable->contentOffset()));
+            },
             [weak](bool) {
                 auto self = weak.lock();
                 if (!self || !self->pullToRefreshView) return;

@@ -24,6 +24,7 @@ std::vector<Step> script() {
     add(mediaLibrarySteps());
     add(friendRequestsSteps());
     add(groupsSteps());
+    add(chatMenuSteps());
     return steps;
 }
 

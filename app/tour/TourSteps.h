@@ -22,5 +22,6 @@ std::vector<Step> loginSteps();  // login, register, browser, settings
 std::vector<Step> mediaLibrarySteps();  // albums, photo-grid, photo-viewer, audio-list, player (phone)
 std::vector<Step> friendRequestsSteps();  // friend-requests, birthdays (phone)
 std::vector<Step> groupsSteps();  // groups, topic (phone)
+std::vector<Step> chatMenuSteps();  // chat-menu, chat-select
 
 }  // namespace tour

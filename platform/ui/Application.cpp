@@ -7,6 +7,7 @@
 #include "platform/core/Url.h"
 #include "platform/ui/ApplicationState.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
@@ -132,6 +133,7 @@ bool Application::writeWindowSnapshots(const std::string& dir, std::string* erro
 }
 
 void Application::resetForTesting() {
+    MenuController::sharedMenuController().resetForTesting();
     windows_.clear();
     keyWindow_.reset();
     badge_ = 0;

@@ -137,12 +137,19 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
         dragStart_ = contentOffset();
         lastMoveTime_ = core::RunLoop::main().now();
         if (d) d->scrollViewWillBeginDragging(*this);
-        setContentOffset(dragTarget(dragStart_, pan.translationInView(this)));
+        dragSet_ = dragTarget(dragStart_, pan.translationInView(this));
+        setContentOffset(dragSet_);
         break;
-    case S::Changed:
+    case S::Changed: {
         lastMoveTime_ = core::RunLoop::main().now();
-        setContentOffset(dragTarget(dragStart_, pan.translationInView(this)));
+        // The delegate moved the content during the drag (to hold it under the finger while
+        // something else follows it): the drag goes on from where the delegate put it.
+        const Point now = contentOffset();
+        if (now != dragSet_) dragStart_ = {dragStart_.x + now.x - dragSet_.x, dragStart_.y + now.y - dragSet_.y};
+        dragSet_ = dragTarget(dragStart_, pan.translationInView(this));
+        setContentOffset(dragSet_);
         break;
+    }
     case S::Ended:
     case S::Cancelled: {
         dragging_ = false;

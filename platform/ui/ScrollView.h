@@ -1,6 +1,7 @@
 #pragma once
 // A view whose bounds' origin (the content offset) moves over content larger than itself.
-// A pan drags the content; past the edges it follows by half when the view bounces. On
+// A pan drags the content; past the edges it follows by half when the view bounces. An offset
+// the delegate sets during a drag stands: the drag goes on from there. On
 // release it settles where the fling's speed carries it (a page when paging), at once, and the
 // deceleration ends kDecelerationDuration later on the main run loop. The delegate hears each
 // step. Zooming scales the delegate's zooming view between the minimum and maximum scales.
@@ -135,6 +136,7 @@ private:
     double minZoom_ = 1;
     double maxZoom_ = 1;
     Point dragStart_;
+    Point dragSet_;  // the offset the drag itself last asked for
     double lastMoveTime_ = 0;
     core::RunLoop::TimerId decelerationTimer_ = 0;
     std::weak_ptr<ScrollViewDelegate> delegate_;

@@ -6,6 +6,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/Screen.h"
 
 namespace ui {
@@ -81,7 +82,11 @@ void Window::setRootViewController(std::shared_ptr<RootViewController> controlle
 
 // --- Touches
 
-void Window::touchDown(int finger, Point p) { handle(finger, TouchPhase::Began, p); }
+void Window::touchDown(int finger, Point p) {
+    // A finger anywhere but on the edit menu puts the menu away.
+    MenuController::sharedMenuController().fingerDownInWindow(*this);
+    handle(finger, TouchPhase::Began, p);
+}
 void Window::touchMove(int finger, Point p) { handle(finger, TouchPhase::Moved, p); }
 void Window::touchUp(int finger, Point p) { handle(finger, TouchPhase::Ended, p); }
 void Window::touchCancel(int finger) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/PopoverController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScreenTouches.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchDisplayController.h"
 #include "platform/ui/Window.h"
@@ -277,4 +280,79 @@ TEST_F(Panels, ImagePickerHandsOverTheNamedFile) {
     picker->cancel();
     EXPECT_EQ(sink->picked.size(), 2u);
     EXPECT_EQ(sink->cancelled, 1);
+}
+
+TEST_F(Panels, MenuDrawsInItsOwnWindowWhereATapRunsAnItemAndAFingerElsewhereHidesIt) {
+    auto window = std::make_shared<Window>(Rect{0, 0, 320, 480});
+    auto under = std::make_shared<Button>();
+    under->setFrame({0, 300, 320, 100});
+    int underTaps = 0;
+    under->addTargetActionForControlEvents([&](Control&, ControlEvents) { ++underTaps; }, ControlEventTouchUpInside);
+    window->addSubview(under);
+    window->makeKeyAndVisible();
+    auto& menu = MenuController::sharedMenuController();
+    bool stillVisibleInAction = false;
+    menu.setMenuItems({{"Copy", [&] { stillVisibleInAction = menu.isMenuVisible(); }}, {"Select", nullptr}});
+    menu.setTargetRectInView({100, 200, 80, 40}, window);
+    menu.setMenuVisibleAnimated(true, true);
+    auto menuWindow = menu.window();
+    ASSERT_TRUE(menuWindow);
+    EXPECT_FALSE(menuWindow->isHidden());
+
+    // The item, above the target, takes the tap through the screen's fingers; the action runs
+    // before the menu hides.
+    std::shared_ptr<View> copy;
+    std::function<void(const std::shared_ptr<View>&)> find = [&](const std::shared_ptr<View>& v) {
+        if (auto b = std::dynamic_pointer_cast<Button>(v); b && b->titleForState(ControlStateNormal) == "Copy") copy = b;
+        for (auto& s : v->subviews()) find(s);
+    };
+    find(menuWindow);
+    ASSERT_TRUE(copy);
+    const Rect item = copy->convertRectToView(copy->bounds(), nullptr);
+    EXPECT_LE(item.maxY(), 200);
+    EXPECT_TRUE(screenTouches::tap(0, {item.midX(), item.midY()}));
+    EXPECT_TRUE(stillVisibleInAction);
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_TRUE(menuWindow->isHidden());
+
+    // Shown again: a tap elsewhere hides it and still reaches what is under it.
+    menu.setMenuVisibleAnimated(true, true);
+    EXPECT_TRUE(screenTouches::tap(0, {160, 350}));
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_EQ(underTaps, 1);
+    menu.resetForTesting();
+}
+
+TEST_F(Panels, ADragGoesOnFromAnOffsetTheDelegateSetsDuringIt) {
+    // A delegate that holds the content still for the part of the drag below y 200.
+    struct Holder : ScrollViewDelegate {
+        bool hold = false;
+        void scrollViewDidScroll(ScrollView& s) override {
+            if (hold && s.contentOffset().y != 50) s.setContentOffset({0, 50});
+        }
+    };
+    auto window = std::make_shared<Window>(Rect{0, 0, 320, 400});
+    auto scroll = std::make_shared<ScrollView>(Rect{0, 0, 320, 400});
+    auto holder = std::make_shared<Holder>();
+    scroll->setDelegate(holder);
+    scroll->setContentSize({320, 2000});
+    window->addSubview(scroll);
+    window->makeKeyAndVisible();
+    window->touchDown(0, {100, 300});
+    loop.advance(0.05);
+    window->touchMove(0, {100, 280});
+    loop.advance(0.05);
+    window->touchMove(0, {100, 240});
+    const double before = scroll->contentOffset().y;
+    holder->hold = true;
+    window->touchMove(0, {100, 220});
+    EXPECT_EQ(scroll->contentOffset().y, 50);
+    holder->hold = false;
+    // From the held offset the next 20 points of finger move the content by 20.
+    loop.advance(0.05);
+    window->touchMove(0, {100, 200});
+    EXPECT_EQ(scroll->contentOffset().y, 70);
+    EXPECT_GT(before, 0);
+    loop.advance(0.5);
+    window->touchUp(0, {100, 200});
 }
