@@ -42,6 +42,28 @@ function(tamor_define_test_pch)
   endif()
 endfunction()
 
+# Unity build: each target's .cpp files are compiled in batches, several files to one compiler
+# run. With the sanitizers most of a file's time goes to generating code for the same inline and
+# template functions (the JSON library, GoogleTest, the standard library) that every file uses
+# again; a batch generates them once. On a cold cache this more than halves the build's CPU time.
+# A batch is one translation unit, so names with internal linkage (anonymous namespaces, statics)
+# must be unique across the files of a target. A new file that clashes fails with "redefinition
+# of ..." in build-dir/.../Unity/unity_<n>_cxx.cxx; fix it by renaming the clashing name or, if
+# that is impractical, by leaving the file out of the batch beside its target:
+#   set_source_files_properties(File.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# -DTAMOR_UNITY=OFF builds file by file (e.g. to check that every file includes what it uses).
+macro(tamor_enable_unity_build)
+  if(TAMOR_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+    # GCC warns when a test's fixture in an anonymous namespace is the base of a test class
+    # outside it, for every file but the one compiled, which in a batch is every file.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      list(APPEND TAMOR_WARNINGS -Wno-subobject-linkage)
+    endif()
+  endif()
+endmacro()
+
 # tamor_library(<target> [DEPS <targets or pkg imported targets>...] [PCH <headers>...])
 # Builds every .cpp below the calling folder (recursively) into a static library. PCH gives
 # the library a precompiled header of its own (the shared one plus these headers).
