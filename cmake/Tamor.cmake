@@ -45,12 +45,14 @@ endfunction()
 # Unity build: each target's .cpp files are compiled in batches, several files to one compiler
 # run. With the sanitizers most of a file's time goes to generating code for the same inline and
 # template functions (the JSON library, GoogleTest, the standard library) that every file uses
-# again; a batch generates them once. On a cold cache this more than halves the build's CPU time.
+# again; a batch generates them once. Measured on a cold cache, a batch of eight library files
+# took half the CPU time of the eight files apart, a batch of three test files five eighths.
 # A batch is one translation unit, so names with internal linkage (anonymous namespaces, statics)
-# must be unique across the files of a target. A new file that clashes fails with "redefinition
-# of ..." in build-dir/.../Unity/unity_<n>_cxx.cxx; fix it by renaming the clashing name or, if
-# that is impractical, by leaving the file out of the batch beside its target:
-#   set_source_files_properties(File.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# must be unique across the files of a target. Batches follow the sorted file list, so a new file
+# can also bring two older ones into one batch. A clash fails to compile with "redefinition of
+# ..." (or "reference to ... is ambiguous") while building <build>/<folder>/CMakeFiles/<target>.dir/
+# Unity/unity_<n>_cxx.cxx; fix it by renaming the clashing name or, where that is impractical, by
+# a line in cmake/UnitySkips.cmake that compiles the file on its own.
 # -DTAMOR_UNITY=OFF builds file by file (e.g. to check that every file includes what it uses).
 macro(tamor_enable_unity_build)
   if(TAMOR_UNITY)

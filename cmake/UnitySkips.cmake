@@ -21,7 +21,7 @@ if(NOT TAMOR_UNITY)
 endif()
 
 tamor_unity_skip(platform/ui AlertView.cpp)
-tamor_unity_skip(platform/media MoviePlayer.cpp SoundDevice.cpp)
+tamor_unity_skip(platform/media MoviePlayer.cpp SoundDevice.cpp StreamDecoder.cpp)
 tamor_unity_skip(SDK transport/TamorImageRequestOperation.cpp transport/TamorJSONRequestOperation.cpp)
 tamor_unity_skip(views LoadingView.cpp SongSlider.cpp SongView.cpp)
 tamor_unity_skip(messaging MessagesControllerLinks.cpp)
@@ -30,7 +30,8 @@ tamor_unity_skip(chat ChatViewControllerLayout.cpp ChatViewControllerSending.cpp
   ChatViewControllerTable.cpp MessagesViewSearch.cpp)
 tamor_unity_skip(media PhotosAlbumsViewController.cpp PhotosSelectViewController.cpp PhotosView.cpp)
 tamor_unity_skip(people ContactsControllerWalls.cpp FriendsSelectViewController.cpp FriendsView.cpp
-  FriendsViewTable.cpp LikeUsersViewController.cpp SendToSelectViewController.cpp)
+  FriendsViewTable.cpp GroupListViewController.cpp LikeUsersViewController.cpp
+  SendToSelectViewController.cpp)
 tamor_unity_skip(walls WallViewCell.cpp WallViewControllerActions.cpp WallViewControllerHeader.cpp
   WallViewControllerTables.cpp)
 tamor_unity_skip(news CommentsThreadCell.cpp CommentsViewControllerView.cpp NewsViewControllerTables.cpp)
