@@ -42,6 +42,30 @@ function(tamor_define_test_pch)
   endif()
 endfunction()
 
+# Unity build: each target's .cpp files are compiled in batches, several files to one compiler
+# run. With the sanitizers most of a file's time goes to generating code for the same inline and
+# template functions (the JSON library, GoogleTest, the standard library) that every file uses
+# again; a batch generates them once. Measured on a cold cache, a batch of eight library files
+# took half the CPU time of the eight files apart, a batch of three test files five eighths.
+# A batch is one translation unit, so names with internal linkage (anonymous namespaces, statics)
+# must be unique across the files of a target. Batches follow the sorted file list, so a new file
+# can also bring two older ones into one batch. A clash fails to compile with "redefinition of
+# ..." (or "reference to ... is ambiguous") while building <build>/<folder>/CMakeFiles/<target>.dir/
+# Unity/unity_<n>_cxx.cxx; fix it by renaming the clashing name or, where that is impractical, by
+# a line in cmake/UnitySkips.cmake that compiles the file on its own.
+# -DTAMOR_UNITY=OFF builds file by file (e.g. to check that every file includes what it uses).
+macro(tamor_enable_unity_build)
+  if(TAMOR_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+    # GCC warns when a test's fixture in an anonymous namespace is the base of a test class
+    # outside it, for every file but the one compiled, which in a batch is every file.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      list(APPEND TAMOR_WARNINGS -Wno-subobject-linkage)
+    endif()
+  endif()
+endmacro()
+
 # tamor_library(<target> [DEPS <targets or pkg imported targets>...] [PCH <headers>...])
 # Builds every .cpp below the calling folder (recursively) into a static library. PCH gives
 # the library a precompiled header of its own (the shared one plus these headers).

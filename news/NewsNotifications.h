@@ -1,12 +1,10 @@
 #pragma once
 // The notifications the news lists take and send.
 
-// A news, comments-feed or feedback page arrived or failed (object: the finished request).
-inline constexpr const char* kNewsDidLoaded = "newsDidLoaded";
-inline constexpr const char* kNewsCommentsDidLoaded = "newsCommentsDidLoaded";
-inline constexpr const char* kFeedbackDidLoaded = "feedbackDidLoaded";
-// The service saved a new post on the member's wall (object: the post).
-inline constexpr const char* kWallPostAdded = "wallPostAdded";
+// The pages that arrived (kNewsDidLoaded, kNewsCommentsDidLoaded, kFeedbackDidLoaded) and the
+// post the service saved (kWallPostAdded) are the social data layer's, named once there.
+#include "people/ContactsNotifications.h"
+
 // A wall screen deleted a post (object: the deleted TamorPost).
 inline constexpr const char* kWallPostPerformDeleteFromWall = "wallPostPerformDeleteFromWall";
 // The network is reachable again (posted by the API client).
