@@ -1,5 +1,6 @@
 // The tablet's panes: the dialogs opened from the menu with a conversation opened next to them,
 // then a drag that pulls the conversation right until the panes snap with the list in view.
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "messaging/ChatScreens.h"
@@ -26,7 +27,7 @@ bool openDialogsAndAConversation(Driver& driver) {
     auto engine = MessagesController::sharedController();
     if (engine->dialogsArray.empty() && !driver.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15))
         return false;
-    if (!driver.tap(core::Strings::localized("Messages Caption"))) return false;
+    if (!chooseMenuRow(driver, "Messages Caption")) return false;
     driver.wait(0.5);
     auto screens = ChatScreens::shared();
     if (engine->dialogsArray.empty() || !screens) return false;
@@ -53,6 +54,11 @@ std::vector<Step> tabletSteps() {
                   return paneCount() == 2;
               }};
     drag.phone = false;
+    // The conversation closes again, leaving the dialogs list alone as the menu opened it.
+    drag.reset = [](Driver& driver) {
+        backToMain(driver);
+        return paneCount() == 1;
+    };
     return {panes, drag};
 }
 
