@@ -120,7 +120,7 @@ Step photoStep() {
 // begins the bar's text with the author's name.
 bool answerInBar(Driver& d, CommentsViewController& screen) {
     if (!screen.table) return false;
-    screen.table->tapRowAtIndexPath({0, 2});
+    screen.table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 2));
     d.wait(0.4);
     auto sheets = ui::ActionSheet::visibleActionSheets();
     if (sheets.empty()) return false;

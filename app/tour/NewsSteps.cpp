@@ -36,10 +36,7 @@ bool showTabletSegment(Driver& d, int index) {
     auto news = newsTab();
     if (!news || !news->BarViewSegment) return false;
     if (index == 2) {
-        if (!news->iPadBarViewSegment || news->iPadBarViewSegment->segments().size() < 2) return false;
-        const auto& button = news->iPadBarViewSegment->segments()[1];
-        const ui::Rect frame = button->convertRectToView(button->bounds(), nullptr);
-        if (!d.tapAt({frame.midX(), frame.midY()})) return false;
+        if (!d.tap(core::Strings::localized("comments"))) return false;
         d.wait(0.3);
     }
     return news->BarViewSegment->selectedSegmentIndex() == index;
@@ -110,7 +107,7 @@ std::vector<Step> newsSteps() {
                     d.wait(0.8);
                     return true;
                 },
-                true, false,
+                true, true,
                 [](Driver& d) {
                     backToMain(d, 1);
                     d.wait(0.5);
