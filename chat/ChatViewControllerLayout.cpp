@@ -24,7 +24,9 @@
 
 namespace {
 
-const double kPi = 3.1415927;
+// The list is drawn upside down and each cell turned back, by an exact half turn: a turn only
+// close to it is not axis-aligned, so the table could not size its turned cells to their rows.
+constexpr double kPi = std::numbers::pi;
 
 template <class T>
 std::shared_ptr<T> addView(const std::shared_ptr<ui::View>& parent, const ui::Rect& frame) {

@@ -2,6 +2,7 @@
 // bubbles, the day headers and the history row that pulls older pages; selection mode.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 
 #include "SDK/api/TamorAPIController.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
-const double kPi = 3.1415927;
+// The list is drawn upside down and each cell turned back, by an exact half turn: a turn only
+// close to it is not axis-aligned, so the table could not size its turned cells to their rows.
+constexpr double kPi = std::numbers::pi;
 // The parts of the plain cells, found again when a cell is reused.
 constexpr int kLastSeenTag = 601;
 constexpr int kSpinnerTag = 602;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "SDK/model/TamorMessage.h"
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "messaging/ChatScreens.h"
@@ -29,11 +30,11 @@ std::shared_ptr<TamorMessage> findDialog(std::int64_t uid, std::int64_t chatId) 
 }
 
 bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId) {
-    // A conversation left open by the step before closes with its Back button first.
-    if (d.waitForView(core::Strings::localized("Back"), 0.1)) d.tap(core::Strings::localized("Back"));
+    // A conversation left open by the step before closes first.
+    backToMain(d, 1);
     auto engine = MessagesController::sharedController();
     if (engine->dialogsArray.empty() && !d.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15)) return false;
-    if (!d.tap(core::Strings::localized("Messages Caption"))) return false;
+    if (!showMainTab(d, "Messages Caption")) return false;
     d.wait(0.5);
     auto dialog = findDialog(uid, chatId);
     auto screens = ChatScreens::shared();

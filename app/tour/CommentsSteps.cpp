@@ -8,14 +8,14 @@
 #include "SDK/methods/WallMethods.h"
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorUser.h"
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "news/CommentsServices.h"
 #include "news/CommentsViewController.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
-#include "shell/MainViewController.h"
-#include "shell/iPadMainViewController.h"
+#include "platform/ui/ActionSheet.h"
 #include "storage/APIStorage.h"
 #include "messaging/LinkScreens.h"
 
@@ -40,8 +40,7 @@ bool fetch(Driver& d, const std::shared_ptr<TamorRequest>& request) {
 }
 
 void backOut(Driver& d) {
-    for (int i = 0; i < 4 && d.waitForView(core::Strings::localized("Back"), 0.1); ++i)
-        if (!d.tap(core::Strings::localized("Back"))) break;
+    backToMain(d, 4);
     d.wait(0.5);
 }
 
@@ -71,9 +70,7 @@ bool openPostComments(Driver& d) {
 }
 
 std::shared_ptr<CommentsViewController> openScreen() {
-    auto root = MainViewController::Instance();
-    if (!root || root->viewControllers().empty()) return nullptr;
-    return std::dynamic_pointer_cast<CommentsViewController>(root->viewControllers().back());
+    return std::dynamic_pointer_cast<CommentsViewController>(frontScreen());
 }
 
 Step postStep() {
@@ -100,11 +97,7 @@ Step photoStep() {
         if (auto answer = request->responseAs<photos_getById_res>(); answer && answer->photos && !answer->photos->empty())
             photo = answer->photos->front();
         if (!photo) return false;
-        auto screen = CommentsViewController::initWithPhoto(photo);
-        if (core::Device::isTablet())
-            iPadMainViewController::pushViewControllerFromLastController(screen);
-        else if (auto root = MainViewController::Instance())
-            root->pushViewControllerAnimated(screen, true);
+        if (!showInFront(d, CommentsViewController::initWithPhoto(photo))) return false;
         if (!d.waitForNotification(commentnotes::kPhotosCommentsDidLoaded, 15)) return false;
         d.wait(1);
         // A comment written in the bar and sent.
@@ -123,12 +116,30 @@ Step photoStep() {
     return step;
 }
 
-// The phone offers the reply form on a long press of a comment; the tablet's long press
-// offers deletion.
+// The tablet answers in the screen's own bar: the comment's menu offers the answer, which
+// begins the bar's text with the author's name.
+bool answerInBar(Driver& d, CommentsViewController& screen) {
+    if (!screen.table) return false;
+    screen.table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 2));
+    d.wait(0.4);
+    auto sheets = ui::ActionSheet::visibleActionSheets();
+    if (sheets.empty()) return false;
+    bool chosen = false;
+    for (int i = 0; i < sheets.back()->numberOfButtons() && !chosen; ++i)
+        if (sheets.back()->buttonTitleAtIndex(i) == core::Strings::localized("Answer"))
+            chosen = sheets.back()->clickButtonAtIndex(i);
+    if (!chosen) return false;
+    d.wait(0.6);
+    if (!d.type("see you there!")) return false;
+    d.wait(0.5);
+    return true;
+}
+
+// The phone offers the reply form on a long press of a comment (the tablet's long press
+// offers deletion, so there the comment's menu offers the answer).
 Step replyStep() {
     Step step;
     step.name = "comment-reply";
-    step.tablet = false;
     step.play = [](Driver& d) {
         if (!openPostComments(d)) return false;
         auto screen = openScreen();
@@ -137,6 +148,7 @@ Step replyStep() {
         screen->table->scrollToRowAtIndexPathAtScrollPositionAnimated(ui::IndexPath::indexPathForRowInSection(0, 2),
                                                                       ui::TableViewScrollPosition::Top, false);
         d.wait(0.5);
+        if (isTablet(d)) return answerInBar(d, *screen);
         auto top = screen->commentForRow(0);
         auto author = top ? APIStorage::sharedStorage()->getUser(top->from_id.toInt64()) : nullptr;
         if (!author) return false;
@@ -149,7 +161,15 @@ Step replyStep() {
         return true;
     };
     step.reset = [](Driver& d) {
-        if (!d.tap(core::Strings::localized("Cancel"))) return false;
+        if (isTablet(d)) {
+            // Nothing written is left in the bar for later steps.
+            if (auto screen = openScreen(); screen && screen->MessageField) {
+                screen->MessageField->setText("");
+                screen->MessageField->resignFirstResponder();
+            }
+        } else if (!d.tap(core::Strings::localized("Cancel"))) {
+            return false;
+        }
         d.wait(0.5);
         backOut(d);
         return true;

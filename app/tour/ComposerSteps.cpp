@@ -6,6 +6,7 @@
 #include "SDK/model/TamorAudio.h"
 #include "SDK/model/TamorMessage.h"
 #include "app/ChatOnStart.h"
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "chat/ChatViewController.h"
@@ -26,15 +27,12 @@ constexpr std::int64_t kPeer = 3;
 constexpr const char* kTourLocation = "59.9386,30.3141";
 
 bool openDialog(Driver& d) {
-    // A screen left open by the step before closes with its Back button first (a map screen
-    // over a conversation takes two).
-    for (int i = 0; i < 2 && d.waitForView(core::Strings::localized("Back"), 0.1); ++i) {
-        d.tap(core::Strings::localized("Back"));
-        d.wait(0.4);
-    }
+    // A screen left open by the step before closes first (a map screen over a conversation
+    // takes two Backs on the phone).
+    backToMain(d, 2);
     auto engine = MessagesController::sharedController();
     if (engine->dialogsArray.empty() && !d.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15)) return false;
-    if (!d.tap(core::Strings::localized("Messages Caption"))) return false;
+    if (!showMainTab(d, "Messages Caption")) return false;
     d.wait(0.5);
     std::shared_ptr<TamorMessage> dialog;
     for (const auto& m : engine->dialogsArray)
@@ -74,7 +72,7 @@ bool clearComposer(Driver& d) {
         screen->isGeoSelected = false;
         if (screen->MessageField) screen->MessageField->setText("");
     }
-    if (d.waitForView(core::Strings::localized("Back"), 0.1)) d.tap(core::Strings::localized("Back"));
+    backToMain(d, 1);
     d.wait(0.4);
     return true;
 }

@@ -1,5 +1,6 @@
 // The dialogs tab: the list with its unread and online marks and chats, then a search by name
 // whose results list members and chats.
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "messaging/ChatNotifications.h"
@@ -29,7 +30,7 @@ std::vector<Step> dialogsSteps() {
                       return false;
                   // The tab by its title, else by its place: the middle of five along the bottom.
                   const gfx::Size size = screenSize(driver);
-                  if (!driver.tap(core::Strings::localized("Messages Caption")) &&
+                  if (!showMainTab(driver, "Messages Caption") &&
                       !driver.tapAt({size.width / 2, size.height - 24}))
                       return false;
                   driver.wait(0.5);

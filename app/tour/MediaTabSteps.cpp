@@ -1,7 +1,7 @@
 // The Media tab in each of its segments (the member's music, videos and photo albums), a video
 // album's own videos list, the member's documents, and the movie player on a fixed picture of
 // the simulator's movie, reached from the videos segment by the preview of the newest video.
-// These run on the phone, in both orientations.
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "SDK/api/TamorAPIController.h"
@@ -11,6 +11,7 @@
 #include "platform/core/Strings.h"
 #include "shell/MainViewController.h"
 #include "shell/MediaScreens.h"
+#include "shell/iPadMainViewController.h"
 
 namespace tour {
 
@@ -32,16 +33,19 @@ gfx::Size screenSize(Driver& d) {
 }
 
 std::shared_ptr<MediaViewController> mediaTab() {
-    auto root = MainViewController::Instance();
-    return root ? std::dynamic_pointer_cast<MediaViewController>(root->mediaView()) : nullptr;
+    return std::dynamic_pointer_cast<MediaViewController>(mainScreen(ShellNeighbours::Tab::Media));
 }
 
-// Back out of whatever the steps before left over the tabs, then the Media tab on a segment.
+// Back out of whatever the steps before left over the tabs, then the Media tab on a segment
+// (on the tablet, the menu's row for the segment).
 bool openSegment(Driver& d, int segment, const std::string& shows) {
-    const std::string back = core::Strings::localized("Back");
-    for (int i = 0; i < 5 && d.waitForView(back, 0.3); ++i) {
-        if (!d.tap(back)) break;
-        d.wait(0.6);
+    backToMain(d, 5);
+    if (isTablet(d)) {
+        static const char* const rows[] = {"AudioTitle", "VideoTitle", "Photo albums"};
+        if (segment < 0 || segment > 2 || !chooseMenuRow(d, rows[segment])) return false;
+        if (!d.waitForView(shows, 15)) return false;
+        d.wait(1.5);
+        return true;
     }
     const gfx::Size size = screenSize(d);
     if (!d.tap(core::Strings::localized("Media Caption")) && !d.tapAt({size.width * 9 / 10, size.height - 24})) return false;
@@ -58,9 +62,12 @@ bool openSegment(Driver& d, int segment, const std::string& shows) {
 }
 
 std::shared_ptr<media::MoviePlayer> shownMovie() {
-    auto root = MainViewController::Instance();
+    ui::ViewControllerPtr root = MainViewController::Instance();
+    if (!root) root = iPadMainViewController::Instance();
     for (ui::ViewControllerPtr c = root; c; c = c->presentedViewController())
         if (auto screen = std::dynamic_pointer_cast<MyMovieViewController>(c)) return screen->moviePlayerController();
+    for (auto shown : {presentedScreen(), frontScreen()})
+        if (auto screen = std::dynamic_pointer_cast<MyMovieViewController>(shown)) return screen->moviePlayerController();
     return nullptr;
 }
 
@@ -68,28 +75,27 @@ std::shared_ptr<media::MoviePlayer> shownMovie() {
 
 std::vector<Step> mediaTabSteps() {
     std::vector<Step> steps;
-    steps.push_back({"media-audio", [](Driver& d) { return openSegment(d, 0, kFirstTrack); }, true, false});
-    steps.push_back({"media-videos", [](Driver& d) { return openSegment(d, 1, kNewestVideo); }, true, false});
-    steps.push_back({"media-albums", [](Driver& d) { return openSegment(d, 2, kPhotoAlbum); }, true, false});
+    steps.push_back({"media-audio", [](Driver& d) { return openSegment(d, 0, kFirstTrack); }});
+    steps.push_back({"media-videos", [](Driver& d) { return openSegment(d, 1, kNewestVideo); }});
+    steps.push_back({"media-albums", [](Driver& d) { return openSegment(d, 2, kPhotoAlbum); }});
     steps.push_back({"videos",
                      [](Driver& d) {
                          return openSegment(d, 1, kNewestVideo) && d.tap(core::Strings::localized("Video albums")) &&
                                 d.waitForView(kVideoAlbum, 15) && (d.wait(0.8), true) && d.tap(kVideoAlbum) &&
                                 d.waitForView(kAlbumVideo, 15) && (d.wait(1.5), true);
                      },
-                     true, false});
+                     true, true});
     steps.push_back({"documents",
                      [](Driver& d) {
                          // The member's documents, as the profile page's counter opens them.
                          if (!openSegment(d, 1, kNewestVideo)) return false;
                          auto screens = MediaScreens::shared();
-                         auto root = MainViewController::Instance();
-                         if (!screens || !root) return false;
+                         if (!screens) return false;
                          const TamorValue me(core::jsonToInt64(TamorAPIController::Instance()->user_id));
-                         root->pushViewControllerAnimated(screens->documentsScreen(me, false), true);
-                         return d.waitForView(kDocument, 15) && (d.wait(1.0), true);
+                         return showInFront(d, screens->documentsScreen(me, false)) && d.waitForView(kDocument, 15) &&
+                                (d.wait(1.0), true);
                      },
-                     true, false});
+                     true, true});
     steps.push_back({"movie",
                      [](Driver& d) {
                          if (!openSegment(d, 1, kNewestVideo)) return false;
@@ -115,6 +121,8 @@ std::vector<Step> mediaTabSteps() {
                          auto t = player->shownPictureTime();
                          return t && *t >= kMoviePicture - 0.001 && *t < kMoviePicture + 0.05;
                      },
+                     // Phone only for now: on the tablet the media pane shows its title bar twice
+                     // and a tapped preview opens no player there yet.
                      true, false,
                      // Done leaves the player, which closes over the tab.
                      [](Driver& d) { return d.tap("Done") && (d.wait(0.8), true) && !shownMovie(); }});

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "messaging/LinkScreens.h"
@@ -10,19 +11,13 @@
 #include "news/NewsViewController.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
-#include "shell/MainViewController.h"
-#include "shell/MyUITabBarController.h"
 
 namespace tour {
 
 namespace {
 
 std::shared_ptr<NewsViewController> newsTab() {
-    auto root = MainViewController::Instance();
-    if (!root || !root->tabBar()) return nullptr;
-    for (const auto& screen : root->tabBar()->viewControllers())
-        if (auto news = std::dynamic_pointer_cast<NewsViewController>(screen)) return news;
-    return nullptr;
+    return std::dynamic_pointer_cast<NewsViewController>(mainScreen(ShellNeighbours::Tab::News));
 }
 
 // Runs the loop until done() holds, for at most `seconds`.
@@ -34,10 +29,23 @@ bool waitUntil(Driver& d, const std::function<bool()>& done, double seconds) {
     return done();
 }
 
+// The tablet's menu has a row for the news and one for the answers; the answers' pane
+// switches between the answers and the comments in its own bar.
+bool showTabletSegment(Driver& d, int index) {
+    if (!chooseMenuRow(d, index == 0 ? "NewsDock" : "Answers")) return false;
+    auto news = newsTab();
+    if (!news || !news->BarViewSegment) return false;
+    if (index == 2) {
+        if (!d.tap(core::Strings::localized("comments"))) return false;
+        d.wait(0.3);
+    }
+    return news->BarViewSegment->selectedSegmentIndex() == index;
+}
+
 // Back to the News tab from wherever the step before left the program, on the segment given.
 bool showSegment(Driver& d, int index) {
-    for (int i = 0; i < 3 && d.waitForView(core::Strings::localized("Back"), 0.1); ++i)
-        if (!d.tap(core::Strings::localized("Back"))) return false;
+    backToMain(d, 3);
+    if (isTablet(d)) return showTabletSegment(d, index);
     auto news = newsTab();
     if (!news) return false;
     if (!news->isViewLoaded() || news->WallTable->window() == nullptr) {
@@ -92,23 +100,19 @@ std::vector<Step> newsSteps() {
                     if (!screens) return false;
                     screens->showNewsSearch("#sunset", nullptr);
                     auto found = [] {
-                        auto root = MainViewController::Instance();
-                        if (!root || root->viewControllers().empty()) return false;
-                        auto search = std::dynamic_pointer_cast<NewsSearchViewController>(root->viewControllers().back());
+                        auto search = std::dynamic_pointer_cast<NewsSearchViewController>(frontScreen());
                         return search && !search->loading && search->endReached;
                     };
                     if (!waitUntil(d, found, 15)) return false;
                     d.wait(0.8);
                     return true;
                 },
-                true, false,
+                true, true,
                 [](Driver& d) {
-                    if (d.waitForView(core::Strings::localized("Back"), 0.5)) d.tap(core::Strings::localized("Back"));
+                    backToMain(d, 1);
                     d.wait(0.5);
                     return true;
                 }};
-    // The tablet shows the news in the menu's pane: its steps are the phone's for now.
-    for (Step* s : {&feed, &comments, &answers, &search}) s->tablet = false;
     return {feed, comments, answers, search};
 }
 

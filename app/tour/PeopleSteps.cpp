@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "SDK/model/TamorMessage.h"
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "chat/ChatViewController.h"
@@ -15,8 +16,6 @@
 #include "people/ContactsController.h"
 #include "people/FriendsSelectViewController.h"
 #include "platform/core/Strings.h"
-#include "shell/MainViewController.h"
-#include "shell/MyUITabBarController.h"
 #include "shell/PeopleScreens.h"
 
 namespace tour {
@@ -28,26 +27,12 @@ constexpr std::int64_t kChatId = 2;
 constexpr std::int64_t kLikedPhoto = 456001;
 constexpr std::int64_t kLikedPhotoOwner = 35;
 
-// Closes the screens pushed over the tabs.
-void backToTabs(Driver& d) {
-    for (int i = 0; i < 4 && d.waitForView(core::Strings::localized("Back"), 0.1); ++i) {
-        d.tap(core::Strings::localized("Back"));
-        d.wait(0.4);
-    }
-}
+// Closes the screens opened over the tabs.
+void backToTabs(Driver& d) { backToMain(d, 4); }
 
-ui::ViewControllerPtr topScreen() {
-    auto root = MainViewController::Instance();
-    return root ? root->topViewController() : nullptr;
-}
+ui::ViewControllerPtr topScreen() { return frontScreen(); }
 
-bool push(Driver& d, const ui::ViewControllerPtr& screen) {
-    auto root = MainViewController::Instance();
-    if (!root || !screen) return false;
-    root->pushViewControllerAnimated(screen, true);
-    d.wait(0.5);
-    return true;
-}
+bool push(Driver& d, const ui::ViewControllerPtr& screen) { return showInFront(d, screen); }
 
 bool back(Driver& d) {
     backToTabs(d);
@@ -59,7 +44,7 @@ bool back(Driver& d) {
 std::vector<Step> peopleSteps() {
     Step friends{"friends", [](Driver& d) {
                      backToTabs(d);
-                     if (!d.tap(core::Strings::localized("Friends"))) return false;
+                     if (!showMainTab(d, "Friends")) return false;
                      auto contacts = ContactsController::sharedController();
                      auto loaded = [&] { return contacts->currentUserFriends && !contacts->currentUserFriends->empty(); };
                      if (!loaded() && !d.waitForNotification("friendsDidLoaded", 15)) return false;
@@ -69,10 +54,9 @@ std::vector<Step> peopleSteps() {
 
     Step picker{"friend-picker", [](Driver& d) {
                     backToTabs(d);
-                    if (!d.tap(core::Strings::localized("Messages Caption"))) return false;
+                    if (!showMainTab(d, "Messages Caption")) return false;
                     d.wait(0.3);
-                    auto root = MainViewController::Instance();
-                    auto dialogs = root ? std::dynamic_pointer_cast<MessagesView>(root->tabBar()->selectedViewController()) : nullptr;
+                    auto dialogs = std::dynamic_pointer_cast<MessagesView>(mainScreen(ShellNeighbours::Tab::Messages));
                     if (!dialogs) return false;
                     dialogs->newMessageButtonPressed();
                     d.wait(0.5);
@@ -117,7 +101,6 @@ std::vector<Step> peopleSteps() {
                     return true;
                 }};
     for (Step* s : {&picker, &members, &likers}) s->reset = back;
-    for (Step* s : {&friends, &picker, &members, &likers}) s->tablet = false;
     return {friends, picker, members, likers};
 }
 

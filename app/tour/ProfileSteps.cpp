@@ -5,6 +5,7 @@
 
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorUser.h"
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "messaging/LinkScreens.h"
@@ -20,13 +21,8 @@ namespace {
 constexpr std::int64_t kMember = 16;
 constexpr std::int64_t kCommunity = 30008;
 
-// A screen left open by the step before closes with its Back button first.
-void backToTabs(Driver& d) {
-    for (int i = 0; i < 3 && d.waitForView(core::Strings::localized("Back"), 0.1); ++i) {
-        d.tap(core::Strings::localized("Back"));
-        d.wait(0.5);
-    }
-}
+// A screen left open by the step before closes first.
+void backToTabs(Driver& d) { backToMain(d, 3); }
 
 bool openPage(Driver& d, std::shared_ptr<TamorUser> user, std::shared_ptr<TamorGroup> group) {
     backToTabs(d);
@@ -43,10 +39,9 @@ bool openPage(Driver& d, std::shared_ptr<TamorUser> user, std::shared_ptr<TamorG
 std::vector<Step> profileSteps() {
     Step own;
     own.name = "profile-own";
-    own.tablet = false;
     own.play = [](Driver& d) {
         backToTabs(d);
-        if (!d.tap(core::Strings::localized("WallDock"))) return false;
+        if (isTablet(d) ? !chooseMenuRow(d, "WallDock") : !d.tap(core::Strings::localized("WallDock"))) return false;
         d.waitForNotification(kWallDidLoaded, 15);
         d.wait(1.0);
         return true;
@@ -54,7 +49,6 @@ std::vector<Step> profileSteps() {
 
     Step member;
     member.name = "profile-member";
-    member.tablet = false;
     member.play = [](Driver& d) {
         auto user = APIStorage::sharedStorage()->getUser(kMember);
         if (!user) user = TamorUser::initWithDictionary({{"uid", kMember}, {"first_name", "..."}});
@@ -63,7 +57,6 @@ std::vector<Step> profileSteps() {
 
     Step community;
     community.name = "profile-community";
-    community.tablet = false;
     community.play = [](Driver& d) {
         auto group = APIStorage::sharedStorage()->getGroup(kCommunity);
         if (!group) group = TamorGroup::initWithDictionary({{"gid", kCommunity}, {"name", "..."}});

@@ -154,14 +154,27 @@ bool ProgramDriver::longPress(const std::string& label) {
 }
 
 bool ProgramDriver::swipe(gfx::Point from, gfx::Point to, double seconds) {
+    return hold(from, to, seconds) && release();
+}
+
+bool ProgramDriver::hold(gfx::Point from, gfx::Point to, double seconds) {
+    if (held_) return fail("a finger is already down");
     if (!ui::screenTouches::down(kFinger, from)) return fail("nothing takes a touch where the swipe starts");
+    held_ = from;
     const int moves = std::max(2, static_cast<int>(std::ceil(seconds * 60)));
     for (int i = 1; i <= moves; ++i) {
         double t = static_cast<double>(i) / moves;
         wait(seconds / moves);
-        ui::screenTouches::move(kFinger, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        held_ = gfx::Point{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+        ui::screenTouches::move(kFinger, *held_);
     }
-    ui::screenTouches::up(kFinger, to);
+    return true;
+}
+
+bool ProgramDriver::release() {
+    if (!held_) return fail("no finger is down");
+    ui::screenTouches::up(kFinger, *held_);
+    held_.reset();
     wait(0.1);
     return true;
 }

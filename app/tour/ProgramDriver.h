@@ -23,6 +23,8 @@ public:
     bool tapAt(gfx::Point p) override;
     bool longPress(const std::string& label) override;
     bool swipe(gfx::Point from, gfx::Point to, double seconds) override;
+    bool hold(gfx::Point from, gfx::Point to, double seconds) override;
+    bool release() override;
     bool type(const std::string& text) override;
     bool rotate(core::Orientation orientation) override;
     bool waitForNotification(const std::string& name, double timeout) override;
@@ -52,6 +54,7 @@ private:
     std::string error_;
     mutable std::mutex mutex_;
     std::set<std::string> posted_;
+    std::optional<gfx::Point> held_;  // where a held finger is
 };
 
 }  // namespace tour

@@ -1,5 +1,6 @@
 // The tablet's panes: the dialogs opened from the menu with a conversation opened next to them,
-// then a drag that pulls the conversation right until the panes snap with the list in view.
+// then a finger dragging the conversation right, caught before it lifts.
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "messaging/ChatScreens.h"
@@ -26,7 +27,7 @@ bool openDialogsAndAConversation(Driver& driver) {
     auto engine = MessagesController::sharedController();
     if (engine->dialogsArray.empty() && !driver.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15))
         return false;
-    if (!driver.tap(core::Strings::localized("Messages Caption"))) return false;
+    if (!chooseMenuRow(driver, "Messages Caption")) return false;
     driver.wait(0.5);
     auto screens = ChatScreens::shared();
     if (engine->dialogsArray.empty() || !screens) return false;
@@ -44,15 +45,22 @@ std::vector<Step> tabletSteps() {
 
     Step drag{"panes-drag", [](Driver& driver) {
                   if (paneCount() != 2) return false;
-                  // A finger on the conversation moves 240 pt right: the panes follow half as far
-                  // and settle at the nearest rest layout with the dialogs list in view.
+                  // A finger on the conversation, still down after moving 240 pt right: the
+                  // panes have followed half as far.
                   const double y = kPanesTop + 500;
                   const double x = kPanesLeft + 300;
-                  if (!driver.swipe({x, y}, {x + 240, y}, 0.6)) return false;
-                  driver.wait(0.6);
-                  return paneCount() == 2;
+                  return driver.hold({x, y}, {x + 240, y}, 0.6);
               }};
     drag.phone = false;
+    // The finger lifts and the panes snap to a rest layout; then the conversation closes,
+    // leaving the dialogs list alone as the menu opened it.
+    drag.reset = [](Driver& driver) {
+        if (!driver.release()) return false;
+        driver.wait(0.8);
+        if (paneCount() != 2) return false;
+        backToMain(driver);
+        return paneCount() == 1;
+    };
     return {panes, drag};
 }
 

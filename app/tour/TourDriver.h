@@ -23,6 +23,10 @@ public:
     virtual bool longPress(const std::string& label) = 0;
     // Drags one finger from `from` to `to` over `seconds`, in window coordinates.
     virtual bool swipe(gfx::Point from, gfx::Point to, double seconds) = 0;
+    // Puts one finger down at `from` and moves it to `to` over `seconds`, keeping it down, so
+    // the picture shows the drag in progress; release() lifts it there.
+    virtual bool hold(gfx::Point from, gfx::Point to, double seconds) = 0;
+    virtual bool release() = 0;
     // Types text into the first responder, as the keyboard would ("\n" is the return key).
     virtual bool type(const std::string& text) = 0;
     // Turns the device and the interface.

@@ -12,12 +12,12 @@ std::vector<Step> tabletSteps();  // panes, panes-drag (tablet only)
 std::vector<Step> callSteps();   // call-ringing, call-connected, call-ended
 std::vector<Step> chatSteps();   // chat-private, chat-multi
 std::vector<Step> dialogsSteps();  // dialogs, dialogs-search
-std::vector<Step> commentsSteps();  // comments-post, comments-photo, comment-reply (phone only)
-std::vector<Step> mediaTabSteps();  // media-audio, media-videos, media-albums, videos, documents, movie
+std::vector<Step> commentsSteps();  // comments-post, comments-photo, comment-reply
+std::vector<Step> mediaTabSteps();  // media-audio, media-videos, media-albums, videos, documents, movie (phone)
 std::vector<Step> composerSteps();  // chat-send, place-picker, chat-strip
-std::vector<Step> newsSteps();   // news, news-comments, news-answers, news-search (phone)
-std::vector<Step> profileSteps();  // profile-own, profile-member, profile-community (phone)
-std::vector<Step> peopleSteps();  // friends, friend-picker, chat-members, likers (phone)
+std::vector<Step> newsSteps();   // news, news-comments, news-answers, news-search
+std::vector<Step> profileSteps();  // profile-own, profile-member, profile-community
+std::vector<Step> peopleSteps();  // friends, friend-picker, chat-members, likers
 std::vector<Step> loginSteps();  // login, register, browser, settings
 std::vector<Step> mediaLibrarySteps();  // albums, photo-grid, photo-viewer, audio-list, player (phone)
 std::vector<Step> friendRequestsSteps();  // friend-requests, birthdays (phone)

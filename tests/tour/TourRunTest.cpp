@@ -1,6 +1,6 @@
-// The tour on the phone, in both orientations: every step succeeds and every picture matches
-// its reference in tests/tour/reference within the tolerance. A differing picture fails and
-// leaves the picture and its difference in the build's tests/tour/diff folder.
+// The tour on the phone and on the tablet, in both orientations: every step succeeds and every
+// picture matches its reference in tests/tour/reference within the tolerance. A differing
+// picture fails and leaves the picture and its difference in the build's tests/tour/diff folder.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,10 +25,10 @@ struct TourOutcome {
     double seconds = 0;
 };
 
-TourOutcome runTour(const std::string& dir, const std::string& orientation) {
+TourOutcome runTour(const std::string& dir, const std::string& idiom, const std::string& orientation) {
     TourOutcome run;
     const std::string command = "'" + std::string(std::getenv("TAMOR_BINARY_DIR")) + "/app/tamor' --tour '" + dir +
-                                "' --idiom phone --orientation " + orientation + " 2>&1";
+                                "' --idiom " + idiom + " --orientation " + orientation + " 2>&1";
     const auto start = std::chrono::steady_clock::now();
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
@@ -40,17 +40,23 @@ TourOutcome runTour(const std::string& dir, const std::string& orientation) {
     return run;
 }
 
-class TourRun : public ::testing::TestWithParam<const char*> {};
+struct Device {
+    const char* idiom;
+    const char* orientation;
+};
+
+class TourRun : public ::testing::TestWithParam<Device> {};
 
 TEST_P(TourRun, EveryStepMatchesItsReference) {
     ASSERT_TRUE(std::getenv("TAMOR_BINARY_DIR") && std::getenv("TAMOR_SOURCE_DIR"));
-    const std::string orientation = GetParam();
-    const std::string suffix = "-phone-" + orientation + ".png";
+    const std::string idiom = GetParam().idiom;
+    const std::string orientation = GetParam().orientation;
+    const std::string suffix = "-" + idiom + "-" + orientation + ".png";
     testsupport::TempDir out;
-    TourOutcome run = runTour(out.str(), orientation);
+    TourOutcome run = runTour(out.str(), idiom, orientation);
     ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
     EXPECT_EQ(run.output.find(" failed: "), std::string::npos) << run.output;
-    std::printf("tour, phone %s: %.1f s\n", orientation.c_str(), run.seconds);
+    std::printf("tour, %s %s: %.1f s\n", idiom.c_str(), orientation.c_str(), run.seconds);
 
     const fs::path references = fs::path(std::getenv("TAMOR_SOURCE_DIR")) / "tests/tour/reference";
     const fs::path diffs = fs::path(std::getenv("TAMOR_BINARY_DIR")) / "tests/tour/diff";
@@ -85,8 +91,13 @@ TEST_P(TourRun, EveryStepMatchesItsReference) {
     }
 }
 
-// Named after the orientation: CTest runs each as an entry of its own by that name.
-INSTANTIATE_TEST_SUITE_P(Phone, TourRun, ::testing::Values("portrait", "landscape"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+// Named after the device and orientation: CTest runs each as an entry of its own by that name,
+// so the four tours play side by side.
+INSTANTIATE_TEST_SUITE_P(Tour, TourRun,
+                         ::testing::Values(Device{"phone", "portrait"}, Device{"phone", "landscape"},
+                                           Device{"tablet", "portrait"}, Device{"tablet", "landscape"}),
+                         [](const ::testing::TestParamInfo<Device>& info) {
+                             return std::string(info.param.idiom) + "_" + info.param.orientation;
+                         });
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "app/tour/TourScreens.h"
+
+#include <string_view>
+
+#include "platform/core/Strings.h"
+#include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/ContainerViewController.h"
+#include "shell/MainViewController.h"
+#include "shell/PanestackViewController.h"
+#include "shell/iPadMainViewController.h"
+#include "shell/iPadMenuViewController.h"
+
+namespace tour {
+
+bool isTablet(const Driver& d) { return d.idiom() == core::Idiom::Tablet; }
+
+ui::ViewControllerPtr frontScreen() {
+    if (auto tablet = iPadMainViewController::Instance()) {
+        const auto& stack = tablet->panestackViewController()->viewControllersStack();
+        return stack.empty() ? nullptr : stack.back();
+    }
+    auto phone = MainViewController::Instance();
+    return phone ? phone->topViewController() : nullptr;
+}
+
+bool showInFront(Driver& d, const ui::ViewControllerPtr& screen) {
+    if (!screen) return false;
+    if (iPadMainViewController::Instance()) {
+        iPadMainViewController::pushViewControllerFromLastController(screen);
+    } else if (auto phone = MainViewController::Instance()) {
+        phone->pushViewControllerAnimated(screen, true);
+    } else {
+        return false;
+    }
+    d.wait(0.5);
+    return true;
+}
+
+void backToMain(Driver& d, int most) {
+    if (auto tablet = iPadMainViewController::Instance()) {
+        auto panes = tablet->panestackViewController();
+        if (panes->viewControllersStack().size() <= 1) return;
+        while (panes->viewControllersStack().size() > 1) iPadMainViewController::popViewController();
+        d.wait(0.5);
+        return;
+    }
+    const std::string back = core::Strings::localized("Back");
+    // Each Back waits for the screen to slide away, so the next one finds the Back below it.
+    for (int i = 0; i < most && d.waitForView(back, 0.1); ++i) {
+        if (!d.tap(back)) break;
+        d.wait(0.6);
+    }
+}
+
+ui::ViewControllerPtr mainScreen(ShellNeighbours::Tab tab) {
+    using Tab = ShellNeighbours::Tab;
+    if (auto tablet = iPadMainViewController::Instance()) {
+        const auto& menu = tablet->menuViewController();
+        switch (tab) {
+            case Tab::News: return menu->newsView();
+            case Tab::Wall: return menu->wallView();
+            case Tab::Messages: return menu->messagesView();
+            case Tab::Media: return menu->mediaView();
+            case Tab::Contacts: return menu->contactsView();
+            case Tab::Groups: return menu->groupsView();
+        }
+        return nullptr;
+    }
+    auto phone = MainViewController::Instance();
+    if (!phone) return nullptr;
+    switch (tab) {
+        case Tab::News: return phone->newsView();
+        case Tab::Wall: return phone->wallView();
+        case Tab::Messages: return phone->messagesView();
+        case Tab::Media: return phone->mediaView();
+        case Tab::Contacts: return phone->contactsView();
+        case Tab::Groups: return nullptr;
+    }
+    return nullptr;
+}
+
+bool chooseMenuRow(Driver& d, const char* titleKey) {
+    auto tablet = iPadMainViewController::Instance();
+    if (!tablet) return false;
+    // The row by its place in the menu: a pane may show the same title (a segment, a header).
+    const auto& rows = iPadMenuViewController::rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (std::string_view(rows[i].titleKey) != titleKey) continue;
+        auto& table = *tablet->menuViewController()->table();
+        const ui::Rect row = table.convertRectToView(table.rectForRowAtIndexPath({0, static_cast<int>(i)}), nullptr);
+        // Left of x 64, where a pane slid over the menu never reaches.
+        if (!d.tapAt({row.x() + 30, row.midY()})) return false;
+        d.wait(0.5);
+        return true;
+    }
+    return false;
+}
+
+bool showMainTab(Driver& d, const char* titleKey) {
+    if (isTablet(d)) return chooseMenuRow(d, titleKey);
+    return d.tap(core::Strings::localized(titleKey));
+}
+
+ui::ViewControllerPtr presentedScreen() {
+    auto window = AppDelegate::Instance() ? AppDelegate::Instance()->window() : nullptr;
+    auto root = window ? std::dynamic_pointer_cast<ui::ViewController>(window->rootViewController()) : nullptr;
+    ui::ViewControllerPtr top;
+    for (auto c = root ? root->presentedViewController() : nullptr; c; c = c->presentedViewController()) top = c;
+    return top;
+}
+
+}  // namespace tour

@@ -1,0 +1,35 @@
+#pragma once
+// What a step needs of the main screens on either device: the phone's tabs and its navigation
+// stack, or the tablet's menu and its panes. A step that goes through these runs on both.
+#include "app/tour/TourDriver.h"
+#include "platform/ui/ViewController.h"
+#include "shell/ShellNeighbours.h"
+
+namespace tour {
+
+bool isTablet(const Driver& d);
+
+// The screen in front: the top of the phone's navigation stack, the last pane on the tablet.
+ui::ViewControllerPtr frontScreen();
+
+// Opens a screen in front of what is shown: pushed on the phone, a pane after the last one on
+// the tablet.
+bool showInFront(Driver& d, const ui::ViewControllerPtr& screen);
+
+// Closes the screens steps opened over the main ones: on the phone with up to `most` Back
+// buttons of the title bar, on the tablet every pane but the first.
+void backToMain(Driver& d, int most = 4);
+
+// A main screen: the phone's tab, or the tablet menu's screen (null until its row was chosen).
+ui::ViewControllerPtr mainScreen(ShellNeighbours::Tab tab);
+
+// Chooses a row of the tablet's menu by its title key; false on the phone or when it failed.
+bool chooseMenuRow(Driver& d, const char* titleKey);
+
+// A main screen by its title key: the phone's tab, the tablet's menu row.
+bool showMainTab(Driver& d, const char* titleKey);
+
+// The screen presented over the root (a player, a form), or null.
+ui::ViewControllerPtr presentedScreen();
+
+}  // namespace tour
