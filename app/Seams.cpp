@@ -27,6 +27,7 @@
 #include "app/ProfileOnStart.h"
 #include "app/PeopleScreensInstall.h"
 #include "app/SettingsOnStart.h"
+#include "app/WallComposerInstall.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "chat/ChatPickers.h"
@@ -38,6 +39,7 @@
 #include "news/CommentsOpeners.h"
 #include "news/CommentsServices.h"
 #include "news/InCellMoviePlayer.h"
+#include "news/NewsViewController.h"
 #include "people/ContactsController.h"
 #include "platform/core/Log.h"
 #include "shell/PeopleScreens.h"
@@ -75,6 +77,7 @@ void installSeams() {
         loadAvatarOnStart();
     });
     installCommentsScreens();
+    installWallComposer();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }
@@ -120,6 +123,7 @@ const std::vector<Seam>& seams() {
         {"PeopleScreens", [] { return PeopleScreens::shared() != nullptr; }},
         {"SettingsServices", [] { return SettingsServices::shared() != nullptr; }},
         {"AppDelegate.SignedIn", [] { return AppDelegate::hasSignedInHandler(); }},
+        {"NewsViewController.Composer", [] { return NewsViewController::hasComposerFactory(); }},
     };
     return list;
 }
