@@ -21,6 +21,7 @@ std::vector<Step> script() {
     add(mediaTabSteps());
     add(commentsSteps());
     add(composerSteps());
+    add(wallComposerSteps());
     return steps;
 }
 

@@ -19,5 +19,6 @@ std::vector<Step> newsSteps();   // news, news-comments, news-answers, news-sear
 std::vector<Step> profileSteps();  // profile-own, profile-member, profile-community (phone)
 std::vector<Step> peopleSteps();  // friends, friend-picker, chat-members, likers (phone)
 std::vector<Step> loginSteps();  // login, register, browser, settings
+std::vector<Step> wallComposerSteps();  // wall-composer (phone)
 
 }  // namespace tour
