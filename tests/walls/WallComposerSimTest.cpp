@@ -7,6 +7,7 @@
 #include <set>
 
 #include "SDK/model/TamorAttachment.h"
+#include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorPost.h"
 #include "SDK/model/TamorUser.h"
 #include "people/ContactsNotifications.h"
@@ -147,4 +148,35 @@ TEST_F(WallComposerSim, ANewStatusReachesTheServiceAndThePage) {
         },
         10));
     EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return nav->topViewController() == page; }, 2));
+}
+
+TEST_F(WallComposerSim, AnAdministratorPostsSignedInTheCommunitysName) {
+    constexpr std::int64_t kAdministered = 30004;
+    auto composer = NewWallPostViewController::init();
+    composer->setOwnerGroup(
+        TamorGroup::initWithDictionary({{"gid", kAdministered}, {"name", "..."}, {"type", "group"}, {"is_admin", 1}}));
+    auto wrapper = ui::NavigationController::initWithRootViewController(composer);
+    nav->presentModalViewControllerAnimated(wrapper, false);
+    composer->viewWillAppear(false);
+    ASSERT_TRUE(composer->SettingsButton->isEnabled());
+    composer->postFromGroup = true;
+    composer->postFromGroupSign = true;
+    composer->MessageField->setText("Meet-up on Thursday");
+    bool added = false;
+    core::NotificationCenter::defaultCenter().addObserver(this, kWallPostAdded,
+                                                          [&](const core::Notification&) { added = true; });
+    composer->SendButtonPressed();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return added; }, 10));
+    core::NotificationCenter::defaultCenter().removeObserver(this);
+    const core::Json stored = sim_->withState([&](sim::SimState& s) {
+        core::Json last;
+        for (const auto& p : s.world.collection("walls"))
+            if (core::jsonInt64(p, "owner_id") == -kAdministered &&
+                (last.is_null() || core::jsonInt64(p, "id") > core::jsonInt64(last, "id")))
+                last = p;
+        return last;
+    });
+    EXPECT_EQ(stored.value("text", ""), "Meet-up on Thursday");
+    EXPECT_EQ(core::jsonInt64(stored, "from_id"), -kAdministered);
+    EXPECT_EQ(core::jsonInt64(stored, "signer_id"), kDemo);
 }
