@@ -579,7 +579,7 @@ void NewWallPostViewController::popoverTryDismiss(const core::Notification&) {
 
 void NewWallPostViewController::alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int index) {
     if (cancelAlert && &alert == cancelAlert.get()) {
-        cancelAlert.reset();
+        auto keep = std::move(cancelAlert);
         if (index != 1 || !sending) return;
         closed_ = true;
         sending = false;

@@ -37,14 +37,16 @@ TEST(StatusLimit, AnEditPastTheLimitIsRefusedWhole) {
         EXPECT_EQ(NewStatusViewController::allowsEdit(c.text, c.range, c.replacement), c.allowed) << c.name;
 }
 
-class StatusEditor : public ::testing::Test, public NewStatusViewControllerDelegate {
+class StatusEditor : public ::testing::Test {
 protected:
     void TearDown() override {
         core::Device::configure(core::DeviceProfile::phone());
         ui::Application::sharedApplication().resetForTesting();
     }
-    void newStatusEntered(const std::string& text) override { entered.push_back(text); }
-    std::vector<std::string> entered;
+    struct Page : NewStatusViewControllerDelegate {
+        std::vector<std::string> entered;
+        void newStatusEntered(const std::string& text) override { entered.push_back(text); }
+    };
 };
 
 TEST_F(StatusEditor, SaveTrimsHandsBackAndCloses) {
@@ -57,25 +59,24 @@ TEST_F(StatusEditor, SaveTrimsHandsBackAndCloses) {
     window->setRootViewController(nav);
     window->makeKeyAndVisible();
     auto editor = NewStatusViewController::initWithCurrentStatus("Out at sea");
-    // The editor holds its opener weakly.
-    std::shared_ptr<NewStatusViewControllerDelegate> me(std::shared_ptr<void>(), this);
-    editor->delegate = me;
+    auto page = std::make_shared<Page>();
+    editor->delegate = page;
     nav->pushViewControllerAnimated(editor, false);
     editor->viewWillAppear(false);
     EXPECT_EQ(editor->MessageField->text(), "Out at sea");
     EXPECT_EQ(editor->MessageField->frame().height(), 288);
     editor->MessageField->setText("  \n Back on shore \n ");
     editor->SendButtonPressed();
-    EXPECT_EQ(entered, (std::vector<std::string>{"Back on shore"}));
+    EXPECT_EQ(page->entered, (std::vector<std::string>{"Back on shore"}));
     core::RunLoop::main().runUntil([&] { return nav->topViewController() == below; }, 2);
     EXPECT_EQ(nav->topViewController(), below);
 
     auto blank = NewStatusViewController::initWithCurrentStatus("");
-    blank->delegate = me;
+    blank->delegate = page;
     nav->pushViewControllerAnimated(blank, false);
     blank->MessageField->setText(" \n ");
     blank->SendButtonPressed();
-    EXPECT_EQ(entered.back(), "");
+    EXPECT_EQ(page->entered.back(), "");
 }
 
 }  // namespace

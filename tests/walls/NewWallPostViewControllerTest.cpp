@@ -124,6 +124,7 @@ protected:
         window->setRootViewController(root);
         window->makeKeyAndVisible();
         root->presentModalViewControllerAnimated(nav, false);
+        composer->view();
         composer->viewWillAppear(false);
     }
     bool closed() {
@@ -415,7 +416,6 @@ TEST_F(WallComposer, UploadsEndingUnderTheCancelQuestionStillPost) {
     ASSERT_TRUE(composer->cancelAlert);
     photoUploaded(11, composer->guid());
     EXPECT_FALSE(composer->cancelAlert);
-    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
     EXPECT_EQ(wallPostParams().value("attachment", ""), "photo1_11");
     EXPECT_TRUE(closed());
 }

@@ -100,6 +100,7 @@ TEST_F(WallComposerSim, APostWithTwoNewPhotosAndAPlaceShowsOnTheWall) {
     ASSERT_TRUE(wrapper);
     auto composer = std::dynamic_pointer_cast<NewWallPostViewController>(wrapper->topViewController());
     ASSERT_TRUE(composer);
+    composer->view();
     composer->viewWillAppear(false);
     composer->MessageField->setText("Two views of the harbour");
     auto picker = std::make_shared<ui::ImagePickerController>();
@@ -157,6 +158,7 @@ TEST_F(WallComposerSim, AnAdministratorPostsSignedInTheCommunitysName) {
         TamorGroup::initWithDictionary({{"gid", kAdministered}, {"name", "..."}, {"type", "group"}, {"is_admin", 1}}));
     auto wrapper = ui::NavigationController::initWithRootViewController(composer);
     nav->presentModalViewControllerAnimated(wrapper, false);
+    composer->view();
     composer->viewWillAppear(false);
     ASSERT_TRUE(composer->SettingsButton->isEnabled());
     composer->postFromGroup = true;
