@@ -14,6 +14,7 @@
 #include "media/MediaNotifications.h"
 #include "messaging/ChatNotifications.h"
 #include "platform/core/Device.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -549,8 +550,17 @@ void NewWallPostViewController::dismiss() {
     if (core::Device::isTablet()) iPadMainViewController::dismissPopover();
     auto parent = parentViewController();
     if (!parent) parent = presentingViewController();
-    if (parent) parent->dismissModalViewControllerAnimated(true);
+    if (parent) dismissFrom(parent, 3);
     if (!handedOver_) deletePickedFiles();
+}
+
+void NewWallPostViewController::dismissFrom(const std::shared_ptr<ui::ViewController>& parent, int attempts) {
+    // A post sent while the screen is still sliding in closes it once it is in place.
+    if (parent->dismissModalViewControllerAnimated(true) || attempts <= 1) return;
+    std::weak_ptr<ui::ViewController> later = parent;
+    core::RunLoop::main().addTimer(ui::kModalTransitionDuration, 0, [later, attempts] {
+        if (auto p = later.lock()) dismissFrom(p, attempts - 1);
+    });
 }
 
 void NewWallPostViewController::cancelButtonPressed() {

@@ -153,6 +153,8 @@ public:
     void updateSendButton();
     // Takes the screen away (the popover on the tablet, the modal screen on the phone).
     void dismiss();
+    // Asks parent to take the screen away, again after a transition that refuses it.
+    static void dismissFrom(const std::shared_ptr<ui::ViewController>& parent, int attempts);
 
     void loadView() override;
     void viewDidLoad() override;

@@ -82,8 +82,6 @@ std::shared_ptr<ui::Label> tileLabel(const ui::Rect& frame, const gfx::Font& fon
     return label;
 }
 
-core::Orientation interfaceOrientation() { return ui::Application::sharedApplication().statusBarOrientation(); }
-
 }  // namespace
 
 // --- The strip's geometry
@@ -287,7 +285,7 @@ void NewWallPostViewController::deleteButtonClick(ui::Button& button) {
                 const ui::Rect f = tile->frame();
                 tile->setFrame({f.x() + 45, f.y() + 45, 0, 0});
             }
-            updateAttachScrollForInterfaceOrientation(true, interfaceOrientation());
+            updateAttachScrollForInterfaceOrientation(true, ui::Application::sharedApplication().statusBarOrientation());
         },
         [tile](bool) {
             if (tile) tile->removeFromSuperview();
@@ -298,7 +296,7 @@ void NewWallPostViewController::deleteButtonClick(ui::Button& button) {
 }
 
 void NewWallPostViewController::attachmentAdded() {
-    updateAttachScrollForInterfaceOrientation(false, interfaceOrientation());
+    updateAttachScrollForInterfaceOrientation(false, ui::Application::sharedApplication().statusBarOrientation());
     if (!isViewLoaded() || !SendButton) return;
     SendButton->setEnabled(true);
     if (MessageField) MessageField->resignFirstResponder();
@@ -473,7 +471,7 @@ void NewWallPostViewController::imagePickerControllerDidFinishPickingMediaWithIn
     }
     if (!isViewLoaded()) return;  // the strip is built when the view loads
     if (!attachments.empty() && SendButton) SendButton->setEnabled(true);
-    updateAttachScrollForInterfaceOrientation(false, interfaceOrientation());
+    updateAttachScrollForInterfaceOrientation(false, ui::Application::sharedApplication().statusBarOrientation());
     if (picker.presentingViewController()) picker.presentingViewController()->dismissModalViewControllerAnimated(true);
     viewWillAppear(false);
     if (MessageField) MessageField->resignFirstResponder();

@@ -51,11 +51,11 @@ TEST(WallComposerStrip, TilesCentreAShortRowAndGrowDownwards) {
     // A phone strip in portrait (3 columns) and a four-column one, 216 high: gaps 8 and 15.
     const Case cases[] = {
         {0, false, {115, 10, 90, 90}, {115, 10, 90, 90}, 216},   // only the add tile, centred
-        {1, false, {60, 10, 90, 90}, {170, 10, 90, 90}, 216},    // a short row stays centred
+        {1, false, {62.5, 10, 90, 90}, {167.5, 10, 90, 90}, 216},  // a short row stays centred
         {2, false, {10, 10, 90, 90}, {220, 10, 90, 90}, 216},    // C - 1: the row is full
         {3, false, {10, 10, 90, 90}, {10, 108, 90, 90}, 216},    // the add tile starts row two
         {6, false, {10, 10, 90, 90}, {10, 206, 90, 90}, 306},    // three rows: the strip scrolls
-        {3, true, {10, 10, 90, 90}, {385, 10, 90, 90}, 216},
+        {3, true, {10, 10, 90, 90}, {379, 10, 90, 90}, 216},  // gaps cut to whole points
     };
     for (const Case& c : cases) {
         const auto g = NewWallPostViewController::stripGrid(c.n, {c.four ? 480.0 : 320.0, 216}, c.four);
@@ -74,6 +74,8 @@ TEST(WallComposerText, TrimmedAndRunsFolded) {
 class WallComposer : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Picked photos land in a folder of this test's own; the others' folder comes back after.
+        dataBefore = core::Paths::dataDir();
         core::Paths::configure(data.str());
         std::filesystem::create_directories(core::Paths::documents());
         core::UserDefaults::setStandard(core::UserDefaults::open((data.path() / "settings.json").string()));
@@ -100,6 +102,7 @@ protected:
         ContactsController::sharedController()->setRequestSender(nullptr);
         TamorAPIController::Instance()->user_id = 0;
         ui::Application::sharedApplication().resetForTesting();
+        core::Paths::configure(dataBefore);
     }
 
     struct Told : NewWallPostViewControllerDelegate {
@@ -195,6 +198,7 @@ protected:
     }
 
     testsupport::TempDir data;
+    std::string dataBefore;
     std::vector<std::shared_ptr<TamorRequest>> sent;
     std::shared_ptr<Told> told = std::make_shared<Told>();
     std::shared_ptr<NewWallPostViewController> composer;

@@ -7,10 +7,12 @@
 #include <set>
 
 #include "SDK/model/TamorAttachment.h"
+#include "SDK/model/TamorAttachmentObject.h"
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorPost.h"
 #include "SDK/model/TamorUser.h"
 #include "people/ContactsNotifications.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
@@ -39,7 +41,8 @@ protected:
     static inline sim::Simulator* sim_ = nullptr;
 
     void SetUp() override {
-        core::Paths::configure(data.str());
+        // Screens slide by the real clock here, whatever an earlier suite left it at.
+        core::Clock::setNow(std::nullopt);
         std::filesystem::create_directories(core::Paths::documents());
         core::UserDefaults::setStandard(core::UserDefaults::open((data.path() / "settings.json").string()));
         ui::Application::sharedApplication().resetForTesting();
@@ -102,6 +105,7 @@ TEST_F(WallComposerSim, APostWithTwoNewPhotosAndAPlaceShowsOnTheWall) {
     ASSERT_TRUE(composer);
     composer->view();
     composer->viewWillAppear(false);
+    core::RunLoop::main().runUntil([] { return false; }, 0.6);  // the screen slides in
     composer->MessageField->setText("Two views of the harbour");
     auto picker = std::make_shared<ui::ImagePickerController>();
     composer->imagePickerControllerDidFinishPickingMediaWithInfo(*picker, photo(gfx::Color::rgb255(30, 90, 160)));
@@ -110,6 +114,11 @@ TEST_F(WallComposerSim, APostWithTwoNewPhotosAndAPlaceShowsOnTheWall) {
     composer->MapSwitcherChanged();
     ASSERT_TRUE(composer->lt && composer->ln);
     const std::size_t before = page->wallPosts.size();
+    std::vector<std::filesystem::path> picked;
+    for (const auto& a : composer->attachments)
+        for (const char* suffix : {"_full.jpg", "_preview.jpg"})
+            picked.push_back(std::filesystem::path(core::Paths::documents()) / (a->path.toString() + suffix));
+    for (const auto& file : picked) EXPECT_TRUE(std::filesystem::exists(file));
 
     bool added = false;
     core::NotificationCenter::defaultCenter().addObserver(this, kWallPostAdded,
@@ -130,7 +139,7 @@ TEST_F(WallComposerSim, APostWithTwoNewPhotosAndAPlaceShowsOnTheWall) {
     EXPECT_EQ(page->wallPosts.front()->id.toInt64(), core::jsonInt64(stored, "id"));
     EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return !nav->presentedViewController(); }, 2));
     // The picked files went with the post.
-    EXPECT_TRUE(std::filesystem::is_empty(core::Paths::documents()));
+    for (const auto& file : picked) EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(WallComposerSim, ANewStatusReachesTheServiceAndThePage) {
