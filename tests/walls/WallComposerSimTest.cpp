@@ -43,6 +43,7 @@ protected:
     void SetUp() override {
         // Screens slide by the real clock here, whatever an earlier suite left it at.
         core::Clock::setNow(std::nullopt);
+        core::RunLoop::main().setManualClock(false);
         std::filesystem::create_directories(core::Paths::documents());
         core::UserDefaults::setStandard(core::UserDefaults::open((data.path() / "settings.json").string()));
         ui::Application::sharedApplication().resetForTesting();
