@@ -28,6 +28,7 @@
 #include "app/ProfileOnStart.h"
 #include "app/PeopleScreensInstall.h"
 #include "app/SettingsOnStart.h"
+#include "app/WallComposerInstall.h"
 #include "audio/AudioRowPlayer.h"
 #include "calls/CallScreens.h"
 #include "chat/ChatPickers.h"
@@ -39,6 +40,7 @@
 #include "news/CommentsOpeners.h"
 #include "news/CommentsServices.h"
 #include "news/InCellMoviePlayer.h"
+#include "news/NewsViewController.h"
 #include "people/ContactsController.h"
 #include "people/ContactsView.h"
 #include "people/FriendRequestsView.h"
@@ -79,6 +81,7 @@ void installSeams() {
         loadAvatarOnStart();
     });
     installCommentsScreens();
+    installWallComposer();
     // The API client's services (the overlays and the logout's player and call stop) are
     // installed by installOverlays(), which needs the windows.
 }
@@ -129,6 +132,7 @@ const std::vector<Seam>& seams() {
         {"ContactsView.Birthdays", [] { return ContactsView::hasBirthdaysOpener(); }},
         {"FriendRequestsView.Suggestions", [] { return FriendRequestsView::hasSuggestionsOpener(); }},
         {"FriendRequestsView.Favorites", [] { return FriendRequestsView::hasFavoritesOpener(); }},
+        {"NewsViewController.Composer", [] { return NewsViewController::hasComposerFactory(); }},
     };
     return list;
 }

@@ -146,7 +146,9 @@ public:
     // Each flow carries its own file from start to end, so two flows at once never send each
     // other's file; the fields above only say which upload started last.
     void uploadPhotoToAlbumAndGroup(const std::string& path, const TamorValue& album, const TamorValue& group);
-    void uploadPhotoToWallToUid(const std::string& path, const TamorValue& owner);
+    // The wall photo's answers and progress carry requester in their user info
+    // (message_uploads::kRequesterKey).
+    void uploadPhotoToWallToUid(const std::string& path, const TamorValue& owner, const std::string& requester = "");
     void cancelWallUpload();
     void uploadAudio(const std::string& path);
     void uploadVideoToGroupWithPrivacy(const std::string& path, const TamorValue& group, const TamorValue& privacy);
@@ -170,7 +172,7 @@ private:
     void searchDidFail(const RequestPtr& request, bool video);
     void albumPhotoDidTransfer(const std::optional<core::Json>& answer, const RequestPtr& first);
     void wallPhotoDidTransfer(const std::optional<core::Json>& answer, const RequestPtr& first,
-                              std::uint64_t flow);
+                              std::uint64_t flow, const core::Json& tag);
     bool wallFlowCurrent(std::uint64_t flow) const;
 
     RequestSender requestSender_;

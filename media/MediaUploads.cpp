@@ -7,6 +7,7 @@
 #include "SDK/transport/TamorJSONRequestOperation.h"
 #include "media/MediaController.h"
 #include "media/MediaNotifications.h"
+#include "messaging/MessageUploads.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/Url.h"
@@ -16,8 +17,8 @@ namespace {
 
 using RequestPtr = MediaController::RequestPtr;
 
-void announce(const char* name, core::ObjectPtr object = nullptr) {
-    core::NotificationCenter::defaultCenter().post(name, std::move(object));
+void announce(const char* name, core::ObjectPtr object = nullptr, core::Json userInfo = nullptr) {
+    core::NotificationCenter::defaultCenter().post(name, std::move(object), std::move(userInfo));
 }
 
 // The upload server's answer handed on unchanged, whatever the kind of each value.
@@ -127,59 +128,66 @@ bool MediaController::wallFlowCurrent(std::uint64_t flow) const {
     return flow > wallCancelledThrough_ && uploadingPhoto.has_value();
 }
 
-void MediaController::uploadPhotoToWallToUid(const std::string& path, const TamorValue& owner) {
+void MediaController::uploadPhotoToWallToUid(const std::string& path, const TamorValue& owner,
+                                             const std::string& requester) {
     uploadingPhoto = path;
     const std::uint64_t flow = ++wallFlow_;
+    // Every answer and progress step names who asked, so a screen takes only its own.
+    const core::Json tag = {{message_uploads::kRequesterKey, requester}};
     auto first = std::make_shared<photos_getWallUploadServer_req>();
     if (owner.toInt64() > 0) first->uid = owner.json();
     else first->gid = -owner.toInt64();
     std::weak_ptr<MediaController> weak = self<MediaController>();
-    first->setDidFinishBlock([weak, path, flow](const RequestPtr& r) {
+    first->setDidFinishBlock([weak, path, flow, tag](const RequestPtr& r) {
         auto controller = weak.lock();
         if (!controller || !controller->wallFlowCurrent(flow)) return;
         const std::string url = uploadURLOf<photos_getWallUploadServer_res>(r);
-        auto done = [weak, r, path, flow](std::optional<core::Json> answer) {
+        auto done = [weak, r, path, flow, tag](std::optional<core::Json> answer) {
             auto controller = weak.lock();
             if (!controller || !controller->wallFlowCurrent(flow)) return;
             if (!answer) {
                 forget(controller->uploadingPhoto, path);
-                announce(kPhotoWallDidFinishUploading);
+                announce(kPhotoWallDidFinishUploading, nullptr, tag);
                 return;
             }
-            controller->wallPhotoDidTransfer(answer, r, flow);
+            controller->wallPhotoDidTransfer(answer, r, flow, tag);
         };
         if (url.empty()) {
             forget(controller->uploadingPhoto, path);
-            announce(kPhotoWallDidFinishUploading);
+            announce(kPhotoWallDidFinishUploading, nullptr, tag);
             return;
         }
         auto operation = controller->transfer(url, kWallPhotoPart, path, done,
-                                              [](std::int64_t sent, std::int64_t expected) {
+                                              [tag](std::int64_t sent, std::int64_t expected) {
                                                   if (expected <= 0) return;
                                                   core::NotificationCenter::defaultCenter().postValue(
                                                       kPhotoWallUploadingProgressChanged,
-                                                      static_cast<double>(sent) / static_cast<double>(expected));
+                                                      static_cast<double>(sent) / static_cast<double>(expected), tag);
                                               });
         if (operation && controller->wallFlowCurrent(flow)) controller->wallUploadOperation = operation;
     });
-    first->setDidFailedBlock([](const RequestPtr&, const core::Error&) { announce(kPhotoWallDidFinishUploading); });
+    first->setDidFailedBlock([tag](const RequestPtr&, const core::Error&) {
+        announce(kPhotoWallDidFinishUploading, nullptr, tag);
+    });
     send(first);
 }
 
 void MediaController::wallPhotoDidTransfer(const std::optional<core::Json>& answer, const RequestPtr& first,
-                                           std::uint64_t flow) {
+                                           std::uint64_t flow, const core::Json& tag) {
     auto save = std::make_shared<photos_saveWallPhoto_req>();
     copyFields(*answer, {{&save->photo, "photo"}, {&save->hash, "hash"}, {&save->server, "server"}});
     auto asked = std::static_pointer_cast<photos_getWallUploadServer_req>(first);
     if (asked->gid.isSet()) save->gid = *asked->gid.value();
     if (asked->uid.isSet()) save->uid = *asked->uid.value();
     std::weak_ptr<MediaController> weak = self<MediaController>();
-    save->setDidFinishBlock([weak, flow](const RequestPtr& r) {
+    save->setDidFinishBlock([weak, flow, tag](const RequestPtr& r) {
         auto controller = weak.lock();
         if (controller && controller->wallFlowCurrent(flow))
-            announce(kPhotoWallDidFinishUploading, r->response);
+            announce(kPhotoWallDidFinishUploading, r->response, tag);
     });
-    save->setDidFailedBlock([](const RequestPtr&, const core::Error&) { announce(kPhotoWallDidFinishUploading); });
+    save->setDidFailedBlock([tag](const RequestPtr&, const core::Error&) {
+        announce(kPhotoWallDidFinishUploading, nullptr, tag);
+    });
     send(save);
 }
 

@@ -152,6 +152,7 @@ public:
         const std::shared_ptr<TamorUser>& owner, const std::shared_ptr<NewsViewController>& news,
         const ui::ImagePickerMediaInfo* picked)>;
     static void setComposerFactory(ComposerFactory factory);
+    static bool hasComposerFactory();
     void postDidSended(const std::shared_ptr<TamorPost>& post);
     void wallPostWillDismiss();
 

@@ -34,6 +34,7 @@ constexpr int kPhotoSheetTag = 2;
 }  // namespace
 
 void NewsViewController::setComposerFactory(ComposerFactory factory) { composerFactory() = std::move(factory); }
+bool NewsViewController::hasComposerFactory() { return static_cast<bool>(composerFactory()); }
 
 std::shared_ptr<ui::TableView> NewsViewController::makeTable(NewsList list) {
     auto me = std::static_pointer_cast<NewsViewController>(shared_from_this());

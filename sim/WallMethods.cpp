@@ -1,6 +1,7 @@
 // Walls: reading a wall page with its authors, writing a post and deleting one.
 #include <algorithm>
 
+#include "sim/Content.h"
 #include "sim/Paging.h"
 #include "sim/ServiceError.h"
 #include "sim/SimState.h"
@@ -61,10 +62,22 @@ Json wallPost(Call& c) {
     World& world = c.state.world;
     std::int64_t me = c.session.uid;
     std::int64_t owner = c.params.integer("owner_id", me);
-    const Json* wallOwner = world.member(owner);
-    if (!wallOwner) throw ServiceError(errc::BadParameter, "Invalid owner id");
-    if (owner != me && (!world.areFriends(owner, me) || core::jsonInt(*wallOwner, "can_post", 0) == 0))
-        throw ServiceError(errc::AccessDenied, "Access denied: this wall is closed to you");
+    std::int64_t author = me;
+    if (owner < 0) {
+        // A community's wall: its members write on it, its administrators also as the community.
+        const Json* g = content::find(world.collection("groups"), "gid", -owner);
+        if (!g) throw ServiceError(errc::BadParameter, "Invalid owner id");
+        const bool admin = content::adminOf(c, owner);
+        const Json* members = core::jsonArrayIf(*g, "members");
+        const bool member = members && std::find(members->begin(), members->end(), Json(me)) != members->end();
+        if (!admin && !member) throw ServiceError(errc::AccessDenied, "Access denied: this wall is closed to you");
+        if (admin && (c.params.integer("from_group") == 1 || core::jsonString(*g, "type") == "page")) author = owner;
+    } else {
+        const Json* wallOwner = world.member(owner);
+        if (!wallOwner) throw ServiceError(errc::BadParameter, "Invalid owner id");
+        if (owner != me && (!world.areFriends(owner, me) || core::jsonInt(*wallOwner, "can_post", 0) == 0))
+            throw ServiceError(errc::AccessDenied, "Access denied: this wall is closed to you");
+    }
     std::string text = c.params.str("message");
     Json attachments = Json::array();
     for (const auto& ref : c.params.words("attachment")) attachments.push_back(world.attachmentFor(ref));
@@ -77,7 +90,7 @@ Json wallPost(Call& c) {
     Json post = {{"id", id},
                  {"owner_id", owner},
                  {"to_id", owner},
-                 {"from_id", me},
+                 {"from_id", author},
                  {"date", c.state.now()},
                  {"text", text},
                  {"comments", {{"count", 0}, {"can_post", 1}}},

@@ -481,6 +481,8 @@ void WallViewController::postDidSended(const std::shared_ptr<TamorPost>& post) {
     if (!WallTable->endUpdates()) WallTable->reloadData();
 }
 
+void WallViewController::wallPostWillDismiss() { viewWillAppear(false); }
+
 void WallViewController::wallPostPerformAdd(const std::shared_ptr<TamorPost>& post) {
     if (!post || !isOwnPage()) return;
     wallPosts.insert(wallPosts.begin(), post);

@@ -33,6 +33,8 @@
 #include "views/UISegmentedControlMy.h"
 #include "walls/BackUITableView.h"
 #include "views/TabletDeleteMenu.h"
+#include "walls/NewStatusViewController.h"
+#include "walls/NewWallPostViewController.h"
 
 class TamorUser;
 class TamorGroup;
@@ -47,7 +49,9 @@ class WallViewController : public ContainerViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
                            public ui::AlertViewDelegate,
-                           public ui::ActionSheetDelegate {
+                           public ui::ActionSheetDelegate,
+                           public NewWallPostViewControllerDelegate,
+                           public NewStatusViewControllerDelegate {
 public:
     static constexpr int kWallPageSize = 20;
     static constexpr int kPhotoPageSize = 12;
@@ -66,8 +70,6 @@ public:
         // The screen a counter button opens (code "f", "mut", "folu", "p", "a", "v", "g",
         // "doc", "top", "fol"), or null.
         std::function<ui::ViewControllerPtr(const std::string& code, WallViewController& page)> counter;
-        // The post composer for the page's owner.
-        std::function<ui::ViewControllerPtr(WallViewController& page)> composer;
         // The settings screen (the own page's left bar button).
         std::function<ui::ViewControllerPtr()> settings;
     };
@@ -176,7 +178,8 @@ public:
     void wallPostPerformAdd(const std::shared_ptr<TamorPost>& post);
     void wallPostPerformDelete(std::int64_t postId);
     void wallPostAdded(const std::shared_ptr<TamorPost>& post);
-    void postDidSended(const std::shared_ptr<TamorPost>& post);
+    void postDidSended(const std::shared_ptr<TamorPost>& post) override;
+    void wallPostWillDismiss() override;
     void onlineChanged(std::int64_t uid);
 
     // --- Tables
@@ -246,7 +249,9 @@ public:
     void actionSheetWillDismissWithButtonIndex(ui::ActionSheet& sheet, int buttonIndex) override;
     // The action row: leave the community, remove a friend (asks first), withdraw a request.
     void actionRowSelected();
-    void newStatusEntered(const std::string& text);
+    void newStatusEntered(const std::string& text) override;
+    // The status editor on the member's own page, with the status as its starting text.
+    void showStatusEditor();
     void postLikeCountDidChanged(const std::shared_ptr<TamorPost>& post);
     // The page's web link: "/id", "/club", "/public" or "/event" and the id, after the site.
     std::string shareLink() const;

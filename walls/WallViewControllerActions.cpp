@@ -22,6 +22,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
+#include "shell/BufferedNavigationController.h"
 #include "shell/CallAction.h"
 #include "shell/MainViewController.h"
 #include "shell/ShellNeighbours.h"
@@ -90,6 +91,10 @@ void WallViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, 
 
 void WallViewController::infoRowSelected(int section, int row) {
     if (section == statusSection) {
+        if (ownerUser_ && isOwnPage()) {
+            showStatusEditor();
+            return;
+        }
         if (ownerUser_ && !isOwnPage() && ownerUser_->activity_audio)
             if (auto screens = LinkScreens::shared()) screens->playAudioList({ownerUser_->activity_audio}, 0);
         return;
@@ -242,13 +247,37 @@ void WallViewController::callButtonPressed() {
 }
 
 void WallViewController::newMessageButtonPressed() {
-    if (!screens().composer) return;
-    auto composer = screens().composer(*this);
-    if (!composer) return;
-    if (auto nav = navigationController())
-        nav->presentModalViewControllerAnimated(composer, true);
+    if (!ownerUser_ && !ownerGroup_) return;
+    auto composer = NewWallPostViewController::init();
+    composer->setOwnerGroup(ownerGroup_);
+    composer->setOwnerUser(ownerGroup_ ? nullptr : ownerUser_);
+    composer->delegate = std::static_pointer_cast<WallViewController>(shared_from_this());
+    auto nav = BufferedNavigationController::initWithRootViewController(composer);
+    if (core::Device::isTablet() && writeNewPostButton && WallTable) {
+        const ui::Rect b = writeNewPostButton->convertRectToView(writeNewPostButton->bounds(), WallTable.get());
+        iPadMainViewController::showControllerInPopoverWithSizeFromRectInViewWithDir(
+            nav, {480, 480}, {b.x() + b.width() - 160, b.y(), 10, b.height()}, WallTable, 12);
+        return;
+    }
+    if (auto own = navigationController())
+        own->presentModalViewControllerAnimated(nav, true);
     else
-        presentModalViewControllerAnimated(composer, true);
+        presentModalViewControllerAnimated(nav, true);
+}
+
+void WallViewController::showStatusEditor() {
+    if (!ownerUser_ || !isOwnPage()) return;
+    auto editor = NewStatusViewController::initWithCurrentStatus(ownerUser_->activity.toString());
+    editor->delegate = std::static_pointer_cast<WallViewController>(shared_from_this());
+    if (core::Device::isTablet()) {
+        ui::Rect from;
+        if (InfoTable && statusSection >= 0)
+            if (auto cell = InfoTable->cellForRowAtIndexPath({statusSection, 0})) from = cell->frame();
+        iPadMainViewController::showControllerInPopoverWithSizeFromRectInViewWithDir(editor, {320, 480}, from,
+                                                                                     InfoTable, 15);
+        return;
+    }
+    if (auto nav = navigationController()) nav->pushViewControllerAnimated(editor, true);
 }
 
 void WallViewController::newMessagePhotoButtonPressed() {

@@ -25,6 +25,7 @@ std::vector<Step> script() {
     add(friendRequestsSteps());
     add(groupsSteps());
     add(chatMenuSteps());
+    add(wallComposerSteps());
     return steps;
 }
 

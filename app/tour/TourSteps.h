@@ -23,5 +23,6 @@ std::vector<Step> mediaLibrarySteps();  // albums, photo-grid, photo-viewer, aud
 std::vector<Step> friendRequestsSteps();  // friend-requests, birthdays (phone)
 std::vector<Step> groupsSteps();  // groups, topic (phone)
 std::vector<Step> chatMenuSteps();  // chat-menu, chat-select
+std::vector<Step> wallComposerSteps();  // wall-composer (phone)
 
 }  // namespace tour

@@ -1,0 +1,88 @@
+// The post composer: opened from the write bar of the member's own page, with a line of text,
+// two new photos and a track in its strip. It closes without posting, so the wall stays as the
+// other steps show it, and the tab that was showing before is shown again.
+#include <memory>
+
+#include "SDK/model/TamorAudio.h"
+#include "app/tour/TourStep.h"
+#include "app/tour/TourSteps.h"
+#include "people/ContactsNotifications.h"
+#include "platform/core/Strings.h"
+#include "platform/gfx/Context.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/MainViewController.h"
+#include "shell/MyUITabBarController.h"
+#include "walls/NewWallPostViewController.h"
+
+namespace tour {
+namespace {
+
+int tabBefore = -1;
+
+std::shared_ptr<NewWallPostViewController> openComposer() {
+    auto root = MainViewController::Instance();
+    if (!root) return nullptr;
+    auto wrapper = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
+    return wrapper ? std::dynamic_pointer_cast<NewWallPostViewController>(wrapper->topViewController()) : nullptr;
+}
+
+// A picked photo as the library hands it over: a sky over the sea at dusk.
+ui::ImagePickerMediaInfo photo(const gfx::Color& sky, const gfx::Color& sea) {
+    gfx::Context c({320, 240});
+    c.setFillColor(sky);
+    c.fillRect({0, 0, 320, 150});
+    c.setFillColor(sea);
+    c.fillRect({0, 150, 320, 90});
+    c.setFillColor(gfx::Color::rgb255(250, 214, 120));
+    c.fillRect({200, 100, 40, 40});
+    return {ui::kMediaTypeImage, c.makeImage(), {}, {}};
+}
+
+}  // namespace
+
+std::vector<Step> wallComposerSteps() {
+    Step composer;
+    composer.name = "wall-composer";
+    composer.tablet = false;
+    composer.play = [](Driver& d) {
+        for (int i = 0; i < 3 && d.waitForView(core::Strings::localized("Back"), 0.1); ++i) {
+            d.tap(core::Strings::localized("Back"));
+            d.wait(0.5);
+        }
+        if (auto root = MainViewController::Instance(); root && root->tabBar()) tabBefore = root->tabBar()->selectedIndex();
+        if (!d.tap(core::Strings::localized("WallDock"))) return false;
+        d.waitForNotification(kWallDidLoaded, 15);
+        d.wait(0.8);
+        if (!d.tap(core::Strings::localized("WriteWallMy"))) return false;
+        d.wait(0.8);
+        auto screen = openComposer();
+        if (!screen || !screen->MessageField) return false;
+        if (!d.type("Two views of the harbour at dusk")) return false;
+        auto picker = std::make_shared<ui::ImagePickerController>();
+        screen->imagePickerControllerDidFinishPickingMediaWithInfo(
+            *picker, photo(gfx::Color::rgb255(236, 150, 110), gfx::Color::rgb255(40, 70, 120)));
+        screen->imagePickerControllerDidFinishPickingMediaWithInfo(
+            *picker, photo(gfx::Color::rgb255(120, 160, 210), gfx::Color::rgb255(30, 110, 120)));
+        auto track = std::make_shared<TamorAudio>();
+        track->owner_id = 1;
+        track->aid = 789003;
+        track->artist = "Harbour Lights";
+        track->title = "Quiet Harbour";
+        screen->didSelectAudio(track);
+        d.wait(0.6);
+        return screen->attachments.size() == 3 && screen->SendButton->isEnabled();
+    };
+    composer.reset = [](Driver& d) {
+        // Closed without posting: the picked photos' files go with it.
+        if (auto screen = openComposer()) screen->dismiss();
+        d.wait(0.8);
+        if (auto root = MainViewController::Instance(); root && root->tabBar() && tabBefore >= 0)
+            root->tabBar()->setSelectedIndex(tabBefore);
+        d.wait(0.4);
+        return !openComposer();
+    };
+    return {composer};
+}
+
+}  // namespace tour
