@@ -6,6 +6,8 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "views/ChatAttachView.h"
+#include "messaging/LinkRouter.h"
+#include "walls/WallViewController.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -108,6 +110,9 @@ std::optional<ServiceSetup> setUpService(const Options& options, std::string& er
     if (!setup.config.ca_file.empty()) net::Connection::setCAFile(setup.config.ca_file);
     TamorAPIController::Instance()->configure(setup.config);
     ChatAttachView::setStaticMapHost(setup.config.static_map_host);
+    // The web site's hosts, as the static map's, come from the config only.
+    LinkHosts::setConfigured({setup.config.web_host, setup.config.old_web_host});
+    WallViewController::setSiteAddress(setup.config.web_host.empty() ? std::string() : "http://" + setup.config.web_host);
     return setup;
 }
 

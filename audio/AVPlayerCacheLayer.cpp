@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <future>
@@ -15,6 +16,7 @@
 #include <system_error>
 
 #include "audio/CacheRelayRequest.h"
+#include "audio/RelayAccept.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
@@ -37,7 +39,16 @@ std::string randomToken() {
     return t;
 }
 
+std::atomic<relay::AcceptFunction> gAccept{nullptr};
+
 }  // namespace
+
+relay::AcceptFunction relay::acceptFunction() {
+    const AcceptFunction accept = gAccept.load();
+    return accept ? accept : &::accept4;
+}
+
+void relay::setAcceptFunction(AcceptFunction accept) { gAccept = accept; }
 
 AVPlayerCacheLayer::AVPlayerCacheLayer(const std::filesystem::path& folder)
     : cachePath_((folder / "AVCache").string()),
@@ -141,7 +152,7 @@ void AVPlayerCacheLayer::cancelConnectionsForAidOid(const std::string& aid, cons
 
 void AVPlayerCacheLayer::acceptConnections() {
     for (;;) {
-        int fd = ::accept4(listenSocket_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        int fd = relay::acceptFunction()(listenSocket_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED) return;
             // Out of descriptors or memory: the waiting connection stays queued and the socket

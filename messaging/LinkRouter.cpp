@@ -35,7 +35,15 @@ LinkRoute route(LinkRoute::Kind kind, std::int64_t id = 0, std::string text = {}
     return r;
 }
 
+LinkHosts& configuredHosts() {
+    static LinkHosts hosts;
+    return hosts;
+}
+
 }  // namespace
+
+LinkHosts LinkHosts::configured() { return configuredHosts(); }
+void LinkHosts::setConfigured(LinkHosts hosts) { configuredHosts() = std::move(hosts); }
 
 std::int64_t leadingInteger(const std::string& text) {
     size_t i = 0;
@@ -65,9 +73,11 @@ LinkRoute routeLink(const FastAttributedStringCustomLink& link, const LinkHosts&
     if (startsWith(t, "#")) return route(Kind::NewsSearch, 0, t);
 
     const std::string h = lowercase(hosts.webHost);
-    const std::string n = replaceAll(lowercase(t), lowercase(hosts.oldWebHost), lowercase(h));
+    // Without a web host every test against it below would match any address's path.
+    const bool site = !h.empty();
+    const std::string n = site ? replaceAll(lowercase(t), lowercase(hosts.oldWebHost), h) : lowercase(t);
     const bool hasQuery = contains(n, "?");
-    if (!hasQuery) {
+    if (site && !hasQuery) {
         if (contains(n, h + "/id")) return route(Kind::Member, integerAfter(n, h + "/id"));
         for (const char* word : {"/club", "/event", "/public"})
             if (contains(n, h + word)) return route(Kind::Community, integerAfter(n, h + word));
@@ -78,6 +88,7 @@ LinkRoute routeLink(const FastAttributedStringCustomLink& link, const LinkHosts&
         if (!isPhone) return {};
         return route(Kind::Phone, 0, replaceAll(t, "tel://", ""));
     }
+    if (!site) return route(Kind::Browser, 0, t);
 
     for (const char* path : {"/friends", "/groups", "/search", "/fave", "/im", "/feed", "/tag", "/albums", "/photos",
                              "/album", "/page", "/wall", "/audio"})

@@ -8,9 +8,16 @@
 
 #include "SDK/text/FastAttributedStringCustomLink.h"
 
+// The service's web site by its two host names, both configuration with no public default:
+// with no web host set, no link is read as a page of the site (each opens as an outside one).
 struct LinkHosts {
-    std::string webHost = "tamor.example";         // the service's web site
-    std::string oldWebHost = "old.tamor.example";  // its older address, read as webHost
+    std::string webHost;     // the service's web site ("host" or "host:port")
+    std::string oldWebHost;  // its older address, read as webHost
+
+    // The hosts the configuration names, which new engines start with (empty until set; set
+    // and read on the main thread).
+    static LinkHosts configured();
+    static void setConfigured(LinkHosts hosts);
 };
 
 struct LinkRoute {

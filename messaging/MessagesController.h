@@ -236,8 +236,9 @@ public:
     static std::string postAuthorsScript(const std::string& uids, const std::string& gids);
     static std::string screenNameScript(const std::string& name);
     // The base address of pages and notes: the web host over plain http.
-    std::string webBaseUrl() const { return "http://" + linkHosts.webHost; }
-    LinkHosts linkHosts;
+    // Empty with no web host configured: a page then has no base address.
+    std::string webBaseUrl() const { return linkHosts.webHost.empty() ? std::string() : "http://" + linkHosts.webHost; }
+    LinkHosts linkHosts = LinkHosts::configured();
     static constexpr int kCallPhoneAlertTag = 999;
 
 private:

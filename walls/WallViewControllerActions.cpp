@@ -54,7 +54,7 @@ WallViewController::Screens& installedScreens() {
 }
 
 std::string& siteAddress() {
-    static std::string address = "https://tamor.example";
+    static std::string address;  // configuration; no public default
     return address;
 }
 
@@ -288,6 +288,7 @@ void WallViewController::newMessagePhotoButtonPressed() {
 // --- Share, settings, back
 
 std::string WallViewController::shareLink() const {
+    if (siteAddress().empty()) return {};
     if (ownerUser_) return siteAddress() + "/id" + ownerUser_->uid.toString();
     if (!ownerGroup_) return {};
     const std::string type = ownerGroup_->type.toString();

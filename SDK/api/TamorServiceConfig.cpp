@@ -62,6 +62,8 @@ std::optional<TamorServiceConfig> TamorServiceConfig::fromFile(const std::string
     c.token_https = trimSlash(core::jsonString(*j, "token_https"));
     c.ca_file = core::jsonString(*j, "ca_file");
     c.static_map_host = trimSlash(core::jsonString(*j, "static_map_host"));
+    c.web_host = trimSlash(core::jsonString(*j, "web_host"));
+    c.old_web_host = trimSlash(core::jsonString(*j, "old_web_host"));
     if (c.api_http.empty() || c.api_https.empty() || c.token_https.empty()) {
         error = configError(path + " needs api_http, api_https and token_https");
         return std::nullopt;
@@ -92,6 +94,8 @@ std::optional<TamorServiceConfig> TamorServiceConfig::forService(const std::stri
     c.api_https = "https://" + host + ":" + std::to_string(port + 1);
     c.token_https = c.api_https;
     c.static_map_host = c.api_http;
+    // The simulator is the whole service, its web site included.
+    c.web_host = host + ":" + std::to_string(port);
     std::string file = clientsFile.empty() ? std::string(TAMOR_RESOURCES_DIR) + "/sim/clients.json" : clientsFile;
     auto j = readJsonFile(file, error);
     if (!j || !readIdentities(*j, c, file, error)) return std::nullopt;

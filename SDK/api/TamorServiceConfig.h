@@ -15,6 +15,10 @@ struct TamorServiceConfig {
     // Base address of the static map picture service for places; empty: places show without
     // a picture. No public default: a place's coordinates go only where the config says.
     std::string static_map_host;
+    // The service's web site ("host" or "host:port") and its older name, which the link router
+    // reads as pages of the site; empty: no link is taken for the site's. No public default.
+    std::string web_host;
+    std::string old_web_host;
     std::string phone_client_id;
     std::string phone_client_secret;
     std::string tablet_client_id;

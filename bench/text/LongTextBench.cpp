@@ -1,6 +1,7 @@
 // The cost of a long post's text per kilobyte, from 1 KB to 1 MB: building it (links found) and
 // measuring it at both widths, cut to a preview as the news list does, and whole as the post's
-// own screen does. The per-kilobyte time ("per_KB") should stay flat, or fall, as texts grow.
+// own screen does. The per-kilobyte time ("per_KB") should stay flat, or fall, as texts grow;
+// the bare layout of the preview's own lines is the floor the preview is compared with.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -47,9 +48,30 @@ void run(benchmark::State& state, bool truncation) {
 void BM_LongTextPreview(benchmark::State& state) { run(state, true); }
 void BM_LongTextWhole(benchmark::State& state) { run(state, false); }
 
+// The floor for the preview: a bare layout, at both widths, of only the lines the preview
+// shows (the text up to its cut line), with nothing found or measured beyond them.
+void BM_BarePreviewLines(benchmark::State& state) {
+    const std::size_t kb = static_cast<std::size_t>(state.range(0));
+    auto s = UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(text(kb * 1024), font());
+    UIFastLabelLayout::calculateSizeForAttributedStringWithMaxPortraitWidthAndMaxLandscapeWitdhWithTruncation(
+        s, kPortrait, kLandscape, true);
+    const auto& cut = s->truncatedLinePortraitStart;
+    const std::size_t shown = s->truncatedLinePortrait ? cut.location + cut.length : s->attrString.length();
+    const gfx::AttributedString lines(core::utf16::substr(s->attrString.string(), {0, shown}), font());
+    for (auto _ : state) {
+        gfx::TextLayout portrait(lines, kPortrait);
+        gfx::TextLayout landscape(lines, kLandscape);
+        benchmark::DoNotOptimize(portrait.suggestedSize(10000));
+        benchmark::DoNotOptimize(landscape.suggestedSize(10000));
+    }
+    state.counters["per_KB"] =
+        benchmark::Counter(double(state.iterations()) * double(kb), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LongTextPreview)->RangeMultiplier(4)->Range(1, 1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePreviewLines)->RangeMultiplier(4)->Range(1, 1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongTextWhole)->RangeMultiplier(4)->Range(1, 1024)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,15 @@ TEST(ProgramRun, ExitsCleanlyKeepsItsFilesPrivateAndLogoutEmptiesTheCache) {
     EXPECT_EQ(modeOf(dir + "/Documents/database3.bd"), 0600);
     if (modeOf(dir + "/Documents/settings.json") != -1) {
         EXPECT_EQ(modeOf(dir + "/Documents/settings.json"), 0600);
+    }
+    // Whatever else the run left (caches, pictures, the simulator's files): the owner's only.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string path = entry.path().string();
+        if (entry.is_directory()) {
+            EXPECT_EQ(modeOf(path), 0700) << path;
+        } else if (entry.is_regular_file()) {
+            EXPECT_EQ(modeOf(path) & 077, 0) << path;
+        }
     }
     {
         // A message of the member's, as a history load leaves it.

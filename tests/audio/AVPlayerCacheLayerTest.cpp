@@ -7,15 +7,18 @@
 #include <unistd.h>
 
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 #include <future>
 #include <sstream>
 
 #include "audio/AudioCacheNotifications.h"
+#include "audio/RelayAccept.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "tests/audio/support/RelayTestSupport.h"
+#include "tests/platform/core/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -386,6 +389,32 @@ TEST_F(AVPlayerCacheLayerTest, IdleConnectionsAreCapped) {
     upstream.addTrack("/after.mp3", track);
     FetchResult r = play(viaRelay(upstream.url("/after.mp3"), "1", "9", 1));
     EXPECT_TRUE(r.body == track);
+}
+
+// With the process out of descriptors a waiting connection cannot be taken and the socket
+// stays readable: the relay pauses instead of asking again at once, then takes it once it can.
+TEST_F(AVPlayerCacheLayerTest, OutOfDescriptorsTheRelayPausesInsteadOfSpinning) {
+    static std::atomic<int> tries{0};
+    tries = 0;
+    relay::setAcceptFunction([](int, sockaddr*, socklen_t*, int) {
+        ++tries;
+        errno = EMFILE;
+        return -1;
+    });
+    LogCapture log;
+    const int client = connectIdle(relay->port());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    const int failed = tries.load();
+    relay::setAcceptFunction(nullptr);
+    ASSERT_GE(client, 0);
+    // One try, then one per pause of kAcceptPause: a few in 1.2 s, where a spin makes thousands.
+    EXPECT_GE(failed, 2);
+    EXPECT_LE(failed, 4);
+    bool said = false;
+    for (const auto& line : log.taken()) said = said || line.find("cannot accept a connection: Too many open files") != std::string::npos;
+    EXPECT_TRUE(said);
+    EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return relay->connectionCount() == 1; }, 5));
+    ::close(client);
 }
 
 }  // namespace

@@ -95,6 +95,19 @@ TEST(LinkRouterTest, IgnoresOtherTypesEmptyLinksAndPhonesOnOtherDevices) {
     EXPECT_EQ(routeLink(hashtag, kHosts, true), expect(Kind::NewsSearch, 0, "#tag"));
 }
 
+// No web host is built in: until the config names one, no address is read as a page of the
+// service's site, whatever its path, and the engine starts with none.
+TEST(LinkRouterTest, WithoutConfiguredHostsEveryAddressOpensAsItIs) {
+    EXPECT_EQ(LinkHosts::configured().webHost, "");
+    EXPECT_EQ(LinkHosts::configured().oldWebHost, "");
+    for (const char* url : {"http://tamor.example/id42", "http://any.example/club7", "http://any.example/video1_2",
+                            "http://any.example/someone", "/id5", "http://any.example/"}) {
+        EXPECT_EQ(routeLink(urlLink(url), LinkHosts{}, true), expect(Kind::Browser, 0, url)) << url;
+    }
+    EXPECT_EQ(routeLink(urlLink("id42"), LinkHosts{}, true).kind, Kind::Member);
+    EXPECT_EQ(routeLink(urlLink("tel://5550123"), LinkHosts{}, true).kind, Kind::Phone);
+}
+
 TEST(LinkRouterTest, LeadingIntegerReadsWhatANumberParserWould) {
     EXPECT_EQ(leadingInteger("42abc"), 42);
     EXPECT_EQ(leadingInteger("  -20_5"), -20);

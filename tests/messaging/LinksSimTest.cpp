@@ -60,6 +60,7 @@ protected:
         enginetest::signInDemoMember(*sim_);
         if (HasFatalFailure()) return;
         engine = MessagesController::create();
+        engine->linkHosts = {"tamor.example", "old.tamor.example"};
         LinkScreens::setShared(screens);
     }
     void TearDown() override {

@@ -212,3 +212,30 @@ TEST_F(SendingSim, AFailedMessageIsSaidToBeKeptOnlyOnceItsWriteHasCommitted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fetched message without an id above 0 is the service's mistake or a forgery: it never
+// takes the place of the failed message the cache keeps under that id, and the rest of the
+// answer is used as usual.
+TEST_F(SendingSim, AFetchedMessageWithoutAnIdAboveZeroLeavesTheKeptOneAlone) {
+    sim_->control("fail", {{"kind", "http"}, {"status", 500}, {"json", true}, {"method", "messages.send"}});
+    auto failed = send("kept for a resend");
+    waitForSends(1);
+    ASSERT_EQ(failed->mid.toInt64(), -1);
+
+    const auto now = static_cast<std::int64_t>(core::Clock::now());
+    const Json forged = {{"mid", -1}, {"uid", kPeer}, {"date", now}, {"out", 1}, {"body", "forged by the service"}};
+    const Json real = {{"mid", 4242}, {"uid", kPeer}, {"date", now - 10}, {"out", 0}, {"body", "from the service"}};
+    sim_->control("hostile", {{"method", "execute"}, {"body", Json{{"response", {{"messages", {2, forged, real}}}}}.dump()}});
+    engine->loadMessages({4242});
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !batches.empty(); }, 10));
+    EXPECT_EQ(batches.back(), std::vector<std::int64_t>{4242});
+
+    std::map<std::int64_t, std::string> bodies;
+    for (const auto& m : cachedAfterRestart(kPeer)) bodies[m->mid.toInt64()] = m->body.toString();
+    EXPECT_EQ(bodies[-1], "kept for a resend");
+    EXPECT_EQ(bodies[4242], "from the service");
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorPhoto.h"
 #include "SDK/model/TamorPost.h"
+#include "SDK/model/TamorUser.h"
 #include "platform/core/Device.h"
 #include "walls/WallViewController.h"
 
@@ -157,6 +158,12 @@ TEST_F(WallPageRules, ShareLinksByOwnerKind) {
         other->setGroup(group);
         EXPECT_EQ(other->shareLink(), std::string("https://site.example") + c.path);
     }
+    // With no site configured there is no link to open or copy.
+    WallViewController::setSiteAddress("");
+    auto member = WallViewController::init();
+    member->updated = true;
+    member->setUser(TamorUser::initWithDictionary({{"uid", 5}, {"first_name", "M"}}));
+    EXPECT_EQ(member->shareLink(), "");
 }
 
 TEST_F(WallPageRules, RotationKeepsTheTopPostWithTheSameFractionHidden) {

@@ -301,7 +301,7 @@ TEST_F(APIControllerTest, ABrokenCharacterIsMendedAndTheRestOfTheAnswerKept) {
     EXPECT_EQ(res->users->at(0)->last_name.toString(), "B\uFFFD");
 }
 
-TEST(ServiceConfig, ATokenEndpointOverPlainHttpIsRefused) {
+TEST(ServiceConfig, ATokenEndpointOverPlainHttpIsRefusedAndNoHostHasAPublicDefault) {
     testsupport::TempDir dir;
     auto write = [&](const std::string& tokenAddress) {
         const auto path = (dir.path() / "service.json").string();
@@ -316,7 +316,10 @@ TEST(ServiceConfig, ATokenEndpointOverPlainHttpIsRefused) {
         return path;
     };
     core::Error error;
-    EXPECT_TRUE(TamorServiceConfig::fromFile(write("https://oauth.example:443"), error));
+    auto good = TamorServiceConfig::fromFile(write("https://oauth.example:443"), error);
+    ASSERT_TRUE(good);
+    // Hosts the config leaves out have no public stand-in: a place's map, the web site.
+    EXPECT_EQ(good->static_map_host + good->web_host + good->old_web_host, "");
     for (const char* address : {"http://oauth.example", "HTTP://oauth.example", "oauth.example", "ftp://x"}) {
         EXPECT_FALSE(TamorServiceConfig::fromFile(write(address), error)) << address;
         EXPECT_NE(error.description().find("token_https must be an https:// address"), std::string::npos);
