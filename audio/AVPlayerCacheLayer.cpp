@@ -58,10 +58,9 @@ AVPlayerCacheLayer::AVPlayerCacheLayer(const std::filesystem::path& folder)
     std::error_code ec;
     // Partial files never outlive a launch.
     std::filesystem::remove_all(tempPath_, ec);
-    std::filesystem::create_directories(tempPath_, ec);
-    if (ec) core::logError("cannot make the audio temp folder: " + ec.message());
-    std::filesystem::create_directories(cachePath_, ec);
-    if (ec) core::logError("cannot make the audio cache folder: " + ec.message());
+    // The member's tracks are theirs alone: the folders are made private, as the data folder is.
+    if (!core::makeDirectories(tempPath_)) core::logError("cannot make the audio temp folder: " + std::string(std::strerror(errno)));
+    if (!core::makeDirectories(cachePath_)) core::logError("cannot make the audio cache folder: " + std::string(std::strerror(errno)));
 }
 
 AVPlayerCacheLayer::~AVPlayerCacheLayer() { stopProxyLayer(); }

@@ -1,8 +1,10 @@
 #include "audio/AudioCacheIndex.h"
 
+#include <cstring>
 #include <system_error>
 #include <thread>
 
+#include "platform/core/Paths.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -79,8 +81,8 @@ void AudioCacheIndex::cleanCache() {
     std::error_code ec;
     std::filesystem::remove_all(cacheFolder_, ec);
     if (ec) core::logWarning("cannot empty the audio cache: " + ec.message());
-    std::filesystem::create_directories(cacheFolder_, ec);
-    if (ec) core::logError("cannot make the audio cache folder: " + ec.message());
+    if (!core::makeDirectories(cacheFolder_.string()))
+        core::logError("cannot make the audio cache folder: " + std::string(std::strerror(errno)));
 }
 
 void AudioCacheIndex::loadAudioWithOffsetAndCount(std::int64_t offset, std::int64_t count) {

@@ -1,5 +1,6 @@
 #include "audio/AudioPlayerController.h"
 
+#include <cstring>
 #include <cmath>
 #include <mutex>
 
@@ -64,8 +65,8 @@ void AudioPlayerController::start() {
     cachePath_ = relay_->cachePath();
     std::filesystem::path indexFolder = config_.indexFolder.empty() ? std::filesystem::path(core::Paths::documents())
                                                                     : config_.indexFolder;
-    std::error_code ec;
-    std::filesystem::create_directories(indexFolder, ec);
+    if (!core::makeDirectories(indexFolder.string()))
+        core::logError("cannot make the audio index folder: " + std::string(std::strerror(errno)));
     cacheDB_ = std::make_unique<AudioCacheIndex>(indexFolder, cachePath_, this);
     media::NowPlayingCenter::defaultCenter().beginReceivingRemoteControlEvents();
 }

@@ -586,8 +586,7 @@ void ImageViewer::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&, int ind
     if (index == 0) {
         // The member's saved photos are a folder of the documents.
         const std::string folder = core::Paths::documents() + "/Saved Photos";
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
+        core::makeDirectories(folder);  // a failure shows as the save's own error below
         const std::string name = folder + "/" + CImage->Attach->owner_id.toString() + "_" +
                                  CImage->Attach->pid.toString() + ".jpg";
         std::string error;
