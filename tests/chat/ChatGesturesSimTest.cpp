@@ -342,7 +342,8 @@ TEST_F(ChatGestures, PullingTheNewestEndPastFiftyPointsReloadsTheNewestPageOnce)
     ASSERT_LT(screen->ChatTable->contentOffset().y, -ChatViewController::kRefreshPull);
     EXPECT_EQ(header.currentStatus(), PullToRefreshView::StatusRelease);
     pump(0.2);
-    lift(180);
+    // Checked before the run loop turns again: the simulator on loopback may answer at once.
+    window->touchUp(3, {160, 180});
     EXPECT_EQ(header.currentStatus(), PullToRefreshView::StatusLoading);
     EXPECT_EQ(screen->ChatTable->contentInset().top, PullToRefreshView::kLoadingInset);
     EXPECT_TRUE(screen->loading);
