@@ -221,6 +221,17 @@ TEST_F(MessagesViewSim, ADialogDeletedAfterConfirmationIsGoneOnTheService) {
     screen->alertViewDidDismissWithButtonIndex(*alerts.front(), 1);
     EXPECT_EQ(rowOf(kFirstExtra + 1), -1);
     EXPECT_EQ(table->numberOfRowsInSection(0), rows - 1);
+    // The list is asked again only once the service has taken the delete, which travels on
+    // its own connection and may arrive after a refresh sent at once.
+    ASSERT_TRUE(core::RunLoop::main().runUntil(
+        [&] {
+            return sim_->withState([](sim::SimState& s) {
+                for (const auto* m : s.world.dialog(1, kFirstExtra + 1))
+                    if (!m->deletedFor.count(1)) return false;
+                return true;
+            });
+        },
+        15));
     screen->checkData();
     ASSERT_TRUE(waitForList());
     pageToTheEnd();
