@@ -108,6 +108,13 @@ TEST_F(CommentsSim, PostThreadPagesBackToItsStart) {
     }
     EXPECT_GT(replies, 0);
 
+    // Opening sends more than one first-page request; the older page is asked for once they
+    // have all answered, since an answer to an earlier request still ends the loading state.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& pending = TamorAPIController::Instance()->requestDictionary;
+        auto it = pending.find(screen->guid);
+        return it == pending.end() || it->second.empty();
+    }));
     screen->table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 1));
     EXPECT_TRUE(screen->loading);
     ASSERT_TRUE(waitForPage());
