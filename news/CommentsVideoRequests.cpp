@@ -98,11 +98,8 @@ std::shared_ptr<execute_req> CommentsViewController::loadVideoCommentsForVidAndO
     request->setDidFailedBlock([weak, carrier](const std::shared_ptr<TamorRequest>& r, const core::Error& error) {
         core::logWarning("video comments could not be loaded: " + error.description());
         carrier->senderGUID = r->senderGUID;
-        auto screen = weak.lock();
-        if (!screen) return;
-        screen->loading = false;
-        screen->reloading = false;
-        screen->reloadTable();
+        // The carrier holds no answer: merging it ends the loading state and keeps the thread.
+        if (auto screen = weak.lock()) screen->mergeCommentsRequest(carrier);
     });
     TamorAPIController::Instance()->sendRequest(request);
     return request;

@@ -135,6 +135,7 @@ void CommentsViewController::requestCommentsPage(int offset) {
     }
     if (!request) return;
     TamorAPIController::Instance()->bindRequestToGuid(request, guid);
+    awaitedPageOffset_ = offset;
     loading = true;
 }
 
@@ -195,6 +196,8 @@ void CommentsViewController::mergeCommentsRequest(const std::shared_ptr<TamorReq
     } else {
         return;
     }
+    if (offset != awaitedPageOffset_) return;
+    awaitedPageOffset_ = -1;
     mergeCommentsPage(offset, count, list, count != nullptr);
 }
 
@@ -298,7 +301,6 @@ void CommentsViewController::refreshByPullingUp() {
     pullToRefreshView->setStatus(PullToRefreshView::StatusLoading);
     requestCommentsPage(0);
     requestLikeCount();
-    loading = true;
     reloading = true;
     endReached = false;
 }

@@ -279,6 +279,11 @@ private:
     bool isPortrait() const;
     // The first page again, or an older one: bound to the GUID, loading set.
     void requestCommentsPage(int offset);
+    // The offset of the page last asked for, until its answer is merged; -1 when none is
+    // awaited. Answers to earlier page requests may still arrive (opening asks more than
+    // once, a refresh overtakes an older page): they are dropped, so the thread is never
+    // reset by an answer the member has moved past.
+    std::int64_t awaitedPageOffset_ = -1;
     void requestLikeCount();
     void videoCommentsDidLoad(const std::shared_ptr<TamorRequest>& request, const std::shared_ptr<TamorRequest>& carrier);
     double objectRowHeight();

@@ -3,6 +3,7 @@
 // taps that put the keyboard and the panel away, and pulling the newest page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "SDK/model/TamorMessage.h"
@@ -84,11 +85,26 @@ protected:
         window->layoutIfNeeded();
     }
 
-    // The bubble of the newest messages, row by row from the bottom of the screen. (Row 1 of
-    // the demo dialog holds a picture taller than its row: tests press the others.)
-    std::shared_ptr<ChatViewCell> bubble(int row) {
-        return std::dynamic_pointer_cast<ChatViewCell>(
-            screen->ChatTable->cellForRowAtIndexPath({chat_index::kFirstDaySection, row}));
+    // The k-th text bubble from the bottom of the screen, counting only bubbles wholly in view.
+    // Rows are not addressed by index: the demo dialog is dated back from now, so how its
+    // messages fall into day sections depends on the hour the test runs; and a picture's row is
+    // taller than its bubble, so presses go to text messages.
+    std::shared_ptr<ChatViewCell> bubble(int k) {
+        auto rows = screen->ChatTable->indexPathsForVisibleRows();
+        std::sort(rows.begin(), rows.end());  // the turned table: newest first
+        const ui::Rect table = onScreen(*screen->ChatTable);
+        for (const auto& ip : rows) {
+            auto cell = std::dynamic_pointer_cast<ChatViewCell>(screen->ChatTable->cellForRowAtIndexPath(ip));
+            if (!cell || !cell->mess() || !cell->bubbleImage) continue;
+            const auto& m = *cell->mess();
+            if (m.body.empty() || (m.attachments && !m.attachments->empty()) ||
+                (m.fwd_messages && !m.fwd_messages->empty()))
+                continue;
+            const ui::Rect r = onScreen(*cell->bubbleImage);
+            if (r.y() < table.y() || r.maxY() > table.maxY()) continue;
+            if (k-- == 0) return cell;
+        }
+        return nullptr;
     }
     static ui::Rect onScreen(const ui::View& v) { return v.convertRectToView(v.bounds(), nullptr); }
     static ui::Point centre(const ui::View& v) {
@@ -186,11 +202,9 @@ TEST_F(ChatGestures, ALongPressOpensTheMenuOverTheBubbleAndCopyPutsItsTextOnTheP
     EXPECT_FALSE(screen->canPerformActionWithSender("copyMessage"));
 }
 
-// Off until mended: with the whole suite running in parallel, the pressed rows are sometimes not
-// where the test looks for them.
-TEST_F(ChatGestures, DISABLED_TheMenuMovesWithASecondPressAndClosesOnAScrollOrATapElsewhere) {
+TEST_F(ChatGestures, TheMenuMovesWithASecondPressAndClosesOnAScrollOrATapElsewhere) {
     // The menu stands over its bubble: the second press is on a bubble under the first.
-    auto first = bubble(2), second = bubble(0);
+    auto first = bubble(1), second = bubble(0);
     ASSERT_TRUE(first && second && second->mess());
     longPress(centre(*first->bubbleImage));
     longPress(centre(*second->bubbleImage));
@@ -223,10 +237,8 @@ TEST_F(ChatGestures, DISABLED_TheMenuMovesWithASecondPressAndClosesOnAScrollOrAT
     EXPECT_FALSE(screen->selectedMessage);
 }
 
-// Off until mended: with the whole suite running in parallel, the pressed rows are sometimes not
-// where the test looks for them.
-TEST_F(ChatGestures, DISABLED_SelectingThreeMessagesAndForwardingThemHandsThemToThePicker) {
-    auto a = bubble(0), b = bubble(2), c = bubble(3);
+TEST_F(ChatGestures, SelectingThreeMessagesAndForwardingThemHandsThemToThePicker) {
+    auto a = bubble(0), b = bubble(1), c = bubble(2);
     ASSERT_TRUE(a && b && c && c->mess());
     const auto ma = a->mess(), mb = b->mess(), mc = c->mess();
     longPress(centre(*b->bubbleImage));
@@ -240,20 +252,20 @@ TEST_F(ChatGestures, DISABLED_SelectingThreeMessagesAndForwardingThemHandsThemTo
     EXPECT_EQ(screen->SendButton->alpha(), 0);
     EXPECT_EQ(screen->ClippingView->alpha(), 0);
     EXPECT_EQ(screen->selectedMessages, (std::vector<std::shared_ptr<TamorMessage>>{mb}));
-    EXPECT_EQ(screen->ChatTable->indexPathsForSelectedRows(), (std::vector<ui::IndexPath>{{chat_index::kFirstDaySection, 2}}));
+    EXPECT_EQ(screen->ChatTable->indexPathsForSelectedRows(), (std::vector<ui::IndexPath>{*screen->ChatTable->indexPathForCell(b.get())}));
     EXPECT_TRUE(screen->ForwardEditButton->isEnabled());
     EXPECT_TRUE(screen->DeleteEditButton->isEnabled());
     const std::string forwardOne = screen->ForwardEditButton->titleForState(ui::ControlStateNormal).value_or("");
     EXPECT_NE(forwardOne.find('1'), std::string::npos) << forwardOne;
     EXPECT_FALSE(screen->selectedIndexPath);
-    EXPECT_FALSE(bubble(2)->selectedMy());
+    EXPECT_FALSE(bubble(1)->selectedMy());
 
     // A long press now opens nothing; taps select.
-    longPress(centre(*bubble(3)->bubbleImage));
+    longPress(centre(*bubble(2)->bubbleImage));
     EXPECT_FALSE(ui::MenuController::sharedMenuController().isMenuVisible());
     EXPECT_EQ(screen->selectedMessages.size(), 1u);
     tapAt(centre(*bubble(0)->bubbleImage));
-    tapAt(centre(*bubble(3)->bubbleImage));
+    tapAt(centre(*bubble(2)->bubbleImage));
     ASSERT_EQ(screen->selectedMessages.size(), 3u);
     EXPECT_EQ(screen->selectedMessages, (std::vector<std::shared_ptr<TamorMessage>>{mb, ma, mc}));
     const std::string forwardThree = screen->ForwardEditButton->titleForState(ui::ControlStateNormal).value_or("");

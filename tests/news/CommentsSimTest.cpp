@@ -85,9 +85,7 @@ protected:
 
 // The post's comments come through the people layer's one script, which brings their
 // authors and the members they answer, named in the dative.
-// Off until mended: under a loaded machine the older page's answer is sometimes not merged before
-// the loading state clears (the thread stays at 20 of 25).
-TEST_F(CommentsSim, DISABLED_PostThreadPagesBackToItsStart) {
+TEST_F(CommentsSim, PostThreadPagesBackToItsStart) {
     setWallCommentCount(kDemo, 7, 25);
     auto post = TamorPost::initWithDictionary({{"id", 7}, {"to_id", kDemo}, {"from_id", kDemo}, {"text", "x"}});
     screen = CommentsViewController::initWithPost(post);
@@ -110,13 +108,8 @@ TEST_F(CommentsSim, DISABLED_PostThreadPagesBackToItsStart) {
     }
     EXPECT_GT(replies, 0);
 
-    // Opening sends more than one first-page request; the older page is asked for once they
-    // have all answered, since an answer to an earlier request still ends the loading state.
-    ASSERT_TRUE(waitUntil([&] {
-        const auto& pending = TamorAPIController::Instance()->requestDictionary;
-        auto it = pending.find(screen->guid);
-        return it == pending.end() || it->second.empty();
-    }));
+    // Opening asks for the first page more than once; an answer to one of those arriving after
+    // the older page was asked for must neither end the loading nor reset the thread.
     screen->table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 1));
     EXPECT_TRUE(screen->loading);
     ASSERT_TRUE(waitForPage());
