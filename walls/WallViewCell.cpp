@@ -335,7 +335,7 @@ void WallViewCell::repostButtonClick(const ui::Button& sender) {
 
 void WallViewCell::showFullButtonClick() {
     if (!currentPost_) return;
-    currentPost_->expanded = true;
+    currentPost_->setExpanded(true);
     showFullButton->setHidden(true);
     setNeedsLayout();
     if (auto table = std::dynamic_pointer_cast<ui::TableView>(superview())) table->reloadData();

@@ -22,6 +22,11 @@ constexpr float kRepostHeader = 22;  // the reposted author's line, and the sign
 constexpr float kFeedChrome = 15 + 30 + 9;
 constexpr float kFeedMinimum = 62;
 
+const gfx::Font& feedFont() {
+    static const gfx::Font font = gfx::Font::systemFont(14);
+    return font;
+}
+
 // The attachment frames of a post's block, by the first kind the attachment holds.
 AttachmentFrame postAttachmentFrame(TamorAttachment& a, bool postHasText) {
     static const gfx::Font titleFont = gfx::Font::systemFont(12);
@@ -118,20 +123,24 @@ void TamorPost::calculateSize() {
     }
     if (!customLinksCopy) customLinksCopy.emplace();
 
-    static const gfx::Font feedFont = gfx::Font::systemFont(14);
     static const gfx::Font viewFont = gfx::Font::systemFont(15);
     const std::string shown = text.toString(), shownCopy = cpy_text.toString();
-    attrStr = UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(shown, feedFont, *customLinks);
-    attrStrCopy = UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(shownCopy, feedFont, *customLinksCopy);
+    const ColumnWidths base = feedColumnWidths();
+    // The feed shows the text cut after a few lines: only as much of it as those lines need is
+    // built and measured until the member opens it.
+    auto preview = UIFastLabelLayout::buildPreviewWithFontAndCustomLinks(shown, feedFont(), *customLinks,
+                                                                         base.portrait - 66, base.landscape - 66);
+    attrStr = preview.text;
+    sizeText = preview.size;
+    feedTextWhole_ = preview.whole;
+    attrStrCopy = UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(shownCopy, feedFont(), *customLinksCopy);
     attrStrView = UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(shown, viewFont, *customLinks);
     attrStrCopyView = UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(shownCopy, viewFont, *customLinksCopy);
 
-    const ColumnWidths base = feedColumnWidths();
     auto measure = [](const FastAttributedStringPtr& s, float inset, const ColumnWidths& w, bool cut) {
         return UIFastLabelLayout::calculateSizeForAttributedStringWithMaxPortraitWidthAndMaxLandscapeWitdhWithTruncation(
             s, w.portrait - inset, w.landscape - inset, cut);
     };
-    sizeText = measure(attrStr, 66, base, true);
     sizeCopyText = measure(attrStrCopy, 66, base, false);
     sizeTextView = measure(attrStrView, 18, base, false);
     sizeCopyTextView = measure(attrStrCopyView, 18, base, false);
@@ -154,4 +163,25 @@ void TamorPost::calculateSize() {
     heightLandscape = std::max(kFeedMinimum, std::ceil(heightLandscape + attachHeight + kFeedChrome));
     heightPortraitView = std::ceil(heightPortraitView + attachHeight + viewChrome);
     heightLandscapeView = std::ceil(heightLandscapeView + attachHeight + viewChrome);
+    if (expanded) setExpanded(true);
+}
+
+void TamorPost::setExpanded(bool value) {
+    expanded = value;
+    if (!expanded || feedTextWhole_ || !attrStr) return;
+    // The feed built only the preview's part of the text: build and measure it whole now, at
+    // the widths the preview was measured at, and let the heights take the whole text's.
+    auto whole = UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(
+        text.toString(), feedFont(), customLinks ? *customLinks : std::vector<FastAttributedStringCustomLink>{});
+    FastAttributedStringSize size =
+        UIFastLabelLayout::calculateSizeForAttributedStringWithMaxPortraitWidthAndMaxLandscapeWitdhWithTruncation(
+            whole, attrStr->drawSizePortrait.width, attrStr->drawSizeLandscape.width, false);
+    // A cut text is taller than the feed's minimum height, so the heights move by the text's alone.
+    heightPortrait += size.portraitSize.height - sizeText.portraitSize.height;
+    heightLandscape += size.landscapeSize.height - sizeText.landscapeSize.height;
+    size.portraitSizeTruncated = sizeText.portraitSizeTruncated;
+    size.landscapeSizeTruncated = sizeText.landscapeSizeTruncated;
+    sizeText = size;
+    attrStr = std::move(whole);
+    feedTextWhole_ = true;
 }

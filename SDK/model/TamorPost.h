@@ -54,6 +54,9 @@ public:
     TamorValue cpy_comment_id;
     TamorValue cpy_commenter_id;
     bool expanded = false;
+    // Opening the full text in the feed: a feed text built only as far as its preview shows is
+    // built and measured whole first, and the feed heights take its size.
+    void setExpanded(bool value);
 
     FastAttributedStringPtr attrStr, attrStrCopy;          // feed, Helvetica 14
     FastAttributedStringPtr attrStrView, attrStrCopyView;  // full view, Helvetica 15
@@ -62,4 +65,8 @@ public:
     float heightPortrait = 0, heightLandscape = 0;
     float heightPortraitView = 0, heightLandscapeView = 0;
     float attachHeight = 0;
+
+private:
+    // Whether attrStr holds the whole text, or only what the feed's preview shows.
+    bool feedTextWhole_ = true;
 };

@@ -44,6 +44,29 @@ std::unique_ptr<gfx::TextLayout> layoutFillingHeight(const gfx::AttributedString
     }
 }
 
+// The font's own leading once more between lines.
+double spacingFor(const gfx::Font& font) { return font.lineHeight() - font.ascender() + font.descender(); }
+
+// The advance of a character in ordinary text, as a share of the font's size, taken a little
+// narrow (Latin and Cyrillic letters and spaces average about half of it): the preview's lines
+// hold about their width over this. Narrower text makes the part grow.
+constexpr double kTypicalAdvance = 0.4;
+
+// Whether the layout settles the cut under the line limit: a line's bottom passes the limit
+// plus 54, and a line follows it, so the text further on can move none of the lines up to it.
+bool decidesCut(const gfx::TextLayout& layout, double limit) {
+    const auto& lines = layout.lines();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].bottom() > limit + 54) return true;
+    return false;
+}
+
+// Most messages are short: when nothing wrapped in the narrower column, the wider one holds
+// the same lines, and laying the text out again would only repeat the work.
+bool landscapeReusesPortrait(const gfx::TextLayout& portrait, double wp, double wl) {
+    return wl == wp || (wl > wp && portrait.sameAtWiderWidths());
+}
+
 // What one orientation's pass of the cut needs.
 struct Pass {
     const gfx::TextLayout* layout;
@@ -96,73 +119,15 @@ std::optional<Cut> cut(const gfx::AttributedString& text, const Pass& p) {
     return std::nullopt;
 }
 
-}  // namespace
-
-std::unique_ptr<gfx::TextLayout> UIFastLabelLayout::layoutForShowing(const gfx::AttributedString& text, double width) {
-    return layoutFillingHeight(text, width);
-}
-
-void UIFastLabelLayout::createTextAttributes() {
-    std::call_once(sharedOnce, [] { shared = new Shared; });  // lives for the process
-}
-
-const core::DataDetector& UIFastLabelLayout::detector() {
-    createTextAttributes();
-    return shared->detector;
-}
-
-FastAttributedStringPtr UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(
-    std::string_view string, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks) {
-    if (string.empty()) return nullptr;
-    createTextAttributes();
-    auto result = std::make_shared<FastAttributedString>();
-    result->attrString = gfx::AttributedString(std::string(string), font);
-    // The font's own leading once more between lines.
-    result->attrString.setLineSpacing(font.lineHeight() - font.ascender() + font.descender());
-    result->mutableLinks = customLinks;
-
-    for (auto& match : detector().matches(string)) {
-        FastAttributedStringCustomLink link;
-        link.range = match.range;
-        if (match.type == core::DataDetector::PhoneNumber) {
-            // Kept even when the number forms no valid URL: it still shows as a link.
-            std::string url = "tel://" + match.phoneNumber;
-            if (core::Url::parse(url)) link.url = std::move(url);
-            link.resultType = FastAttributedStringCustomLink::kLinkResultType;
-        } else if (!match.url.empty()) {
-            link.url = std::move(match.url);
-            link.resultType = match.type;
-        } else {
-            continue;
-        }
-        result->mutableLinks.push_back(std::move(link));
-    }
-    std::vector<core::utf16::Range> linkRanges;
-    linkRanges.reserve(result->mutableLinks.size());
-    for (const auto& link : result->mutableLinks) linkRanges.push_back(link.range);
-    result->attrString.setColor(linkRanges, linkColor());
-    return result;
-}
-
-FastAttributedStringSize UIFastLabelLayout::calculateSizeForAttributedStringWithMaxPortraitWidthAndMaxLandscapeWitdhWithTruncation(
-    const FastAttributedStringPtr& string, float maxPortraitWidth, float maxLandscapeWidth, bool truncation) {
+// Fills the object's sizes and cut lines from its layouts at the two widths (no landscape
+// layout: the portrait one serves both).
+FastAttributedStringSize measureLaidOut(FastAttributedString& s, const gfx::TextLayout& portrait,
+                                        const gfx::TextLayout* landscapeOwn, double wp, double wl, bool truncation) {
     FastAttributedStringSize result;
-    if (!string) return result;
-    createTextAttributes();
-    FastAttributedString& s = *string;
-    const double wp = maxPortraitWidth, wl = maxLandscapeWidth;
     const bool sameWidth = wl == wp;
-
-    auto portraitOwn = layoutFillingHeight(s.attrString, wp);
-    const gfx::TextLayout& portrait = *portraitOwn;
-    // Most messages are short: when nothing wrapped in the narrower column, the wider one holds
-    // the same lines, and laying the text out again would only repeat the work.
-    const bool reuse = sameWidth || (wl > wp && portrait.sameAtWiderWidths());
-    std::unique_ptr<gfx::TextLayout> landscapeOwn;
-    if (!reuse) landscapeOwn = layoutFillingHeight(s.attrString, wl);
-    const gfx::TextLayout& landscape = reuse ? portrait : *landscapeOwn;
+    const gfx::TextLayout& landscape = landscapeOwn ? *landscapeOwn : portrait;
     gfx::Size p = portrait.suggestedSize(kMaxHeight);
-    gfx::Size l = reuse ? p : landscape.suggestedSize(kMaxHeight);
+    gfx::Size l = landscapeOwn ? landscape.suggestedSize(kMaxHeight) : p;
 
     s.drawSizePortrait = {wp, std::ceil(p.height)};
     s.drawSizeLandscape = {wl, std::ceil(l.height)};
@@ -191,4 +156,107 @@ FastAttributedStringSize UIFastLabelLayout::calculateSizeForAttributedStringWith
           s.truncatedLineLandscape, s.truncatedLineFrameLandscape, s.drawSizeTruncationLandscape,
           s.truncatedLineLandscapeStart, result.landscapeSizeTruncated);
     return result;
+}
+
+}  // namespace
+
+std::unique_ptr<gfx::TextLayout> UIFastLabelLayout::layoutForShowing(const gfx::AttributedString& text, double width) {
+    return layoutFillingHeight(text, width);
+}
+
+void UIFastLabelLayout::createTextAttributes() {
+    std::call_once(sharedOnce, [] { shared = new Shared; });  // lives for the process
+}
+
+const core::DataDetector& UIFastLabelLayout::detector() {
+    createTextAttributes();
+    return shared->detector;
+}
+
+FastAttributedStringPtr UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(
+    std::string_view string, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks) {
+    if (string.empty()) return nullptr;
+    createTextAttributes();
+    auto result = std::make_shared<FastAttributedString>();
+    result->attrString = gfx::AttributedString(std::string(string), font);
+    // The font's own leading once more between lines.
+    result->attrString.setLineSpacing(spacingFor(font));
+    result->mutableLinks = customLinks;
+
+    for (auto& match : detector().matches(string)) {
+        FastAttributedStringCustomLink link;
+        link.range = match.range;
+        if (match.type == core::DataDetector::PhoneNumber) {
+            // Kept even when the number forms no valid URL: it still shows as a link.
+            std::string url = "tel://" + match.phoneNumber;
+            if (core::Url::parse(url)) link.url = std::move(url);
+            link.resultType = FastAttributedStringCustomLink::kLinkResultType;
+        } else if (!match.url.empty()) {
+            link.url = std::move(match.url);
+            link.resultType = match.type;
+        } else {
+            continue;
+        }
+        result->mutableLinks.push_back(std::move(link));
+    }
+    std::vector<core::utf16::Range> linkRanges;
+    linkRanges.reserve(result->mutableLinks.size());
+    for (const auto& link : result->mutableLinks) linkRanges.push_back(link.range);
+    result->attrString.setColor(linkRanges, linkColor());
+    return result;
+}
+
+FastAttributedStringSize UIFastLabelLayout::calculateSizeForAttributedStringWithMaxPortraitWidthAndMaxLandscapeWitdhWithTruncation(
+    const FastAttributedStringPtr& string, float maxPortraitWidth, float maxLandscapeWidth, bool truncation) {
+    if (!string) return {};
+    createTextAttributes();
+    const double wp = maxPortraitWidth, wl = maxLandscapeWidth;
+    auto portrait = layoutFillingHeight(string->attrString, wp);
+    std::unique_ptr<gfx::TextLayout> landscape;
+    if (!landscapeReusesPortrait(*portrait, wp, wl)) landscape = layoutFillingHeight(string->attrString, wl);
+    return measureLaidOut(*string, *portrait, landscape.get(), wp, wl, truncation);
+}
+
+UIFastLabelLayout::Preview UIFastLabelLayout::buildPreviewWithFontAndCustomLinks(
+    std::string_view string, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks,
+    float maxPortraitWidth, float maxLandscapeWidth) {
+    Preview result;
+    if (string.empty()) return result;
+    createTextAttributes();
+    const double wp = maxPortraitWidth, wl = maxLandscapeWidth;
+    const bool sameWidth = wl == wp;
+    // Only the preview's lines can show: the first one whose bottom passes the limit plus 54
+    // decides the cut, and one line after it proves that the text further on moves none of
+    // them. Lay out a prefix about long enough for those lines, and double it while a width
+    // still falls short.
+    const double pitch = font.ascender() - font.descender() + spacingFor(font);
+    auto unitsFor = [&](double width, double limit) {
+        const double lines = std::ceil((limit + 54) / std::max(pitch, 1.0)) + 2;
+        return static_cast<std::size_t>(lines * std::max(width, 1.0) / (kTypicalAdvance * font.pointSize())) + 1;
+    };
+    std::size_t take = std::max(unitsFor(wp, 70), unitsFor(wl, sameWidth ? 70 : 50));
+    for (;; take *= 2) {
+        // A cut inside a surrogate pair or a UTF-8 sequence moves back to the character's start.
+        std::string prefix = core::utf16::substr(string, 0, take);
+        const bool whole = prefix.size() == string.size();
+        gfx::AttributedString plain(std::move(prefix), font);
+        plain.setLineSpacing(spacingFor(font));
+        auto portrait = std::make_unique<gfx::TextLayout>(plain, wp);
+        std::unique_ptr<gfx::TextLayout> landscape;
+        if (!landscapeReusesPortrait(*portrait, wp, wl)) landscape = std::make_unique<gfx::TextLayout>(plain, wl);
+        const bool enough = whole || (decidesCut(*portrait, 70) &&
+                                      (sameWidth || decidesCut(landscape ? *landscape : *portrait, 50)));
+        if (!enough) continue;
+
+        // Links are found, and painted, in the laid-out text only: colours do not move lines,
+        // so the plain text's layouts serve the built one.
+        const std::size_t units = plain.length();
+        std::vector<FastAttributedStringCustomLink> inside;
+        for (const auto& link : customLinks)
+            if (whole || link.range.location < units) inside.push_back(link);
+        result.text = buildAttributedStringWithFontAndCustomLinks(plain.string(), font, inside);
+        result.size = measureLaidOut(*result.text, *portrait, landscape.get(), wp, wl, true);
+        result.whole = whole;
+        return result;
+    }
 }

@@ -41,4 +41,18 @@ public:
     // it after a few lines; fills the object's draw sizes and cut lines. Zeros for nullptr.
     static FastAttributedStringSize calculateSizeForAttributedStringWithMaxPortraitWidthAndMaxLandscapeWitdhWithTruncation(
         const FastAttributedStringPtr& string, float maxPortraitWidth, float maxLandscapeWidth, bool truncation);
+
+    // A text shown cut after a few lines, built and measured with the cut (as the two calls
+    // above would) from only as much of the string as its preview's lines need, so the work
+    // does not grow with the text. A string that runs on past that part gives a `text` of that
+    // part alone (`whole` false), with its links; its full sizes are that part's, and the whole
+    // text is built and measured only when it is opened. Empty string: no text, zero sizes.
+    struct Preview {
+        FastAttributedStringPtr text;
+        FastAttributedStringSize size;
+        bool whole = true;
+    };
+    static Preview buildPreviewWithFontAndCustomLinks(std::string_view string, const gfx::Font& font,
+                                                      const std::vector<FastAttributedStringCustomLink>& customLinks,
+                                                      float maxPortraitWidth, float maxLandscapeWidth);
 };

@@ -176,3 +176,35 @@ TEST_F(TamorPostTest, MosaicBlock) {
 }
 
 }  // namespace
+
+// The feed builds a long text only as far as its preview shows; opening it builds and
+// measures the whole text, links past the preview included, and the heights follow.
+TEST_F(TamorPostTest, LongFeedTextIsBuiltWholeWhenOpened) {
+    std::string text;
+    while (text.size() < 20000) text += "a long walk along the river in the rain ";
+    text += "tamor.ru/id5";
+    core::Json in = {{"text", text}};
+    auto p = TamorPost::initWithDictionary(in);
+    ASSERT_TRUE(p->attrStr);
+    EXPECT_LT(p->attrStr->attrString.length(), text.size());
+    const auto cut = p->sizeText.portraitSizeTruncated;
+    EXPECT_NE(cut.height, 0);
+    EXPECT_TRUE(p->attrStr->mutableLinks.empty());
+
+    p->setExpanded(true);
+    EXPECT_TRUE(p->expanded);
+    EXPECT_EQ(p->attrStr->attrString.string(), text);
+    ASSERT_EQ(p->attrStr->mutableLinks.size(), 1u);
+    EXPECT_EQ(p->attrStr->mutableLinks[0].url, "http://tamor.ru/id5");
+    const auto whole = measured(text, 14, 320 - 66, 480 - 66);
+    EXPECT_EQ(p->sizeText.portraitSize, whole.portraitSize);
+    EXPECT_EQ(p->sizeText.landscapeSize, whole.landscapeSize);
+    EXPECT_EQ(p->sizeText.portraitSizeTruncated, cut);
+    EXPECT_EQ(p->heightPortrait, std::ceil(whole.portraitSize.height + 54));
+    EXPECT_EQ(p->heightLandscape, std::ceil(whole.landscapeSize.height + 54));
+
+    // Built again (a composer's calculateSize) while open: still whole.
+    p->calculateSize();
+    EXPECT_EQ(p->attrStr->attrString.string(), text);
+    EXPECT_EQ(p->heightPortrait, std::ceil(whole.portraitSize.height + 54));
+}

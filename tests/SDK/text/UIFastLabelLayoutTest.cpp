@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "SDK/text/UIFastLabelLayout.h"
@@ -228,4 +229,121 @@ TEST(TextLayout, OnlyUnwrappedLeftAlignedLinesStayTheSameWhenWider) {
     EXPECT_TRUE(gfx::TextLayout(hard, 200).sameAtWiderWidths());
     EXPECT_FALSE(gfx::TextLayout(wrapped, 60).sameAtWiderWidths());
     EXPECT_FALSE(gfx::TextLayout(rtl, 200).sameAtWiderWidths());
+}
+
+namespace {
+
+// Everything measuring writes into the object and returns, to compare two ways of sizing.
+void expectSameSizing(const FastAttributedString& a, const FastAttributedStringSize& aSize, const FastAttributedString& b,
+                      const FastAttributedStringSize& bSize) {
+    EXPECT_EQ(aSize, bSize);
+    EXPECT_EQ(a.drawSizePortrait, b.drawSizePortrait);
+    EXPECT_EQ(a.drawSizeLandscape, b.drawSizeLandscape);
+    auto cutText = [](const std::optional<gfx::AttributedString>& line) { return line ? line->string() : "(none)"; };
+    EXPECT_EQ(cutText(a.truncatedLinePortrait), cutText(b.truncatedLinePortrait));
+    EXPECT_EQ(cutText(a.truncatedLineLandscape), cutText(b.truncatedLineLandscape));
+    EXPECT_EQ(a.truncatedLinePortraitStart, b.truncatedLinePortraitStart);
+    EXPECT_EQ(a.truncatedLineLandscapeStart, b.truncatedLineLandscapeStart);
+    EXPECT_EQ(a.truncatedLineFramePortrait, b.truncatedLineFramePortrait);
+    EXPECT_EQ(a.truncatedLineFrameLandscape, b.truncatedLineFrameLandscape);
+    EXPECT_EQ(a.drawSizeTruncationPortrait, b.drawSizeTruncationPortrait);
+    EXPECT_EQ(a.drawSizeTruncationLandscape, b.drawSizeTruncationLandscape);
+}
+
+UIFastLabelLayout::Preview preview(std::string_view text, float wp, float wl,
+                                   std::vector<FastAttributedStringCustomLink> custom = {}) {
+    return UIFastLabelLayout::buildPreviewWithFontAndCustomLinks(text, font16(), custom, wp, wl);
+}
+
+std::string words(std::size_t bytes) {
+    static const char* list[] = {"встреча", "tomorrow", "at", "the", "station", "😀", "call", "8-900-123-45-67",
+                                 "or", "see", "tamor.ru/id5", "привет"};
+    std::string t;
+    for (std::size_t i = 0; t.size() < bytes; ++i) t += (t.empty() ? "" : " ") + std::string(list[(i * 7) % 12]);
+    return t;
+}
+
+}  // namespace
+
+// A text the preview's part holds whole is built and measured exactly as building and then
+// measuring with the cut do; the zero-width spaces hold no line, so the first part laid out
+// settles nothing and has to grow.
+TEST(UIFastLabelLayout, PreviewOfATextItHoldsWholeMatchesTheCutMeasuring) {
+    std::string spaces;
+    for (int i = 0; i < 4000; ++i) spaces += "\u200B";
+    const std::string texts[] = {
+        "Just one line", lines(6), lines(7), lines(3) + "\nline 😀\n" + lines(4), "שלום עולם\n" + lines(9),
+        words(300), "x" + spaces + "\n" + lines(20),
+    };
+    FastAttributedStringCustomLink mention{.url = "id5", .range = {0, 4}};
+    for (const auto& text : texts) {
+        for (auto [wp, wl] : {std::pair{200.f, 200.f}, {200.f, 300.f}, {254.f, 502.f}}) {
+            SCOPED_TRACE(text.substr(0, 40) + " at " + std::to_string(wp) + "/" + std::to_string(wl));
+            auto p = preview(text, wp, wl, {mention});
+            auto exact = build(text, {mention});
+            auto exactSize = measure(exact, wp, wl);
+            ASSERT_TRUE(p.text);
+            EXPECT_TRUE(p.whole);
+            EXPECT_EQ(p.text->attrString.string(), text);
+            EXPECT_EQ(p.text->mutableLinks, exact->mutableLinks);
+            expectSameSizing(*p.text, p.size, *exact, exactSize);
+        }
+    }
+    auto none = preview("", 200, 300);
+    EXPECT_EQ(none.text, nullptr);
+    EXPECT_EQ(none.size, FastAttributedStringSize{});
+}
+
+// A megabyte of text costs no more than its preview: only a part about as long as the
+// preview's lines is built (links found) and laid out, and it is cut as a short text with the
+// same start is.
+TEST(UIFastLabelLayout, PreviewOfAMegabyteIsBoundedAndCutAsTheSameStart) {
+    const std::string longText = words(1 << 20);
+    const std::string start = longText.substr(0, longText.find(' ', 2048));
+    FastAttributedStringCustomLink early{.url = "id5", .range = {8, 8}}, late{.url = "id6", .range = {900000, 4}};
+
+    for (auto [wp, wl] : {std::pair{254.f, 502.f}, {200.f, 200.f}}) {
+        SCOPED_TRACE(wp);
+        const auto began = std::chrono::steady_clock::now();
+        auto big = preview(longText, wp, wl, {early, late});
+        const auto took = std::chrono::steady_clock::now() - began;
+        // Generous for a sanitizer build on a busy machine; measuring the whole megabyte took
+        // several times this.
+        EXPECT_LT(took, std::chrono::milliseconds(500));
+
+        auto small = preview(start, wp, wl, {early});
+        ASSERT_TRUE(big.text && small.text);
+        EXPECT_FALSE(big.whole);
+        EXPECT_LT(big.text->attrString.length(), 8192u);
+        EXPECT_EQ(big.size.portraitSizeTruncated, small.size.portraitSizeTruncated);
+        EXPECT_EQ(big.size.landscapeSizeTruncated, small.size.landscapeSizeTruncated);
+        EXPECT_NE(big.size.portraitSizeTruncated.height, 0);
+        EXPECT_EQ(big.text->truncatedLinePortrait->string(), small.text->truncatedLinePortrait->string());
+        EXPECT_EQ(big.text->truncatedLineLandscapeStart, small.text->truncatedLineLandscapeStart);
+        // Links are those of the built part: the custom link far past it is left out.
+        EXPECT_EQ(big.text->mutableLinks.front(), early);
+        for (const auto& l : big.text->mutableLinks) EXPECT_LE(l.range.end(), big.text->attrString.length());
+        // The full height is the built part's, past the cut; the whole text is measured when opened.
+        EXPECT_GT(big.size.portraitSize.height, big.size.portraitSizeTruncated.height);
+        EXPECT_EQ(big.text->drawSizePortrait.height, big.size.portraitSize.height);
+    }
+}
+
+// The part built ends on a character: never inside a surrogate pair or a UTF-8 sequence.
+TEST(UIFastLabelLayout, PreviewPartEndsOnACharacter) {
+    std::string emoji, cyrillic;
+    for (int i = 0; i < 20000; ++i) emoji += "😀";
+    for (int i = 0; i < 20000; ++i) cyrillic += "ж";
+    for (const std::string& text : {emoji, "a" + emoji, cyrillic, "a" + cyrillic}) {
+        auto p = preview(text, 254, 502);
+        ASSERT_TRUE(p.text);
+        ASSERT_FALSE(p.whole);
+        const std::string& part = p.text->attrString.string();
+        EXPECT_EQ(text.compare(0, part.size(), part), 0);
+        // The part is valid UTF-8 ending on a whole character, so it converts back unchanged.
+        EXPECT_EQ(core::utf16::fromUtf16(core::utf16::toUtf16(part)), part);
+        const std::string next = text.substr(part.size(), 4);
+        std::size_t i = 0;
+        EXPECT_NE(core::utf16::decode(next, i), U'\uFFFD');
+    }
 }
