@@ -82,7 +82,11 @@ void AudioPlayerViewController::status() { player_->statusButtonClick(); }
 // --- View
 
 void AudioPlayerViewController::loadView() {
-    auto root = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
+    ui::Rect frame = ui::Screen::mainScreen().bounds();
+    // On the tablet the screen is a pane, as wide as every pane: placed against the whole
+    // screen, the controls would not survive the narrowing.
+    if (core::Device::isTablet()) frame.size.width = 480;
+    auto root = std::make_shared<ui::View>(frame);
     root->setBackgroundColor(gfx::Color::black());
     setView(root);
     const double w = root->bounds().width();
@@ -109,10 +113,12 @@ void AudioPlayerViewController::loadView() {
     topView->setBackgroundColor(gfx::Color::black(0.7));
     topView->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     root->addSubview(topView);
+    // The strip's contents are placed against its own width, which the layout then changes.
+    const double tw = topView->bounds().width();
     passTimeLabel = label({4, 8, 44, 16}, 12, ui::TextAlignment::Left);
-    leftTimeLabel = label({w - 48, 8, 44, 16}, 12, ui::TextAlignment::Right);
+    leftTimeLabel = label({tw - 48, 8, 44, 16}, 12, ui::TextAlignment::Right);
     leftTimeLabel->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
-    songSlider = std::make_shared<UISliderDragging>(ui::Rect{50, 4, w - 100, 24});
+    songSlider = std::make_shared<UISliderDragging>(ui::Rect{50, 4, tw - 100, 24});
     songSlider->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     std::weak_ptr<AudioPlayerViewController> weak = std::static_pointer_cast<AudioPlayerViewController>(self());
     songSlider->addTargetActionForControlEvents(
@@ -120,16 +126,16 @@ void AudioPlayerViewController::loadView() {
             if (auto s = weak.lock()) s->songSliderChanged();
         },
         ui::ControlEventValueChanged);
-    countLabel = label({40, 30, w - 80, 16}, 12, ui::TextAlignment::Center);
+    countLabel = label({40, 30, tw - 80, 16}, 12, ui::TextAlignment::Center);
     countLabel->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-    cacheLabel = label({w - 90, 30, 86, 16}, 11, ui::TextAlignment::Right);
+    cacheLabel = label({tw - 90, 30, 86, 16}, 11, ui::TextAlignment::Right);
     cacheLabel->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
-    titleLabel = label({40, 57, w - 80, 20}, 16, ui::TextAlignment::Center);
+    titleLabel = label({40, 57, tw - 80, 20}, 16, ui::TextAlignment::Center);
     titleLabel->setShadowOffset({0, -1});
     titleLabel->setLineBreakMode(ui::LineBreakMode::TailTruncation);
     titleLabel->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     shuffleButton = button({4, 30, 32, 24}, "AudioPlayer_Shuffle", &AudioPlayerViewController::shuffle);
-    repeatButton = button({w - 36, 52, 32, 24}, "AudioPlayer_Replay", &AudioPlayerViewController::repeat);
+    repeatButton = button({tw - 36, 52, 32, 24}, "AudioPlayer_Replay", &AudioPlayerViewController::repeat);
     repeatButton->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
     for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{
              passTimeLabel, leftTimeLabel, songSlider, countLabel, cacheLabel, titleLabel, shuffleButton, repeatButton})

@@ -357,8 +357,9 @@ void AudioView::selectTrack(int section, int row) {
         p.setAudioListAndSongNumber(getAudiosArray, index);
     }
     auto screen = playerScreen ? playerScreen : AudioPlayerViewController::shared();
-    if (auto navigation = stackOf(*this); navigation && navigation->topViewController() != screen)
-        navigation->pushViewControllerAnimated(screen, true);
+    if (auto navigation = stackOf(*this); navigation && navigation->topViewController() == screen) return;
+    // A tablet pane has no navigation stack: the player opens as the pane beside this list.
+    openScreenFromList(screen, *this, nullptr);
 }
 
 void AudioView::deleteRow(int row) {
@@ -437,7 +438,8 @@ void AudioView::viewDidLoad() {
 void AudioView::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
     navigationItem()->setHidesBackButton(true);
-    if (core::Device::isTablet() && headerBar()) {
+    // Embedded in the media tab the header bar is hidden and the list keeps the whole view.
+    if (core::Device::isTablet() && headerBar() && !headerBar()->isHidden()) {
         const double top = withoutOffset() ? 44 : 40;
         table->setFrame({0, top, view()->bounds().width(), view()->bounds().height() - top});
     }

@@ -8,6 +8,7 @@
 #include "SDK/model/TamorAttachment.h"
 #include "SDK/model/TamorMessage.h"
 #include "SDK/model/TamorUser.h"
+#include "chat/ChatPalette.h"
 #include "chat/MessagesViewCell.h"
 #include "messaging/ChatNotifications.h"
 #include "messaging/MessagesController.h"
@@ -200,8 +201,11 @@ void MessagesView::loadView() {
     NewMessageButton = std::make_shared<ui::Button>();
     NewMessageButton->setFrame(ui::Rect{0, 0, 36, 30});
     NewMessageButton->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    NewMessageButton->setBackgroundImageForState(gfx::Image::named("Header_Button").stretchable(8, 15), ui::ControlStateNormal);
-    NewMessageButton->setImageForState(gfx::Image::named("Header_NewMessage"), ui::ControlStateNormal);
+    // Pictures the resources lack are left out rather than drawn as the platform's grey stand-in,
+    // which showed an empty box where the button is.
+    if (gfx::Image background = chat_palette::named("Header_Button"); !background.isNull())
+        NewMessageButton->setBackgroundImageForState(background.stretchable(8, 15), ui::ControlStateNormal);
+    NewMessageButton->setImageForState(chat_palette::named("Header_NewMessage"), ui::ControlStateNormal);
     NewMessageButton->setExclusiveTouch(true);
     std::weak_ptr<MessagesView> weak = me;
     NewMessageButton->addTargetActionForControlEvents(

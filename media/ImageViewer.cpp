@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shell/MainViewController.h"
+#include "shell/iPadMainViewController.h"
 #include "views/TamorImageLoader.h"
 
 namespace {
@@ -141,7 +142,9 @@ std::shared_ptr<ImageViewer> ImageViewer::initWithAttachmentsWithIndexWithTotalC
 
 void ImageViewer::present(const std::shared_ptr<ImageViewer>& viewer, const std::shared_ptr<ui::ViewController>& opener) {
     if (core::Device::isTablet()) {
-        std::shared_ptr<ui::ViewController> presenter = opener;
+        // Over the tablet root, so that it covers the menu and every pane, not just the opener's.
+        std::shared_ptr<ui::ViewController> presenter = iPadMainViewController::Instance();
+        if (!presenter) presenter = opener;
         while (presenter && presenter->parentViewController()) presenter = presenter->parentViewController();
         if (presenter) presenter->presentViewControllerAnimatedCompletion(viewer, true);
         return;
@@ -238,13 +241,16 @@ void ImageViewer::viewDidLoad() {
                                                           if (auto v = weak.lock()) v->exportPhoto();
                                                       });
     setRightBarButtonItemAnimated(action, false);
-    if (core::Device::isTablet())
+    if (core::Device::isTablet()) {
         setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(core::Strings::localized("Close"),
                                                                          ui::BarButtonItemStyle::Bordered,
                                                                          [weak](ui::BarButtonItem&) {
                                                                              if (auto v = weak.lock()) v->close();
                                                                          }),
                                      false);
+        // The header was built before the pager, which would cover it.
+        if (headerBar()) root->bringSubviewToFront(headerBar().get());
+    }
 }
 
 void ImageViewer::viewWillAppear(bool animated) {
@@ -269,6 +275,8 @@ void ImageViewer::layoutForOrientation() {
     ignore = true;
     const ui::Size size = view()->bounds().size;
     PageScroll->setFrame({-10, 0, size.width + 20, size.height});
+    // The viewer covers the whole screen: its header sits below the status bar.
+    if (core::Device::isTablet() && headerBar()) headerBar()->setFrame({0, 20, size.width, 44});
     PageScroll->setContentSize({PageScroll->frame().width() * static_cast<double>(Photos.size()), size.height});
     BuildImages(currentIndex);
     PageScroll->setContentOffset({currentIndex * PageScroll->bounds().width(), 0});

@@ -135,7 +135,9 @@ void MediaViewController::selectTab() {
     for (const auto& child : {view1, std::static_pointer_cast<ui::ViewController>(view2),
                               std::static_pointer_cast<ui::ViewController>(view3)}) {
         if (!child) continue;
-        if (child->isViewLoaded()) child->view()->removeFromSuperview();
+        // Loaded first: a list shown for the first time would otherwise build its own header bar
+        // after this and show it under the tab's.
+        child->view()->removeFromSuperview();
         if (auto screen = std::dynamic_pointer_cast<CContainerViewController>(child); screen && screen->headerBar())
             screen->headerBar()->setHidden(true);
     }

@@ -10,6 +10,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shell/iPadMainViewController.h"
 #include "views/LoadingView.h"
 
 namespace {
@@ -180,6 +181,8 @@ void PhotoAlbumCreateViewController::photoAlbumDidCreated(const core::Notificati
         return;
     }
     if (auto d = delegate.lock()) d->photoAlbumDidCreated(answer->album);
+    // On the tablet the form is a popover's content, on the phone a pushed screen.
+    iPadMainViewController::dismissPopover();
     BackButtonPressed();
 }
 

@@ -10,6 +10,7 @@
 #include "media/PhotoAlbumCreateViewController.h"
 #include "media/PhotosSelectViewController.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shell/MainViewController.h"
+#include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
 #include "views/TamorImageLoader.h"
 
@@ -185,7 +187,8 @@ void PhotosAlbumsViewController::viewDidLoad() {
 void PhotosAlbumsViewController::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
     navigationItem()->setHidesBackButton(true);
-    if (core::Device::isTablet() && headerBar()) {
+    // Embedded in the media tab the header bar is hidden and the list keeps the whole view.
+    if (core::Device::isTablet() && headerBar() && !headerBar()->isHidden()) {
         const double top = withoutOffset() ? 44 : 40;
         table->setFrame({0, top, view()->bounds().width(), view()->bounds().height() - top});
     }
@@ -358,7 +361,18 @@ void PhotosAlbumsViewController::openAlbumAtRow(int row) {
     grid->isAdmin = isAdmin;
     grid->needProfile = album->aid.toInt64() == MediaController::kTaggedAlbum;
     grid->setOwnerIdAndAlbumId(ownerId, album->aid);
+    // A tablet pane has no navigation stack: the album opens as the pane beside this list, or
+    // beside the media tab when the list is embedded there.
+    if (core::Device::isTablet() && !navigationController()) {
+        iPadMainViewController::pushViewControllerFromController(screen, opener());
+        return;
+    }
     if (auto navigation = stackOf(*this)) navigation->pushViewControllerAnimated(screen, true);
+}
+
+ui::ViewControllerPtr PhotosAlbumsViewController::opener() {
+    if (auto parent = parentViewController()) return parent;
+    return std::static_pointer_cast<ui::ViewController>(self());
 }
 
 void PhotosAlbumsViewController::BackButtonPressed() {
@@ -369,6 +383,11 @@ void PhotosAlbumsViewController::plusButtonPressed() {
     auto form = PhotoAlbumCreateViewController::create();
     form->delegate = std::static_pointer_cast<PhotosAlbumsViewController>(self());
     if (ownerId.toInt64() < 0) form->gid = -ownerId.toInt64();
+    if (core::Device::isTablet()) {
+        iPadMainViewController::showControllerInPopoverWithSizeFromRectInView(form, {320, 480}, plusButton->frame(),
+                                                                               opener()->view());
+        return;
+    }
     if (auto navigation = stackOf(*this)) navigation->pushViewControllerAnimated(form, true);
 }
 

@@ -92,4 +92,6 @@ public:
 
 private:
     PhotosAlbumsViewController() = default;
+    // Where the tablet opens what this list opens: the media tab around it, or the list itself.
+    ui::ViewControllerPtr opener();
 };

@@ -30,6 +30,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shell/MainViewController.h"
+#include "shell/iPadMainViewController.h"
 #include "views/LoadingView.h"
 #include "views/TamorImageLoader.h"
 #include "views/UIButtonCustom.h"
@@ -284,9 +285,11 @@ void VideoView::playVideo(const ui::IndexPath& ip) {
     if (ip.row >= 0 && ip.row < static_cast<int>(source.size())) video = source[static_cast<std::size_t>(ip.row)];
     auto file = video ? playableFile(*video) : std::nullopt;
     if (!file || !delegate.expired()) return selectRow(ip);
-    // The player is full screen: it goes over the window's root, whatever holds this list.
+    // The player is full screen: it goes over the window's root, whatever holds this list (a
+    // pane, or the media tab's pane when the list is embedded there).
     ui::ViewControllerPtr opener = MainViewController::Instance();
-    if (core::Device::isTablet() || !opener) opener = std::static_pointer_cast<ui::ViewController>(shared_from_this());
+    if (core::Device::isTablet()) opener = iPadMainViewController::Instance();
+    if (!opener) opener = std::static_pointer_cast<ui::ViewController>(shared_from_this());
     while (opener && opener->presentedViewController()) opener = opener->presentedViewController();
     struct EngineDelegate : MyMovieViewControllerDelegate {
         void controllerWillClose() override { MessagesController::sharedController()->controllerWillClose(); }
@@ -463,7 +466,8 @@ void VideoView::viewWillAppear(bool animated) {
     // The upload button: only on the member's own list, outside an album and a picker.
     const bool upload = !albumId && isOwnList() && delegate.expired();
     setRightBarButtonItemAnimated(upload ? std::make_shared<ui::BarButtonItem>(plusButton) : nullptr, false);
-    if (core::Device::isTablet() && headerBar()) {
+    // Embedded in the media tab the header bar is hidden and the list keeps the whole view.
+    if (core::Device::isTablet() && headerBar() && !headerBar()->isHidden()) {
         const double top = withoutOffset() ? 44 : 40;
         table->setFrame({0, top, view()->bounds().width(), view()->bounds().height() - top});
     }

@@ -118,9 +118,13 @@ std::vector<Step> chatMenuSteps() {
         return screen->selectedMessages.size() == 3;
     };
     select.reset = leave;
-    // The turned phone's short history shows too few whole rows to select three.
+    // The turned phone's short history shows too few whole rows to select three: there the step
+    // plays in portrait only, and the tablet plays it turned as well.
+    Step selectTablet = select;
+    select.tablet = false;
     select.landscape = false;
-    return {menu, select};
+    selectTablet.phone = false;
+    return {menu, select, selectTablet};
 }
 
 }  // namespace tour

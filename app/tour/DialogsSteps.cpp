@@ -8,6 +8,7 @@
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
+#include "shell/ContainerViewController.h"
 #include "shell/iPadMainViewController.h"
 
 namespace tour {
@@ -48,6 +49,15 @@ std::vector<Step> dialogsSteps() {
                     driver.wait(0.3);
                     return true;
                 }};
+    // The search stays open when another screen is chosen (the tablet menu leaves it as it is),
+    // so the step closes what it opened.
+    search.reset = [](Driver& driver) {
+        auto dialogs = std::dynamic_pointer_cast<ContainerViewController>(mainScreen(ShellNeighbours::Tab::Messages));
+        if (!dialogs) return false;
+        dialogs->closeSearch();
+        driver.wait(0.4);
+        return true;
+    };
     return {list, search};
 }
 

@@ -2,12 +2,12 @@
 // and friends in common, and the friends' birthdays grouped by day.
 #include <memory>
 
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "people/ContactsController.h"
 #include "people/ContactsNotifications.h"
 #include "people/ContactsView.h"
-#include "platform/core/Strings.h"
 #include "shell/MainViewController.h"
 #include "shell/MyUITabBarController.h"
 
@@ -15,32 +15,29 @@ namespace tour {
 
 namespace {
 
-// The tab a step found selected, given back when it ends.
+// The phone's tab a step found selected, given back when it ends (-1 on the tablet).
 int& tabBefore() {
     static int index = -1;
     return index;
 }
 
-// The Friends tab with the member's friends loaded, the tab selected before remembered.
+// The Friends tab (the tablet menu's Friends row) with the member's friends loaded.
 std::shared_ptr<ContactsView> friendsTab(Driver& d) {
-    auto root = MainViewController::Instance();
-    if (!root) return nullptr;
-    tabBefore() = root->tabBar()->selectedIndex();
-    if (!d.tap(core::Strings::localized("Friends"))) return nullptr;
+    backToMain(d, 4);
+    auto phone = MainViewController::Instance();
+    tabBefore() = phone ? phone->tabBar()->selectedIndex() : -1;
+    if (!showMainTab(d, "Friends")) return nullptr;
     auto contacts = ContactsController::sharedController();
     auto loaded = [&] { return contacts->currentUserFriends && !contacts->currentUserFriends->empty(); };
     if (!loaded() && !d.waitForNotification(kFriendsDidLoaded, 15)) return nullptr;
     if (!loaded()) return nullptr;
-    return std::dynamic_pointer_cast<ContactsView>(root->tabBar()->selectedViewController());
+    return std::dynamic_pointer_cast<ContactsView>(mainScreen(ShellNeighbours::Tab::Contacts));
 }
 
 bool backToTabBefore(Driver& d) {
-    for (int i = 0; i < 4 && d.waitForView(core::Strings::localized("Back"), 0.1); ++i) {
-        d.tap(core::Strings::localized("Back"));
-        d.wait(0.4);
-    }
-    auto root = MainViewController::Instance();
-    if (root && tabBefore() >= 0) root->tabBar()->setSelectedIndex(tabBefore());
+    backToMain(d, 4);
+    auto phone = MainViewController::Instance();
+    if (phone && tabBefore() >= 0) phone->tabBar()->setSelectedIndex(tabBefore());
     d.wait(0.3);
     return true;
 }
@@ -63,10 +60,7 @@ std::vector<Step> friendRequestsSteps() {
                        d.wait(0.6);
                        return true;
                    }};
-    for (Step* s : {&requests, &birthdays}) {
-        s->reset = backToTabBefore;
-        s->tablet = false;
-    }
+    for (Step* s : {&requests, &birthdays}) s->reset = backToTabBefore;
     return {requests, birthdays};
 }
 

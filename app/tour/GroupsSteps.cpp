@@ -1,13 +1,14 @@
 // Communities: the signed-in member's groups list, then a board topic's thread opened at its
-// newest page with an answer being written; each left with Back before the next.
+// newest page with an answer being written; each opened in front of the main screen (pushed on
+// the phone, a pane on the tablet) and closed again before the next.
 #include <memory>
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/model/TamorTopic.h"
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "platform/core/Strings.h"
-#include "shell/MainViewController.h"
 #include "walls/GroupsNotifications.h"
 #include "walls/GroupsViewController.h"
 #include "walls/TopicCommentsViewController.h"
@@ -20,20 +21,6 @@ constexpr std::int64_t kClub = 30001;
 constexpr std::int64_t kTopic = 3;
 constexpr int kTopicComments = 8;
 
-void backToTabs(Driver& d) {
-    for (int i = 0; i < 3 && d.waitForView(core::Strings::localized("Back"), 0.1); ++i) {
-        d.tap(core::Strings::localized("Back"));
-        d.wait(0.5);
-    }
-}
-
-bool push(const ui::ViewControllerPtr& screen) {
-    auto root = MainViewController::Instance();
-    if (!root) return false;
-    root->pushViewControllerAnimated(screen, true);
-    return true;
-}
-
 std::weak_ptr<TopicCommentsViewController>& openThread() {
     static std::weak_ptr<TopicCommentsViewController> thread;
     return thread;
@@ -44,31 +31,29 @@ std::weak_ptr<TopicCommentsViewController>& openThread() {
 std::vector<Step> groupsSteps() {
     Step groups;
     groups.name = "groups";
-    groups.tablet = false;
     groups.play = [](Driver& d) {
-        backToTabs(d);
+        backToMain(d, 3);
         auto list = GroupsViewController::initWithOwnerId(core::jsonToInt64(TamorAPIController::Instance()->user_id));
-        if (!push(list) || !d.waitForNotification(kGroupsDidFinishLoading, 15)) return false;
+        if (!showInFront(d, list) || !d.waitForNotification(kGroupsDidFinishLoading, 15)) return false;
         d.wait(1.0);
         return true;
     };
     groups.reset = [](Driver& d) {
-        backToTabs(d);
+        backToMain(d, 3);
         return true;
     };
 
     Step topic;
     topic.name = "topic";
-    topic.tablet = false;
     topic.play = [](Driver& d) {
-        backToTabs(d);
+        backToMain(d, 3);
         auto shown = std::make_shared<TamorTopic>();
         shown->tid = kTopic;
         shown->comments = kTopicComments;
         shown->title = "Что посмотреть на выходных?";
         auto thread = TopicCommentsViewController::initWithTopicAndGidAndDownPosting(shown, kClub, true);
         openThread() = thread;
-        if (!push(thread) || !d.waitForNotification(kTopicCommentsDidLoaded, 15)) return false;
+        if (!showInFront(d, thread) || !d.waitForNotification(kTopicCommentsDidLoaded, 15)) return false;
         d.wait(1.0);
         thread->newMessageButtonPressed();
         d.wait(0.5);
@@ -79,7 +64,7 @@ std::vector<Step> groupsSteps() {
     topic.reset = [](Driver& d) {
         if (auto thread = openThread().lock()) thread->cancelButtonPressed();
         d.wait(0.5);
-        backToTabs(d);
+        backToMain(d, 3);
         return true;
     };
     return {groups, topic};

@@ -1,12 +1,14 @@
 // The member's photo albums as the profile page opens them, the grid of the album of all their
 // photos, the viewer on the photo tapped first in it; then the member's audio list as the profile
 // page opens it, and the player screen on the track its first row started, held paused at its
-// start so that every run shows the same. These run on the phone, in both orientations, and end
-// back on the tabs with nothing playing.
+// start so that every run shows the same. On the phone the lists are pushed over the tabs, on
+// the tablet they are panes beside the menu's screen; each step ends back on the main screen
+// with nothing playing.
 #include <memory>
 #include <typeinfo>
 
 #include "SDK/api/TamorAPIController.h"
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "audio/AudioPlayerController.h"
@@ -30,36 +32,37 @@ constexpr const char* kAllPhotos = "All photos";  // the first of the virtual al
 
 TamorValue me() { return TamorValue(core::jsonToInt64(TamorAPIController::Instance()->user_id)); }
 
-// Whatever the steps before left over the tabs goes, through Back where there is one.
-bool backToTabs(Driver& d) {
-    auto root = MainViewController::Instance();
-    if (!root) return false;
-    const std::string back = core::Strings::localized("Back");
-    for (int i = 0; i < 5 && root->viewControllers().size() > 1 && d.waitForView(back, 0.3); ++i) {
-        if (!d.tap(back)) break;
-        d.wait(0.6);
-    }
-    if (root->viewControllers().size() > 1) root->popToRootViewControllerAnimated(false);
-    d.wait(0.3);
-    return root->viewControllers().size() == 1;
+// A screen presented over the root, or over the screen in front (a tablet pane presents the
+// photo viewer over itself), or null.
+ui::ViewControllerPtr shownOver() {
+    if (auto shown = presentedScreen()) return shown;
+    auto front = frontScreen();
+    return front ? front->presentedViewController() : nullptr;
 }
 
+// Whatever the steps before left over the main screen goes, and what was presented over it.
+bool backToTabs(Driver& d) {
+    if (auto shown = shownOver()) {
+        if (auto presenter = shown->presentingViewController()) presenter->dismissViewControllerAnimatedCompletion(false);
+        d.wait(0.3);
+    }
+    backToMain(d, 5);
+    auto phone = MainViewController::Instance();
+    if (phone && phone->viewControllers().size() > 1) phone->popToRootViewControllerAnimated(false);
+    d.wait(0.3);
+    return !shownOver() && (!phone || phone->viewControllers().size() == 1);
+}
+
+// The screen in front: the top of the phone's stack or the last pane, or one presented over it.
 template <typename Screen>
 std::shared_ptr<Screen> topScreen() {
-    auto root = MainViewController::Instance();
-    return root ? std::dynamic_pointer_cast<Screen>(root->topViewController()) : nullptr;
-}
-
-bool pushOnRoot(const ui::ViewControllerPtr& screen) {
-    auto root = MainViewController::Instance();
-    if (!root || !screen) return false;
-    root->pushViewControllerAnimated(screen, true);
-    return true;
+    if (auto shown = std::dynamic_pointer_cast<Screen>(shownOver())) return shown;
+    return std::dynamic_pointer_cast<Screen>(frontScreen());
 }
 
 bool openAlbums(Driver& d) {
     auto screens = MediaScreens::shared();
-    if (!backToTabs(d) || !screens || !pushOnRoot(screens->photoAlbumsScreen(me(), false))) return false;
+    if (!backToTabs(d) || !screens || !showInFront(d, screens->photoAlbumsScreen(me(), false))) return false;
     if (!d.waitForView(core::Strings::localized(kAllPhotos), 15)) return false;
     d.wait(1.5);  // the covers arrive
     return true;
@@ -89,7 +92,7 @@ bool openViewer(Driver& d) {
     for (int i = 0; i < 30 && !(viewer = topScreen<ImageViewer>()); ++i) d.wait(0.1);
     if (!viewer) {
         // The touch did not reach the tile here; open it as the tile's tap does, and say so.
-        auto top = MainViewController::Instance()->topViewController();
+        auto top = frontScreen();
         core::logWarning("tour: the tap at " + std::to_string(row.x() + 40) + ", " + std::to_string(row.y() + 40) +
                          " opened no viewer over " + (top ? typeid(*top).name() : std::string("nothing")));
         screen->photosView->tapPhotoAtIndex(0);
@@ -102,7 +105,7 @@ bool openViewer(Driver& d) {
 
 bool openAudioList(Driver& d) {
     auto screens = AudioScreens::shared();
-    if (!backToTabs(d) || !screens || !pushOnRoot(screens->audioListScreen(me(), TamorValue(), false))) return false;
+    if (!backToTabs(d) || !screens || !showInFront(d, screens->audioListScreen(me(), TamorValue(), false))) return false;
     if (!d.waitForView(kFirstTrack, 15)) return false;
     d.wait(0.8);
     return true;
@@ -137,11 +140,11 @@ bool leavePlayer(Driver& d) {
 
 std::vector<Step> mediaLibrarySteps() {
     std::vector<Step> steps;
-    steps.push_back({"albums", openAlbums, true, false, backToTabs});
-    steps.push_back({"photo-grid", openGrid, true, false, backToTabs});
-    steps.push_back({"photo-viewer", openViewer, true, false, backToTabs});
-    steps.push_back({"audio-list", openAudioList, true, false, backToTabs});
-    steps.push_back({"player", openPlayer, true, false, leavePlayer});
+    steps.push_back({"albums", openAlbums, true, true, backToTabs});
+    steps.push_back({"photo-grid", openGrid, true, true, backToTabs});
+    steps.push_back({"photo-viewer", openViewer, true, true, backToTabs});
+    steps.push_back({"audio-list", openAudioList, true, true, backToTabs});
+    steps.push_back({"player", openPlayer, true, true, leavePlayer});
     return steps;
 }
 

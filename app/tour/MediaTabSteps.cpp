@@ -121,9 +121,7 @@ std::vector<Step> mediaTabSteps() {
                          auto t = player->shownPictureTime();
                          return t && *t >= kMoviePicture - 0.001 && *t < kMoviePicture + 0.05;
                      },
-                     // Phone only for now: on the tablet the media pane shows its title bar twice
-                     // and a tapped preview opens no player there yet.
-                     true, false,
+                     true, true,
                      // Done leaves the player, which closes over the tab.
                      [](Driver& d) { return d.tap("Done") && (d.wait(0.8), true) && !shownMovie(); }});
     return steps;

@@ -1,9 +1,11 @@
 // The post composer: opened from the write bar of the member's own page, with a line of text,
-// two new photos and a track in its strip. It closes without posting, so the wall stays as the
-// other steps show it, and the tab that was showing before is shown again.
+// two new photos and a track in its strip (over the page on the phone, in a popover beside the
+// write bar on the tablet). It closes without posting, so the wall stays as the other steps show
+// it, and the tab that was showing before is shown again.
 #include <memory>
 
 #include "SDK/model/TamorAudio.h"
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "people/ContactsNotifications.h"
@@ -11,8 +13,10 @@
 #include "platform/gfx/Context.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverController.h"
 #include "shell/MainViewController.h"
 #include "shell/MyUITabBarController.h"
+#include "shell/iPadMainViewController.h"
 #include "walls/NewWallPostViewController.h"
 
 namespace tour {
@@ -21,9 +25,11 @@ namespace {
 int tabBefore = -1;
 
 std::shared_ptr<NewWallPostViewController> openComposer() {
-    auto root = MainViewController::Instance();
-    if (!root) return nullptr;
-    auto wrapper = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
+    ui::ViewControllerPtr shown;
+    if (auto phone = MainViewController::Instance()) shown = phone->presentedViewController();
+    if (auto tablet = iPadMainViewController::Instance(); tablet && tablet->popover() && tablet->popover()->isPopoverVisible())
+        shown = tablet->popover()->contentViewController();
+    auto wrapper = std::dynamic_pointer_cast<ui::NavigationController>(shown);
     return wrapper ? std::dynamic_pointer_cast<NewWallPostViewController>(wrapper->topViewController()) : nullptr;
 }
 
@@ -44,14 +50,10 @@ ui::ImagePickerMediaInfo photo(const gfx::Color& sky, const gfx::Color& sea) {
 std::vector<Step> wallComposerSteps() {
     Step composer;
     composer.name = "wall-composer";
-    composer.tablet = false;
     composer.play = [](Driver& d) {
-        for (int i = 0; i < 3 && d.waitForView(core::Strings::localized("Back"), 0.1); ++i) {
-            d.tap(core::Strings::localized("Back"));
-            d.wait(0.5);
-        }
+        backToMain(d, 3);
         if (auto root = MainViewController::Instance(); root && root->tabBar()) tabBefore = root->tabBar()->selectedIndex();
-        if (!d.tap(core::Strings::localized("WallDock"))) return false;
+        if (!showMainTab(d, "WallDock")) return false;
         d.waitForNotification(kWallDidLoaded, 15);
         d.wait(0.8);
         if (!d.tap(core::Strings::localized("WriteWallMy"))) return false;

@@ -321,6 +321,43 @@ TEST_F(MediaListsSim, MediaTabSwitchesSegmentsAndTheirButtons) {
     EXPECT_EQ(tab->view2->ownerId.toInt64(), kDemo);
 }
 
+TEST_F(MediaListsSim, OnTheTabletTheMediaPaneShowsOnlyItsOwnHeader) {
+    core::Device::configure(core::DeviceProfile::tablet());
+    struct BackToPhone {
+        ~BackToPhone() { core::Device::configure(core::DeviceProfile::phone()); }
+    } backToPhone;
+    auto tab = MediaViewController::init();
+    tab->view()->setFrame({0, 0, 480, 1004});
+    tab->viewWillAppear(false);
+    ASSERT_TRUE(tab->headerBar());
+    struct Case {
+        int segment;
+        std::shared_ptr<CContainerViewController> list;
+        const char* title;
+    };
+    const Case cases[] = {{1, tab->view2, "VideoTitle"},
+                          {2, tab->view3, "Photo albums"},
+                          {0, std::dynamic_pointer_cast<CContainerViewController>(tab->view1), "AudioTitle"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        // Each list is shown here for the first time: its header is built as it loads.
+        tab->setSelectedSegmentIndex(c.segment);
+        if (!c.list) continue;  // no audio screens installed in this suite
+        tab->viewWillAppear(false);
+        ASSERT_TRUE(c.list->headerBar());
+        EXPECT_TRUE(c.list->headerBar()->isHidden());
+        EXPECT_FALSE(tab->headerBar()->isHidden());
+        EXPECT_EQ(tab->view()->subviews().back(), tab->headerBar());
+        // The list fills the tab below the tab's header, with nothing of its own above it.
+        EXPECT_EQ(c.list->view()->frame(), (ui::Rect{0, 40, 480, 964}));
+        auto label = std::dynamic_pointer_cast<ui::Label>(tab->headerItem()->titleView());
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), core::Strings::localized(c.title));
+    }
+    auto table = tab->view2->table;
+    EXPECT_EQ(table->frame().y(), 0);
+}
+
 TEST_F(MediaListsSim, OnTheTabletALongPressOffersToDeleteAVideoOrAnAlbum) {
     core::Device::configure(core::DeviceProfile::tablet());
     struct BackToPhone {
