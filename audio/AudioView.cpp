@@ -211,6 +211,7 @@ void AudioView::loadPage(int offset) {
                        ? media->loadAudioRecomentationForUidWithOffsetAndCount(
                              ownerId, offset, offset == 0 ? kFirstRecommendationsCount : kPageCount)
                        : media->loadAudiosForUidInAlbumWithOffsetAndCount(ownerId, albumId, offset, kPageCount);
+    pendingRequest_ = request;
     if (request) TamorAPIController::Instance()->bindRequestToGuid(request, guid);
 }
 
@@ -224,6 +225,7 @@ void AudioView::requestFinished(const core::Notification& n, bool recommendation
     if (isCache || recommendations != isRecomendation) return;
     auto request = n.objectAs<TamorRequest>();
     if (!request || request->senderGUID != guid) return;
+    if (auto pending = pendingRequest_.lock(); pending && pending != request) return;
     std::vector<std::shared_ptr<TamorAudio>> tracks;
     bool answered = request->response != nullptr;
     if (recommendations) {

@@ -23,6 +23,7 @@
 #include "views/TabletDeleteMenu.h"
 
 class AudioPlayerController;
+class TamorRequest;
 class AudioPlayerViewController;
 
 class AudioView : public CContainerViewController,
@@ -132,4 +133,7 @@ private:
 
     std::string searchText_;
     int pendingOffset_ = 0;
+    // The page request pendingOffset_ belongs to: the answer of one it replaced (the first page
+    // asked for twice) would otherwise be merged as the later page.
+    std::weak_ptr<TamorRequest> pendingRequest_;
 };

@@ -3,22 +3,48 @@
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/MenuController.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+// The row's long press, which knows the window its finger is in.
+class RowPress : public ui::LongPressGestureRecognizer {
+public:
+    using ui::LongPressGestureRecognizer::LongPressGestureRecognizer;
+    std::shared_ptr<ui::Window> fingerWindow() const {
+        return touches().empty() ? nullptr : touches().front()->window();
+    }
+};
+
+// The table under the finger as the screen shows it now. The pressed cell itself may no longer
+// be in its table: a list that reloads while the finger is down (a page, a cache or playing
+// change) puts its cells back into the reuse pool until the next layout.
+std::shared_ptr<ui::TableView> tableUnderFinger(ui::GestureRecognizer& recognizer) {
+    auto* press = dynamic_cast<RowPress*>(&recognizer);
+    auto window = press ? press->fingerWindow() : nullptr;
+    if (!window) return nullptr;
+    window->layoutIfNeeded();
+    for (auto v = window->hitTest(recognizer.locationInView(nullptr), nullptr); v; v = v->superview())
+        if (auto table = std::dynamic_pointer_cast<ui::TableView>(v)) return table;
+    return nullptr;
+}
+
+}  // namespace
 
 void TabletDeleteMenu::attachToCell(ui::TableViewCell& cell) {
     if (!core::Device::isTablet()) return;
-    auto press = std::make_shared<ui::LongPressGestureRecognizer>(
-        [this](ui::GestureRecognizer& recognizer) { performEdit(recognizer); });
+    auto press = std::make_shared<RowPress>([this](ui::GestureRecognizer& recognizer) { performEdit(recognizer); });
     cell.contentView()->addGestureRecognizer(press);
 }
 
 void TabletDeleteMenu::performEdit(ui::GestureRecognizer& recognizer) {
     if (recognizer.state() != ui::GestureRecognizer::State::Began) return;
-    auto content = recognizer.view();
-    auto cell = content ? std::dynamic_pointer_cast<ui::TableViewCell>(content->superview()) : nullptr;
-    auto table = cell ? std::dynamic_pointer_cast<ui::TableView>(cell->superview()) : nullptr;
+    auto table = tableUnderFinger(recognizer);
     if (!table) return;
     table_ = table;
-    selectedRow = table->indexPathForCell(cell.get());
+    const ui::Point touch = recognizer.locationInView(table.get());
+    selectedRow = table->indexPathForRowAtPoint(touch);
     if (!selectedRow) return;
 
     auto source = table->dataSource();
@@ -28,11 +54,9 @@ void TabletDeleteMenu::performEdit(ui::GestureRecognizer& recognizer) {
         !source->tableViewCanEditRowAtIndexPath(*table, *selectedRow))
         return;
 
-    const ui::Point touch = recognizer.locationInView(cell.get());
-    const ui::Rect cellFrame = cell->frame();
     auto& menu = ui::MenuController::sharedMenuController();
     menu.setMenuItems({{core::Strings::localized("Delete"), [this] { deleteRow(); }}});
-    menu.setTargetRectInView({touch.x + cellFrame.x() - 5, touch.y + cellFrame.y() - 5, 10, 10}, table);
+    menu.setTargetRectInView({touch.x - 5, touch.y - 5, 10, 10}, table);
     menu.setMenuVisibleAnimated(true, true);
 }
 

@@ -23,6 +23,7 @@ bool down(int finger, Point p) {
     auto windows = Application::sharedApplication().windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         Point local = inWindow(**it, p);
+        (*it)->layoutIfNeeded();  // the window is chosen by what it shows once laid out
         if (!(*it)->hitTest(local, nullptr)) continue;
         owners()[finger] = *it;
         (*it)->touchDown(finger, local);

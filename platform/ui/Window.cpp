@@ -119,6 +119,9 @@ void Window::handle(int finger, TouchPhase phase, Point p) {
     std::shared_ptr<Record> r;
     if (phase == TouchPhase::Began) {
         if (active(finger)) return;  // that finger is already down
+        // A finger lands on what the screen shows once pending layout is done: a table
+        // reloaded since the last pass has no cells where its rows now are until then.
+        layoutIfNeeded();
         ViewPtr target = hitTest(p, nullptr);
         if (!target) return;
         // An exclusive view takes no touch while others are touched, and blocks others.

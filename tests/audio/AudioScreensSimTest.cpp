@@ -351,9 +351,7 @@ TEST_F(AudioScreensSimTest, TrackPickedInAnAlbumOfThePickerReturnsToTheComposer)
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
-// Off until mended: since the edit menu got a window of its own, the long press on a track shows
-// no menu here, while the same press on the videos and albums lists does.
-TEST_F(AudioScreensSimTest, DISABLED_OnTheTabletALongPressOnATrackOffersToDeleteIt) {
+TEST_F(AudioScreensSimTest, OnTheTabletALongPressOnATrackOffersToDeleteIt) {
     core::Device::configure(core::DeviceProfile::tablet());
     struct BackToPhone {
         ~BackToPhone() {
@@ -368,7 +366,13 @@ TEST_F(AudioScreensSimTest, DISABLED_OnTheTabletALongPressOnATrackOffersToDelete
     loadDemoList();
     auto& table = *list->table;
     table.reloadData();
-    window->layoutIfNeeded();
+    // The whole list fits on the tablet, so its paging row shows and asks for a further page;
+    // an answer arriving during a press reloads the list, which closes the menu. Presses come
+    // once the list has stopped asking.
+    ASSERT_TRUE(waitUntil([&] {
+        window->layoutIfNeeded();
+        return list->endReached && !list->loading;
+    }));
     auto& menu = ui::MenuController::sharedMenuController();
 
     auto pressRow = [&](const ui::IndexPath& ip) {

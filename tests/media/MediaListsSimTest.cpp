@@ -3,9 +3,10 @@
 // below the matches, comments opened by a row, a deletion the service hears of and other open
 // lists follow; video albums opening their list; documents paged, uploaded, found, opened in
 // the browser, picked and deleted; the media tab's segments and their buttons; on the tablet a
-// long press on a video or a photo album offers to delete it.
+// long press on a video, a document or a photo album offers to delete it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "SDK/api/TamorAPIController.h"
@@ -412,6 +413,57 @@ TEST_F(MediaListsSim, OnTheTabletALongPressOffersToDeleteAVideoOrAnAlbum) {
     EXPECT_FALSE(pressAndDelete(*albums->table, {0, 0}));
     EXPECT_TRUE(pressAndDelete(*albums->table, {0, real}));
     EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    navigation->view()->removeFromSuperview();
+    window->setHidden(true);
+}
+
+TEST_F(MediaListsSim, OnTheTabletALongPressOnADocumentOffersToDeleteIt) {
+    core::Device::configure(core::DeviceProfile::tablet());
+    struct BackToPhone {
+        ~BackToPhone() {
+            ui::MenuController::sharedMenuController().resetForTesting();
+            core::Device::configure(core::DeviceProfile::phone());
+        }
+    } backToPhone;
+    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 768, 1024});
+    window->makeKeyAndVisible();
+    auto list = DocsViewController::initWithOwnerId(kDemo);
+    showInStack(list);
+    navigation->view()->setFrame(window->bounds());
+    window->addSubview(navigation->view());
+    auto& table = *list->table;
+    table.reloadData();
+    // The list fits on the tablet, so its paging row asks for a further page; an answer
+    // arriving during a press reloads the list, which closes the menu. Presses come once the
+    // list has stopped asking.
+    ASSERT_TRUE(waitUntil([&] {
+        window->layoutIfNeeded();
+        return list->endReached && !list->loading;
+    }));
+    ASSERT_GE(list->getDocsArray.size(), 2u);
+    auto& menu = ui::MenuController::sharedMenuController();
+    // The finger stays down past the press's half second, as long as the slowest run needs.
+    auto pressRow = [&](const ui::IndexPath& ip) {
+        const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath(ip), nullptr);
+        window->touchDown(1, {r.midX(), r.midY()});
+        core::RunLoop::main().runUntil([&] { return menu.isMenuVisible(); }, 2.0);
+        window->touchCancel(1);  // lifting after a long press must not open the document
+    };
+    // The paging row offers nothing.
+    pressRow({0, static_cast<int>(list->getDocsArray.size())});
+    EXPECT_FALSE(menu.isMenuVisible());
+
+    const std::size_t before = list->getDocsArray.size();
+    const auto gone = list->getDocsArray[1];
+    pressRow({0, 1});
+    ASSERT_TRUE(menu.isMenuVisible());
+    ASSERT_EQ(menu.menuItems().size(), 1u);
+    EXPECT_EQ(menu.menuItems()[0].title, core::Strings::localized("Delete"));
+    menu.menuItems()[0].action();
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_EQ(list->getDocsArray.size(), before - 1);
+    EXPECT_EQ(std::count(list->getDocsArray.begin(), list->getDocsArray.end(), gone), 0);
+    ASSERT_TRUE(waitUntil([&] { return callAs(kDemo, "docs.get", {})[0] == static_cast<int>(before - 1); }));
     navigation->view()->removeFromSuperview();
     window->setHidden(true);
 }

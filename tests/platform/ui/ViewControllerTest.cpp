@@ -157,6 +157,7 @@ TEST_F(Controllers, TabBarAsksItsDelegateAndShowsBadges) {
     tabs->setViewControllers({a, b});
     b->tabBarItem()->setBadgeValue("3");
     auto window = show(tabs);
+    window->layoutIfNeeded();  // the tab bar at its place, where a finger finds it
     take();
 
     Rect slot = tabs->tabBar()->rectForItemAtIndex(1);

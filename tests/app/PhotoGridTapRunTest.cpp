@@ -1,0 +1,101 @@
+// The program's composition, run in this process as `tamor` runs it, against its own
+// simulator: a finger on a photo grid tile, put down through the screen's touch path as the
+// mouse and the tour put it, opens the viewer on that photo. The grid reloads when its photos
+// arrive; the finger comes before anything has drawn the screen again.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "SDK/api/TamorAPIController.h"
+#include "app/Options.h"
+#include "app/OverlayServices.h"
+#include "app/RootStart.h"
+#include "app/Seams.h"
+#include "app/ServiceSetup.h"
+#include "app/SessionStart.h"
+#include "media/ImageViewer.h"
+#include "media/PhotosAlbumsViewController.h"
+#include "media/PhotosSelectViewController.h"
+#include "media/PhotosView.h"
+#include "platform/core/Json.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ScreenTouches.h"
+#include "platform/ui/Window.h"
+#include "shell/MainViewController.h"
+#include "shell/MediaScreens.h"
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done, double seconds = 20) {
+    return core::RunLoop::main().runUntil(done, seconds);
+}
+
+class PhotoGridTapRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        auto setup = app::setUpService(app::Options{}, error);
+        ASSERT_TRUE(setup) << error;
+        service_ = new app::ServiceSetup(std::move(*setup));
+        app::installOverlays();
+        app::installSeams();
+    }
+    static void TearDownTestSuite() {
+        if (TamorAPIController::Instance()->isSignedIn()) TamorAPIController::Instance()->logout();
+        delete service_;
+        service_ = nullptr;
+    }
+    static app::ServiceSetup* service_;
+};
+
+app::ServiceSetup* PhotoGridTapRun::service_ = nullptr;
+
+TEST_F(PhotoGridTapRun, AFingerOnATileOpensTheViewerAtItsPhoto) {
+    bool finished = false, ok = false;
+    app::startSession(app::Options{}, *service_, [&](bool success) {
+        finished = true;
+        ok = success;
+    });
+    ASSERT_TRUE(waitFor([&] { return finished; }));
+    ASSERT_TRUE(ok);
+    app::launchShell();
+    auto root = MainViewController::Instance();
+    ASSERT_TRUE(root);
+    // A first run asks whether to cache music, over everything: the member answers first.
+    for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
+    auto layOutTheScreen = [] {
+        for (const auto& window : ui::Application::sharedApplication().windows()) window->layoutIfNeeded();
+    };
+
+    // The member's albums, as the profile page opens them, and the grid of all their photos.
+    const TamorValue me(core::jsonToInt64(TamorAPIController::Instance()->user_id));
+    auto albums = std::dynamic_pointer_cast<PhotosAlbumsViewController>(MediaScreens::shared()->photoAlbumsScreen(me, false));
+    ASSERT_TRUE(albums);
+    root->pushViewControllerAnimated(albums, false);
+    layOutTheScreen();
+    ASSERT_TRUE(waitFor([&] { return !albums->loading && !albums->getAlbumsArray.empty(); }));
+    albums->openAlbumAtRow(0);
+    auto screen = std::dynamic_pointer_cast<PhotosSelectViewController>(root->topViewController());
+    ASSERT_TRUE(screen && screen->photosView);
+    layOutTheScreen();
+    auto grid = screen->photosView;
+    ASSERT_TRUE(waitFor([&] { return !grid->loading && grid->getPhotosArray.size() > 1; }));
+    // The grid slid in; a push asked for while a screen still slides is dropped.
+    core::RunLoop::main().runUntil([] { return false; }, 0.5);
+
+    // The second tile of the first row, in screen points.
+    auto& table = *grid->table;
+    const ui::Rect row = table.convertRectToView(table.rectForRowAtIndexPath({0, 0}), nullptr);
+    const ui::Point tile{row.x() + grid->gap() * 2 + PhotosView::kThumbSize * 1.5, row.y() + 40};
+    ASSERT_TRUE(ui::screenTouches::tap(7, tile));
+    waitFor([&] { return root->topViewController() != screen; }, 2);
+    auto viewer = std::dynamic_pointer_cast<ImageViewer>(root->topViewController());
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->currentIndex, 1);
+    root->popToRootViewControllerAnimated(false);
+}
+
+}  // namespace
