@@ -17,7 +17,6 @@
 #include "media/PhotosSelectViewController.h"
 #include "media/PhotosView.h"
 #include "platform/core/Json.h"
-#include "platform/core/Log.h"
 #include "platform/core/Strings.h"
 #include "shell/AudioScreens.h"
 #include "shell/MainViewController.h"
@@ -90,14 +89,6 @@ bool openViewer(Driver& d) {
     if (!d.tapAt({row.x() + 40, row.y() + 40})) return false;
     std::shared_ptr<ImageViewer> viewer;
     for (int i = 0; i < 30 && !(viewer = topScreen<ImageViewer>()); ++i) d.wait(0.1);
-    if (!viewer) {
-        // The touch did not reach the tile here; open it as the tile's tap does, and say so.
-        auto top = frontScreen();
-        core::logWarning("tour: the tap at " + std::to_string(row.x() + 40) + ", " + std::to_string(row.y() + 40) +
-                         " opened no viewer over " + (top ? typeid(*top).name() : std::string("nothing")));
-        screen->photosView->tapPhotoAtIndex(0);
-        for (int i = 0; i < 30 && !(viewer = topScreen<ImageViewer>()); ++i) d.wait(0.1);
-    }
     if (!viewer) return false;
     d.wait(2.5);  // the photo and its likes arrive
     return true;
