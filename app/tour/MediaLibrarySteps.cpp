@@ -5,7 +5,6 @@
 // the tablet they are panes beside the menu's screen; each step ends back on the main screen
 // with nothing playing.
 #include <memory>
-#include <typeinfo>
 
 #include "SDK/api/TamorAPIController.h"
 #include "app/tour/TourScreens.h"
