@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationState.h"
 #include "platform/ui/DesktopClipboard.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenImage.h"
@@ -143,6 +144,12 @@ struct DesktopHost::Impl {
                 fitWindow();
             } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
                 forceNext = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                // The window in front is the application in front: screens that poll or draw
+                // continuously resume, as when a phone comes back to the program.
+                ApplicationState::becomeActive();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ApplicationState::resignActive();
             }
             break;
         default:
