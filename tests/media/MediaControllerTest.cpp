@@ -16,6 +16,7 @@
 #include "media/MediaNotifications.h"
 #include "platform/core/Clock.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
 
 namespace {
@@ -41,6 +42,8 @@ protected:
             return std::shared_ptr<TamorHTTPRequestOperation>();
         });
         core::NotificationCenter::defaultCenter().addObserver(this, "", [this](const core::Notification& n) {
+            // The transport's operations post from the network thread; the engine posts on this one.
+            if (!core::RunLoop::isMainThread()) return;
             notes.push_back(n);
         });
         core::Clock::setNow(1000);

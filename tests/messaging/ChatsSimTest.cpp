@@ -36,6 +36,8 @@ protected:
         enginetest::signInDemoMember(*sim_);
         if (HasFatalFailure()) return;
         core::NotificationCenter::defaultCenter().addObserver(this, "", [this](const core::Notification& n) {
+            // The transport's operations post from the network thread; the engine posts on this one.
+            if (!core::RunLoop::isMainThread()) return;
             notes.push_back(n);
         });
         engine = MessagesController::create();

@@ -52,6 +52,8 @@ protected:
 
         APIStorage::sharedStorage()->addUser(TamorUser::initWithDictionary({{"uid", kFriend}, {"first_name", "F"}}));
         core::NotificationCenter::defaultCenter().addObserver(this, "", [this](const core::Notification& n) {
+            // The transport's operations post from the network thread; the engine posts on this one.
+            if (!core::RunLoop::isMainThread()) return;
             notes.push_back({n.name, n.value});
         });
         engine = MessagesController::create();

@@ -33,6 +33,8 @@ class Recorder {
 public:
     Recorder() {
         core::NotificationCenter::defaultCenter().addObserver(this, "", [this](const core::Notification& n) {
+            // The transport's operations post from the network thread; the engine posts on this one.
+            if (!core::RunLoop::isMainThread()) return;
             notes.push_back(n);
         });
     }
