@@ -1,11 +1,14 @@
 #include "app/tour/ProgramDriver.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include <cairo.h>
 
+#include "SDK/transport/TamorNetworkActivityIndicatorManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
@@ -29,6 +32,17 @@ namespace {
 constexpr int kFinger = 7;
 // Long enough for a long press to be recognised.
 constexpr double kLongPress = 0.8;
+// A display frame: the step by which waits move the main loop's clock while the program is idle.
+constexpr double kFrame = 1.0 / 60;
+// The real time an idle frame still gives the other threads (the cache, the JSON queue, the
+// decoders) to hand a result to the main loop; one that does makes the frame a busy one.
+constexpr double kFrameGrace = 0.002;
+
+// Requests and pictures on their way arrive in real time.
+bool answersOnTheirWay() {
+    return TamorNetworkActivityIndicatorManager::sharedManager().activityCount() > 0 ||
+           TamorImageLoader::Instance()->pendingLoadCount() > 0;
+}
 
 // Every log line since the current step began (lines come from any thread).
 struct LogLines {
@@ -193,36 +207,62 @@ bool ProgramDriver::rotate(core::Orientation o) {
     return true;
 }
 
+bool ProgramDriver::runFor(double seconds, const std::function<bool()>& until) {
+    // The main loop's clock goes through the wait frame by frame. A frame in which the program
+    // only waits for its timers is skipped over at once: the timers still fire in order and at
+    // their times on that clock (animations end, a banner hides, a long press is recognised),
+    // but the real time between them is not spent. While anything arrives from elsewhere the
+    // clock follows real time, so that answers keep their place among the timers.
+    auto& loop = core::RunLoop::main();
+    using Clock = std::chrono::steady_clock;
+    loop.setManualClock(true);
+    const double end = loop.now() + seconds;
+    bool done = until();
+    auto last = Clock::now();
+    while (!done && loop.now() < end) {
+        const bool waiting = answersOnTheirWay();
+        const double grace = waiting ? kFrame : kFrameGrace;
+        loop.runOnce(grace);
+        const auto t = Clock::now();
+        const double real = std::chrono::duration<double>(t - last).count();
+        last = t;
+        // Woken early, or kept longer by the work it woke for: something arrived.
+        const bool idle = !waiting && real >= grace * 0.9 && real < grace * 3;
+        loop.advance(std::min(end - loop.now(), idle ? kFrame : real));
+        done = until();
+    }
+    loop.setManualClock(false);
+    return done;
+}
+
 bool ProgramDriver::waitForNotification(const std::string& name, double timeout) {
-    bool seen = core::RunLoop::main().runUntil(
+    bool seen = runFor(timeout,
         [&] {
             std::lock_guard lock(mutex_);
             return posted_.count(name) > 0;
-        },
-        timeout);
+        });
     return seen || fail("\"" + name + "\" was not posted within " + std::to_string(timeout) + " s");
 }
 
 bool ProgramDriver::waitForLog(const std::string& fragment, double timeout) {
-    bool seen = core::RunLoop::main().runUntil(
+    bool seen = runFor(timeout,
         [&] {
             auto& l = logLines();
             std::lock_guard lock(l.mutex);
             for (auto& line : l.lines)
                 if (line.find(fragment) != std::string::npos) return true;
             return false;
-        },
-        timeout);
+        });
     return seen || fail("no log line with \"" + fragment + "\" within " + std::to_string(timeout) + " s");
 }
 
 bool ProgramDriver::waitForView(const std::string& label, double timeout) {
-    bool seen = core::RunLoop::main().runUntil([&] { return find(label).has_value(); }, timeout);
+    bool seen = runFor(timeout, [&] { return find(label).has_value(); });
     return seen || fail("no visible view carried \"" + label + "\" within " + std::to_string(timeout) + " s");
 }
 
 void ProgramDriver::wait(double seconds) {
-    core::RunLoop::main().runUntil([] { return false; }, seconds);
+    runFor(seconds, [] { return false; });
 }
 
 bool ProgramDriver::simulate(const std::string& action, const core::Json& body) {

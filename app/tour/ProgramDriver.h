@@ -49,6 +49,8 @@ public:
 
 private:
     bool fail(std::string why);
+    // Runs the main loop until `until` holds or `seconds` have passed on its clock.
+    bool runFor(double seconds, const std::function<bool()>& until);
     std::function<void()> rotated_;
     Control control_;
     std::string error_;

@@ -1,8 +1,12 @@
 // Drawing a frame of the screen: the phone root at scale 2 with a table of 200 rows scrolling
 // under it, each frame moving the table by 3 points and drawing every window, against a bare
 // Cairo paint of the same pixels (the same bars, texts and pictures drawn straight, without
-// views). Counters: mean frame times, their ratio, and the 99th percentile of our frames.
+// views). Counters: mean frame times, their ratio, and the 99th percentile of our frames, in
+// real time and in the thread's own CPU time (on a shared machine the real times also hold the
+// time the thread spent waiting for a core).
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,37 +114,57 @@ void barePaint(const Scene& s, double offset) {
     benchmark::DoNotOptimize(c.cairo());
 }
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double percentile99(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
+
 void BM_PhoneRootFrameWhileTableScrolls(benchmark::State& state) {
     core::RunLoop::bindMainToCurrentThread();
     static Scene* scene = new Scene;
     using Clock = std::chrono::steady_clock;
-    std::vector<double> ours, bare;
+    std::vector<double> ours, bare, oursCpu, bareCpu;
     double offset = 0;
     const double maxOffset = kRows * kRowHeight - scene->table->bounds().size.height;
     for (auto _ : state) {
         offset = offset + 3 > maxOffset ? 0 : offset + 3;
+        const double c0 = threadCpuMs();
         auto t0 = Clock::now();
         scene->table->setContentOffset({0, offset});
-        gfx::Image frame = ui::screenImage(2);
-        benchmark::DoNotOptimize(frame);
+        {
+            // Let go within our time, as the bare paint lets its bitmap go within its own.
+            gfx::Image frame = ui::screenImage(2);
+            benchmark::DoNotOptimize(frame);
+        }
         auto t1 = Clock::now();
+        const double c1 = threadCpuMs();
         barePaint(*scene, offset);
         auto t2 = Clock::now();
+        const double c2 = threadCpuMs();
         ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         bare.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        oursCpu.push_back(c1 - c0);
+        bareCpu.push_back(c2 - c1);
     }
     auto mean = [](const std::vector<double>& v) {
         double sum = 0;
         for (double x : v) sum += x;
         return v.empty() ? 0 : sum / static_cast<double>(v.size());
     };
-    std::vector<double> sorted = ours;
-    std::sort(sorted.begin(), sorted.end());
-    const double p99 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     state.counters["ours_ms"] = mean(ours);
     state.counters["bare_ms"] = mean(bare);
     state.counters["ratio"] = mean(bare) > 0 ? mean(ours) / mean(bare) : 0;
-    state.counters["p99_ms"] = p99;
+    state.counters["p99_ms"] = percentile99(ours);
+    state.counters["ours_cpu_ms"] = mean(oursCpu);
+    state.counters["bare_cpu_ms"] = mean(bareCpu);
+    state.counters["cpu_ratio"] = mean(bareCpu) > 0 ? mean(oursCpu) / mean(bareCpu) : 0;
+    state.counters["p99_cpu_ms"] = percentile99(oursCpu);
 }
 BENCHMARK(BM_PhoneRootFrameWhileTableScrolls)->Iterations(600)->Unit(benchmark::kMillisecond);
 

@@ -64,11 +64,9 @@ double RunLoop::realNow() const {
 }
 
 double RunLoop::now() const {
-    if (manual_) {
-        std::lock_guard lock(mutex_);
-        return manualNow_;
-    }
-    return realNow();
+    // Under the lock: switching back from the manual clock moves the real clock's origin.
+    std::lock_guard lock(mutex_);
+    return manual_ ? manualNow_ : realNow();
 }
 
 void RunLoop::setManualClock(bool manual) {
@@ -238,7 +236,7 @@ void RunLoop::runOnce(double maxWaitSeconds) {
     if (runPosted()) maxWaitSeconds = 0;
     pollOnce(maxWaitSeconds);
     runPosted();
-    if (!manual_) fireDueTimers(realNow());
+    if (!manual_) fireDueTimers(now());
 }
 
 void RunLoop::run() {

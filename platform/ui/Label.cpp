@@ -6,11 +6,18 @@
 
 namespace ui {
 
+namespace {
+// Enough for a text with its shadow, outline or halo, and one more size while it changes.
+constexpr std::size_t kDrawnKept = 4;
+}  // namespace
+
 void Label::setText(std::string text) {
+    if (text != text_) forgetDrawnText();
     text_ = std::move(text);
     setNeedsDisplay();
 }
 void Label::setFont(const gfx::Font& font) {
+    if (!(font == font_)) forgetDrawnText();
     font_ = font;
     setNeedsDisplay();
 }
@@ -31,11 +38,23 @@ void Label::setTextAlignment(TextAlignment a) {
     setNeedsDisplay();
 }
 void Label::setLineBreakMode(LineBreakMode m) {
+    if (m != lineBreak_) forgetDrawnText();
     lineBreak_ = m;
     setNeedsDisplay();
 }
 void Label::setNumberOfLines(int n) {
+    if (std::max(0, n) != numberOfLines_) forgetDrawnText();
     numberOfLines_ = std::max(0, n);
+    setNeedsDisplay();
+}
+void Label::setAdjustsFontSizeToFitWidth(bool on) {
+    if (on != adjustsFontSize_) forgetDrawnText();
+    adjustsFontSize_ = on;
+    setNeedsDisplay();
+}
+void Label::setMinimumFontSize(double size) {
+    if (size != minimumFontSize_) forgetDrawnText();
+    minimumFontSize_ = size;
     setNeedsDisplay();
 }
 
@@ -68,9 +87,17 @@ void Label::drawTextInRect(gfx::Context& context, const Rect& rect) {
 }
 
 void Label::drawTextInRectWithColor(gfx::Context& context, const Rect& rect, const gfx::Color& color) {
-    gfx::Font f = fontForWidth(rect.width());
-    auto lines = text::linesForWidth(text_, f, rect.width(), numberOfLines_, lineBreak_, rect.height());
-    text::drawLines(context, lines, f, color, alignment_, rect);
+    textBlock(rect.size, color).draw(context, alignment_, rect);
+}
+
+const TextBlock& Label::textBlock(Size size, const gfx::Color& color) {
+    for (const auto& d : drawn_)
+        if (d.size == size && d.color == color) return d.block;
+    gfx::Font f = fontForWidth(size.width);
+    auto lines = text::linesForWidth(text_, f, size.width, numberOfLines_, lineBreak_, size.height);
+    if (drawn_.size() >= kDrawnKept) drawn_.erase(drawn_.begin());
+    drawn_.push_back({size, color, TextBlock(lines, f, color)});
+    return drawn_.back().block;
 }
 
 }  // namespace ui

@@ -3,9 +3,11 @@
 // with "…" when it does not fit, and optionally shrunk to fit its width on one line.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
+#include "platform/ui/TextBlock.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -38,9 +40,9 @@ public:
     Size shadowOffset() const { return shadowOffset_; }
     void setShadowOffset(Size s) { shadowOffset_ = s; }
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
-    void setAdjustsFontSizeToFitWidth(bool on) { adjustsFontSize_ = on; }
+    void setAdjustsFontSizeToFitWidth(bool on);
     double minimumFontSize() const { return minimumFontSize_; }
-    void setMinimumFontSize(double size) { minimumFontSize_ = size; }
+    void setMinimumFontSize(double size);
 
     // The font the text is drawn in within the width: smaller than font() only when shrinking
     // to fit is on and the text is too wide.
@@ -57,6 +59,18 @@ protected:
     void drawTextInRectWithColor(gfx::Context& context, const Rect& rect, const gfx::Color& color);
 
 private:
+    // The text as last broken, cut and laid out for a box of that size in that colour, kept
+    // until the text, font or breaking change, so that drawing a frame again lays nothing out.
+    // A shadow, outline or halo draws in a second colour, hence a few.
+    struct Drawn {
+        Size size;
+        gfx::Color color;
+        TextBlock block;
+    };
+    const TextBlock& textBlock(Size size, const gfx::Color& color);
+    void forgetDrawnText() { drawn_.clear(); }
+
+    std::vector<Drawn> drawn_;
     std::string text_;
     gfx::Font font_ = gfx::Font::systemFont(17);
     gfx::Color textColor_ = gfx::Color::black();

@@ -1,5 +1,7 @@
 #include "platform/ui/ScreenImage.h"
 
+#include <cairo.h>
+
 #include <cstring>
 
 #include "platform/ui/Application.h"
@@ -86,7 +88,9 @@ std::uint64_t screenSignature() {
 gfx::Image screenImage(double scale) {
     gfx::Context context(screenSize(), scale);
     renderScreen(context);
-    return context.makeImage();
+    // The picture takes the context's own bitmap rather than a copy: nothing draws into it
+    // after this.
+    return gfx::Image::fromSurface(cairo_get_target(context.cairo()), scale);
 }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/ui/TextBlock.h"
 
 namespace ui::text {
 
@@ -99,21 +100,7 @@ Size sizeOfLines(const std::vector<std::string>& lines, const gfx::Font& font) {
 
 void drawLines(gfx::Context& context, const std::vector<std::string>& lines, const gfx::Font& font,
                const gfx::Color& color, TextAlignment alignment, const Rect& rect) {
-    double lh = font.lineHeight();
-    double y = rect.y() + (rect.height() - lh * static_cast<double>(lines.size())) / 2;
-    for (auto& line : lines) {
-        if (!line.empty()) {
-            gfx::AttributedString s(line, font);
-            s.setColor({0, s.length()}, color);
-            gfx::TextLayout layout(s, 0);
-            double w = layout.suggestedSize().width;
-            double x = rect.x();
-            if (alignment == TextAlignment::Center) x += (rect.width() - w) / 2;
-            else if (alignment == TextAlignment::Right) x += rect.width() - w;
-            layout.draw(context, {x, y, w + 1, 1e6});
-        }
-        y += lh;
-    }
+    TextBlock(lines, font, color).draw(context, alignment, rect);
 }
 
 }  // namespace ui::text

@@ -351,7 +351,11 @@ void View::renderSubtree(gfx::Context& ctx, double inheritedAlpha) {
     }
     drawRect(ctx, bounds_);
     needsDisplay_ = false;
-    for (auto& v : std::vector<ViewPtr>(subviews_)) {
+    // By index, each subview held while it draws, rather than through a copy of the list made
+    // for every view of every frame: drawing should not change the tree, and if it does,
+    // nothing dangles.
+    for (std::size_t i = 0; i < subviews_.size(); ++i) {
+        ViewPtr v = subviews_[i];
         ctx.saveState();
         ctx.concat(v->toSuperview());
         v->renderSubtree(ctx, a);

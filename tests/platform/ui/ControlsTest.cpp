@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "platform/gfx/Context.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
@@ -100,6 +104,50 @@ TEST_F(Controls, LabelCutsAndShrinksItsText) {
     Size wrapped = label->sizeThatFits({80, 0});
     EXPECT_LE(wrapped.width, 80);
     EXPECT_GT(wrapped.height, natural.height);
+}
+
+// A label keeps its laid-out text between frames: after any change that moves or cuts the
+// text, it must draw what a new label with the same settings draws, never the old lines.
+TEST_F(Controls, LabelDrawsItsTextAsChangedAfterDrawingItBefore) {
+    struct Change {
+        const char* what;
+        std::function<void(Label&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"text", [](Label& l) { l.setText("Another line, longer than the first one"); }},
+        {"font", [](Label& l) { l.setFont(gfx::Font::boldSystemFont(13)); }},
+        {"colour", [](Label& l) { l.setTextColor(gfx::Color::rgb255(200, 30, 30)); }},
+        {"highlight", [](Label& l) { l.setHighlighted(true); }},
+        {"lines", [](Label& l) { l.setNumberOfLines(0); }},
+        {"break mode", [](Label& l) { l.setLineBreakMode(LineBreakMode::Clip); }},
+        {"shrinking", [](Label& l) {
+             l.setAdjustsFontSizeToFitWidth(true);
+             l.setMinimumFontSize(9);
+         }},
+        {"width", [](Label& l) { l.setFrame({0, 0, 60, 42}); }},
+        {"alignment", [](Label& l) { l.setTextAlignment(TextAlignment::Right); }},
+        {"shadow", [](Label& l) { l.setShadowColor(gfx::Color::gray(0.5)); }},
+    };
+    auto make = [] {
+        auto l = std::make_shared<Label>(Rect{0, 0, 120, 42});
+        l->setText("A rather long line of text");
+        l->setHighlightedTextColor(gfx::Color::white());
+        return l;
+    };
+    auto picture = [](Label& l) {
+        gfx::Context c({120, 42}, 2);
+        l.renderInContext(c);
+        return c.makeImage();
+    };
+    for (const auto& change : changes) {
+        auto drawnBefore = make();
+        picture(*drawnBefore);
+        change.apply(*drawnBefore);
+        auto fresh = make();
+        change.apply(*fresh);
+        EXPECT_EQ(picture(*drawnBefore).differenceFrom(picture(*fresh)), 0) << change.what;
+        EXPECT_NE(picture(*fresh).differenceFrom(picture(*make())), 0) << change.what << " changed nothing";
+    }
 }
 
 TEST_F(Controls, KeyboardAnnouncesItsFramesForEachDevice) {
