@@ -157,7 +157,11 @@ function(tamor_test name)
     target_precompile_headers(${name} REUSE_FROM tamor_pch_test)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  if(NOT ARG_TIMEOUT)
+  if(ARG_TIMEOUT)
+    # A suite given its own timeout runs long (the program runs, the tour): CTest starts the
+    # costliest first, so on two cores a long one does not start last and run alone at the end.
+    set_tests_properties(${name} PROPERTIES COST ${ARG_TIMEOUT})
+  else()
     set(ARG_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
