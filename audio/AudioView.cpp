@@ -30,7 +30,7 @@ constexpr const char* kTrackCell = "AudioViewCell";
 constexpr const char* kLoadingCell = "LoadingCell";
 constexpr const char* kLinkCell = "cell";
 constexpr const char* kNetworkAvailable = "networkAvailable";
-constexpr const char* kAudioDidRemoveFromList = "audioDidRemoveFromList";
+constexpr const char* kListAudioDidRemove = "audioDidRemoveFromList";
 
 std::shared_ptr<ui::NavigationController> stackOf(const ui::ViewController& screen) {
     if (auto navigation = screen.navigationController()) return navigation;
@@ -103,7 +103,7 @@ std::shared_ptr<AudioView> AudioView::init() {
             if (auto s = weak.lock()) s->reload();
         });
     }
-    center.addObserver(screen.get(), kAudioDidRemoveFromList, [weak](const core::Notification& n) {
+    center.addObserver(screen.get(), kListAudioDidRemove, [weak](const core::Notification& n) {
         if (auto s = weak.lock()) s->removedByPlayer(n);
     });
     center.addObserver(screen.get(), kNetworkAvailable, [weak](const core::Notification&) {

@@ -31,7 +31,7 @@ const gfx::Color kBar = gfx::Color::rgb255(40, 42, 48);
 const gfx::Color kToggle = gfx::Color::rgb255(70, 74, 84);
 const gfx::Color kToggleOn = gfx::Color::rgb255(120, 150, 200);
 
-bool oldSystem() { return core::Device::profile()->systemVersion.find("4.") != std::string::npos; }
+bool oldSystemLayout() { return core::Device::profile()->systemVersion.find("4.") != std::string::npos; }
 
 // A stretchable resource image, or a plain colour on the view where the artwork is missing.
 void setBackground(ui::Button& button, const char* normal, const char* pressed, gfx::Color fallback,
@@ -202,7 +202,7 @@ void CallViewController::viewDidLoad() {
     (void)kGreenPressed;
 
     if (ownerUser_) nameLabel_->setText(text(ownerUser_->first_name) + " " + text(ownerUser_->last_name));
-    if (!oldSystem()) {
+    if (!oldSystemLayout()) {
         auto f = previewView_->frame();
         previewView_->setFrame({0, f.origin.y + 6, 72, 86});
     }
@@ -317,7 +317,7 @@ void CallViewController::callDidConnect() {
 void CallViewController::videoCaptureDidStarted() {
     if (!isViewLoaded()) return;
     if (previewLayer_) previewLayer_->removeFromSuperview();
-    previewLayer_ = std::make_shared<CameraPreviewView>(gfx::Rect{2, 2, 68, oldSystem() ? 90.0 : 84.0}, engine_->captureSession());
+    previewLayer_ = std::make_shared<CameraPreviewView>(gfx::Rect{2, 2, 68, oldSystemLayout() ? 90.0 : 84.0}, engine_->captureSession());
     previewView_->addSubview(previewLayer_);
     previewView_->setHidden(false);
 }

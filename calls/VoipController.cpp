@@ -25,7 +25,7 @@ std::shared_ptr<CallScreens>& installedScreens() {
 }
 
 // A text field of an answer, or empty when the answer lacks it or carries something else.
-std::string text(const TamorValue& v) { return v.isString() ? v.toString() : std::string(); }
+std::string answerText(const TamorValue& v) { return v.isString() ? v.toString() : std::string(); }
 
 std::string callLabel(const std::optional<std::int64_t>& id) { return id ? std::to_string(*id) : std::string("(no id yet)"); }
 
@@ -110,8 +110,8 @@ void VoipController::startVoipWithUser(std::int64_t uid) {
             if (call == call_) hangupPending_ = false;
             return;
         }
-        if (!ok || text(res->near_stream).empty()) return failSetUp("voip.start");
-        near_stream_ = text(res->near_stream);
+        if (!ok || answerText(res->near_stream).empty()) return failSetUp("voip.start");
+        near_stream_ = answerText(res->near_stream);
         callId_ = res->id.toInt64();
         fromId_ = ownId();
         core::logInfo("call " + callLabel(callId_) + ": placed");
@@ -122,10 +122,10 @@ void VoipController::startVoipWithUser(std::int64_t uid) {
             if (init && init->params.json().is_array())
                 for (const auto& p : init->params.json())
                     if (p.is_string()) params.push_back(p.get<std::string>());
-            if (!init || !init->isSuccess() || text(init->server).empty() || params.size() < 2)
+            if (!init || !init->isSuccess() || answerText(init->server).empty() || params.size() < 2)
                 return failSetUp("voip.init");
             params.resize(2);
-            connectToServerWithParamsAndSubscribePath(text(init->server), params, near_stream_);
+            connectToServerWithParamsAndSubscribePath(answerText(init->server), params, near_stream_);
         });
     });
 }
@@ -183,12 +183,12 @@ void VoipController::sendReplyFromId(std::int64_t callId, std::int64_t fromId) {
     send(reply, [this, call](const std::shared_ptr<TamorRequest>& r) {
         if (!current(call)) return;
         auto res = r->responseAs<voip_reply_res>();
-        if (!res || !res->isSuccess() || text(res->far_stream).empty() || text(res->near_stream).empty() ||
-            text(res->rtmp_server).empty() || text(res->hash).empty())
+        if (!res || !res->isSuccess() || answerText(res->far_stream).empty() || answerText(res->near_stream).empty() ||
+            answerText(res->rtmp_server).empty() || answerText(res->hash).empty())
             return failSetUp("voip.reply");
-        far_stream_ = text(res->far_stream);
-        near_stream_ = text(res->near_stream);
-        connectToServerWithParamsAndSubscribePath(text(res->rtmp_server), {"u" + std::to_string(ownId()), text(res->hash)},
+        far_stream_ = answerText(res->far_stream);
+        near_stream_ = answerText(res->near_stream);
+        connectToServerWithParamsAndSubscribePath(answerText(res->rtmp_server), {"u" + std::to_string(ownId()), answerText(res->hash)},
                                                   near_stream_);
     });
 }
@@ -318,7 +318,7 @@ void VoipController::handlePing(const voip_ping_res& answer) {
     if (code == "received") return;
     if (hangup) return endByPeer();
     if (code.find("reply") == std::string::npos) return;
-    const std::string stream = text(answer.stream);
+    const std::string stream = answerText(answer.stream);
     if (stream.empty()) return failSetUp("voip.ping reply");
     far_stream_ = stream;
     accepted_ = true;

@@ -14,15 +14,11 @@
 #include "platform/core/Device.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationState.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationController.h"
 #include "storage/APIStorage.h"
-
-namespace {
-// The platform names its application notifications "ui.<name>".
-constexpr const char* kApplicationDidBecomeActive = "ui.applicationDidBecomeActive";
-}  // namespace
 
 ChatViewController::ChatViewController() = default;
 
@@ -80,7 +76,7 @@ void ChatViewController::registerObservers() {
     };
     using C = ChatViewController;
     using N = core::Notification;
-    on(kApplicationDidBecomeActive, [](C& c, const N&) { c.applicationDidBecomeActive(); });
+    on(ui::kApplicationDidBecomeActiveNotification, [](C& c, const N&) { c.applicationDidBecomeActive(); });
     on(kUserPrintUpdate, [](C& c, const N& n) { c.userPrintUpdate(n); });
     on(kDialogHistoryDidFinishLoadingWithStatus, [](C& c, const N& n) { c.dialogHistoryDidFinishLoadingWithStatus(n); });
     on(kDidRecievedNewMessages, [](C& c, const N& n) { c.didRecievedNewMessages(n); });

@@ -26,7 +26,7 @@ namespace {
 
 // The list is drawn upside down and each cell turned back, by an exact half turn: a turn only
 // close to it is not axis-aligned, so the table could not size its turned cells to their rows.
-constexpr double kPi = std::numbers::pi;
+constexpr double kUpsideDown = std::numbers::pi;
 
 template <class T>
 std::shared_ptr<T> addView(const std::shared_ptr<ui::View>& parent, const ui::Rect& frame) {
@@ -134,7 +134,7 @@ void ChatViewController::viewDidLoad() {
     MessageField->setPlaceholder(core::Strings::localized("Write a message"));
     DoneEditButton->setTitleForState(core::Strings::localized("Cancel"), ui::ControlStateNormal);
     updateSizeForTitle(*DoneEditButton, false);
-    ChatTable->setTransform(ui::AffineTransform::rotation(kPi));
+    ChatTable->setTransform(ui::AffineTransform::rotation(kUpsideDown));
     UploadingLabel->setText(core::Strings::localized("UploadingAttachments"));
     MessageField->setFont(gfx::Font("Helvetica", 15));
     updateSizeForTitle(*BackButton, true);
@@ -180,7 +180,7 @@ void ChatViewController::viewDidLoad() {
     // Short histories can be pulled too.
     ChatTable->setAlwaysBounceVertical(true);
     pullToRefreshView = PullToRefreshView::initWithType(0);
-    pullToRefreshView->setTransform(ui::AffineTransform::rotation(kPi));
+    pullToRefreshView->setTransform(ui::AffineTransform::rotation(kUpsideDown));
     pullToRefreshView->setFrame({0, -60, view()->frame().width(), 60});
     pullToRefreshView->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     ChatTable->addSubview(pullToRefreshView);
@@ -393,6 +393,6 @@ void ChatViewController::updateInterfaceForOrientationFromTextChange(core::Orien
     ui::View::setAnimationsEnabled(false);
     MessageField->layoutIfNeeded();
     if (ignoreKeyboard) MessageField->setText(MessageField->text());
-    ChatTable->setTransform(ui::AffineTransform::rotation(kPi));
+    ChatTable->setTransform(ui::AffineTransform::rotation(kUpsideDown));
     ui::View::setAnimationsEnabled(animations);
 }

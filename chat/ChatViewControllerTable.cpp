@@ -23,7 +23,7 @@ namespace {
 
 // The list is drawn upside down and each cell turned back, by an exact half turn: a turn only
 // close to it is not axis-aligned, so the table could not size its turned cells to their rows.
-constexpr double kPi = std::numbers::pi;
+constexpr double kCellUpsideDown = std::numbers::pi;
 // The parts of the plain cells, found again when a cell is reused.
 constexpr int kLastSeenTag = 601;
 constexpr int kSpinnerTag = 602;
@@ -34,7 +34,7 @@ struct CellConfiguration {
     bool animations = ui::View::areAnimationsEnabled();
     CellConfiguration() { ui::View::setAnimationsEnabled(false); }
     void finish(ui::TableViewCell& cell) {
-        cell.setTransform(ui::AffineTransform::rotation(kPi));
+        cell.setTransform(ui::AffineTransform::rotation(kCellUpsideDown));
         ui::View::setAnimationsEnabled(animations);
     }
 };

@@ -12,11 +12,11 @@
 
 namespace {
 
-std::shared_ptr<MessagesController> engine() { return MessagesController::sharedController(); }
+std::shared_ptr<MessagesController> searchEngine() { return MessagesController::sharedController(); }
 
 constexpr const char* kMemberCellIdentifier = "GroupListCell";
 
-std::string photoOf(const TamorUser& user) {
+std::string searchPhotoOf(const TamorUser& user) {
     if (core::Device::profile()->scale >= 2 && !user.photo_medium_rec.emptyText()) return user.photo_medium_rec.toString();
     return user.photo_rec.toString();
 }
@@ -49,7 +49,7 @@ bool MessagesView::isResultsTable(const ui::TableView& table) const {
 }
 
 int MessagesView::searchRowCount() const {
-    auto list = engine();
+    auto list = searchEngine();
     return static_cast<int>(list->searchResultUser.size() + list->searchResultMessages.size());
 }
 
@@ -61,14 +61,14 @@ void MessagesView::closeSearch() {
     if (searchController) searchController->setActiveAnimated(false, false);
 }
 
-void MessagesView::searchBarTextDidChange(ui::SearchBar&, const std::string& text) { engine()->searchDialogs(text); }
+void MessagesView::searchBarTextDidChange(ui::SearchBar&, const std::string& text) { searchEngine()->searchDialogs(text); }
 
 void MessagesView::searchBarSearchButtonClicked(ui::SearchBar&) { resignSearchKeyboard(); }
 
 void MessagesView::searchBarCancelButtonClicked(ui::SearchBar& bar) {
     resignSearchKeyboard();
     bar.setText("");
-    engine()->searchDialogs("");
+    searchEngine()->searchDialogs("");
 }
 
 void MessagesView::searchResultsUpdated(int value) {
@@ -77,7 +77,7 @@ void MessagesView::searchResultsUpdated(int value) {
 }
 
 ui::TableViewCellPtr MessagesView::searchResultCell(ui::TableView& table, int row) {
-    auto list = engine();
+    auto list = searchEngine();
     const std::size_t members = list->searchResultUser.size();
     auto loader = TamorImageLoader::Instance();
     auto show = [&](const std::shared_ptr<ui::ImageView>& view, const std::shared_ptr<TamorUser>& user) {
@@ -85,7 +85,7 @@ ui::TableViewCellPtr MessagesView::searchResultCell(ui::TableView& table, int ro
             view->setImage(gfx::Image::named("AvatarLoading_4"));
             return;
         }
-        const std::string url = photoOf(*user);
+        const std::string url = searchPhotoOf(*user);
         if (auto image = loader->getImageFromMemoryForImageViewAndFilterCancel(url, view, "4", true)) {
             view->setImage(image);
             return;
@@ -126,7 +126,7 @@ ui::TableViewCellPtr MessagesView::searchResultCell(ui::TableView& table, int ro
 
 void MessagesView::openSearchResultAtRow(int row) {
     resignSearchKeyboard();
-    auto list = engine();
+    auto list = searchEngine();
     const std::size_t members = list->searchResultUser.size();
     if (row < 0) return;
     if (static_cast<std::size_t>(row) < members) {

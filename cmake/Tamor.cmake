@@ -42,29 +42,82 @@ function(tamor_define_test_pch)
   endif()
 endfunction()
 
-# Unity build: each target's .cpp files are compiled in batches, several files to one compiler
+# Unity build: each target's .cpp files are compiled in groups, several files to one compiler
 # run. With the sanitizers most of a file's time goes to generating code for the same inline and
 # template functions (the JSON library, GoogleTest, the standard library) that every file uses
-# again; a batch generates them once. Measured on a cold cache, a batch of eight library files
+# again; a group generates them once. Measured on a cold cache, a batch of eight library files
 # took half the CPU time of the eight files apart, a batch of three test files five eighths.
-# A batch is one translation unit, so names with internal linkage (anonymous namespaces, statics)
-# must be unique across the files of a target. Batches follow the sorted file list, so a new file
-# can also bring two older ones into one batch. A clash fails to compile with "redefinition of
-# ..." (or "reference to ... is ambiguous") while building <build>/<folder>/CMakeFiles/<target>.dir/
-# Unity/unity_<n>_cxx.cxx; fix it by renaming the clashing name or, where that is impractical, by
-# a line in cmake/UnitySkips.cmake that compiles the file on its own.
+# A group is one translation unit, so names with internal linkage (anonymous namespaces, statics)
+# must be unique across the files of a target: name a file's helpers after what they are in that
+# file. What a developer does when a clash appears is written in cmake/UnitySkips.cmake.
 # -DTAMOR_UNITY=OFF builds file by file (e.g. to check that every file includes what it uses).
 macro(tamor_enable_unity_build)
   if(TAMOR_UNITY)
     set(CMAKE_UNITY_BUILD ON)
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
     # GCC warns when a test's fixture in an anonymous namespace is the base of a test class
-    # outside it, for every file but the one compiled, which in a batch is every file.
+    # outside it, for every file but the one compiled, which in a group is every file.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       list(APPEND TAMOR_WARNINGS -Wno-subobject-linkage)
     endif()
   endif()
 endmacro()
+
+# The groups are stable as files come and go: a file's group is a hash of its path modulo the
+# target's group count, and the count is a power of two (the smallest that keeps the average
+# group at TAMOR_UNITY_GROUP_SIZE files or fewer). A new file joins one group and moves no other
+# file; when the count doubles, each group only splits in two. So two files compiled apart
+# never come together later, and a new clash always involves the file just added. (CMake's own
+# batches follow the sorted file list, so one new file would shift every batch after it.)
+set(TAMOR_UNITY_GROUP_SIZE 12 CACHE STRING "Average number of files per unity group, at most")
+
+function(tamor_unity_group_target target)
+  get_target_property(unity ${target} UNITY_BUILD)
+  get_target_property(type ${target} TYPE)
+  if(NOT unity OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$")
+    return()
+  endif()
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(files "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(cpp|c)$" AND NOT source MATCHES "^\\$<")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${dir}" NORMALIZE)
+      list(APPEND files "${source}")
+    endif()
+  endforeach()
+  list(LENGTH files count)
+  set(groups 1)
+  math(EXPR limit "${groups} * ${TAMOR_UNITY_GROUP_SIZE}")
+  while(count GREATER limit)
+    math(EXPR groups "${groups} * 2")
+    math(EXPR limit "${groups} * ${TAMOR_UNITY_GROUP_SIZE}")
+  endwhile()
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${file}")
+    string(MD5 hash "${relative}")
+    string(SUBSTRING "${hash}" 0 6 hash)
+    math(EXPR group "0x${hash} % ${groups}")
+    set_property(SOURCE "${file}" TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP "group${group}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# Called once every target exists: groups the files of every target below the root.
+function(tamor_unity_group_all)
+  if(NOT TAMOR_UNITY)
+    return()
+  endif()
+  set(dirs "${CMAKE_SOURCE_DIR}")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      tamor_unity_group_target(${target})
+    endforeach()
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+  endwhile()
+endfunction()
 
 # tamor_library(<target> [DEPS <targets or pkg imported targets>...] [PCH <headers>...])
 # Builds every .cpp below the calling folder (recursively) into a static library. PCH gives
@@ -104,7 +157,11 @@ function(tamor_test name)
     target_precompile_headers(${name} REUSE_FROM tamor_pch_test)
   endif()
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  if(NOT ARG_TIMEOUT)
+  if(ARG_TIMEOUT)
+    # A suite given its own timeout runs long (the program runs, the tour): CTest starts the
+    # costliest first, so on two cores a long one does not start last and run alone at the end.
+    set_tests_properties(${name} PROPERTIES COST ${ARG_TIMEOUT})
+  else()
     set(ARG_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}

@@ -1,7 +1,22 @@
-# Files compiled on their own rather than in a unity batch (see tamor_enable_unity_build in
-# Tamor.cmake): each shares a name with internal linkage (a helper in an anonymous namespace, a
-# file-scope constant) with another file of its target. Renaming the name is the better fix; a file
-# renamed so lets its line go. Included after every folder, so the targets exist.
+# Files compiled on their own rather than in a unity group (see tamor_enable_unity_build in
+# Tamor.cmake). Included after every folder, so the targets exist.
+#
+# When a clash appears. The unity build (on in CI, -DTAMOR_UNITY=ON elsewhere) compiles the
+# files of a target in groups, each group one translation unit, so a name with internal linkage
+# (a helper or type in an anonymous namespace, a file-scope constant or static) must be unique
+# among the files of its group. A clash fails to compile with "redefinition of ...", "reference
+# to ... is ambiguous" or "ambiguating new declaration of ..." while building
+# <build>/<folder>/CMakeFiles/<target>.dir/Unity/unity_group<n>_cxx.cxx; that file lists the
+# files of the group. The groups are stable (a file's group is a hash of its path), so the clash
+# involves a file you added or one whose file-local names you changed:
+#  1. Rename the file-local name in your file, after what it is there: `kPhotosNetworkAvailable`,
+#     `answerText`, `makePostLabel`, not `kNetworkAvailable2`. Renaming only in the file you
+#     touched leaves the other file, and other branches editing it, alone.
+#  2. Where the name cannot be renamed cheaply (a macro, code generated or copied from elsewhere),
+#     compile the file on its own with a line below, saying why.
+# Check with a unity build of the target (build-unity below is any build folder):
+#   cmake -S . -B build-unity -G Ninja -DTAMOR_UNITY=ON ... && ninja -C build-unity <target>
+# and with the ordinary build, which compiles every file alone.
 
 # tamor_unity_skip(<folder> <file>...): folder from the repository root, files from the folder.
 function(tamor_unity_skip folder)
@@ -20,32 +35,4 @@ if(NOT TAMOR_UNITY)
   return()
 endif()
 
-tamor_unity_skip(platform/ui AlertView.cpp)
-tamor_unity_skip(platform/media MoviePlayer.cpp SoundDevice.cpp StreamDecoder.cpp)
-tamor_unity_skip(SDK transport/TamorImageRequestOperation.cpp transport/TamorJSONRequestOperation.cpp)
-tamor_unity_skip(views LoadingView.cpp SongSlider.cpp SongView.cpp)
-tamor_unity_skip(messaging MessagesControllerLinks.cpp)
-tamor_unity_skip(shell ShellNeighbours.cpp iPadMenuViewController.cpp)
-tamor_unity_skip(chat ChatViewControllerLayout.cpp ChatViewControllerSending.cpp
-  ChatViewControllerTable.cpp MessagesViewSearch.cpp)
-tamor_unity_skip(media PhotosAlbumsViewController.cpp PhotosSelectViewController.cpp PhotosView.cpp)
-tamor_unity_skip(people ContactsControllerWalls.cpp FriendsSelectViewController.cpp FriendsView.cpp
-  FriendsViewTable.cpp GroupListViewController.cpp LikeUsersViewController.cpp
-  SendToSelectViewController.cpp)
-tamor_unity_skip(walls WallViewCell.cpp WallViewControllerActions.cpp WallViewControllerHeader.cpp
-  WallViewControllerTables.cpp)
-tamor_unity_skip(news CommentsThreadCell.cpp CommentsViewControllerView.cpp NewsViewControllerTables.cpp)
-tamor_unity_skip(calls CallViewController.cpp)
-tamor_unity_skip(sim MessageMethods.cpp)
-tamor_unity_skip(app tour/MediaTabSteps.cpp tour/ProfileSteps.cpp)
-
-tamor_unity_skip(tests/platform/ui TouchTest.cpp)
-tamor_unity_skip(tests/views NotificationViewTest.cpp)
-tamor_unity_skip(tests/messaging ChatsTest.cpp)
-tamor_unity_skip(tests/shell TabletRootTest.cpp)
-tamor_unity_skip(tests/chat ComposerSimTest.cpp)
-tamor_unity_skip(tests/media MediaSimTest.cpp PhotoScreensSimTest.cpp)
-tamor_unity_skip(tests/people PeopleScreensSimTest.cpp)
-tamor_unity_skip(tests/news CommentsViewControllerTest.cpp)
-tamor_unity_skip(tests/audio RelayParserFuzzTest.cpp)
-tamor_unity_skip(tests/calls CallSessionTest.cpp VoipControllerTest.cpp)
+# No file needs compiling on its own today.

@@ -30,7 +30,7 @@ constexpr const char* kAlbumCell = "cellPlay";
 constexpr const char* kLastCell = "LoadingCell";
 constexpr const char* kNetworkAvailable = "networkAvailable";
 
-std::shared_ptr<ui::Button> headerButton(const std::string& title, std::function<void()> action) {
+std::shared_ptr<ui::Button> albumsHeaderButton(const std::string& title, std::function<void()> action) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
     button->setTitleForState(title, ui::ControlStateNormal);
     button->setFrame({0, 0, 60, 30});
@@ -150,10 +150,10 @@ void PhotosAlbumsViewController::loadView() {
     root->addSubview(table);
     setView(root);
     std::weak_ptr<PhotosAlbumsViewController> weak = std::static_pointer_cast<PhotosAlbumsViewController>(self());
-    BackButton = headerButton(core::Strings::localized("Back"), [weak] {
+    BackButton = albumsHeaderButton(core::Strings::localized("Back"), [weak] {
         if (auto s = weak.lock()) s->BackButtonPressed();
     });
-    plusButton = headerButton("+", [weak] {
+    plusButton = albumsHeaderButton("+", [weak] {
         if (auto s = weak.lock()) s->plusButtonPressed();
     });
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::shared_ptr<ui::Button> headerButton(const std::string& title, std::function<void()> action) {
+std::shared_ptr<ui::Button> selectHeaderButton(const std::string& title, std::function<void()> action) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
     button->setTitleForState(title, ui::ControlStateNormal);
     button->setFrame({0, 0, 60, 30});
@@ -63,10 +63,10 @@ void PhotosSelectViewController::loadView() {
     if (!photosView) setPhotosView(PhotosView::create(ui::Screen::mainScreen().bounds()));
     setView(photosView);
     std::weak_ptr<PhotosSelectViewController> weak = std::static_pointer_cast<PhotosSelectViewController>(self());
-    BackButton = headerButton(core::Strings::localized("Back"), [weak] {
+    BackButton = selectHeaderButton(core::Strings::localized("Back"), [weak] {
         if (auto s = weak.lock()) s->BackButtonPressed();
     });
-    plusButton = headerButton("+", [weak] {
+    plusButton = selectHeaderButton("+", [weak] {
         if (auto s = weak.lock()) s->plusButtonPressed();
     });
 }

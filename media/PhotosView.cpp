@@ -27,7 +27,7 @@ namespace {
 
 constexpr const char* kPhotoCell = "cellPlay";
 constexpr const char* kStatusCell = "LoadingCell";
-constexpr const char* kNetworkAvailable = "networkAvailable";
+constexpr const char* kPhotosNetworkAvailable = "networkAvailable";
 
 // A row of thumbnails, reused with its seven image views.
 struct PhotoRowCell : ui::TableViewCell {
@@ -94,7 +94,7 @@ void PhotosView::setUp() {
     observe(kPhotosAllDidFinishLoadingWithStatus, &PhotosView::photosAllDidFinishLoadingWithStatus);
     observe(kPhotosUserDidFinishLoadingWithStatus, &PhotosView::photosAllDidFinishLoadingWithStatus);
     observe(kPhotoAlbumDidFinishUploading, &PhotosView::photoAlbumDidFinishUploading);
-    core::NotificationCenter::defaultCenter().addObserver(this, kNetworkAvailable, [weak](const core::Notification&) {
+    core::NotificationCenter::defaultCenter().addObserver(this, kPhotosNetworkAvailable, [weak](const core::Notification&) {
         if (auto view = weak.lock()) view->checkData();
     });
 }

@@ -39,7 +39,7 @@ namespace {
 
 constexpr const char* kVideoCell = "cellPlay";
 constexpr const char* kAlbumsCell = "cell";
-constexpr const char* kNetworkAvailable = "networkAvailable";
+constexpr const char* kVideosNetworkAvailable = "networkAvailable";
 // The files the movie player takes, best first.
 constexpr const char* kPlayableKeys[] = {"mp4_720", "mp4_480", "mp4_360", "mp4_1080", "external"};
 
@@ -90,7 +90,7 @@ std::shared_ptr<VideoView> VideoView::init() {
             if (auto s = weak.lock()) s->checkData();
         });
     });
-    center.addObserver(screen.get(), kNetworkAvailable, [weak](const core::Notification&) {
+    center.addObserver(screen.get(), kVideosNetworkAvailable, [weak](const core::Notification&) {
         if (auto s = weak.lock()) s->checkData();
     });
     center.addObserver(screen.get(), kVideoDidUploaded, [weak](const core::Notification& n) {

@@ -30,7 +30,7 @@ namespace {
 
 using core::Json;
 
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+std::string replaceAllInLink(std::string s, const std::string& from, const std::string& to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
     return s;
 }
@@ -126,7 +126,7 @@ void MessagesController::processLink(const FastAttributedStringCustomLink& link)
         auto& delegate = phoneAlertDelegate();
         if (!delegate) delegate = std::make_shared<LinkAlertDelegate>(self<MessagesController>());
         std::string message = core::Strings::localized("CallPhone");
-        message = replaceAll(message, "%@", callPhone);
+        message = replaceAllInLink(message, "%@", callPhone);
         auto box = std::make_shared<ui::AlertView>("", message, delegate, core::Strings::localized("No"),
                                                    std::vector<std::string>{core::Strings::localized("Yes")});
         box->setTag(kCallPhoneAlertTag);

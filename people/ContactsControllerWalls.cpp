@@ -18,7 +18,7 @@ namespace {
 
 using RequestPtr = ContactsController::RequestPtr;
 
-void announce(const char* name, core::ObjectPtr object) {
+void announceFromWalls(const char* name, core::ObjectPtr object) {
     core::NotificationCenter::defaultCenter().post(name, std::move(object));
 }
 
@@ -43,9 +43,9 @@ void storeThenAnnounce(const RequestPtr& request, const char* name) {
             if (page->groups)
                 for (const auto& group : *page->groups) storage->addGroup(group);
         }
-        announce(name, r);
+        announceFromWalls(name, r);
     });
-    request->setDidFailedBlock([name](const RequestPtr& r, const core::Error&) { announce(name, r); });
+    request->setDidFailedBlock([name](const RequestPtr& r, const core::Error&) { announceFromWalls(name, r); });
 }
 
 // The response of class R when the service accepted the call; a refusal is not announced as
@@ -152,7 +152,7 @@ void ContactsController::addWallLikeForPidAndOwnerWithRepostAndCommentRepostPost
             auto answer = accepted<wall_addLike_res>(r);
             if (!answer) return;
             repostPost->id = answer->reposted_post_id;
-            announce(kWallPostAdded, repostPost);
+            announceFromWalls(kWallPostAdded, repostPost);
         });
     send(request);
 }
@@ -169,7 +169,7 @@ void ContactsController::addWallCommentForPidAndOwnerWithComment(std::int64_t po
         auto answer = accepted<wall_addComment_res>(r);
         if (!answer) return;
         comment->cid = answer->cid;
-        announce(kWallCommentAdded, comment);
+        announceFromWalls(kWallCommentAdded, comment);
     });
     send(request);
 }
@@ -195,7 +195,7 @@ void ContactsController::addWallPostWithAttachmentsWithServicesForOnlyFriendsSig
         auto answer = accepted<wall_post_res>(r);
         if (!answer) return;
         post->id = answer->post_id;
-        announce(kWallPostAdded, post);
+        announceFromWalls(kWallPostAdded, post);
     });
     send(request);
 }
@@ -266,7 +266,7 @@ void ContactsController::loadPollInfoWithIdAndOwnerId(std::int64_t pollId, std::
     auto request = std::make_shared<polls_getById_req>();
     request->owner_id = owner;
     request->poll_id = pollId;
-    request->setDidFinishBlock([](const RequestPtr& r) { announce(kPollInfoDidLoaded, r); });
+    request->setDidFinishBlock([](const RequestPtr& r) { announceFromWalls(kPollInfoDidLoaded, r); });
     send(request);
 }
 

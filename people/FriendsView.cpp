@@ -26,7 +26,7 @@ std::shared_ptr<ContactsController> contacts() { return ContactsController::shar
 // Posted by the API client when the network is reachable again.
 constexpr const char* kNetworkAvailable = "networkAvailable";
 
-std::int64_t signedInUser() { return core::jsonToInt64(TamorAPIController::Instance()->user_id); }
+std::int64_t friendsSignedInUser() { return core::jsonToInt64(TamorAPIController::Instance()->user_id); }
 
 }  // namespace
 
@@ -121,14 +121,14 @@ void FriendsView::setParentViewController(const ui::ViewControllerPtr& host) {
     ContactsTable->addSubview(pullToRefreshView);
 }
 
-bool FriendsView::ownList() const { return !loadMutual && owner_ != 0 && owner_ == signedInUser(); }
+bool FriendsView::ownList() const { return !loadMutual && owner_ != 0 && owner_ == friendsSignedInUser(); }
 
 // --- Loading
 
 void FriendsView::setOwnerUser(std::int64_t uid) {
     owner_ = uid;
     auto controller = contacts();
-    if (!loadMutual && uid == signedInUser()) {
+    if (!loadMutual && uid == friendsSignedInUser()) {
         needImportant = true;
         if (controller->currentUserFriends && !controller->currentUserFriends->empty()) {
             // Another view of the own list has loaded it: share it.

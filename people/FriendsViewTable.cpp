@@ -24,7 +24,7 @@
 
 namespace {
 
-std::int64_t signedInUser() { return core::jsonToInt64(TamorAPIController::Instance()->user_id); }
+std::int64_t tableSignedInUser() { return core::jsonToInt64(TamorAPIController::Instance()->user_id); }
 
 std::string localized(const char* key) { return core::Strings::localized(key); }
 
@@ -145,7 +145,7 @@ ui::TableViewCellPtr FriendsView::personCell(ui::TableView& table, const std::sh
         }
     }
     const std::int64_t uid = user->uid.toInt64();
-    const bool own = uid == signedInUser();
+    const bool own = uid == tableSignedInUser();
     cell->setSelectionStyle(canSelectFriends_ || own ? ui::TableViewCellSelectionStyle::None
                                                      : ui::TableViewCellSelectionStyle::Blue);
     cell->checkMarkImage->setHidden(!canSelectFriends_);
@@ -252,7 +252,7 @@ void FriendsView::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const u
             d->selectedFriendsDidChanged();
             table.reloadData();
             if (isResultsTable(table) && ContactsTable) ContactsTable->reloadData();
-        } else if (uid != signedInUser()) {
+        } else if (uid != tableSignedInUser()) {
             openProfile(user);
         }
     }

@@ -26,8 +26,8 @@
 
 namespace {
 
-std::int64_t signedInUser() { return core::jsonToInt64(TamorAPIController::Instance()->user_id); }
-std::string localized(const char* key) { return core::Strings::localized(key); }
+std::int64_t membersSignedInUser() { return core::jsonToInt64(TamorAPIController::Instance()->user_id); }
+std::string membersLocalized(const char* key) { return core::Strings::localized(key); }
 constexpr int kSpinnerTag = 1;
 constexpr int kCountLabelTag = 2;
 
@@ -58,7 +58,7 @@ std::shared_ptr<GroupListViewController> GroupListViewController::initWithChat(c
         if (request) TamorAPIController::Instance()->bindRequestToGuid(request, screen->guid);
     } else {
         auto storage = APIStorage::sharedStorage();
-        auto own = storage->getUser(signedInUser());
+        auto own = storage->getUser(membersSignedInUser());
         auto peer = storage->getUser(screen->currentChat->uid.toInt64());
         if (own) screen->chatUsersArray.push_back(own);
         if (peer) screen->chatUsersArray.push_back(peer);
@@ -129,7 +129,7 @@ void GroupListViewController::loadView() {
 
 void GroupListViewController::viewDidLoad() {
     CContainerViewController::viewDidLoad();
-    setTitleHeader(localized("Members"));
+    setTitleHeader(membersLocalized("Members"));
     navigationItem()->setHidesBackButton(true);
     navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(BackButton));
     setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(EditButton), false);
@@ -285,15 +285,15 @@ void GroupListViewController::chatDidCreated(const core::Notification& n) {
     LoadingView::sharedLoadingView()->hide();
     const std::int64_t chatId = n.value.is_number() ? core::jsonToInt64(n.value) : -1;
     if (chatId <= 0) {
-        auto alert = std::make_shared<ui::AlertView>("", localized("ChatCreateError"), std::weak_ptr<ui::AlertViewDelegate>(),
-                                                     localized("OK"), std::vector<std::string>{});
+        auto alert = std::make_shared<ui::AlertView>("", membersLocalized("ChatCreateError"), std::weak_ptr<ui::AlertViewDelegate>(),
+                                                     membersLocalized("OK"), std::vector<std::string>{});
         alert->show();
         BackButtonPressed();
         return;
     }
     auto dialog = std::make_shared<TamorMessage>();
     dialog->chat_id = chatId;
-    dialog->admin_id = signedInUser();
+    dialog->admin_id = membersSignedInUser();
     dialog->users_count = static_cast<std::int64_t>(chatUsersArray.size());
     dialog->title = creatingTitle;
     ui::ViewControllerPtr chat = MainViewController::getChatViewControllerForUserOrGroup(TamorValue(), dialog->chat_id);
@@ -332,13 +332,13 @@ ui::TableViewCellPtr GroupListViewController::tableViewCellForRowAtIndexPath(ui:
     }
     if (row < chatUsersArray.size()) {
         const auto& user = chatUsersArray[row];
-        const bool own = user->uid.toInt64() == signedInUser();
+        const bool own = user->uid.toInt64() == membersSignedInUser();
         cell->setSelectionStyle(own ? ui::TableViewCellSelectionStyle::None : ui::TableViewCellSelectionStyle::Blue);
         cell->showUser(*user, own);
         cell->nameLabel->setTextColor(gfx::Color::black());
     } else {
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
-        cell->setName(localized("Add participant"));
+        cell->setName(membersLocalized("Add participant"));
         cell->onlineImage->setHidden(true);
         cell->nameLabel->setTextColor(gfx::Color::rgb255(191, 191, 191));
         cell->avatarImage->setImage(gfx::Image::named("AvatarPlaceholder40"));
@@ -384,8 +384,8 @@ ui::TableViewCellPtr GroupListViewController::countCell(ui::TableView& table) {
         spinner->stopAnimating();
         label->setHidden(false);
         label->setText(MainViewController::getCountStringForNumberNoStringOneStringTwoStringThreeString(
-            static_cast<std::int64_t>(chatUsersArray.size()), localized("No member"), localized("1 member"),
-            localized("2 member"), localized("3 member")));
+            static_cast<std::int64_t>(chatUsersArray.size()), membersLocalized("No member"), membersLocalized("1 member"),
+            membersLocalized("2 member"), membersLocalized("3 member")));
     }
     return cell;
 }
@@ -395,7 +395,7 @@ void GroupListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
     const auto row = static_cast<std::size_t>(ip.row);
     if (row < chatUsersArray.size()) {
         const std::int64_t uid = chatUsersArray[row]->uid.toInt64();
-        if (uid <= 0 || uid == signedInUser()) return;
+        if (uid <= 0 || uid == membersSignedInUser()) return;
         if (auto engine = AttachmentEngine::shared()) {
             engine->setShowFromView(view());
             engine->showUser(uid);
@@ -404,13 +404,13 @@ void GroupListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
     }
     if (!table.isEditing()) return;
     auto picker = FriendsSelectViewController::init();
-    picker->headerTitle = localized("SelectFriends");
+    picker->headerTitle = membersLocalized("SelectFriends");
     picker->onlyOne = true;
     picker->createChat = false;
     picker->delegate = std::static_pointer_cast<GroupListViewController>(shared_from_this());
     picker->friendsView->setDisableGlobalSearch(true);
     picker->friendsView->setDelegate(picker);
-    picker->friendsView->setOwnerUser(signedInUser());
+    picker->friendsView->setOwnerUser(membersSignedInUser());
     openScreen(picker);
 }
 
@@ -418,7 +418,7 @@ ui::TableViewCellEditingStyle GroupListViewController::tableViewEditingStyleForR
                                                                                              const ui::IndexPath& ip) {
     const auto row = static_cast<std::size_t>(ip.row);
     if (row >= chatUsersArray.size()) return ui::TableViewCellEditingStyle::Insert;
-    const std::int64_t me = signedInUser();
+    const std::int64_t me = membersSignedInUser();
     const auto& user = chatUsersArray[row];
     if (user->uid.toInt64() == me) return ui::TableViewCellEditingStyle::None;
     if (!isChatMode() || currentChat->admin_id.toInt64() == me) return ui::TableViewCellEditingStyle::Delete;

@@ -22,7 +22,7 @@
 
 namespace {
 
-std::string localized(const char* key) { return core::Strings::localized(key); }
+std::string suggestionsLocalized(const char* key) { return core::Strings::localized(key); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ void SuggestFriendRequestsView::loadView() {
 void SuggestFriendRequestsView::viewDidLoad() {
     CContainerViewController::viewDidLoad();
     if (auto nav = navigationController(); nav && nav->isNavigationBarHidden()) nav->setNavigationBarHiddenAnimated(false, true);
-    setTitleHeader(localized("People know"));
+    setTitleHeader(suggestionsLocalized("People know"));
     navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(BackButton));
 }
 
@@ -126,8 +126,8 @@ void SuggestFriendRequestsView::addFriendSuggestion(const std::shared_ptr<TamorU
     if (!person) return;
     addUser = person;
     auto me = std::static_pointer_cast<SuggestFriendRequestsView>(shared_from_this());
-    auto alert = std::make_shared<ui::AlertView>("", localized("SendRequestAlert"), me, localized("No"),
-                                                 std::vector<std::string>{localized("Yes")});
+    auto alert = std::make_shared<ui::AlertView>("", suggestionsLocalized("SendRequestAlert"), me, suggestionsLocalized("No"),
+                                                 std::vector<std::string>{suggestionsLocalized("Yes")});
     alert->setTag(kSendAlertTag);
     alert->show();
 }
@@ -135,7 +135,7 @@ void SuggestFriendRequestsView::addFriendSuggestion(const std::shared_ptr<TamorU
 void SuggestFriendRequestsView::alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int index) {
     if (alert.tag() != kSendAlertTag || index != 1 || !addUser) return;
     ContactsController::sharedController()->addFriendIsRequest(addUser, false);
-    auto sent = std::make_shared<ui::AlertView>("", localized("RequestSended"), std::weak_ptr<ui::AlertViewDelegate>(), "OK",
+    auto sent = std::make_shared<ui::AlertView>("", suggestionsLocalized("RequestSended"), std::weak_ptr<ui::AlertViewDelegate>(), "OK",
                                                 std::vector<std::string>{});
     sent->show();
 }

@@ -2,12 +2,12 @@
 
 namespace {
 
-std::shared_ptr<AudioScreens>& slot() {
+std::shared_ptr<AudioScreens>& audioScreensSlot() {
     static std::shared_ptr<AudioScreens> screens;
     return screens;
 }
 
 }  // namespace
 
-std::shared_ptr<AudioScreens> AudioScreens::shared() { return slot(); }
-void AudioScreens::setShared(std::shared_ptr<AudioScreens> screens) { slot() = std::move(screens); }
+std::shared_ptr<AudioScreens> AudioScreens::shared() { return audioScreensSlot(); }
+void AudioScreens::setShared(std::shared_ptr<AudioScreens> screens) { audioScreensSlot() = std::move(screens); }

@@ -2,12 +2,12 @@
 
 namespace {
 
-std::shared_ptr<MediaScreens>& slot() {
+std::shared_ptr<MediaScreens>& mediaScreensSlot() {
     static std::shared_ptr<MediaScreens> screens;
     return screens;
 }
 
 }  // namespace
 
-std::shared_ptr<MediaScreens> MediaScreens::shared() { return slot(); }
-void MediaScreens::setShared(std::shared_ptr<MediaScreens> screens) { slot() = std::move(screens); }
+std::shared_ptr<MediaScreens> MediaScreens::shared() { return mediaScreensSlot(); }
+void MediaScreens::setShared(std::shared_ptr<MediaScreens> screens) { mediaScreensSlot() = std::move(screens); }

@@ -20,7 +20,7 @@
 namespace {
 
 // Posted by the people data controller when a member's profile has loaded (object: the user).
-constexpr const char* kUserDidLoaded = "userDidLoaded";
+constexpr const char* kMenuUserDidLoaded = "userDidLoaded";
 constexpr const char* kCellIdentifier = "Cell";
 constexpr int kIconTag = 1, kTitleTag = 2, kBadgeBackgroundTag = 3, kBadgeLabelTag = 4;
 constexpr double kIconColumn = 64;
@@ -75,7 +75,7 @@ void iPadMenuViewController::build(const ui::Rect& frame) {
 
     auto& center = core::NotificationCenter::defaultCenter();
     std::weak_ptr<iPadMenuViewController> weak = std::static_pointer_cast<iPadMenuViewController>(self());
-    center.addObserver(this, kUserDidLoaded, [weak](const core::Notification& n) {
+    center.addObserver(this, kMenuUserDidLoaded, [weak](const core::Notification& n) {
         if (auto me = weak.lock()) me->mySelfDidLoaded(n);
     });
     center.addObserver(this, kCountersDidChanged, [weak](const core::Notification&) {

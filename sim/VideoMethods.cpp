@@ -10,10 +10,10 @@ namespace sim {
 namespace {
 
 Json& videos(Call& c) { return c.state.world.mutableCollection("videos"); }
-Json& albums(Call& c) { return c.state.world.mutableCollection("video_albums"); }
+Json& videoAlbums(Call& c) { return c.state.world.mutableCollection("video_albums"); }
 Json& comments(Call& c) { return c.state.world.mutableCollection("video_comments"); }
 
-std::int64_t ownerOf(const Json& item) { return core::jsonInt64(item, "owner_id"); }
+std::int64_t videoOwnerOf(const Json& item) { return core::jsonInt64(item, "owner_id"); }
 
 // A video as the client reads it: the world's fields and a player address.
 Json render(const Json& v) {
@@ -58,7 +58,7 @@ Json videoGet(Call& c) {
         std::int64_t owner = content::ownerFromUidOrGid(c.params, c.session.uid);
         auto album = c.params.optInteger("aid");
         found = byDate(content::select(videos(c), [&](const Json& v) {
-            return ownerOf(v) == owner && (!album || *album == 0 || core::jsonInt64(v, "album_id") == *album);
+            return videoOwnerOf(v) == owner && (!album || *album == 0 || core::jsonInt64(v, "album_id") == *album);
         }));
     }
     auto visible = shown(found);
@@ -68,13 +68,13 @@ Json videoGet(Call& c) {
 // The videos a member appears in; the world keeps no marks, so these are the member's own.
 Json videoGetUserVideos(Call& c) {
     std::int64_t uid = c.params.integer("uid", c.session.uid);
-    auto visible = shown(byDate(content::select(videos(c), [&](const Json& v) { return ownerOf(v) == uid; })));
+    auto visible = shown(byDate(content::select(videos(c), [&](const Json& v) { return videoOwnerOf(v) == uid; })));
     return content::counted(static_cast<std::int64_t>(visible.size()), content::page(visible, c.params, 100, 200));
 }
 
 Json videoGetAlbums(Call& c) {
     std::int64_t owner = content::ownerFromUidOrGid(c.params, c.session.uid);
-    auto found = content::select(albums(c), [&](const Json& a) { return ownerOf(a) == owner; });
+    auto found = content::select(videoAlbums(c), [&](const Json& a) { return videoOwnerOf(a) == owner; });
     return content::counted(static_cast<std::int64_t>(found.size()), content::page(found, c.params, 50, 100));
 }
 
@@ -111,7 +111,7 @@ Json videoDelete(Call& c) {
     content::require(videos(c), "vid", vid, "video", &oid);
     content::requireOwner(c, oid);
     Json& all = videos(c);
-    all.erase(std::remove_if(all.begin(), all.end(), [&](const Json& v) { return core::jsonInt64(v, "vid") == vid && ownerOf(v) == oid; }), all.end());
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const Json& v) { return core::jsonInt64(v, "vid") == vid && videoOwnerOf(v) == oid; }), all.end());
     return 1;
 }
 
@@ -119,7 +119,7 @@ Json videoGetComments(Call& c) {
     std::int64_t vid = c.params.required("vid");
     std::int64_t owner = c.params.integer("owner_id", c.session.uid);
     content::require(videos(c), "vid", vid, "video", &owner);
-    auto found = content::select(comments(c), [&](const Json& m) { return core::jsonInt64(m, "vid") == vid && ownerOf(m) == owner; });
+    auto found = content::select(comments(c), [&](const Json& m) { return core::jsonInt64(m, "vid") == vid && videoOwnerOf(m) == owner; });
     std::stable_sort(found.begin(), found.end(), [](const Json& a, const Json& b) { return core::jsonInt64(a, "date") < core::jsonInt64(b, "date"); });
     if (c.params.str("sort") == "desc") std::reverse(found.begin(), found.end());
     std::vector<Json> out;
@@ -163,7 +163,7 @@ Json videoDeleteComment(Call& c) {
     std::int64_t cid = core::jsonInt64(ownComment(c, true), "id");
     std::int64_t owner = c.params.integer("owner_id", c.session.uid);
     Json& all = comments(c);
-    all.erase(std::remove_if(all.begin(), all.end(), [&](const Json& m) { return core::jsonInt64(m, "id") == cid && ownerOf(m) == owner; }), all.end());
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const Json& m) { return core::jsonInt64(m, "id") == cid && videoOwnerOf(m) == owner; }), all.end());
     return 1;
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr unsigned kFlexibleWidthAndBottom = ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleBottomMargin;
+constexpr unsigned kSongFlexibleWidthAndBottom = ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleBottomMargin;
 constexpr unsigned kFlexibleLeftAndBottom = ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleBottomMargin;
 
 std::shared_ptr<ui::Label> rowLabel(const ui::Rect& frame, const gfx::Font& font, const gfx::Color& color) {
@@ -40,12 +40,12 @@ void SongView::setUp() {
     addSubview(playButton_);
 
     authorLabel_ = rowLabel({53, 5, w - 102, 16}, gfx::Font::boldSystemFont(15), gfx::Color::black());
-    authorLabel_->setAutoresizingMask(kFlexibleWidthAndBottom);
+    authorLabel_->setAutoresizingMask(kSongFlexibleWidthAndBottom);
     addSubview(authorLabel_);
 
     titleLabel_ = rowLabel({53, 23, w - 82, 16}, gfx::Font::systemFont(14), gfx::Color::black());
     titleLabel_->setContentMode(ui::ContentMode::TopLeft);
-    titleLabel_->setAutoresizingMask(kFlexibleWidthAndBottom);
+    titleLabel_->setAutoresizingMask(kSongFlexibleWidthAndBottom);
     addSubview(titleLabel_);
 
     titleLabel2_ = rowLabel({53, 5, w - 82, 16}, gfx::Font::systemFont(14), gfx::Color::black());
@@ -58,7 +58,7 @@ void SongView::setUp() {
     addSubview(timeLabel_);
 
     songSlider_ = SongSlider::create({47, 21, w - 52, 24});
-    songSlider_->setAutoresizingMask(kFlexibleWidthAndBottom);
+    songSlider_->setAutoresizingMask(kSongFlexibleWidthAndBottom);
     addSubview(songSlider_);
 
     addButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);

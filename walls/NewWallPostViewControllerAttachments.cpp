@@ -33,7 +33,7 @@ namespace {
 using Type = TamorAttachmentObjectType;
 constexpr const char* kTileFilter = "10_81_81_aspfill";
 
-std::string L(const char* key) { return core::Strings::localized(key); }
+std::string attachmentString(const char* key) { return core::Strings::localized(key); }
 
 std::string documentsFile(const std::string& guid, const char* suffix) {
     return (std::filesystem::path(MainViewController::defaultDocumentsPath()) / (guid + suffix)).string();
@@ -184,7 +184,7 @@ std::shared_ptr<ui::View> NewWallPostViewController::buildTile(int index) {
         case Type::NewVideo: {
             artwork("AttachVideo");
             auto mark = tileLabel({8, 30, 72, 30}, gfx::Font("Helvetica-Bold", 13), 1, true);
-            mark->setText(L("FromVideo"));
+            mark->setText(attachmentString("FromVideo"));
             if (named("AttachVideo").isNull()) tile->addSubview(mark);
             break;
         }
@@ -311,7 +311,7 @@ void NewWallPostViewController::PhotoButtonClick() {
     if (!MessageField) return;
     if (!attachments.empty() || core::Device::isTablet()) MessageField->resignFirstResponder();
     auto sheet = std::make_shared<ui::ActionSheet>(
-        "", me(), L("Cancel"), "", std::vector<std::string>{L("FromCameraV"), L("FromLibrary"), L("FromLibrary2")});
+        "", me(), attachmentString("Cancel"), "", std::vector<std::string>{attachmentString("FromCameraV"), attachmentString("FromLibrary"), attachmentString("FromLibrary2")});
     sheet->setTag(kPhotoSheet);
     sheet->showInView(view());
     showPanel(Panel::Strip, true);
@@ -322,8 +322,8 @@ void NewWallPostViewController::PhotoButtonClick() {
 void NewWallPostViewController::PlusButtonClick() {
     if (!MessageField) return;
     if (!attachments.empty() || core::Device::isTablet()) MessageField->resignFirstResponder();
-    auto sheet = std::make_shared<ui::ActionSheet>("", me(), L("Cancel"), "",
-                                                   std::vector<std::string>{L("FromAudio"), L("FromVideo"), L("doc")});
+    auto sheet = std::make_shared<ui::ActionSheet>("", me(), attachmentString("Cancel"), "",
+                                                   std::vector<std::string>{attachmentString("FromAudio"), attachmentString("FromVideo"), attachmentString("doc")});
     sheet->setTag(kMoreSheet);
     sheet->showInView(view());
     showPanel(Panel::Strip, true);
@@ -333,9 +333,9 @@ void NewWallPostViewController::PlusButtonClick() {
 
 void NewWallPostViewController::openAddSheet() {
     auto sheet = std::make_shared<ui::ActionSheet>(
-        "", me(), L("Cancel"), "",
-        std::vector<std::string>{L("FromCameraV"), L("FromLibrary"), L("FromLibrary2"), L("FromAudio"), L("FromVideo"),
-                                 L("doc")});
+        "", me(), attachmentString("Cancel"), "",
+        std::vector<std::string>{attachmentString("FromCameraV"), attachmentString("FromLibrary"), attachmentString("FromLibrary2"), attachmentString("FromAudio"), attachmentString("FromVideo"),
+                                 attachmentString("doc")});
     sheet->setTag(kAddSheet);
     sheet->showInView(view());
 }
@@ -358,7 +358,7 @@ void NewWallPostViewController::actionSheetWillDismissWithButtonIndex(ui::Action
             const auto source = choice == 0 ? ui::ImagePickerControllerSourceType::Camera
                                             : ui::ImagePickerControllerSourceType::PhotoLibrary;
             if (!ui::ImagePickerController::isSourceTypeAvailable(source)) {
-                showAlert(L(choice == 0 ? "CameraError" : "GaleryError"));
+                showAlert(attachmentString(choice == 0 ? "CameraError" : "GaleryError"));
                 return;
             }
             auto picker = std::make_shared<ui::ImagePickerController>();

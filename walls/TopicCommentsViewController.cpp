@@ -28,7 +28,7 @@
 #include "walls/GroupsViewCell.h"
 
 namespace {
-std::string L(const char* key) { return core::Strings::localized(key); }
+std::string topicString(const char* key) { return core::Strings::localized(key); }
 }  // namespace
 
 std::shared_ptr<TopicCommentsViewController> TopicCommentsViewController::initWithTopicAndGidAndDownPosting(
@@ -251,11 +251,11 @@ bool TopicCommentsViewController::offersWriteMessage(const TamorComment& comment
 void TopicCommentsViewController::openCommentMenuForRow(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= comments.size()) return;
     selectedComment = comments[static_cast<std::size_t>(row)];
-    std::vector<std::string> buttons{L("Answer"), L("OpenProfile")};
-    if (offersWriteMessage(*selectedComment)) buttons.push_back(L("WriteMessage"));
+    std::vector<std::string> buttons{topicString("Answer"), topicString("OpenProfile")};
+    if (offersWriteMessage(*selectedComment)) buttons.push_back(topicString("WriteMessage"));
     auto sheet = std::make_shared<ui::ActionSheet>(
         "", std::static_pointer_cast<ui::ActionSheetDelegate>(std::static_pointer_cast<TopicCommentsViewController>(shared_from_this())),
-        L("Cancel"), "", buttons);
+        topicString("Cancel"), "", buttons);
     if (core::Device::isTablet() && table)
         sheet->showFromRectInViewAnimated(table->rectForRowAtIndexPath({commentSection(), row}), table, true);
     else

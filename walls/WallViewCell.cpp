@@ -23,7 +23,7 @@ namespace {
 constexpr double kMeasureWidth = 200;
 
 // A text's width in the font, within the limit, whole points.
-double measuredWidth(const std::string& text, const gfx::Font& font, double limit) {
+double postTextWidth(const std::string& text, const gfx::Font& font, double limit) {
     return std::min(limit, std::ceil(ui::text::lineWidth(text, font)));
 }
 
@@ -40,7 +40,7 @@ std::shared_ptr<ui::ImageView> makeIcon(const ui::Rect& frame, const std::string
     return view;
 }
 
-std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const gfx::Font& font, const gfx::Color& color) {
+std::shared_ptr<ui::Label> makePostLabel(const ui::Rect& frame, const gfx::Font& font, const gfx::Color& color) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setFont(font);
     label->setTextColor(color);
@@ -104,12 +104,12 @@ void WallViewCell::loadContent() {
     avatar1Image = std::make_shared<ui::ImageView>(ui::Rect{9, 9, 40, 40});
     avatar1Image->setImage(gfx::Image::named("AvatarLoading_4"));
     avatar1Image->setUserInteractionEnabled(true);
-    nameLabel = makeLabel({57, 6, 200, 18}, gfx::Font::boldSystemFont(14), wall_palette::kName);
+    nameLabel = makePostLabel({57, 6, 200, 18}, gfx::Font::boldSystemFont(14), wall_palette::kName);
     onlineImage = std::make_shared<ui::ImageView>(ui::Rect{0, 12, 7, 10});
     onlineImage->setImage(gfx::Image::named("Online"));
     onlineImage->setHidden(true);
     // The time sits at the left of the bottom band; the counters follow it.
-    timeLabel = makeLabel({57, 100 - 25, 200, 21}, gfx::Font::systemFont(12), wall_palette::kTime);
+    timeLabel = makePostLabel({57, 100 - 25, 200, 21}, gfx::Font::systemFont(12), wall_palette::kTime);
     timeLabel->setAutoresizingMask(ui::AutoresizingFlexibleTopMargin);
 
     messageLabel = std::make_shared<UIFastLabel>(ui::Rect{57, 26, 254, 0});
@@ -121,9 +121,9 @@ void WallViewCell::loadContent() {
     authorImage = makeIcon({57, 26, 13, 14}, "WallSigner");
     authorButton = makeLinkButton({75, 26, 236, 15}, 12);
     likeImage = makeIcon({0, 100 - 19, 13, 12}, "WallLike");
-    likeLabel = makeLabel({0, 100 - 24, 0, 21}, gfx::Font::systemFont(12), wall_palette::kCounter);
+    likeLabel = makePostLabel({0, 100 - 24, 0, 21}, gfx::Font::systemFont(12), wall_palette::kCounter);
     commentImage = makeIcon({0, 100 - 18, 13, 12}, "WallComment");
-    commentLabel = makeLabel({0, 100 - 24, 0, 21}, gfx::Font::systemFont(12), wall_palette::kCounter);
+    commentLabel = makePostLabel({0, 100 - 24, 0, 21}, gfx::Font::systemFont(12), wall_palette::kCounter);
 
     auto content = contentView();
     for (const std::shared_ptr<ui::View>& v : std::initializer_list<std::shared_ptr<ui::View>>{
@@ -170,7 +170,7 @@ std::string WallViewCell::titleForOwnerId(std::int64_t ownerId) {
 void WallViewCell::setName(const std::string& name) {
     nameLabel->setText(name);
     const ui::Rect frame = nameLabel->frame();
-    const double width = measuredWidth(name, nameLabel->font(), 186);
+    const double width = postTextWidth(name, nameLabel->font(), 186);
     onlineImage->setFrame({frame.x() + width + 3, 12, 7, 10});
 }
 
@@ -215,11 +215,11 @@ void WallViewCell::setPost(const std::shared_ptr<TamorPost>& post) {
         setNeedsLayout();
         return;
     }
-    double x = timeLabel->frame().x() + measuredWidth(timeLabel->text(), timeLabel->font(), kMeasureWidth) + 16;
+    double x = timeLabel->frame().x() + postTextWidth(timeLabel->text(), timeLabel->font(), kMeasureWidth) + 16;
     if (likes != 0) {
         likeImage->setFrame({x, h - 19, 13, 12});
         likeLabel->setText(std::to_string(likes));
-        const double w = measuredWidth(likeLabel->text(), likeLabel->font(), kMeasureWidth);
+        const double w = postTextWidth(likeLabel->text(), likeLabel->font(), kMeasureWidth);
         likeLabel->setFrame({x + 17, h - 24, w, 21});
         likeImage->setHidden(false);
         likeLabel->setHidden(false);
@@ -232,7 +232,7 @@ void WallViewCell::setPost(const std::shared_ptr<TamorPost>& post) {
     if (comments != 0 && !hideComments && canComment) {
         commentImage->setFrame({x, h - 18, 13, 12});
         commentLabel->setText(std::to_string(comments));
-        const double w = measuredWidth(commentLabel->text(), commentLabel->font(), kMeasureWidth);
+        const double w = postTextWidth(commentLabel->text(), commentLabel->font(), kMeasureWidth);
         commentLabel->setFrame({x + 18, h - 24, w, 21});
         commentImage->setHidden(false);
         commentLabel->setHidden(false);
@@ -302,7 +302,7 @@ void WallViewCell::layoutSubviews() {
     atY(timeLabel, h - 25);
 
     ui::Rect name = nameLabel->frame();
-    name.size.width = measuredWidth(nameLabel->text(), nameLabel->font(), c - 73);
+    name.size.width = postTextWidth(nameLabel->text(), nameLabel->font(), c - 73);
     nameLabel->setFrame(name);
     onlineImage->setFrame({name.x() + name.width() + 3, 12, 7, 10});
 

@@ -38,7 +38,7 @@ namespace {
 
 constexpr int kShareSheet = 5;
 
-std::string L(const char* key) { return core::Strings::localized(key); }
+std::string actionString(const char* key) { return core::Strings::localized(key); }
 
 std::string fill(std::string format, const std::string& value) {
     const auto at = format.find("%@");
@@ -104,10 +104,10 @@ void WallViewController::infoRowSelected(int section, int row) {
         if (code == "p") {
             if (TamorUtilities::machineName().find("iPhone") == std::string::npos) return;
             callPhone = textArray[row];
-            auto alert = std::make_shared<ui::AlertView>("", fill(L("CallPhone"), callPhone),
+            auto alert = std::make_shared<ui::AlertView>("", fill(actionString("CallPhone"), callPhone),
                                                          std::static_pointer_cast<ui::AlertViewDelegate>(
                                                              std::static_pointer_cast<WallViewController>(shared_from_this())),
-                                                         L("No"), std::vector<std::string>{L("Yes")});
+                                                         actionString("No"), std::vector<std::string>{actionString("Yes")});
             alert->setTag(kCallPhoneAlert);
             alert->show();
         } else if (code == "w" && ownerGroup_) {
@@ -153,9 +153,9 @@ void WallViewController::actionRowSelected() {
     const int state = ownerUser_->friendState.toInt();
     if (state == 3) {
         auto alert = std::make_shared<ui::AlertView>(
-            "", L("DeleteFriendAlert"),
+            "", actionString("DeleteFriendAlert"),
             std::static_pointer_cast<ui::AlertViewDelegate>(std::static_pointer_cast<WallViewController>(shared_from_this())),
-            L("Cancel"), std::vector<std::string>{"OK"});
+            actionString("Cancel"), std::vector<std::string>{"OK"});
         alert->setTag(kDeleteFriendAlert);
         alert->show();
     } else if (state == 1) {
@@ -184,9 +184,9 @@ void WallViewController::addToFriendsButtonPressd() {
     }
     if (!ownerUser_) return;
     auto alert = std::make_shared<ui::AlertView>(
-        "", L("AddFriendAlert"),
+        "", actionString("AddFriendAlert"),
         std::static_pointer_cast<ui::AlertViewDelegate>(std::static_pointer_cast<WallViewController>(shared_from_this())),
-        L("No"), std::vector<std::string>{L("Yes")});
+        actionString("No"), std::vector<std::string>{actionString("Yes")});
     alert->setTag(kAddFriendAlert);
     alert->show();
 }
@@ -300,7 +300,7 @@ void WallViewController::ExportButtonPressed() {
     if (!ownerUser_ && !ownerGroup_) return;
     auto sheet = std::make_shared<ui::ActionSheet>(
         "", std::static_pointer_cast<ui::ActionSheetDelegate>(std::static_pointer_cast<WallViewController>(shared_from_this())),
-        L("Cancel"), "", std::vector<std::string>{L("SafariOpen"), L("CopyLink")});
+        actionString("Cancel"), "", std::vector<std::string>{actionString("SafariOpen"), actionString("CopyLink")});
     sheet->setTag(kShareSheet);
     sheet->showInView(view());
 }

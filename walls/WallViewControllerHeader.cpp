@@ -25,7 +25,7 @@
 
 namespace {
 
-std::string L(const char* key) { return core::Strings::localized(key); }
+std::string headerString(const char* key) { return core::Strings::localized(key); }
 
 std::shared_ptr<ui::Label> makeLabel(const gfx::Font& font, const gfx::Color& color) {
     auto label = std::make_shared<ui::Label>();
@@ -205,10 +205,10 @@ void WallViewController::viewDidLoad() {
              AvatarImage, callButton})
         v->setExclusiveTouch(true);
 
-    BackButton->setTitleForState(L("Back"), ui::ControlStateNormal);
+    BackButton->setTitleForState(headerString("Back"), ui::ControlStateNormal);
     updateSizeForTitle(*BackButton, true);
-    BannedLabel->setText(L("BannedProfile"));
-    writeMessageButton->setTitleForState(L("SendWallMessage"), ui::ControlStateNormal);
+    BannedLabel->setText(headerString("BannedProfile"));
+    writeMessageButton->setTitleForState(headerString("SendWallMessage"), ui::ControlStateNormal);
 
     ExportButtonView->setFrame({0, 0, 46, 30});
     styleButton(*writeNewPostButton, "wall_input", "wall_input_pressed", 16, gfx::Color::white(), wall_palette::kHeaderSubtext);
@@ -230,15 +230,15 @@ void WallViewController::viewDidLoad() {
     if (!ownerUser_ && !ownerGroup_) {
         if (!isTabBar) setPageTitleView(nullptr);
         BarView->setHidden(true);
-        setTitle(L("WallDock"));
+        setTitle(headerString("WallDock"));
     }
     if (!deletedOrBanned) {
         if (ownerGroup_ && ownerGroup_->is_member.toInt64() == 0)
-            addToFriendsButton->setTitleForState(L(ownerGroup_->type.toString() == "page" ? "Follow" : "JoinGroup"),
+            addToFriendsButton->setTitleForState(headerString(ownerGroup_->type.toString() == "page" ? "Follow" : "JoinGroup"),
                                                  ui::ControlStateNormal);
         else if (ownerUser_ && !ownerUser_->friendState.empty() && !isOwnPage() &&
                  (ownerUser_->friendState.toInt() == 0 || ownerUser_->friendState.toInt() == 2))
-            addToFriendsButton->setTitleForState(L("AddFriend"), ui::ControlStateNormal);
+            addToFriendsButton->setTitleForState(headerString("AddFriend"), ui::ControlStateNormal);
     }
     if (ownerGroup_) {
         auto city = APIStorage::sharedStorage()->getCity(ownerGroup_->city);
@@ -248,8 +248,8 @@ void WallViewController::viewDidLoad() {
     }
 
     BarViewSegment->setSegmentCount(2);
-    BarViewSegment->setTitleForIndex(L("WallDock"), 0);
-    BarViewSegment->setTitleForIndex(L("Information"), 1);
+    BarViewSegment->setTitleForIndex(headerString("WallDock"), 0);
+    BarViewSegment->setTitleForIndex(headerString("Information"), 1);
     BarViewSegment->setSelectedSegmentIndexNoAction(0);
     BarViewSegment->addTargetActionForControlEvents(
         [weak](ui::Control&, ui::ControlEvents) {
@@ -336,7 +336,7 @@ void WallViewController::buildBarButtons() {
         return;
     }
     setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
-    setTitle(L("WallDock"));
+    setTitle(headerString("WallDock"));
     setPageTitleView(BarView);
     setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(ExportButtonView), false);
 }
@@ -445,10 +445,10 @@ void WallViewController::updateProfileCellForOrientation(core::Orientation orien
     const bool add = showsAddButton();
     if (add) {
         if (ownerGroup_)
-            addToFriendsButton->setTitleForState(L(ownerGroup_->type.toString() == "page" ? "Follow" : "JoinGroup"),
+            addToFriendsButton->setTitleForState(headerString(ownerGroup_->type.toString() == "page" ? "Follow" : "JoinGroup"),
                                                  ui::ControlStateNormal);
         else
-            addToFriendsButton->setTitleForState(L("AddFriend"), ui::ControlStateNormal);
+            addToFriendsButton->setTitleForState(headerString("AddFriend"), ui::ControlStateNormal);
     }
     addToFriendsButton->setHidden(!add);
     const bool message = showsMessageButton();

@@ -46,7 +46,7 @@ std::shared_ptr<View> tagged(ui::TableViewCell& cell, int tag) {
     return std::dynamic_pointer_cast<View>(cell.contentView()->viewWithTag(tag));
 }
 
-std::string L(const char* key) { return core::Strings::localized(key); }
+std::string tableString(const char* key) { return core::Strings::localized(key); }
 
 std::string uppercase(const std::string& text) {
     std::string out;
@@ -54,7 +54,7 @@ std::string uppercase(const std::string& text) {
     return out;
 }
 
-std::int64_t signedInUser() { return core::jsonToInt64(TamorAPIController::Instance()->user_id); }
+std::int64_t viewerId() { return core::jsonToInt64(TamorAPIController::Instance()->user_id); }
 
 // Keeps view animations off while a cell is filled, so a reused cell never slides into place.
 struct AnimationsOff {
@@ -288,7 +288,7 @@ ui::TableViewCellPtr WallViewController::wallCell(ui::TableView& table, const ui
         spinner->stopAnimating();
         label->setHidden(deletedOrBanned);
         label->setText(CountString::getCountStringForNumber(TamorValue(static_cast<std::int64_t>(wallPosts.size())),
-                                                            L("No posts"), L("1 post"), L("2 post"), L("3 post")));
+                                                            tableString("No posts"), tableString("1 post"), tableString("2 post"), tableString("3 post")));
     }
     return cell;
 }
@@ -313,7 +313,7 @@ void WallViewController::scrollViewWillBeginDragging(ui::ScrollView& scroll) {
 void WallViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& scroll, bool) {
     if (!ownerUser_ && !ownerGroup_) {
         // The own tab before the member's record is known: only that record is asked for.
-        ContactsController::sharedController()->loadUser(signedInUser());
+        ContactsController::sharedController()->loadUser(viewerId());
         return;
     }
     if (&scroll != WallTable.get() || !pullToRefreshView) return;
@@ -480,7 +480,7 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
             label->setTextColor(gfx::Color::black());
         } else if (ownerUser_) {
             const bool empty = ownerUser_->activity.emptyText();
-            label->setText(empty && isOwnPage() ? L("Change status") : ownerUser_->activity.toString());
+            label->setText(empty && isOwnPage() ? tableString("Change status") : ownerUser_->activity.toString());
             label->setTextColor(empty ? wall_palette::kChangeStatus : gfx::Color::black());
         }
         return cell;
@@ -700,8 +700,8 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
     }
     auto label = tagged<ui::Label>(*cell, kTextTag);
     if (ownerGroup_)
-        label->setText(L(ownerGroup_->type.toString() == "page" ? "Unfollow" : "LeaveGroup"));
+        label->setText(tableString(ownerGroup_->type.toString() == "page" ? "Unfollow" : "LeaveGroup"));
     else if (ownerUser_)
-        label->setText(L(ownerUser_->friendState.toInt() == 3 ? "RemoveFriend" : "RemoveSubscribe"));
+        label->setText(tableString(ownerUser_->friendState.toInt() == 3 ? "RemoveFriend" : "RemoveSubscribe"));
     return cell;
 }

@@ -41,10 +41,10 @@ struct MoviePlayer::Shared {
     int outWidth = 0, outHeight = 0;
 };
 
-using Weak = std::weak_ptr<MoviePlayer>;
+using WeakMoviePlayer = std::weak_ptr<MoviePlayer>;
 
 template <class F>
-void onMain(const Weak& weak, F fn) {
+void onMainWithMovie(const WeakMoviePlayer& weak, F fn) {
     core::DispatchQueue::main().async([weak, fn = std::move(fn)]() mutable {
         if (auto player = weak.lock()) fn(*player);
     });
@@ -198,17 +198,17 @@ void MoviePlayer::open() {
     wantsPicture_ = true;
     lastPictureTime_ = -1;
     clockMark_ = core::RunLoop::main().now();
-    Weak weak = std::static_pointer_cast<MoviePlayer>(shared_from_this());
+    WeakMoviePlayer weak = std::static_pointer_cast<MoviePlayer>(shared_from_this());
     const double startAt = position_;
     decoding_ = std::thread([url = url_, shared = shared_, weak, startAt, keepSound = sink_ != nullptr] {
         MovieDecoder decoder(url, shared->cancel);
         core::Error error;
         auto info = decoder.open(error);
         if (!info) {
-            if (!shared->cancel->load()) onMain(weak, [error](MoviePlayer& p) { p.failed(error); });
+            if (!shared->cancel->load()) onMainWithMovie(weak, [error](MoviePlayer& p) { p.failed(error); });
             return;
         }
-        onMain(weak, [info = *info](MoviePlayer& p) { p.opened(info); });
+        onMainWithMovie(weak, [info = *info](MoviePlayer& p) { p.opened(info); });
         if (startAt > 0) {
             std::lock_guard lock(shared->mutex);
             if (!shared->seekTo) shared->seekTo = startAt;
@@ -245,14 +245,14 @@ void MoviePlayer::open() {
             }
             auto result = decoder.next(picture, sound, error);
             if (result == MovieDecoder::Result::Failed) {
-                if (!shared->cancel->load()) onMain(weak, [error](MoviePlayer& p) { p.failed(error); });
+                if (!shared->cancel->load()) onMainWithMovie(weak, [error](MoviePlayer& p) { p.failed(error); });
                 return;
             }
             std::unique_lock lock(shared->mutex);
             if (generation != shared->generation) continue;  // a seek came in meanwhile
             if (result == MovieDecoder::Result::End) {
                 lock.unlock();
-                onMain(weak, [generation](MoviePlayer& p) {
+                onMainWithMovie(weak, [generation](MoviePlayer& p) {
                     if (p.shared_ && p.shared_->generation == generation) p.decodingEnded();
                 });
                 // Wait for a seek (which decodes again) or the end of the player.
@@ -266,7 +266,7 @@ void MoviePlayer::open() {
                 const bool first = shared->pictures.empty();
                 shared->pictures.push_back(std::move(picture));
                 lock.unlock();
-                if (first) onMain(weak, [](MoviePlayer& p) { p.present(); });
+                if (first) onMainWithMovie(weak, [](MoviePlayer& p) { p.present(); });
                 continue;
             }
             if (!keepSound) continue;
@@ -457,7 +457,7 @@ void MoviePlayer::updateTimer() {
         return;
     }
     if (timer_) return;
-    Weak weak = std::static_pointer_cast<MoviePlayer>(shared_from_this());
+    WeakMoviePlayer weak = std::static_pointer_cast<MoviePlayer>(shared_from_this());
     timer_ = core::Timer::scheduled(1.0 / info_->frameRate, true, [weak] {
         if (auto p = weak.lock()) p->present();
     });

@@ -23,13 +23,13 @@ constexpr std::size_t kOutputPeriod = SoundDevice::kOutputRate / 50;  // 20 ms
 // The entry points of libasound used here, declared by hand so that no development headers are
 // needed; the values are the library's stable ABI.
 using PcmHandle = void;
-constexpr int kStreamPlayback = 0;
-constexpr int kStreamCapture = 1;
-constexpr int kFormatS16LE = 2;
-constexpr int kAccessRwInterleaved = 3;
-constexpr unsigned kLatencyMicros = 40000;
+constexpr int kAlsaStreamPlayback = 0;
+constexpr int kAlsaStreamCapture = 1;
+constexpr int kAlsaFormatS16LE = 2;
+constexpr int kAlsaAccessRwInterleaved = 3;
+constexpr unsigned kDeviceLatencyMicros = 40000;
 
-struct Alsa {
+struct AlsaLibrary {
     int (*open)(PcmHandle**, const char*, int, int) = nullptr;
     int (*setParams)(PcmHandle*, int, int, unsigned, unsigned, int, unsigned) = nullptr;
     long (*writei)(PcmHandle*, const void*, unsigned long) = nullptr;
@@ -42,28 +42,28 @@ struct Alsa {
     bool complete() const { return open && setParams && writei && readi && recover && drop && close; }
 };
 
-void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+void quietAlsaErrors(const char*, int, const char*, int, const char*, ...) {}
 
 template <class F>
-void bind(void* lib, const char* name, F& fn) {
+void bindAlsaSymbol(void* lib, const char* name, F& fn) {
     fn = reinterpret_cast<F>(dlsym(lib, name));
 }
 
-const Alsa* loadAlsa() {
-    static const Alsa* alsa = []() -> const Alsa* {
+const AlsaLibrary* loadAlsaLibrary() {
+    static const AlsaLibrary* alsa = []() -> const AlsaLibrary* {
         void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
         if (!lib) return nullptr;
-        static Alsa a;
-        bind(lib, "snd_pcm_open", a.open);
-        bind(lib, "snd_pcm_set_params", a.setParams);
-        bind(lib, "snd_pcm_writei", a.writei);
-        bind(lib, "snd_pcm_readi", a.readi);
-        bind(lib, "snd_pcm_recover", a.recover);
-        bind(lib, "snd_pcm_drop", a.drop);
-        bind(lib, "snd_pcm_close", a.close);
-        bind(lib, "snd_lib_error_set_handler", a.setErrorHandler);
+        static AlsaLibrary a;
+        bindAlsaSymbol(lib, "snd_pcm_open", a.open);
+        bindAlsaSymbol(lib, "snd_pcm_set_params", a.setParams);
+        bindAlsaSymbol(lib, "snd_pcm_writei", a.writei);
+        bindAlsaSymbol(lib, "snd_pcm_readi", a.readi);
+        bindAlsaSymbol(lib, "snd_pcm_recover", a.recover);
+        bindAlsaSymbol(lib, "snd_pcm_drop", a.drop);
+        bindAlsaSymbol(lib, "snd_pcm_close", a.close);
+        bindAlsaSymbol(lib, "snd_lib_error_set_handler", a.setErrorHandler);
         if (!a.complete()) return nullptr;
-        if (a.setErrorHandler) a.setErrorHandler(quietAlsa);
+        if (a.setErrorHandler) a.setErrorHandler(quietAlsaErrors);
         return &a;
     }();
     return alsa;
@@ -74,12 +74,12 @@ const Alsa* loadAlsa() {
 // so each ring side keeps its single reader or writer.
 class AlsaSoundDevice : public SoundDevice {
 public:
-    explicit AlsaSoundDevice(const Alsa& alsa) : alsa_(alsa) {}
+    explicit AlsaSoundDevice(const AlsaLibrary& alsa) : alsa_(alsa) {}
     ~AlsaSoundDevice() override { stop(); }
 
     bool start() override {
         if (running_) return true;
-        if (!open(kStreamCapture, kInputRate, capture_) || !open(kStreamPlayback, kOutputRate, playback_)) {
+        if (!open(kAlsaStreamCapture, kInputRate, capture_) || !open(kAlsaStreamPlayback, kOutputRate, playback_)) {
             closeAll();
             core::logError("sound device: could not open the default device for a call");
             return false;
@@ -103,8 +103,8 @@ private:
     bool open(int stream, int rate, PcmHandle*& pcm) {
         pcm = nullptr;
         if (alsa_.open(&pcm, "default", stream, 0) < 0 || !pcm) return false;
-        return alsa_.setParams(pcm, kFormatS16LE, kAccessRwInterleaved, 1, static_cast<unsigned>(rate), 1,
-                               kLatencyMicros) >= 0;
+        return alsa_.setParams(pcm, kAlsaFormatS16LE, kAlsaAccessRwInterleaved, 1, static_cast<unsigned>(rate), 1,
+                               kDeviceLatencyMicros) >= 0;
     }
 
     void closeAll() {
@@ -149,7 +149,7 @@ private:
         }
     }
 
-    const Alsa& alsa_;
+    const AlsaLibrary& alsa_;
     PcmHandle* capture_ = nullptr;
     PcmHandle* playback_ = nullptr;
     std::atomic<bool> running_{false};
@@ -228,10 +228,10 @@ void putLe(std::string& out, std::uint32_t v, int bytes) {
 }  // namespace
 
 std::shared_ptr<SoundDevice> openDeviceSoundDevice() {
-    const Alsa* alsa = loadAlsa();
+    const AlsaLibrary* alsa = loadAlsaLibrary();
     if (!alsa) return nullptr;
     // Probe once: a machine without a card answers at once.
-    for (int stream : {kStreamCapture, kStreamPlayback}) {
+    for (int stream : {kAlsaStreamCapture, kAlsaStreamPlayback}) {
         PcmHandle* pcm = nullptr;
         if (alsa->open(&pcm, "default", stream, 0) < 0 || !pcm) {
             core::logInfo("no sound device for calls; calls run without sound");

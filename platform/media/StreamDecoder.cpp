@@ -16,7 +16,7 @@ extern "C" {
 namespace media {
 namespace {
 
-constexpr const char* kFileScheme = "file://";
+constexpr const char* kStreamFileScheme = "file://";
 
 std::string lowerScheme(const std::string& url) {
     auto colon = url.find("://");
@@ -27,9 +27,9 @@ std::string lowerScheme(const std::string& url) {
 }
 
 // What FFmpeg is given: file URLs and plain paths go through its file protocol.
-std::string ffmpegLocation(const std::string& url) {
+std::string streamLocation(const std::string& url) {
     if (StreamDecoder::isFileURL(url)) {
-        std::string path = url.rfind(kFileScheme, 0) == 0 ? url.substr(std::string(kFileScheme).size()) : url;
+        std::string path = url.rfind(kStreamFileScheme, 0) == 0 ? url.substr(std::string(kStreamFileScheme).size()) : url;
         return "file:" + path;
     }
     return url;
@@ -65,7 +65,7 @@ core::Error errorFor(int err, const std::string& url, bool opened) {
     return urlError(core::UrlError::Unknown, "The operation could not be completed", url);
 }
 
-int interrupted(void* opaque) { return static_cast<std::atomic<bool>*>(opaque)->load() ? 1 : 0; }
+int streamInterrupted(void* opaque) { return static_cast<std::atomic<bool>*>(opaque)->load() ? 1 : 0; }
 
 std::int16_t toS16(double v) {
     if (std::isnan(v)) return 0;
@@ -139,7 +139,7 @@ bool StreamDecoder::isFileURL(const std::string& url) {
 }
 
 std::string StreamDecoder::describeLocation(const std::string& url) {
-    if (isFileURL(url)) return url.rfind(kFileScheme, 0) == 0 ? url : kFileScheme + url;
+    if (isFileURL(url)) return url.rfind(kStreamFileScheme, 0) == 0 ? url : kStreamFileScheme + url;
     auto start = url.find("://") + 3;
     auto end = url.find_first_of("/?#", start);
     return url.substr(0, end == std::string::npos ? url.size() : end);
@@ -152,12 +152,12 @@ std::optional<StreamInfo> StreamDecoder::open(core::Error& error) {
         error = urlError(core::UrlError::Unknown, "Out of memory", d.url);
         return std::nullopt;
     }
-    d.format->interrupt_callback.callback = interrupted;
+    d.format->interrupt_callback.callback = streamInterrupted;
     d.format->interrupt_callback.opaque = d.cancel.get();
     AVDictionary* options = nullptr;
     av_dict_set_int(&options, "rw_timeout", static_cast<int64_t>(d.ioTimeout * 1e6), 0);
     av_dict_set(&options, "reconnect", "0", 0);
-    std::string location = ffmpegLocation(d.url);
+    std::string location = streamLocation(d.url);
     int err = avformat_open_input(&d.format, location.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (err < 0) {  // the context is freed by FFmpeg on failure

@@ -10,7 +10,7 @@ namespace ui {
 
 namespace {
 constexpr double kMargin = 5;
-constexpr double kButtonHeight = 30;
+constexpr double kBarButtonHeight = 30;
 const gfx::Color kDefaultTint = gfx::Color::rgb255(84, 116, 160);
 }  // namespace
 
@@ -80,7 +80,7 @@ std::shared_ptr<Button> NavigationBar::makeButton(const std::string& title, bool
     b->setBackgroundColor(gfx::Color::black(0.25));
     b->setCornerRadius(5);
     double w = std::clamp(text::lineWidth(title, b->titleLabel().font()) + (back ? 22 : 18), 44.0, 120.0);
-    b->setFrame({0, 0, w, kButtonHeight});
+    b->setFrame({0, 0, w, kBarButtonHeight});
     return b;
 }
 

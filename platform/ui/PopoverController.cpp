@@ -9,7 +9,7 @@
 namespace ui {
 
 namespace {
-constexpr double kArrow = 13;
+constexpr double kPopoverArrow = 13;
 }  // namespace
 
 PopoverController::PopoverController(ViewControllerPtr content) : content_(std::move(content)) {}
@@ -54,20 +54,20 @@ void PopoverController::present(const Rect& anchor, unsigned directions) {
     Size s = popoverContentSize();
     s = {std::min(s.width, screen.width()), std::min(s.height, screen.height())};
     // Below the anchor when allowed and there is room, else above, else beside it.
-    double below = screen.height() - anchor.maxY() - kArrow, above = anchor.minY() - kArrow;
+    double below = screen.height() - anchor.maxY() - kPopoverArrow, above = anchor.minY() - kPopoverArrow;
     Point origin;
     if ((directions & PopoverArrowDirectionUp) && (below >= s.height || !(directions & PopoverArrowDirectionDown))) {
         arrow_ = PopoverArrowDirectionUp;
-        origin = {anchor.midX() - s.width / 2, anchor.maxY() + kArrow};
+        origin = {anchor.midX() - s.width / 2, anchor.maxY() + kPopoverArrow};
     } else if ((directions & PopoverArrowDirectionDown) && above >= 0) {
         arrow_ = PopoverArrowDirectionDown;
-        origin = {anchor.midX() - s.width / 2, anchor.minY() - kArrow - s.height};
+        origin = {anchor.midX() - s.width / 2, anchor.minY() - kPopoverArrow - s.height};
     } else if (directions & PopoverArrowDirectionLeft) {
         arrow_ = PopoverArrowDirectionLeft;
-        origin = {anchor.maxX() + kArrow, anchor.midY() - s.height / 2};
+        origin = {anchor.maxX() + kPopoverArrow, anchor.midY() - s.height / 2};
     } else {
         arrow_ = PopoverArrowDirectionRight;
-        origin = {anchor.minX() - kArrow - s.width, anchor.midY() - s.height / 2};
+        origin = {anchor.minX() - kPopoverArrow - s.width, anchor.midY() - s.height / 2};
     }
     origin.x = std::clamp(origin.x, 0.0, std::max(0.0, screen.width() - s.width));
     origin.y = std::clamp(origin.y, 0.0, std::max(0.0, screen.height() - s.height));

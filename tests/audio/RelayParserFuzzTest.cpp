@@ -14,10 +14,10 @@
 
 namespace {
 
-const std::string kToken = "0123456789abcdef0123456789abcdef";
+const std::string kFuzzToken = "0123456789abcdef0123456789abcdef";
 
 void checkRequest(std::string_view input) {
-    auto r = CacheRelayRequest::parse(input, kToken);
+    auto r = CacheRelayRequest::parse(input, kFuzzToken);
     if (!r) return;
     ASSERT_TRUE(isPlainDecimal(r->aid));
     ASSERT_TRUE(isPlainDecimal(r->oid));
@@ -29,7 +29,7 @@ void checkRequest(std::string_view input) {
     std::string up = r->upstreamRequest("127.0.0.1:12345", target->host, target->path);
     ASSERT_GE(up.size(), 4u);
     ASSERT_EQ(up.substr(up.size() - 4), "\r\n\r\n");
-    ASSERT_EQ(up.substr(0, up.find("\r\n")).find(kToken), std::string::npos);  // the request line
+    ASSERT_EQ(up.substr(0, up.find("\r\n")).find(kFuzzToken), std::string::npos);  // the request line
 }
 
 void checkResponse(std::string_view input) {

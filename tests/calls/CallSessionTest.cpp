@@ -41,7 +41,7 @@ std::size_t countCommand(const std::vector<ServerMessage>& all, const std::strin
     return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.command == name; }));
 }
 
-std::vector<ServerMessage> media(const std::vector<ServerMessage>& all) {
+std::vector<ServerMessage> mediaMessages(const std::vector<ServerMessage>& all) {
     std::vector<ServerMessage> out;
     for (const auto& m : all) {
         if (m.type == RTMP_PACKET_TYPE_AUDIO || m.type == RTMP_PACKET_TYPE_VIDEO) out.push_back(m);
@@ -148,9 +148,9 @@ TEST(CallSessionTest, SendQueueKeepsTheNewestTwentyInOrderAndMessagesTakeTheirKi
         call.session.queueBody(body.data(), body.size());
     }
     call.session.startSendThread();
-    ASSERT_TRUE(server.waitFor([](const auto& all) { return media(all).size() >= 20; }));
+    ASSERT_TRUE(server.waitFor([](const auto& all) { return mediaMessages(all).size() >= 20; }));
 
-    const auto sent = media(server.messages());
+    const auto sent = mediaMessages(server.messages());
     ASSERT_EQ(sent.size(), 20u);
     EXPECT_EQ(sent[0].headerType, RTMP_PACKET_SIZE_MEDIUM);
     // Timestamps count from the connect: one since the machine's boot would pass 24 bits on a
@@ -172,10 +172,10 @@ TEST(CallSessionTest, SendQueueKeepsTheNewestTwentyInOrderAndMessagesTakeTheirKi
     const Bytes audioOver(CallSession::kAudioBodyLimit + 1, 0xB2), videoOver(CallSession::kVideoBodyLimit + 1, 0x22);
     EXPECT_FALSE(call.session.SendCallAudio(audioOver.data(), audioOver.size()));
     EXPECT_FALSE(call.session.SendCallVideo(videoOver.data(), videoOver.size()));
-    ASSERT_TRUE(server.waitFor([](const auto& all) { return media(all).size() >= 22; }));
+    ASSERT_TRUE(server.waitFor([](const auto& all) { return mediaMessages(all).size() >= 22; }));
     call.session.close();
     ASSERT_TRUE(server.waitForDisconnect(0));
-    const auto all = media(server.messages());
+    const auto all = mediaMessages(server.messages());
     ASSERT_EQ(all.size(), 22u);
     EXPECT_EQ(all[20].body, audio);
     EXPECT_EQ(all[21].body, video);

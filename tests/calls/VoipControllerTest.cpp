@@ -27,8 +27,8 @@ using Json = nlohmann::json;
 
 namespace {
 
-constexpr std::int64_t kMe = 1;    // the demo member
-constexpr std::int64_t kPeer = 2;  // a member of the demo world who takes calls
+constexpr std::int64_t kDemoMember = 1;    // the demo member
+constexpr std::int64_t kCallee = 2;  // a member of the demo world who takes calls
 
 class FakeScreens : public CallScreens {
 public:
@@ -72,7 +72,7 @@ protected:
     static void settle() { core::RunLoop::main().runUntil([] { return false; }, 0.3); }
 
     // A voip method called as another member, as that member's client would.
-    static Json peer(const std::string& method, Json params, std::int64_t as = kPeer) {
+    static Json peer(const std::string& method, Json params, std::int64_t as = kCallee) {
         return sim_->control("call", {{"as", as}, {"method", method}, {"params", std::move(params)}})["response"];
     }
     // The params of each call of a method that the demo member's client sent.
@@ -92,19 +92,19 @@ protected:
     // An outgoing call to the peer, up to the media connection's set-up.
     std::int64_t placeCall() {
         const auto before = transport->connects.size();
-        engine->startVoipWithUser(kPeer);
+        engine->startVoipWithUser(kCallee);
         EXPECT_TRUE(run([&] { return transport->connects.size() == before + 1; }));
         return engine->callId().value_or(0);
     }
     // The peer's client, ringing, then answering.
     static void peerAnswers(std::int64_t id) {
-        peer("voip.received", {{"call_id", id}, {"from_id", kMe}});
-        peer("voip.reply", {{"call_id", id}, {"from_id", kMe}});
+        peer("voip.received", {{"call_id", id}, {"from_id", kDemoMember}});
+        peer("voip.reply", {{"call_id", id}, {"from_id", kDemoMember}});
     }
     // The peer places a call to the demo member, and the long poll hands it to the engine.
     std::int64_t ringFromPeer() {
-        const std::int64_t id = core::jsonToInt64(peer("voip.start", {{"user_id", kMe}})["id"]);
-        engine->sendCallRecievedFromId(id, kPeer);
+        const std::int64_t id = core::jsonToInt64(peer("voip.start", {{"user_id", kDemoMember}})["id"]);
+        engine->sendCallRecievedFromId(id, kCallee);
         EXPECT_TRUE(run([&] { return engine->hasPingTimer(); }));
         return id;
     }
@@ -187,12 +187,12 @@ TEST_F(VoipControllerTest, PeerHangUpsEndTheCallWithoutAHangUpOfOurs) {
                 ASSERT_TRUE(run([&] { return engine->callInProgress(); }));
                 engine->rtmpDidConnected();
             }
-            peer("voip.hangup", {{"call_id", id}, {"from_id", kPeer}, {"reason", "hangup"}});
+            peer("voip.hangup", {{"call_id", id}, {"from_id", kCallee}, {"reason", "hangup"}});
         } else {
             id = placeCall();
             engine->rtmpDidConnected();
             peerAnswers(id);
-            peer("voip.hangup", {{"call_id", id}, {"from_id", kMe}, {"reason", "hangup"}});
+            peer("voip.hangup", {{"call_id", id}, {"from_id", kDemoMember}, {"reason", "hangup"}});
         }
         const auto played = transport->played.size();
         ping();
@@ -220,7 +220,7 @@ TEST_F(VoipControllerTest, IncomingCallRingsThenConnectsOnAnswerKeepingItsPingTi
     CallScreens::setShared(screens);
     const std::int64_t id = ringFromPeer();
     EXPECT_EQ(screens->presented, 1);
-    EXPECT_EQ(engine->fromId(), kPeer);
+    EXPECT_EQ(engine->fromId(), kCallee);
     ASSERT_EQ(sent("voip.received").size(), 1u);
     EXPECT_EQ(num(sent("voip.received")[0], "call_id"), id);
     EXPECT_TRUE(transport->connects.empty());
@@ -239,7 +239,7 @@ TEST_F(VoipControllerTest, IncomingCallRingsThenConnectsOnAnswerKeepingItsPingTi
     EXPECT_EQ(transport->played, std::vector<std::string>{"call" + std::to_string(id) + "_2"});
     EXPECT_EQ(notes, (std::vector<std::string>{"videoCaptureDidStarted", "callDidInited"}));
     ASSERT_TRUE(run([&] { return sent("voip.setDevices").size() == 1; }));
-    EXPECT_EQ(num(sent("voip.setDevices")[0], "from_id"), kPeer);
+    EXPECT_EQ(num(sent("voip.setDevices")[0], "from_id"), kCallee);
 }
 
 TEST_F(VoipControllerTest, ABusyMemberRefusesAnIncomingCallAndKeepsTheCurrentOne) {
@@ -251,7 +251,7 @@ TEST_F(VoipControllerTest, ABusyMemberRefusesAnIncomingCallAndKeepsTheCurrentOne
         CallScreens::setShared(screens);
         std::optional<std::int64_t> current;
         if (!screenBusy) current = placeCall();
-        const std::int64_t id = core::jsonToInt64(peer("voip.start", {{"user_id", kMe}}, 3)["id"]);
+        const std::int64_t id = core::jsonToInt64(peer("voip.start", {{"user_id", kDemoMember}}, 3)["id"]);
         engine->sendCallRecievedFromId(id, 3);
         ASSERT_TRUE(run([&] { return !sent("voip.hangup").empty(); }));
         const Json hangup = sent("voip.hangup")[0];
@@ -283,7 +283,7 @@ TEST_F(VoipControllerTest, AHangUpBeforeTheSetUpAnswersEndsThatCall) {
     const std::int64_t first = placeCall();
     engine->hangupCall();
 
-    engine->startVoipWithUser(kPeer);
+    engine->startVoipWithUser(kCallee);
     engine->hangupCall();
     ASSERT_TRUE(run([&] { return sent("voip.hangup").size() == 2; }));
     settle();

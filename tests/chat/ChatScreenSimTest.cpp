@@ -23,7 +23,7 @@ using core::Json;
 
 constexpr std::int64_t kDemo = 1;
 constexpr std::int64_t kFriend = 2;
-constexpr std::int64_t kLongDialogPeer = 3;  // 26 messages with the demo member
+constexpr std::int64_t kLongHistoryPeer = 3;  // 26 messages with the demo member
 
 class ChatScreenSim : public enginetest::SimulatorSuite {
 protected:
@@ -98,11 +98,11 @@ TEST_F(ChatScreenSim, OpensWithTheCachedPageThenTheServicesAndPagesBackToTheStar
     // Two messages of the dialog are already cached: they show before the service answers.
     auto cached = [](std::int64_t mid, double date) {
         return TamorMessage::initWithDictionary(
-            {{"mid", mid}, {"uid", kLongDialogPeer}, {"date", date}, {"out", 0}, {"read_state", 1}, {"body", "cached"}});
+            {{"mid", mid}, {"uid", kLongHistoryPeer}, {"date", date}, {"out", 0}, {"read_state", 1}, {"body", "cached"}});
     };
     APIStorage::sharedStorage()->insertMessagesToChat({cached(900001, 1.6e9), cached(900002, 1.6e9 + 60)},
-                                                      kLongDialogPeer);
-    auto screen = open(kLongDialogPeer);
+                                                      kLongHistoryPeer);
+    auto screen = open(kLongHistoryPeer);
     ASSERT_TRUE(loop().runUntil([&] { return shownMids(*screen).size() == 2; }, 10));
     EXPECT_EQ(shownMids(*screen), (std::vector<std::int64_t>{900002, 900001}));
 

@@ -30,7 +30,7 @@ namespace {
 
 using core::Json;
 
-constexpr std::int64_t kFriend = 2;
+constexpr std::int64_t kRecipient = 2;
 
 class ComposerSim : public enginetest::SimulatorSuite {
 protected:
@@ -40,15 +40,15 @@ protected:
         if (HasFatalFailure()) return;
         sim_->control("clear");
         APIStorage::sharedStorage()->addUser(
-            TamorUser::initWithDictionary({{"uid", kFriend}, {"first_name", "Brisa"}, {"online", 1}}));
+            TamorUser::initWithDictionary({{"uid", kRecipient}, {"first_name", "Brisa"}, {"online", 1}}));
         core::NotificationCenter::defaultCenter().addObserver(this, kPhotoMessageUploadingProgressChanged,
                                                               [this](const core::Notification& n) {
                                                                   if (screen) progress.push_back(screen->UploadingProgress->progress());
                                                                   (void)n;
                                                               });
         auto dialog = std::make_shared<TamorMessage>();
-        dialog->uid = kFriend;
-        APIStorage::sharedStorage()->saveChatDataForUidWithMessageAndAttachments(kFriend, std::nullopt, core::Json());
+        dialog->uid = kRecipient;
+        APIStorage::sharedStorage()->saveChatDataForUidWithMessageAndAttachments(kRecipient, std::nullopt, core::Json());
         screen = ChatViewController::initWithChat(dialog);
         screen->view()->setFrame({0, 0, 320, 416});
         screen->viewWillAppear(false);

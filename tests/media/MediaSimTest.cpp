@@ -29,7 +29,7 @@ namespace {
 using core::Json;
 using RequestPtr = MediaController::RequestPtr;
 
-constexpr std::int64_t kDemo = 1;
+constexpr std::int64_t kOwner = 1;
 constexpr std::int64_t kLongAlbum = 300201;  // the demo member's album of 60 photos
 
 class MediaSim : public enginetest::SimulatorSuite {
@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(MediaSim, AlbumsOfTheMemberComeVirtualFirst) {
-    auto mine = albumsOf(kDemo);
+    auto mine = albumsOf(kOwner);
     ASSERT_TRUE(mine && mine->albums);
     ASSERT_GE(mine->albums->size(), 5u);
     const auto& list = *mine->albums;
@@ -86,7 +86,7 @@ TEST_F(MediaSim, AlbumsOfTheMemberComeVirtualFirst) {
     EXPECT_EQ(list[1]->aid.toInt64(), MediaController::kTaggedAlbum);
     EXPECT_EQ(list[2]->aid.toInt64(), MediaController::kWallAlbum);
     EXPECT_EQ(list[3]->aid.toInt64(), MediaController::kSavedAlbum);
-    EXPECT_EQ(list[0]->size.toInt64(), callAs(kDemo, "photos.getAll", {{"owner_id", kDemo}, {"count", 1}})[0]);
+    EXPECT_EQ(list[0]->size.toInt64(), callAs(kOwner, "photos.getAll", {{"owner_id", kOwner}, {"count", 1}})[0]);
     EXPECT_FALSE(list[0]->thumb_src.emptyText());
     bool sawLong = false;
     for (size_t i = 4; i < list.size(); ++i) {
@@ -103,7 +103,7 @@ TEST_F(MediaSim, AlbumsOfTheMemberComeVirtualFirst) {
 }
 
 TEST_F(MediaSim, AnAlbumPagesToItsFortyNinthPhoto) {
-    auto first = controller->loadPhotosForUidInAlbumWithOffsetAndCount(kDemo, kLongAlbum, 0, 48);
+    auto first = controller->loadPhotosForUidInAlbumWithOffsetAndCount(kOwner, kLongAlbum, 0, 48);
     ASSERT_EQ(waitFor(kPhotosDidFinishLoadingWithStatus).object, first);
     auto page1 = first->responseAs<photos_get_res>();
     ASSERT_TRUE(page1 && page1->photos);
@@ -111,16 +111,16 @@ TEST_F(MediaSim, AnAlbumPagesToItsFortyNinthPhoto) {
     ASSERT_EQ(page1->photos->size(), 48u);
     ASSERT_TRUE(page1->photos->front()->likes);
 
-    auto second = controller->loadPhotosForUidInAlbumWithOffsetAndCount(kDemo, kLongAlbum, 48, 48);
+    auto second = controller->loadPhotosForUidInAlbumWithOffsetAndCount(kOwner, kLongAlbum, 48, 48);
     ASSERT_EQ(waitFor(kPhotosDidFinishLoadingWithStatus).object, second);
     auto page2 = second->responseAs<photos_get_res>();
     ASSERT_TRUE(page2 && page2->photos);
     ASSERT_EQ(page2->photos->size(), 12u);
     for (const auto& p : *page1->photos) EXPECT_NE(p->pid, page2->photos->front()->pid);
 
-    auto all = controller->loadPhotosForUidInAlbumWithOffsetAndCount(kDemo, 0, 0, 48);
+    auto all = controller->loadPhotosForUidInAlbumWithOffsetAndCount(kOwner, 0, 0, 48);
     ASSERT_EQ(waitFor(kPhotosAllDidFinishLoadingWithStatus).object, all);
-    auto tagged = controller->loadPhotosUserForUidWithOffsetAndCount(kDemo, 0, 48);
+    auto tagged = controller->loadPhotosUserForUidWithOffsetAndCount(kOwner, 0, 48);
     ASSERT_EQ(waitFor(kPhotosUserDidFinishLoadingWithStatus).object, tagged);
     auto with = tagged->responseAs<photos_getUserPhotos_res>();
     ASSERT_TRUE(with && with->photos);
@@ -150,7 +150,7 @@ TEST_F(MediaSim, ALikeReachesTheServiceAndTheCountIsItsOwn) {
 
     controller->deleteObjectLikeForIdAndOwnerAndTypeAndAccessKey(pid, owner, "photo", TamorValue());
     ASSERT_TRUE(core::RunLoop::main().runUntil(
-        [&] { return callAs(kDemo, "likes.isLiked", {{"type", "photo"}, {"owner_id", owner}, {"item_id", pid}}) == 0; },
+        [&] { return callAs(kOwner, "likes.isLiked", {{"type", "photo"}, {"owner_id", owner}, {"item_id", pid}}) == 0; },
         15));
 }
 
@@ -168,7 +168,7 @@ TEST_F(MediaSim, PhotoCommentIsAddedAndItsPageBringsTheAuthors) {
     auto page = carrier->responseAs<photos_getComments_res>();
     ASSERT_TRUE(page && page->comments && !page->comments->empty());
     EXPECT_EQ(page->comments->front()->cid, comment->cid);
-    EXPECT_TRUE(APIStorage::sharedStorage()->getUser(kDemo));
+    EXPECT_TRUE(APIStorage::sharedStorage()->getUser(kOwner));
     EXPECT_TRUE(APIStorage::sharedStorage()->getUser(owner));
 }
 
@@ -192,15 +192,15 @@ TEST_F(MediaSim, NewAlbumTakesAnUploadedPhotoWithProgressAndLosesItAgain) {
     ASSERT_TRUE(saved && saved->isSuccess() && saved->photos && saved->photos->size() == 1);
     auto photo = saved->photos->front();
     EXPECT_EQ(photo->aid, aid);
-    EXPECT_EQ(photo->owner_id.toInt64(), kDemo);
-    EXPECT_EQ(callAs(kDemo, "photos.get", {{"aid", aid.json()}})[0], 1);
+    EXPECT_EQ(photo->owner_id.toInt64(), kOwner);
+    EXPECT_EQ(callAs(kOwner, "photos.get", {{"aid", aid.json()}})[0], 1);
 
-    controller->deletePhotoWithPidAndOid(photo->pid, kDemo);
+    controller->deletePhotoWithPidAndOid(photo->pid, kOwner);
     ASSERT_TRUE(core::RunLoop::main().runUntil(
-        [&] { return callAs(kDemo, "photos.get", {{"aid", aid.json()}})[0] == 0; }, 15));
+        [&] { return callAs(kOwner, "photos.get", {{"aid", aid.json()}})[0] == 0; }, 15));
     controller->deletePhotoAlbumWithAid(aid);
     ASSERT_TRUE(core::RunLoop::main().runUntil(
-        [&] { return callAs(kDemo, "photos.getAlbums", {{"aids", aid.json()}}).empty(); }, 15));
+        [&] { return callAs(kOwner, "photos.getAlbums", {{"aids", aid.json()}}).empty(); }, 15));
 
     // A refused creation still answers, with the service's error for the form to show.
     controller->createPhotoAlbumWithNameWithDescriptionAndPrivacyAndGid("", "", 0, TamorValue());

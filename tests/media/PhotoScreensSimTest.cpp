@@ -31,8 +31,8 @@ namespace {
 
 using core::Json;
 
-constexpr std::int64_t kDemo = 1;
-constexpr std::int64_t kLongAlbum = 300201;  // the demo member's album of 60 photos
+constexpr std::int64_t kAlbumOwner = 1;
+constexpr std::int64_t kSixtyPhotoAlbum = 300201;  // the demo member's album of 60 photos
 
 class PhotoScreensSim : public enginetest::SimulatorSuite {
 protected:
@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(PhotoScreensSim, AlbumsOpenAGridThatPagesAndOpensTheViewerAtTheTappedPhoto) {
-    auto list = PhotosAlbumsViewController::initWithUid(kDemo);
+    auto list = PhotosAlbumsViewController::initWithUid(kAlbumOwner);
     navigation = ui::NavigationController::initWithRootViewController(list);
     navigation->view()->layoutIfNeeded();
     ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
@@ -75,7 +75,7 @@ TEST_F(PhotoScreensSim, AlbumsOpenAGridThatPagesAndOpensTheViewerAtTheTappedPhot
     EXPECT_FALSE(list->canDeleteRow(0));
     EXPECT_FALSE(list->canDeleteRow(static_cast<int>(list->getAlbumsArray.size())));
 
-    auto screen = openRow(list, kLongAlbum);
+    auto screen = openRow(list, kSixtyPhotoAlbum);
     ASSERT_TRUE(screen);
     auto grid = screen->photosView;
     ASSERT_TRUE(grid);
@@ -99,7 +99,7 @@ TEST_F(PhotoScreensSim, AlbumsOpenAGridThatPagesAndOpensTheViewerAtTheTappedPhot
     viewer->viewWillAppear(false);
     EXPECT_EQ(viewer->currentIndex, 40);
     EXPECT_EQ(viewer->Attach, grid->getPhotosArray[40]);
-    EXPECT_EQ(viewer->album_.toInt64(), kLongAlbum);
+    EXPECT_EQ(viewer->album_.toInt64(), kSixtyPhotoAlbum);
     EXPECT_TRUE(viewer->loading);
     ASSERT_TRUE(waitUntil([&] { return !viewer->loading; }));
     ASSERT_EQ(viewer->Photos.size(), 60u);
@@ -110,7 +110,7 @@ TEST_F(PhotoScreensSim, AlbumsOpenAGridThatPagesAndOpensTheViewerAtTheTappedPhot
 }
 
 TEST_F(PhotoScreensSim, ATouchOnAThumbnailOpensTheViewerAtIt) {
-    auto list = PhotosAlbumsViewController::initWithUid(kDemo);
+    auto list = PhotosAlbumsViewController::initWithUid(kAlbumOwner);
     navigation = ui::NavigationController::initWithRootViewController(list);
     auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 320, 480});
     window->makeKeyAndVisible();
@@ -118,7 +118,7 @@ TEST_F(PhotoScreensSim, ATouchOnAThumbnailOpensTheViewerAtIt) {
     window->addSubview(navigation->view());
     window->layoutIfNeeded();
     ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
-    auto screen = openRow(list, kLongAlbum);
+    auto screen = openRow(list, kSixtyPhotoAlbum);
     ASSERT_TRUE(screen && screen->photosView);
     auto grid = screen->photosView;
     ASSERT_TRUE(waitUntil([&] { return !grid->loading && !grid->getPhotosArray.empty(); }));
@@ -136,7 +136,7 @@ TEST_F(PhotoScreensSim, ATouchOnAThumbnailOpensTheViewerAtIt) {
 }
 
 TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {
-    auto page = callAs(kDemo, "photos.get", {{"uid", 35}, {"aid", 300031}, {"extended", 1}});
+    auto page = callAs(kAlbumOwner, "photos.get", {{"uid", 35}, {"aid", 300031}, {"extended", 1}});
     ASSERT_GE(page.size(), 2u);
     auto photo = TamorPhoto::initWithDictionary(page[1]);
     photo->likes.reset();
@@ -150,7 +150,7 @@ TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {
     viewer->like();
     EXPECT_EQ(viewer->barButton2->currentTitle(), core::Strings::localized("unlike"));
     const Json target = {{"type", "photo"}, {"owner_id", 35}, {"item_id", photo->pid.json()}};
-    ASSERT_TRUE(waitUntil([&] { return callAs(kDemo, "likes.isLiked", target) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return callAs(kAlbumOwner, "likes.isLiked", target) == 1; }));
 
     // The count shown next is the service's, whatever was guessed here.
     photo->likes->count = 999;
@@ -158,12 +158,12 @@ TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {
     ASSERT_TRUE(waitUntil([&] { return photo->likes->count.toInt64() != 999; }));
     EXPECT_EQ(photo->likes->count.toInt64(), before + 1);
     viewer->like();
-    ASSERT_TRUE(waitUntil([&] { return callAs(kDemo, "likes.isLiked", target) == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return callAs(kAlbumOwner, "likes.isLiked", target) == 0; }));
 }
 
 TEST_F(PhotoScreensSim, GridDeletesOnlyWhatTheMemberMayAndTheServiceLosesIt) {
     auto grid = PhotosView::create({0, 0, 320, 480});
-    grid->setOwnerIdAndAlbumId(kDemo, kLongAlbum);
+    grid->setOwnerIdAndAlbumId(kAlbumOwner, kSixtyPhotoAlbum);
     ASSERT_TRUE(waitUntil([&] { return !grid->loading; }));
     auto photo = grid->getPhotosArray.front();
     EXPECT_TRUE(grid->mayDelete(*photo));
@@ -174,19 +174,19 @@ TEST_F(PhotoScreensSim, GridDeletesOnlyWhatTheMemberMayAndTheServiceLosesIt) {
     EXPECT_EQ(grid->totalPhotosCount, total - 1);
     EXPECT_EQ(grid->getPhotosDict.count(photo->pid.toInt64()), 0u);
     ASSERT_TRUE(waitUntil([&] {
-        return callAs(kDemo, "photos.get", {{"aid", kLongAlbum}, {"limit", 1}})[0] == total - 1;
+        return callAs(kAlbumOwner, "photos.get", {{"aid", kSixtyPhotoAlbum}, {"limit", 1}})[0] == total - 1;
     }));
 }
 
 TEST_F(PhotoScreensSim, PickedPhotoIsUploadedIntoTheOpenAlbumAndItsFileRemoved) {
     core::Paths::configure(dir.path().string());
-    auto created = callAs(kDemo, "photos.createAlbum", {{"title", "Quay"}});
+    auto created = callAs(kAlbumOwner, "photos.createAlbum", {{"title", "Quay"}});
     auto album = TamorPhotoAlbum::initWithDictionary(created);
     ASSERT_TRUE(album);
     auto screen = PhotosSelectViewController::initWithAlbum(album);
     auto grid = PhotosView::create({0, 0, 320, 480});
     screen->setPhotosView(grid);
-    grid->setOwnerIdAndAlbumId(kDemo, album->aid);
+    grid->setOwnerIdAndAlbumId(kAlbumOwner, album->aid);
     navigation = ui::NavigationController::initWithRootViewController(screen);
     navigation->view()->layoutIfNeeded();
     ASSERT_TRUE(waitUntil([&] { return !grid->loading; }));
@@ -273,7 +273,7 @@ TEST_F(PhotoScreensSim, NewAlbumFormCreatesOrSaysWhy) {
     ASSERT_TRUE(waitUntil([&] { return !form->creating; }));
     ASSERT_EQ(receiver->albums.size(), 1u);
     const auto aid = receiver->albums[0]->aid;
-    auto saved = callAs(kDemo, "photos.getAlbums", {{"aids", aid.json()}});
+    auto saved = callAs(kAlbumOwner, "photos.getAlbums", {{"aids", aid.json()}});
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]["privacy"], 2);
 

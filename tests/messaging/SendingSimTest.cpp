@@ -26,7 +26,7 @@ namespace {
 
 using core::Json;
 
-constexpr std::int64_t kPeer = 2;
+constexpr std::int64_t kRecipient = 2;
 
 class SendingSim : public ::testing::Test {
 protected:
@@ -69,7 +69,7 @@ protected:
 
     std::shared_ptr<TamorMessage> send(const std::string& body) {
         auto m = std::make_shared<TamorMessage>();
-        m->uid = kPeer;
+        m->uid = kRecipient;
         m->body = body;
         m->out = 1;
         m->date = static_cast<std::int64_t>(core::Clock::now());
@@ -146,7 +146,7 @@ TEST_F(SendingSim, SentMessageTakesItsIdAndItsOwnCopyWaitsForTheAnswer) {
     ASSERT_EQ(batches.size(), heldBatches + 1);
     EXPECT_EQ(batches.back(), std::vector<std::int64_t>{otherMid});
     EXPECT_TRUE(engine->myRecievedMessages.empty());
-    EXPECT_EQ(engine->dialogsByUids.at(kPeer), m);
+    EXPECT_EQ(engine->dialogsByUids.at(kRecipient), m);
     EXPECT_EQ(engine->dialogsByUids.at(3)->mid.toInt64(), otherMid);
 }
 
@@ -161,7 +161,7 @@ TEST_F(SendingSim, RefusedSendsAreKeptWithLocalIdsAcrossARestart) {
     EXPECT_EQ(second->sendState, TamorMessage::kSendStateFailed);
 
     // The store and the settings outlive the engine.
-    auto cached = cachedAfterRestart(kPeer);
+    auto cached = cachedAfterRestart(kRecipient);
     std::map<std::int64_t, std::shared_ptr<TamorMessage>> byMid;
     for (const auto& c : cached) byMid[c->mid.toInt64()] = c;
     ASSERT_TRUE(byMid.contains(-1) && byMid.contains(-2)) << cached.size() << " cached";
@@ -184,7 +184,7 @@ TEST_F(SendingSim, ASendWhoseAnswersNeverComeEndsAsAFailedMessage) {
     EXPECT_EQ(m->mid.toInt64(), -1);
     EXPECT_EQ(m->sendState, TamorMessage::kSendStateFailed);
     EXPECT_TRUE(engine->pendingMessages.empty());
-    auto cached = cachedAfterRestart(kPeer);
+    auto cached = cachedAfterRestart(kRecipient);
     ASSERT_EQ(cached.size(), 1u);
     EXPECT_EQ(cached[0]->body.toString(), "into the void");
 }
@@ -206,7 +206,7 @@ TEST_F(SendingSim, AFailedMessageIsSaidToBeKeptOnlyOnceItsWriteHasCommitted) {
     gate.set_value();
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !kept.empty(); }, 10));
     EXPECT_EQ(kept, std::vector<bool>{true});
-    auto cached = cachedAfterRestart(kPeer);
+    auto cached = cachedAfterRestart(kRecipient);
     ASSERT_EQ(cached.size(), 1u);
     EXPECT_EQ(cached[0]->body.toString(), "kept only when written");
 }
@@ -225,15 +225,15 @@ TEST_F(SendingSim, AFetchedMessageWithoutAnIdAboveZeroLeavesTheKeptOneAlone) {
     ASSERT_EQ(failed->mid.toInt64(), -1);
 
     const auto now = static_cast<std::int64_t>(core::Clock::now());
-    const Json forged = {{"mid", -1}, {"uid", kPeer}, {"date", now}, {"out", 1}, {"body", "forged by the service"}};
-    const Json real = {{"mid", 4242}, {"uid", kPeer}, {"date", now - 10}, {"out", 0}, {"body", "from the service"}};
+    const Json forged = {{"mid", -1}, {"uid", kRecipient}, {"date", now}, {"out", 1}, {"body", "forged by the service"}};
+    const Json real = {{"mid", 4242}, {"uid", kRecipient}, {"date", now - 10}, {"out", 0}, {"body", "from the service"}};
     sim_->control("hostile", {{"method", "execute"}, {"body", Json{{"response", {{"messages", {2, forged, real}}}}}.dump()}});
     engine->loadMessages({4242});
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return !batches.empty(); }, 10));
     EXPECT_EQ(batches.back(), std::vector<std::int64_t>{4242});
 
     std::map<std::int64_t, std::string> bodies;
-    for (const auto& m : cachedAfterRestart(kPeer)) bodies[m->mid.toInt64()] = m->body.toString();
+    for (const auto& m : cachedAfterRestart(kRecipient)) bodies[m->mid.toInt64()] = m->body.toString();
     EXPECT_EQ(bodies[-1], "kept for a resend");
     EXPECT_EQ(bodies[4242], "from the service");
 }

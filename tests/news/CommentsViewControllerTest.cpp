@@ -22,7 +22,7 @@ using commentstest::answer;
 using commentstest::commentsAnswer;
 using core::Json;
 
-class CountingDelegate : public CommentsViewControllerDelegate {
+class ScreenCountingDelegate : public CommentsViewControllerDelegate {
 public:
     int commentCountChanges = 0, likeCountChanges = 0;
     void postCommentCountDidChanged(const std::shared_ptr<TamorPost>&) override { ++commentCountChanges; }
@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(CommentsScreenTest, FirstPageIsAskedForBoundAndMerged) {
-    auto delegate = std::make_shared<CountingDelegate>();
+    auto delegate = std::make_shared<ScreenCountingDelegate>();
     screen = CommentsViewController::initWithPost(makePost());
     screen->delegate = delegate;
     ASSERT_EQ(services->pages.size(), 1u);
@@ -287,7 +287,7 @@ TEST_F(CommentsScreenTest, SentCommentGetsItsIdOnlyWhileListed) {
 }
 
 TEST_F(CommentsScreenTest, LikeButtonChangesTheCountAtOnceAndTellsTheService) {
-    auto delegate = std::make_shared<CountingDelegate>();
+    auto delegate = std::make_shared<ScreenCountingDelegate>();
     openPost();
     screen->delegate = delegate;
     screen->RepostButton->setEnabled(false);

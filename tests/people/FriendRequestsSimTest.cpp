@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr std::int64_t kDemo = 1;
+constexpr std::int64_t kRequestee = 1;
 
 class FriendRequestsSim : public enginetest::SimulatorSuite {
 protected:
@@ -56,16 +56,16 @@ protected:
         window = std::make_shared<ui::Window>();
         window->setRootViewController(nav);
         window->makeKeyAndVisible();
-        requestsBefore = sim_->withState([](sim::SimState& s) { return s.world.requestsTo(kDemo); });
+        requestsBefore = sim_->withState([](sim::SimState& s) { return s.world.requestsTo(kRequestee); });
     }
     void TearDown() override {
         // The world as it was: the same requests, no friendship or request of the tests.
         sim_->withState([this](sim::SimState& s) {
             for (auto from : requestsBefore) {
-                s.world.setFriends(kDemo, from, false);
-                s.world.setRequest(from, kDemo, true);
+                s.world.setFriends(kRequestee, from, false);
+                s.world.setRequest(from, kRequestee, true);
             }
-            for (auto to : asked) s.world.setRequest(kDemo, to, false);
+            for (auto to : asked) s.world.setRequest(kRequestee, to, false);
             s.world.mutableCollection("imported_contacts") = sim::Json::array();
             return 0;
         });
@@ -139,9 +139,9 @@ TEST_F(FriendRequestsSim, AcceptedAndDeclinedRequestsReachTheServiceAndTheBadgeF
 
     ASSERT_TRUE(waitFor([&] { return badge() == 1; })) << badge();
     sim_->withState([&](sim::SimState& s) {
-        EXPECT_TRUE(s.world.areFriends(kDemo, accepted));
-        EXPECT_FALSE(s.world.hasRequest(declined, kDemo));
-        EXPECT_FALSE(s.world.areFriends(kDemo, declined));
+        EXPECT_TRUE(s.world.areFriends(kRequestee, accepted));
+        EXPECT_FALSE(s.world.hasRequest(declined, kRequestee));
+        EXPECT_FALSE(s.world.areFriends(kRequestee, declined));
         return 0;
     });
     // A declined requester stays out of later pages until the list is refreshed.
@@ -155,7 +155,7 @@ TEST_F(FriendRequestsSim, AcceptedAndDeclinedRequestsReachTheServiceAndTheBadgeF
     answerAlert(1);
     EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
     sim_->withState([&](sim::SimState& s) {
-        EXPECT_TRUE(s.world.hasRequest(last, kDemo));
+        EXPECT_TRUE(s.world.hasRequest(last, kRequestee));
         return 0;
     });
 
@@ -179,13 +179,13 @@ TEST_F(FriendRequestsSim, ASuggestionIsAskedOnlyAfterTheConfirmation) {
     EXPECT_EQ(answerAlert(0), core::Strings::localized("SendRequestAlert"));  // "No"
     core::RunLoop::main().runUntil([] { return false; }, 0.3);
     sim_->withState([&](sim::SimState& s) {
-        EXPECT_FALSE(s.world.hasRequest(kDemo, uid));
+        EXPECT_FALSE(s.world.hasRequest(kRequestee, uid));
         return 0;
     });
     screen->addFriendSuggestion(person);
     answerAlert(1);
     EXPECT_EQ(answerAlert(0), core::Strings::localized("RequestSended"));
-    ASSERT_TRUE(waitFor([&] { return sim_->withState([&](sim::SimState& s) { return s.world.hasRequest(kDemo, uid); }); }));
+    ASSERT_TRUE(waitFor([&] { return sim_->withState([&](sim::SimState& s) { return s.world.hasRequest(kRequestee, uid); }); }));
     EXPECT_EQ(screen->suggestionsArray[0], person);  // the row stays
 
     // The list ends with the count once a page brings nobody new.
@@ -226,7 +226,7 @@ TEST_F(FriendRequestsSim, BirthdaysOfTheLoadedFriendsFallInTheirGroups) {
 }
 
 TEST_F(FriendRequestsSim, FollowersAndFavouritesListAndOpenPages) {
-    auto followers = FollowersViewController::initWithUid(kDemo);
+    auto followers = FollowersViewController::initWithUid(kRequestee);
     nav->pushViewControllerAnimated(followers, false);
     ASSERT_TRUE(waitFor([&] { return !followers->loading; }));
     EXPECT_EQ(followers->getGroupsArray.size(), requestsBefore.size());

@@ -38,7 +38,7 @@ namespace {
 
 using core::Json;
 
-constexpr std::int64_t kDemo = 1;
+constexpr std::int64_t kViewer = 1;
 
 class PeopleScreensSim : public enginetest::SimulatorSuite {
 protected:
@@ -80,7 +80,7 @@ protected:
     }
     static std::set<std::int64_t> chatMembers(std::int64_t chatId) {
         std::set<std::int64_t> uids;
-        const Json users = callAs(kDemo, "messages.getChatUsers", {{"chat_id", chatId}});
+        const Json users = callAs(kViewer, "messages.getChatUsers", {{"chat_id", chatId}});
         if (users.is_array())
             for (const auto& u : users) uids.insert(u.is_object() ? core::jsonToInt64(u["uid"]) : core::jsonToInt64(u));
         return uids;
@@ -89,7 +89,7 @@ protected:
     static void cache(const std::vector<std::int64_t>& uids) {
         std::string joined;
         for (auto uid : uids) joined += (joined.empty() ? "" : ",") + std::to_string(uid);
-        const Json users = callAs(kDemo, "users.get", {{"uids", joined}, {"fields", "photo_rec,online"}});
+        const Json users = callAs(kViewer, "users.get", {{"uids", joined}, {"fields", "photo_rec,online"}});
         for (const auto& u : users) APIStorage::sharedStorage()->addUser(TamorUser::initWithDictionary(u));
     }
     static bool waitFor(const std::function<bool()>& done) { return core::RunLoop::main().runUntil(done, 15); }
@@ -164,7 +164,7 @@ TEST_F(PeopleScreensSim, FriendsTabListsByLetterOnlineOnlyAndFindsACyrillicNameB
 TEST_F(PeopleScreensSim, PickerMakesAChatOfTwoFriendsAndOpensItWhileAnotherPickerStaysPut) {
     // A browsing picker further down the stack must not act on the other one's new chat.
     auto browsing = FriendsSelectViewController::init();
-    browsing->friendsView->setOwnerUser(kDemo);
+    browsing->friendsView->setOwnerUser(kViewer);
     nav->pushViewControllerAnimated(browsing, false);
 
     auto picker = FriendsSelectViewController::init();
@@ -172,7 +172,7 @@ TEST_F(PeopleScreensSim, PickerMakesAChatOfTwoFriendsAndOpensItWhileAnotherPicke
     picker->onlyOne = true;
     picker->friendsView->setDisableGlobalSearch(true);
     picker->friendsView->setDelegate(picker);
-    picker->friendsView->setOwnerUser(kDemo);
+    picker->friendsView->setOwnerUser(kViewer);
     nav->pushViewControllerAnimated(picker, false);
     auto list = picker->friendsView;
     ASSERT_TRUE(waitFor([&] { return !list->loadingFriends; }));
@@ -202,7 +202,7 @@ TEST_F(PeopleScreensSim, PickerMakesAChatOfTwoFriendsAndOpensItWhileAnotherPicke
     ASSERT_GT(chatId, 0);
     EXPECT_EQ(chat->title.toString(), "Иван, Chloe");
     EXPECT_EQ(chat->users_count.toInt64(), 2);
-    EXPECT_EQ(chatMembers(chatId), (std::set<std::int64_t>{kDemo, 2, 3}));
+    EXPECT_EQ(chatMembers(chatId), (std::set<std::int64_t>{kViewer, 2, 3}));
     // The chat took the picker's place; the other picker is where it was.
     ASSERT_TRUE(waitFor([&] { return !nav->isTransitioning(); }));
     const auto& stack = nav->viewControllers();
@@ -236,7 +236,7 @@ TEST_F(PeopleScreensSim, MembersScreenAddsRemovesAndRetitlesTheChatOnTheService)
     auto chat = std::make_shared<TamorMessage>();
     chat->chat_id = chatId;
     chat->title = "Book club";
-    chat->admin_id = kDemo;
+    chat->admin_id = kViewer;
     chat->users_count = 5;
     auto members = GroupListViewController::initWithChat(chat);
     nav->pushViewControllerAnimated(members, false);
@@ -245,7 +245,7 @@ TEST_F(PeopleScreensSim, MembersScreenAddsRemovesAndRetitlesTheChatOnTheService)
     EXPECT_EQ(table.numberOfRowsInSection(0), 6);
     // The admin may remove anyone but themself; the last row counts.
     for (int r = 0; r < 5; ++r) {
-        const bool own = members->chatUsersArray[static_cast<std::size_t>(r)]->uid.toInt64() == kDemo;
+        const bool own = members->chatUsersArray[static_cast<std::size_t>(r)]->uid.toInt64() == kViewer;
         EXPECT_EQ(table.dataSource()->tableViewCanEditRowAtIndexPath(table, {0, r}), !own) << r;
     }
 
@@ -258,7 +258,7 @@ TEST_F(PeopleScreensSim, MembersScreenAddsRemovesAndRetitlesTheChatOnTheService)
     ASSERT_TRUE(waitFor([&] { return chatMembers(chatId).count(3) == 1; }));
 
     const auto removed = members->chatUsersArray[2]->uid.toInt64();
-    ASSERT_NE(removed, kDemo);
+    ASSERT_NE(removed, kViewer);
     members->tableViewCommitEditingStyleForRowAtIndexPath(table, ui::TableViewCellEditingStyle::Delete, {0, 2});
     EXPECT_EQ(table.numberOfRowsInSection(0), 6);
     ASSERT_TRUE(waitFor([&] { return chatMembers(chatId).count(removed) == 0; }));
@@ -268,11 +268,11 @@ TEST_F(PeopleScreensSim, MembersScreenAddsRemovesAndRetitlesTheChatOnTheService)
     EXPECT_FALSE(table.isEditing());
     EXPECT_EQ(members->titleLabel->text(), "Readers");
     EXPECT_EQ(chat->title.toString(), "Readers");
-    ASSERT_TRUE(waitFor([&] { return callAs(kDemo, "messages.getChat", {{"chat_id", chatId}})["title"] == "Readers"; }));
+    ASSERT_TRUE(waitFor([&] { return callAs(kViewer, "messages.getChat", {{"chat_id", chatId}})["title"] == "Readers"; }));
 }
 
 TEST_F(PeopleScreensSim, AOneToOneDialogBecomesAChatWithThePeerAndANewMember) {
-    cache({kDemo, 2, 3});
+    cache({kViewer, 2, 3});
     auto dialog = std::make_shared<TamorMessage>();
     dialog->uid = 2;
     auto conversation = std::make_shared<ui::ViewController>();
@@ -280,7 +280,7 @@ TEST_F(PeopleScreensSim, AOneToOneDialogBecomesAChatWithThePeerAndANewMember) {
     auto form = GroupListViewController::initWithChat(dialog);
     nav->pushViewControllerAnimated(form, false);
     ASSERT_EQ(form->chatUsersArray.size(), 2u);
-    EXPECT_EQ(form->chatUsersArray[0]->uid.toInt64(), kDemo);
+    EXPECT_EQ(form->chatUsersArray[0]->uid.toInt64(), kViewer);
     EXPECT_EQ(form->chatUsersArray[1]->uid.toInt64(), 2);
     EXPECT_EQ(dialog->title.toString(), "Максим, Иван");
     EXPECT_TRUE(form->GroupListTable->isEditing());
@@ -294,7 +294,7 @@ TEST_F(PeopleScreensSim, AOneToOneDialogBecomesAChatWithThePeerAndANewMember) {
     ASSERT_TRUE(waitFor([&] { return opened.size() == 1; }));
     const std::int64_t chatId = opened[0]->chat_id.toInt64();
     ASSERT_GT(chatId, 0);
-    EXPECT_EQ(chatMembers(chatId), (std::set<std::int64_t>{kDemo, 2, 3}));
+    EXPECT_EQ(chatMembers(chatId), (std::set<std::int64_t>{kViewer, 2, 3}));
     ASSERT_TRUE(waitFor([&] { return !nav->isTransitioning(); }));
     // The form went; the conversation below it (not the form's own dialog) stays.
     ASSERT_EQ(nav->viewControllers().size(), 3u);

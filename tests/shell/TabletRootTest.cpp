@@ -31,7 +31,7 @@ namespace {
 
 using core::Json;
 using Tab = ShellNeighbours::Tab;
-constexpr double C = PaneStackModel::kCollapsed;
+constexpr double kFolded = PaneStackModel::kCollapsed;
 
 // A pane that notes when it is closed, optionally a conversation.
 struct Pane : ui::ViewController, ForceClosableScreen, ChatScreen {
@@ -131,7 +131,7 @@ TEST_F(TabletRoot, PanesStackRightOfTheirOpenerAndEveryRemovalClosesThePane) {
     auto a = pane("a"), b = pane("b"), c = pane("c"), d = pane("d");
     iPadMainViewController::pushViewControllerFromController(a, news);
     iPadMainViewController::pushViewControllerFromController(b, a);
-    EXPECT_EQ(paneXs(root), (std::vector<double>{C, C, 0}));
+    EXPECT_EQ(paneXs(root), (std::vector<double>{kFolded, kFolded, 0}));
     iPadMainViewController::pushViewControllerFromController(c, b);
     EXPECT_TRUE(news->view()->isHidden());  // four panes: the first is out of sight
     EXPECT_EQ(c->view()->tag(), 3);
@@ -296,7 +296,7 @@ TEST_F(TabletRoot, DragOnTouchesSnapsAndOnlyLiveControlsKeepTheirTouches) {
         iPadMainViewController::CleanInstance();
         auto root = showRoot();
         auto a = pane("a");
-        iPadMainViewController::pushViewControllerFromLastController(a);  // news at C, a at 0
+        iPadMainViewController::pushViewControllerFromLastController(a);  // news folded, a at 0
         auto target = c.make();
         target->setFrame({100, 100, 200, 60});
         a->view()->addSubview(target);
@@ -312,10 +312,10 @@ TEST_F(TabletRoot, DragOnTouchesSnapsAndOnlyLiveControlsKeepTheirTouches) {
         window->touchUp(0, {from.x + 200, from.y});
         if (!c.drags) {
             loop.advance(1);
-            EXPECT_EQ(paneXs(root), (std::vector<double>{C, 0})) << c.what;
+            EXPECT_EQ(paneXs(root), (std::vector<double>{kFolded, 0})) << c.what;
             continue;
         }
-        EXPECT_EQ(paneXs(root), (std::vector<double>{C, 256})) << c.what;
+        EXPECT_EQ(paneXs(root), (std::vector<double>{kFolded, 256})) << c.what;
         loop.advance(0.25);
         EXPECT_TRUE(a->view()->animationForKey("bounceAnimationRight")) << c.what;
         EXPECT_TRUE(stack(root)[0]->view()->animationForKey("bounceAnimationLeft")) << c.what;

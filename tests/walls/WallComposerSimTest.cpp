@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr std::int64_t kDemo = 1;
+constexpr std::int64_t kAuthor = 1;
 
 class WallComposerSim : public ::testing::Test {
 protected:
@@ -61,7 +61,7 @@ protected:
                 auto request = n.objectAs<TamorRequest>();
                 if (!request || request->senderGUID == guid) answered.insert(n.name);
             });
-        page->setUser(TamorUser::initWithDictionary({{"uid", kDemo}, {"first_name", "..."}}));
+        page->setUser(TamorUser::initWithDictionary({{"uid", kAuthor}, {"first_name", "..."}}));
         ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return answered.size() == 2 && !page->loading; }, 15));
         core::NotificationCenter::defaultCenter().removeObserver(this);
     }
@@ -76,7 +76,7 @@ protected:
         return sim_->withState([&](sim::SimState& s) {
             core::Json last;
             for (const auto& p : s.world.collection("walls"))
-                if (core::jsonInt64(p, "owner_id") == kDemo &&
+                if (core::jsonInt64(p, "owner_id") == kAuthor &&
                     (last.is_null() || core::jsonInt64(p, "id") > core::jsonInt64(last, "id")))
                     last = p;
             return last;
@@ -153,7 +153,7 @@ TEST_F(WallComposerSim, ANewStatusReachesTheServiceAndThePage) {
     ASSERT_TRUE(core::RunLoop::main().runUntil(
         [&] {
             return sim_->withState([](sim::SimState& s) {
-                const core::Json* me = s.world.member(kDemo);
+                const core::Json* me = s.world.member(kAuthor);
                 return me && me->value("activity", "") == "Mending nets today";
             });
         },
@@ -190,5 +190,5 @@ TEST_F(WallComposerSim, AnAdministratorPostsSignedInTheCommunitysName) {
     });
     EXPECT_EQ(stored.value("text", ""), "Meet-up on Thursday");
     EXPECT_EQ(core::jsonInt64(stored, "from_id"), -kAdministered);
-    EXPECT_EQ(core::jsonInt64(stored, "signer_id"), kDemo);
+    EXPECT_EQ(core::jsonInt64(stored, "signer_id"), kAuthor);
 }

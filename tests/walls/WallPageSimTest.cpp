@@ -28,22 +28,22 @@
 
 namespace {
 
-constexpr std::int64_t kDemo = 1;
+constexpr std::int64_t kPageOwner = 1;
 constexpr std::int64_t kStranger = 16;  // neither a friend nor asking to be one
 constexpr std::int64_t kCommunity = 30008;  // the demo member has not joined it
 
 constexpr int kExtraPosts = 25;
 
 // The demo world with more posts on the demo member's wall than two pages hold.
-std::string writeWorld(const testsupport::TempDir& dir) {
+std::string writeWallWorld(const testsupport::TempDir& dir) {
     std::ifstream in(sim::Simulator::defaultWorldPath());
     core::Json world = core::Json::parse(in);
     const std::int64_t base = world["time_base"].get<std::int64_t>();
     for (int i = 0; i < kExtraPosts; ++i)
         world["walls"].push_back({{"id", 5000 + i},
-                                  {"owner_id", kDemo},
-                                  {"to_id", kDemo},
-                                  {"from_id", kDemo},
+                                  {"owner_id", kPageOwner},
+                                  {"to_id", kPageOwner},
+                                  {"from_id", kPageOwner},
                                   {"date", base - 86400 * 40 - i * 600},
                                   {"text", "note " + std::to_string(i)},
                                   {"comments", {{"count", 0}, {"can_post", 1}}},
@@ -58,7 +58,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new testsupport::TempDir();
         sim::SimulatorOptions options;
-        options.worldPath = writeWorld(*dir_);
+        options.worldPath = writeWallWorld(*dir_);
         sim_ = new sim::Simulator(options);
         enginetest::startTrusted(*sim_);
     }
@@ -142,7 +142,7 @@ protected:
 }  // namespace
 
 TEST_F(WallPageSim, OwnPageShowsHeaderInformationAndWallAndPagesToTheEnd) {
-    open(member(kDemo), nullptr);
+    open(member(kPageOwner), nullptr);
     if (HasFatalFailure()) return;
     EXPECT_TRUE(page->isOwnPage());
     EXPECT_NE(page->NameLabel->text(), "...");
@@ -158,7 +158,7 @@ TEST_F(WallPageSim, OwnPageShowsHeaderInformationAndWallAndPagesToTheEnd) {
     EXPECT_FALSE(page->hasActionSection());
     showInformation();
 
-    const std::int64_t total = wallCount(kDemo);
+    const std::int64_t total = wallCount(kPageOwner);
     ASSERT_GT(total, WallViewController::kWallPageSize);
     EXPECT_EQ(page->totalWallPostsCount, total);
     EXPECT_EQ(page->wallPosts.size(), static_cast<std::size_t>(WallViewController::kWallPageSize));
@@ -200,13 +200,13 @@ TEST_F(WallPageSim, AnotherMembersPageOffersFriendshipAndTheRequestReachesTheSer
     EXPECT_FALSE(page->showsAddButton());
     EXPECT_EQ(page->actionRowCount(), 1);
     EXPECT_TRUE(core::RunLoop::main().runUntil(
-        [&] { return sim_->withState([](sim::SimState& s) { return s.world.hasRequest(kDemo, kStranger); }); }, 15));
+        [&] { return sim_->withState([](sim::SimState& s) { return s.world.hasRequest(kPageOwner, kStranger); }); }, 15));
 
     // Withdrawing the request needs no confirmation.
     page->actionRowSelected();
     EXPECT_EQ(page->ownerUser()->friendState.toInt(), 0);
     EXPECT_TRUE(core::RunLoop::main().runUntil(
-        [&] { return sim_->withState([](sim::SimState& s) { return !s.world.hasRequest(kDemo, kStranger); }); }, 15));
+        [&] { return sim_->withState([](sim::SimState& s) { return !s.world.hasRequest(kPageOwner, kStranger); }); }, 15));
 }
 
 TEST_F(WallPageSim, CommunityPageJoinsAtOnceAndShowsItsWall) {
@@ -231,7 +231,7 @@ TEST_F(WallPageSim, CommunityPageJoinsAtOnceAndShowsItsWall) {
                 if (core::jsonInt64(g, "gid") == kCommunity)
                     if (const core::Json* members = core::jsonArrayIf(g, "members"))
                         for (const auto& m : *members)
-                            if (core::jsonToInt64(m) == kDemo) return true;
+                            if (core::jsonToInt64(m) == kPageOwner) return true;
             return false;
         });
     };
@@ -241,9 +241,9 @@ TEST_F(WallPageSim, CommunityPageJoinsAtOnceAndShowsItsWall) {
 }
 
 TEST_F(WallPageSim, DeletingOwnPostReachesTheServiceAndOthersCannotBeDeleted) {
-    open(member(kDemo), nullptr);
+    open(member(kPageOwner), nullptr);
     if (HasFatalFailure()) return;
-    const std::int64_t before = wallCount(kDemo);
+    const std::int64_t before = wallCount(kPageOwner);
     const int total = page->totalWallPostsCount;
     // Every post on the own wall may go, whoever wrote it.
     auto& table = *page->WallTable;
@@ -253,7 +253,7 @@ TEST_F(WallPageSim, DeletingOwnPostReachesTheServiceAndOthersCannotBeDeleted) {
     page->tableViewCommitEditingStyleForRowAtIndexPath(table, ui::TableViewCellEditingStyle::Delete, {1, 0});
     EXPECT_EQ(page->totalWallPostsCount, total - 1);
     EXPECT_EQ(page->wallPostsPids.count(id), 0u);
-    EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return wallCount(kDemo) == before - 1; }, 15));
+    EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return wallCount(kPageOwner) == before - 1; }, 15));
 
     TamorPost foreign;
     foreign.from_id = TamorValue(kStranger);
@@ -280,18 +280,18 @@ TEST_F(WallPageSim, TabletPageStartsBelowTheHeaderBarAt480Wide) {
 }
 
 TEST_F(WallPageSim, AuthorAvatarOpensTheAuthorsPageAndTheOwnersScrollsToTheTop) {
-    open(member(kDemo), nullptr);
+    open(member(kPageOwner), nullptr);
     if (HasFatalFailure()) return;
     auto& table = *page->WallTable;
     table.setContentOffset({0, 300});
-    page->tapAvatar(kDemo);
+    page->tapAvatar(kPageOwner);
     EXPECT_EQ(table.contentOffset().y, 0);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 
     // Another author, cached by the wall answer, gets a page of their own on top.
     std::int64_t other = 0;
     for (const auto& post : page->wallPosts)
-        if (post->from_id.toInt64() != kDemo && post->from_id.toInt64() > 0) other = post->from_id.toInt64();
+        if (post->from_id.toInt64() != kPageOwner && post->from_id.toInt64() > 0) other = post->from_id.toInt64();
     ASSERT_NE(other, 0);
     page->tapAvatar(other);
     core::RunLoop::main().runUntil([&] { return nav->viewControllers().size() == 2; }, 5);

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-unsigned modeOf(const std::string& path) {
+unsigned pathModeOf(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return 0;
     return st.st_mode & 07777;
@@ -53,15 +53,15 @@ TEST(Paths, DataDirHoldsDocumentsAndCachesMadeOwnerOnly) {
     EXPECT_EQ(Paths::documents(), dir.str() + "/data/Documents");
     EXPECT_EQ(Paths::caches(), dir.str() + "/data/Caches");
     umask(oldMask);
-    EXPECT_EQ(modeOf(dir.str() + "/data"), 0700u);
-    EXPECT_EQ(modeOf(dir.str() + "/data/Documents"), 0700u);
-    EXPECT_EQ(modeOf(dir.str() + "/data/Caches"), 0700u);
+    EXPECT_EQ(pathModeOf(dir.str() + "/data"), 0700u);
+    EXPECT_EQ(pathModeOf(dir.str() + "/data/Documents"), 0700u);
+    EXPECT_EQ(pathModeOf(dir.str() + "/data/Caches"), 0700u);
 
     // Folders an earlier run left open to others are narrowed.
     ASSERT_EQ(chmod((dir.str() + "/data/Documents").c_str(), 0755), 0);
     Paths::configure(dir.str() + "/data");
     Paths::documents();
-    EXPECT_EQ(modeOf(dir.str() + "/data/Documents"), 0700u);
+    EXPECT_EQ(pathModeOf(dir.str() + "/data/Documents"), 0700u);
 }
 
 TEST(Paths, WithoutADataDirTheXdgFoldersAreUsed) {
@@ -82,7 +82,7 @@ TEST(Paths, WithoutADataDirTheXdgFoldersAreUsed) {
         EnvScope cache("XDG_CACHE_HOME", "relative/ignored");
         EXPECT_EQ(Paths::documents(), dir.str() + "/.local/share/tamor");
         EXPECT_EQ(Paths::caches(), dir.str() + "/.cache/tamor");
-        EXPECT_EQ(modeOf(dir.str() + "/.cache/tamor"), 0700u);
+        EXPECT_EQ(pathModeOf(dir.str() + "/.cache/tamor"), 0700u);
     }
 }
 

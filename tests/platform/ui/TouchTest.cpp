@@ -15,7 +15,7 @@ using State = GestureRecognizer::State;
 namespace {
 
 // Records what reaches a view's touch methods.
-struct Recorder : View {
+struct TouchRecorder : View {
     using View::View;
     std::vector<std::string> log;
     void touchesBegan(const TouchSet&, const Event&) override { log.push_back("began"); }
@@ -30,14 +30,14 @@ protected:
         loop.setManualClock(true);
         window = std::make_shared<Window>(Rect{0, 0, 320, 480});
         window->makeKeyAndVisible();
-        view = std::make_shared<Recorder>(Rect{0, 0, 320, 480});
+        view = std::make_shared<TouchRecorder>(Rect{0, 0, 320, 480});
         window->addSubview(view);
     }
     void TearDown() override { Application::sharedApplication().resetForTesting(); }
 
     core::RunLoop& loop = core::RunLoop::main();
     std::shared_ptr<Window> window;
-    std::shared_ptr<Recorder> view;
+    std::shared_ptr<TouchRecorder> view;
 };
 
 }  // namespace
@@ -187,8 +187,8 @@ TEST_F(Touches, SwipeNeedsItsDirectionQuickly) {
 }
 
 TEST_F(Touches, ExclusiveTouchKeepsOtherViewsOut) {
-    auto left = std::make_shared<Recorder>(Rect{0, 0, 100, 100});
-    auto right = std::make_shared<Recorder>(Rect{200, 0, 100, 100});
+    auto left = std::make_shared<TouchRecorder>(Rect{0, 0, 100, 100});
+    auto right = std::make_shared<TouchRecorder>(Rect{200, 0, 100, 100});
     left->setExclusiveTouch(true);
     view->addSubview(left);
     view->addSubview(right);
