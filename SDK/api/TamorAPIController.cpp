@@ -145,14 +145,16 @@ void TamorAPIController::handleAnswer(const std::shared_ptr<TamorRequest>& reque
     const auto& response = request->response;
     if (!access_token.empty() && response && response->errorCode() == kAuthorisationError) {
         // A late refusal of a call that an earlier session sent speaks for that session only:
-        // it must not sign out the session that replaced it (its caller still hears it).
-        const auto sent = tokenSentWith(*request);
-        if (!sent || *sent == access_token) {
+        // it must not sign out the session that replaced it (its caller still hears it). A call
+        // that carried no token was sent while signed out, so it says nothing of any session.
+        const auto sent = request->operation ? tokenSentWith(*request) : std::optional<std::string>(access_token);
+        if (sent && *sent == access_token) {
             core::logWarning("the service refused the session; signing out");
             logout();
             return;
         }
-        core::logInfo("a call of an earlier session was refused; the current session stays");
+        core::logInfo("a call sent " + std::string(sent ? "by an earlier session" : "while signed out") + " was refused (" +
+                      request->getMethodName() + "); the current session stays");
     }
     if (response && !response->captcha_img.empty()) {
         startCaptcha(request);

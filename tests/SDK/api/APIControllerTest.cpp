@@ -198,22 +198,32 @@ TEST_F(APIControllerTest, AuthorisationErrorSignsOutInOrder) {
     EXPECT_FALSE(store.get("user_id"));
 }
 
-// A refusal that arrives after the member signed in again was meant for the earlier session:
-// its caller hears it, and the new session stays.
-TEST_F(APIControllerTest, ALateRefusalOfAnEarlierSessionsCallKeepsTheNewSession) {
-    signIn();
-    sim_->control("fail", {{"kind", "auth"}, {"method", "users.get"}});
-    auto req = std::make_shared<test_users_get_req>();
-    req->uids = "2";
-    int answered = 0;
-    req->setDidFinishBlock([&](const std::shared_ptr<TamorRequest>&) { ++answered; });
-    req->setDidFailedBlock([&](const std::shared_ptr<TamorRequest>&, const core::Error&) { ++answered; });
-    api_->sendRequest(req);
-    api_->setSession("a-later-token", "a-later-secret", Json(1));
-    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return answered > 0; }, 10));
-    EXPECT_EQ(answered, 1);
-    EXPECT_TRUE(services_->calls.empty());
-    EXPECT_EQ(api_->access_token, "a-later-token");
+// A refusal that arrives after the member signed in (again) was meant for the session the call
+// went with, or for none when it went while signed out: its caller hears it, and the new session
+// stays.
+TEST_F(APIControllerTest, ALateRefusalOfACallSentBeforeTheSessionKeepsTheSession) {
+    for (bool sentWithEarlierSession : {true, false}) {
+        SCOPED_TRACE(sentWithEarlierSession ? "sent by an earlier session" : "sent while signed out");
+        services_->calls.clear();
+        if (sentWithEarlierSession) {
+            signIn();
+            sim_->control("fail", {{"kind", "auth"}, {"method", "users.get"}});
+        } else {
+            api_->setSession("", "", Json(0));  // the service refuses a call without a token
+        }
+        auto req = std::make_shared<test_users_get_req>();
+        req->uids = "2";
+        int answered = 0;
+        req->setDidFinishBlock([&](const std::shared_ptr<TamorRequest>&) { ++answered; });
+        req->setDidFailedBlock([&](const std::shared_ptr<TamorRequest>&, const core::Error&) { ++answered; });
+        api_->sendRequest(req);
+        api_->setSession("a-later-token", "a-later-secret", Json(1));
+        ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return answered > 0; }, 10));
+        EXPECT_EQ(answered, 1);
+        EXPECT_EQ(req->response->errorCode(), 5);
+        EXPECT_TRUE(services_->calls.empty());
+        EXPECT_EQ(api_->access_token, "a-later-token");
+    }
 }
 
 TEST_F(APIControllerTest, DroppedConnectionsAreResentUntilOneSucceeds) {
