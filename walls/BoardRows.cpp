@@ -85,6 +85,18 @@ void showStatus(ui::TableViewCell& cell, bool spinning, const std::string& text)
     label->setText(spinning ? std::string() : text);
 }
 
+bool showPaging(ui::TableViewCell& cell, int listed, int total, bool loading, bool endReached, const std::string& endText) {
+    const bool spinning = !endReached && (listed < total || loading);
+    showStatus(cell, spinning, endText);
+    return spinning;
+}
+
+void placeListUnderTabletHeader(ui::TableView& table, const ui::View& root) {
+    if (!core::Device::isTablet()) return;
+    const ui::Rect b = root.bounds();
+    table.setFrame({0, 40, b.width(), b.height() - 40});
+}
+
 std::string countText(std::int64_t count, const char* none, const char* one, const char* two, const char* three) {
     auto L = [](const char* key) { return core::Strings::localized(key); };
     return MainViewController::getCountStringForNumberNoStringOneStringTwoStringThreeString(TamorValue(count), L(none), L(one),

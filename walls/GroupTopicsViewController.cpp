@@ -131,10 +131,7 @@ void GroupTopicsViewController::willRotateToInterfaceOrientationDuration(core::O
         ui::Rect footer = loadingView->frame();
         footer.size.width = phoneLandscape ? ui::Screen::mainScreen().bounds().height() : 320;
         loadingView->setFrame(footer);
-        if (core::Device::isTablet()) {
-            const ui::Rect b = view()->bounds();
-            table->setFrame({0, 40, b.width(), b.height() - 40});
-        }
+        board_rows::placeListUnderTabletHeader(*table, *view());
     });
 }
 
@@ -181,18 +178,9 @@ void GroupTopicsViewController::groupTopicsDidFinishLoading(const core::Notifica
         getGroupsArray.clear();
         totalGroupCount = answer->count.toInt();
     }
-    if (answer && answer->topics) {
-        bool added = false;
-        for (const auto& topic : *answer->topics) {
-            if (!topic) continue;
-            const std::int64_t tid = topic->tid.toInt64();
-            if (getGroupDict.count(tid)) continue;
-            getGroupsArray.push_back(topic);
-            getGroupDict[tid] = topic;
-            added = true;
-        }
-        if (!added) endReached = true;
-    }
+    if (answer && answer->topics &&
+        !board_rows::appendNew(*answer->topics, getGroupsArray, getGroupDict, [](const TamorTopic& t) { return t.tid.toInt64(); }))
+        endReached = true;
     if (!table) return;
     table->reloadData();
     pullToRefreshView->reloadDidEnd(*table, getGroupsUpdateTime);

@@ -182,12 +182,10 @@ ui::TableViewCellPtr TopicCommentsViewController::statusCell(ui::TableView& t) {
         cell->contentView()->addSubview(line);
     }
     const int listed = static_cast<int>(comments.size());
-    if (endReached || (listed >= totalCommentsCount && !loading)) {
-        board_rows::showStatus(*cell, false, board_rows::countText(listed, "No comments", "1 comment", "2 comment", "3 comment"));
-    } else {
-        board_rows::showStatus(*cell, true, "");
-        if (!loading && !placingPage_) requestPage(nextPageOffset());
-    }
+    if (board_rows::showPaging(*cell, listed, totalCommentsCount, loading, endReached,
+                               board_rows::countText(listed, "No comments", "1 comment", "2 comment", "3 comment")) &&
+        !loading && !placingPage_)
+        requestPage(nextPageOffset());
     return cell;
 }
 
