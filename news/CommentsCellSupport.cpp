@@ -32,17 +32,6 @@ std::string likeText(const std::shared_ptr<TamorLikes>& likes) {
     return CountString::getCountStringForNumber(TamorValue(n), L("No like"), L("1 like"), L("2 like"), L("2 like"));
 }
 
-std::string avatarURL(const TamorUser& user) {
-    if (ui::Screen::mainScreen().scale() >= 2 && !user.photo_medium_rec.emptyText())
-        return user.photo_medium_rec.toString();
-    return user.photo_rec.toString();
-}
-
-std::string avatarURL(const TamorGroup& group) {
-    if (ui::Screen::mainScreen().scale() >= 2 && !group.photo_medium.emptyText()) return group.photo_medium.toString();
-    return group.photo.toString();
-}
-
 void bindImage(const std::shared_ptr<ui::ImageView>& view, const std::string& url, const std::string& filter) {
     if (!view) return;
     auto loader = TamorImageLoader::Instance();

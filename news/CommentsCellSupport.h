@@ -23,9 +23,6 @@ bool statusBarLandscape();
 std::string likeText(const std::shared_ptr<TamorLikes>& likes);
 std::int64_t likeCount(const std::shared_ptr<TamorLikes>& likes);
 
-// The picture of a member or a group for the screen's scale.
-std::string avatarURL(const TamorUser& user);
-std::string avatarURL(const TamorGroup& group);
 // From memory at once when there; else the placeholder while the loader fetches (URL, "4").
 void bindImage(const std::shared_ptr<ui::ImageView>& view, const std::string& url, const std::string& filter = "4");
 

@@ -15,6 +15,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/iPadMainViewController.h"
+#include "views/AvatarURL.h"
 #include "views/AttachmentEngine.h"
 #include "views/TimeFormatters.h"
 
@@ -163,7 +164,7 @@ ui::TableViewCellPtr BirthdayFriendsViewController::tableViewCellForRowAtIndexPa
     cell->contentView()->setBackgroundColor(gfx::Color::white());
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
     cell->setFirstNameAndSecondName(user->first_name.toString(), user->last_name.toString());
-    person_row::showAvatar(cell->avatarImage, person_row::avatarUrl(*user));
+    person_row::showAvatar(cell->avatarImage, avatar_url::forScreen(*user));
     cell->birthdayLabel->setText(birthdayText(user->bdate.toString(), core::Clock::now(), *TimeFormatters::currentCalendar()));
     return cell;
 }

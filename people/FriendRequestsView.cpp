@@ -25,6 +25,7 @@
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
+#include "views/AvatarURL.h"
 #include "views/PullToRefreshView.h"
 
 namespace {
@@ -336,7 +337,7 @@ ui::TableViewCellPtr FriendRequestsView::requestCell(ui::TableView& table, const
     auto user = storage->getUser(request->uid.toInt64());
     cell->setFirstNameAndSecondName(user ? user->first_name.toString() : std::string(),
                                     user ? user->last_name.toString() : std::string());
-    person_row::showAvatar(cell->avatarImage, user ? person_row::avatarUrl(*user) : std::string());
+    person_row::showAvatar(cell->avatarImage, user ? avatar_url::forScreen(*user) : std::string());
 
     std::string city, country;
     if (user && user->city.toInt64() >= 1)

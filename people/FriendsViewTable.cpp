@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MenuController.h"
 #include "shell/MainViewController.h"
+#include "views/AvatarURL.h"
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
 
@@ -155,7 +156,7 @@ ui::TableViewCellPtr FriendsView::personCell(ui::TableView& table, const std::sh
     }
     cell->setFirstNameAndSecondNameWithIndex(user->first_name.toString(), user->last_name.toString(), !onlineOnly_);
     person_row::showOnlineMark(*cell->onlineImage, *user);
-    person_row::showAvatar(cell->avatarImage, person_row::avatarUrl(*user));
+    person_row::showAvatar(cell->avatarImage, avatar_url::forScreen(*user));
     cell->setNeedsLayout();
     return cell;
 }

@@ -23,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
+#include "views/AvatarURL.h"
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
 #include "views/PullToRefreshView.h"
@@ -396,7 +397,7 @@ ui::TableViewCellPtr LikeUsersViewController::repostCell(ui::TableView& t, const
         }
     } else if (auto user = storage->getUser(from)) {
         author = person_row::fullName(*user);
-        photo = person_row::avatarUrl(*user);
+        photo = avatar_url::forScreen(*user);
     }
     auto avatar = std::dynamic_pointer_cast<ui::ImageView>(cell->contentView()->viewWithTag(kRepostAvatarTag));
     auto name = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(kRepostNameTag));

@@ -18,6 +18,7 @@
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
+#include "views/AvatarURL.h"
 #include "views/PullToRefreshView.h"
 
 namespace {
@@ -173,7 +174,7 @@ ui::TableViewCellPtr SuggestFriendRequestsView::tableViewCellForRowAtIndexPath(u
         cell->contentView()->setBackgroundColor(gfx::Color::white());
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
         cell->setFirstNameAndSecondName(person->first_name.toString(), person->last_name.toString());
-        person_row::showAvatar(cell->avatarImage, person_row::avatarUrl(*person));
+        person_row::showAvatar(cell->avatarImage, avatar_url::forScreen(*person));
         cell->record = person;
         return cell;
     }

@@ -19,6 +19,7 @@
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/AvatarURL.h"
 #include "views/RelativeTime.h"
 #include "walls/BoardRows.h"
 #include "walls/GroupsController.h"
@@ -240,7 +241,7 @@ ui::TableViewCellPtr GroupTopicsViewController::lastCommentCell(ui::TableView& t
     if (!cell) cell = TopicViewCell::create();
     const TamorValue& authorId = topic.updated_by.empty() ? topic.created_by : topic.updated_by;
     auto author = APIStorage::sharedStorage()->getUser(authorId);
-    person_row::showAvatar(cell->avatarImage, author ? person_row::avatarUrl(*author) : std::string());
+    person_row::showAvatar(cell->avatarImage, author ? avatar_url::forScreen(*author) : std::string());
     cell->setFirstNameAndSecondName(author ? author->first_name.toString() : std::string(),
                                     author ? author->last_name.toString() : std::string());
     cell->messageLabel->setText(topic.last_comment.toString());

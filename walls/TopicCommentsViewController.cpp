@@ -21,6 +21,7 @@
 #include "shell/ShellNeighbours.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/AvatarURL.h"
 #include "walls/BoardRows.h"
 #include "walls/CommentsViewCell.h"
 #include "walls/GroupsController.h"
@@ -221,7 +222,7 @@ ui::TableViewCellPtr TopicCommentsViewController::commentCell(ui::TableView& t, 
         cell->setOnline(false);
     } else if (auto user = storage->getUser(author)) {
         cell->setName(person_row::fullName(*user));
-        avatar = person_row::avatarUrl(*user);
+        avatar = avatar_url::forScreen(*user);
         person_row::showOnlineMark(*cell->onlineImage, *user);
     } else {
         cell->setName("");
