@@ -77,14 +77,6 @@ void openWall(std::int64_t ownerId, const std::shared_ptr<ui::View>& fromView) {
     if (user || group) screens->showWall(user, group, fromView);
 }
 
-std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const gfx::Font& font, const gfx::Color& color) {
-    auto l = std::make_shared<ui::Label>(frame);
-    l->setFont(font);
-    l->setTextColor(color);
-    l->setHighlightedTextColor(gfx::Color::white());
-    l->setBackgroundColor(gfx::Color::clear());
-    return l;
-}
 
 std::shared_ptr<ui::ImageView> makeImageView(const ui::Rect& frame, const std::string& image) {
     auto view = std::make_shared<ui::ImageView>(frame);

@@ -8,6 +8,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "views/RowLabel.h"
 
 class TamorUser;
 class TamorGroup;
@@ -39,7 +40,7 @@ std::string ownerName(std::int64_t ownerId);
 // Opens the wall page of the cached member or group (-id); nothing when not cached.
 void openWall(std::int64_t ownerId, const std::shared_ptr<ui::View>& fromView);
 
-std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const gfx::Font& font, const gfx::Color& color);
+using row_label::makeLabel;
 std::shared_ptr<ui::ImageView> makeImageView(const ui::Rect& frame, const std::string& image = {});
 // The thin line under a header cell.
 std::shared_ptr<ui::View> makeDownLine(double width, double y);
