@@ -121,8 +121,7 @@ unsigned FriendsSelectViewController::supportedInterfaceOrientations() { return 
 // --- Actions
 
 void FriendsSelectViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 void FriendsSelectViewController::selectTab() { friendsView->setOnlineOnly(tabs.BarViewSegment->selectedSegmentIndex() == 1); }

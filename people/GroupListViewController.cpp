@@ -159,8 +159,7 @@ void GroupListViewController::willRotateToInterfaceOrientationDuration(core::Ori
 // --- Actions
 
 void GroupListViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 void GroupListViewController::EditButtonClick() {

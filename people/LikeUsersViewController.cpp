@@ -21,12 +21,11 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/MainViewController.h"
-#include "shell/iPadMainViewController.h"
-#include "views/AvatarURL.h"
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
-#include "views/StatusRow.h"
+#include "views/AvatarURL.h"
 #include "views/PullToRefreshView.h"
+#include "views/StatusRow.h"
 
 namespace {
 
@@ -164,8 +163,7 @@ void LikeUsersViewController::willAnimateRotationToInterfaceOrientationDuration(
 }
 
 void LikeUsersViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 void LikeUsersViewController::selectTab() {

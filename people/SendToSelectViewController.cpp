@@ -87,8 +87,7 @@ void SendToSelectViewController::selectTab() {
 }
 
 void SendToSelectViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 void SendToSelectViewController::selectedFriendsDidChanged() {

@@ -68,9 +68,7 @@ void SuggestFriendRequestsView::loadView() {
 
 void SuggestFriendRequestsView::viewDidLoad() {
     CContainerViewController::viewDidLoad();
-    if (auto nav = navigationController(); nav && nav->isNavigationBarHidden()) nav->setNavigationBarHiddenAnimated(false, true);
-    setTitleHeader(localized("People know"));
-    navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(BackButton));
+    people_header::showBar(*this, localized("People know"), BackButton);
 }
 
 void SuggestFriendRequestsView::viewWillAppear(bool animated) {
@@ -82,14 +80,12 @@ void SuggestFriendRequestsView::viewWillAppear(bool animated) {
 void SuggestFriendRequestsView::willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) {
     if (!isViewLoaded()) return;
     ui::View::animateWithDurationAnimations(duration, [&] {
-        people_header::layoutButton(*BackButton, people_header::Kind::Back, o);
-        if (core::Device::isTablet()) ContactsTable->setFrame({0, 40, 480, view()->bounds().height() - 40});
+        people_header::layoutBackAndList(*BackButton, *ContactsTable, *view(), o);
     });
 }
 
 void SuggestFriendRequestsView::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 void SuggestFriendRequestsView::suggestionsDidLoaded(const core::Notification& n) {
