@@ -29,6 +29,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/MainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/ComposedText.h"
 
 namespace {
 
@@ -71,27 +72,7 @@ double serverNow() { return core::Clock::now() - MessagesController::sharedContr
 
 }  // namespace
 
-std::string ChatViewController::cleanMessageText(const std::string& text) {
-    static const std::string kSpace = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string::npos) return {};
-    const std::string trimmed = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-    // Runs of two or more line feeds become two; runs of spaces become one. Other white space
-    // (tabs) inside the text stays.
-    std::string out;
-    for (std::size_t i = 0; i < trimmed.size();) {
-        const char c = trimmed[i];
-        if (c != '\n' && c != ' ') {
-            out += c;
-            ++i;
-            continue;
-        }
-        std::size_t run = 0;
-        while (i < trimmed.size() && trimmed[i] == c) ++i, ++run;
-        out += c == '\n' ? std::string(std::min<std::size_t>(run, 2), '\n') : std::string(" ");
-    }
-    return out;
-}
+std::string ChatViewController::cleanMessageText(const std::string& text) { return composed_text::normalized(text); }
 
 std::string ChatViewController::trimmedText() const {
     if (!MessageField) return {};

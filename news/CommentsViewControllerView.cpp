@@ -18,7 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "storage/APIStorage.h"
 #include "views/CommentInputBar.h"
-#include "views/CommentText.h"
+#include "views/ComposedText.h"
 #include "views/UIButtonCustom.h"
 
 namespace {
@@ -49,10 +49,10 @@ bool isMe(const TamorValue& id) {
 
 // --- Text
 
-std::string CommentsViewController::normalizedCommentText(const std::string& text) { return comment_text::normalized(text); }
+std::string CommentsViewController::normalizedCommentText(const std::string& text) { return composed_text::normalized(text); }
 
 std::string CommentsViewController::mentionMarkup(const std::string& text, std::int64_t owner) {
-    return comment_text::mentionMarkup(text, owner);
+    return composed_text::mentionMarkup(text, owner);
 }
 
 // --- Views

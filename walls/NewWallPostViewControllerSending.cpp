@@ -27,6 +27,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/Application.h"
 #include "shell/MainViewController.h"
+#include "views/ComposedText.h"
 #include "walls/NewWallPostViewController.h"
 
 namespace {
@@ -53,25 +54,7 @@ void append(std::optional<std::string>& list, const std::string& item) {
 
 }  // namespace
 
-std::string NewWallPostViewController::postText(const std::string& text) {
-    static const std::string kSpace = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string::npos) return {};
-    const std::string trimmed = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-    std::string out;
-    for (std::size_t i = 0; i < trimmed.size();) {
-        const char c = trimmed[i];
-        if (c != '\n' && c != ' ') {
-            out += c;
-            ++i;
-            continue;
-        }
-        std::size_t run = 0;
-        while (i < trimmed.size() && trimmed[i] == c) ++i, ++run;
-        out += c == '\n' ? std::string(std::min<std::size_t>(run, 2), '\n') : std::string(" ");
-    }
-    return out;
-}
+std::string NewWallPostViewController::postText(const std::string& text) { return composed_text::normalized(text); }
 
 void NewWallPostViewController::SendButtonPressed() {
     if (sending || closed_) return;

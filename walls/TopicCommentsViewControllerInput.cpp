@@ -19,7 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "storage/APIStorage.h"
 #include "views/CommentInputBar.h"
-#include "views/CommentText.h"
+#include "views/ComposedText.h"
 #include "walls/BoardRows.h"
 #include "walls/GroupsController.h"
 #include "walls/TopicCommentsViewController.h"
@@ -158,10 +158,10 @@ void TopicCommentsViewController::tap() { cancelButtonPressed(); }
 
 // --- Sending
 
-std::string TopicCommentsViewController::normalizedText(const std::string& text) { return comment_text::normalized(text); }
+std::string TopicCommentsViewController::normalizedText(const std::string& text) { return composed_text::normalized(text); }
 
 std::string TopicCommentsViewController::mentionText(const std::string& text, std::int64_t owner) {
-    return comment_text::mentionMarkup(text, owner);
+    return composed_text::mentionMarkup(text, owner);
 }
 
 void TopicCommentsViewController::SendButtonPressed() {

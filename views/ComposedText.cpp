@@ -1,10 +1,10 @@
-#include "views/CommentText.h"
+#include "views/ComposedText.h"
 
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorUser.h"
 #include "storage/APIStorage.h"
 
-namespace comment_text {
+namespace composed_text {
 
 namespace {
 
@@ -44,4 +44,4 @@ std::string mentionMarkup(const std::string& text, std::int64_t owner) {
     return "[id" + user->uid.toString() + "|" + user->first_name.toString() + "]," + text.substr(prefix.size());
 }
 
-}  // namespace comment_text
+}  // namespace composed_text

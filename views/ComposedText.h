@@ -1,10 +1,11 @@
 #pragma once
-// What a comment thread sends for what the member typed: the text tidied, and an answer's
-// leading "Name," turned into the mention markup the service links.
+// What the composers send for what the member typed: the text tidied (messages, posts and
+// comments alike), and a comment answer's leading "Name," turned into the mention markup the
+// service links.
 #include <cstdint>
 #include <string>
 
-namespace comment_text {
+namespace composed_text {
 
 // Trimmed of white space at both ends, runs of three or more line feeds cut to two and runs
 // of spaces to one; empty when nothing but spaces and line feeds was typed.
@@ -15,4 +16,4 @@ std::string normalized(const std::string& text);
 // with the name the cache holds, or the cache does not know the owner.
 std::string mentionMarkup(const std::string& text, std::int64_t owner);
 
-}  // namespace comment_text
+}  // namespace composed_text
