@@ -23,23 +23,15 @@ class WallsSimFixture : public ::testing::Test {
 protected:
     // Starts the suite's simulator on the demo world after `change`.
     static void startSimulator(const std::function<void(core::Json& world)>& change) {
-        dir_ = new testsupport::TempDir();
-        std::ifstream in(sim::Simulator::defaultWorldPath());
-        core::Json world = core::Json::parse(in);
-        change(world);
-        sim::SimulatorOptions options;
-        options.worldPath = (dir_->path() / "world.json").string();
-        std::ofstream(options.worldPath) << world.dump();
-        sim_ = new sim::Simulator(options);
+        worldDir_ = std::make_unique<testsupport::TempDir>();
+        sim_ = new sim::Simulator({.worldPath = changedDemoWorld(*worldDir_, change)});
         enginetest::startTrusted(*sim_);
     }
     static void stopSimulator() {
         enginetest::stopTrusted(sim_);
-        delete dir_;
-        dir_ = nullptr;
+        worldDir_.reset();
     }
     static inline sim::Simulator* sim_ = nullptr;
-    static inline testsupport::TempDir* dir_ = nullptr;
 
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((settings.path() / "settings.json").string()));
@@ -56,4 +48,16 @@ protected:
     testsupport::TempDir settings;
     std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<ui::Window> window;
+
+private:
+    // The demo world after `change`, written into `dir`; answers the file's path.
+    static std::string changedDemoWorld(const testsupport::TempDir& dir, const std::function<void(core::Json&)>& change) {
+        std::ifstream in(sim::Simulator::defaultWorldPath());
+        core::Json world = core::Json::parse(in);
+        change(world);
+        const std::string path = (dir.path() / "world.json").string();
+        std::ofstream(path) << world.dump();
+        return path;
+    }
+    static inline std::unique_ptr<testsupport::TempDir> worldDir_;
 };
