@@ -1,14 +1,10 @@
 #include "walls/CommentsViewCell.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "SDK/model/TamorComment.h"
 #include "SDK/model/TamorUser.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/TextRendering.h"
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
 #include "views/RelativeTime.h"

@@ -11,6 +11,8 @@
 #include "views/RowLabel.h"
 #include "walls/WallPalette.h"
 
+using row_label::makeLabel;
+
 WallAuthorCell::WallAuthorCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {}
 
@@ -20,8 +22,6 @@ double WallAuthorCell::contentWidth() {
         return ui::Screen::mainScreen().bounds().height();
     return 320;
 }
-
-using row_label::makeLabel;
 
 double WallAuthorCell::measuredWidth(const std::string& text, const gfx::Font& font, double limit) {
     return std::min(limit, std::ceil(ui::text::lineWidth(text, font)));
@@ -70,7 +70,7 @@ void WallAuthorCell::setName(const std::string& name) {
     onlineImage->setFrame({nameLabel->frame().x() + width + 3, 12, 7, 10});
 }
 
-double WallAuthorCell::layoutAuthorViews() {
+void WallAuthorCell::layoutAuthorViews() {
     const double c = contentWidth();
     const ui::Rect content = contentView()->frame();
     contentView()->setFrame({content.x(), content.y(), c, content.height()});
@@ -78,5 +78,4 @@ double WallAuthorCell::layoutAuthorViews() {
     name.size.width = measuredWidth(nameLabel->text(), nameLabel->font(), c - 73);
     nameLabel->setFrame(name);
     onlineImage->setFrame({name.x() + name.width() + 3, 12, 7, 10});
-    return c;
 }

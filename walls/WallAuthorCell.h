@@ -37,7 +37,7 @@ protected:
     // Makes the row `height` high and adds its shared views: the name in bold nameSize, the
     // time line timeWidth wide with its top timeRise above the row's bottom.
     void loadAuthorViews(double height, double nameSize, double timeWidth, double timeRise);
-    // Stretches the content view to the list's content width (answered) and fits the name
-    // within it, the online mark after it.
-    double layoutAuthorViews();
+    // Stretches the content view to the list's content width and fits the name within it,
+    // the online mark after it.
+    void layoutAuthorViews();
 };

@@ -1,8 +1,5 @@
 #include "walls/WallViewCell.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorPost.h"
 #include "SDK/model/TamorUser.h"
@@ -10,9 +7,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TextRendering.h"
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
 #include "views/RelativeTime.h"
