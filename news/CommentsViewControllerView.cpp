@@ -24,7 +24,6 @@
 namespace {
 
 constexpr double kBarHeight = 44;
-constexpr double kFieldAnimation = 0.25;
 const gfx::Color kBarBackground = gfx::Color::rgb255(226, 231, 237);
 
 std::shared_ptr<ui::Button> makeButton(const std::string& title, const std::shared_ptr<CommentsViewController>& screen,
@@ -164,35 +163,19 @@ void CommentsViewController::viewWillAppear(bool animated) {
     reloadTable();
     placePullToRefreshView();
     if (auto nav = navigationController()) nav->setNavigationBarHiddenAnimated(false, true);
-    observeKeyboard(true);
+    followKeyboard(std::static_pointer_cast<CommentsViewController>(self()));
     updateInterfaceForOrientationFromTextChange(currentOrientation, 0);
     if (isFieldEditing) MessageField->becomeFirstResponder();
 }
 
 void CommentsViewController::viewWillDisappear(bool animated) {
     CContainerViewController::viewWillDisappear(animated);
-    observeKeyboard(false);
+    stopFollowingKeyboard();
 }
 
 void CommentsViewController::viewDidLayoutSubviews() {
     CContainerViewController::viewDidLayoutSubviews();
     placePullToRefreshView();
-}
-
-void CommentsViewController::observeKeyboard(bool on) {
-    auto& center = core::NotificationCenter::defaultCenter();
-    const void* owner = &keyboardSize;
-    center.removeObserver(owner);
-    if (!on) return;
-    std::weak_ptr<CommentsViewController> weak = std::static_pointer_cast<CommentsViewController>(self());
-    auto handle = [&](const char* name, void (CommentsViewController::*handler)(const core::Notification&)) {
-        center.addObserver(owner, name, [weak, handler](const core::Notification& n) {
-            if (auto s = weak.lock()) ((*s).*handler)(n);
-        });
-    };
-    handle(ui::kKeyboardWillShowNotification, &CommentsViewController::keyboardWillShow);
-    handle(ui::kKeyboardWillHideNotification, &CommentsViewController::keyboardWillBeHidden);
-    handle(ui::kKeyboardDidHideNotification, &CommentsViewController::keyboardDidHidden);
 }
 
 // --- Layout
@@ -339,55 +322,11 @@ void CommentsViewController::didRotateFromInterfaceOrientation(core::Orientation
 
 // --- Keyboard
 
-void CommentsViewController::keyboardWillShow(const core::Notification& n) {
-    table->setAllowsSelection(false);
-    const double duration = comment_input_bar::keyboardDuration(n);
-    exSpace = comment_input_bar::keyboardExtraSpace(n, keyboardSize, keyboardP, keyboardL);
-    if (ignoreKeyboard) return;
-    isFieldEditing = true;
-    ui::View::animateWithDurationAnimations(duration, [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 2);
-    });
-}
-
 void CommentsViewController::keyboardWillBeHidden(const core::Notification& n) {
     if (ignoreKeyboard) return;
-    const double duration = comment_input_bar::keyboardDuration(n);
-    isFieldEditing = false;
-    ui::View::animateWithDurationAnimations(duration, [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 0);
-    });
+    CommentInputHost::keyboardWillBeHidden(n);
     placePullToRefreshView();
-    keyboardSize = {};
 }
-
-void CommentsViewController::keyboardDidHidden(const core::Notification&) {
-    if (!ignoreKeyboard && table) table->setAllowsSelection(true);
-}
-
-// --- Field
-
-void CommentsViewController::growingTextViewDidChange(ui::GrowingTextView& field) {
-    field.internalTextView()->setNeedsDisplay();
-    SendButton->setEnabled(comment_input_bar::hasText(field.text()));
-}
-
-void CommentsViewController::growingTextViewWillChangeHeight(ui::GrowingTextView&, double height) {
-    currentHeight = height;
-    if (ignoreKeyboard) return;
-    ui::View::animateWithDurationAnimations(kFieldAnimation, [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 1);
-    });
-}
-
-void CommentsViewController::growingTextViewDidBeginEditing(ui::GrowingTextView&) {
-    if (!core::Device::isTablet()) return;
-    ui::View::animateWithDurationAnimations(kFieldAnimation, [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 2);
-    });
-}
-
-void CommentsViewController::growingTextViewDidEndEditing(ui::GrowingTextView& field) { growingTextViewDidBeginEditing(field); }
 
 // --- Composer
 

@@ -108,30 +108,14 @@ void TopicCommentsViewController::viewWillAppear(bool animated) {
     currentOrientation = core::Device::orientation();
     table->reloadData();
     if (auto nav = navigationController()) nav->setNavigationBarHiddenAnimated(false, true);
-    observeKeyboard(true);
+    followKeyboard(std::static_pointer_cast<TopicCommentsViewController>(shared_from_this()));
     willAnimateRotationToInterfaceOrientationDuration(currentOrientation, 0);
     if (isFieldEditing) MessageField->becomeFirstResponder();
 }
 
 void TopicCommentsViewController::viewWillDisappear(bool animated) {
     CContainerViewController::viewWillDisappear(animated);
-    observeKeyboard(false);
-}
-
-void TopicCommentsViewController::observeKeyboard(bool on) {
-    auto& center = core::NotificationCenter::defaultCenter();
-    const void* owner = &keyboardSize;
-    center.removeObserver(owner);
-    if (!on) return;
-    std::weak_ptr<TopicCommentsViewController> weak = std::static_pointer_cast<TopicCommentsViewController>(shared_from_this());
-    auto handle = [&](const char* name, void (TopicCommentsViewController::*handler)(const core::Notification&)) {
-        center.addObserver(owner, name, [weak, handler](const core::Notification& n) {
-            if (auto s = weak.lock()) ((*s).*handler)(n);
-        });
-    };
-    handle(ui::kKeyboardWillShowNotification, &TopicCommentsViewController::keyboardWillShow);
-    handle(ui::kKeyboardWillHideNotification, &TopicCommentsViewController::keyboardWillBeHidden);
-    handle(ui::kKeyboardDidHideNotification, &TopicCommentsViewController::keyboardDidHidden);
+    stopFollowingKeyboard();
 }
 
 // --- Opening and closing the input
@@ -208,55 +192,6 @@ void TopicCommentsViewController::topicCommentDidAdded(const core::Notification&
     if (!comment || comment->cid.empty()) return;
     if (std::find(comments.begin(), comments.end(), comment) == comments.end()) return;
     commentCids[comment->cid.toInt64()] = comment;
-}
-
-// --- Field and keyboard
-
-void TopicCommentsViewController::growingTextViewDidChange(ui::GrowingTextView& field) {
-    field.internalTextView()->setNeedsDisplay();
-    SendButton->setEnabled(comment_input_bar::hasText(field.text()));
-}
-
-void TopicCommentsViewController::growingTextViewWillChangeHeight(ui::GrowingTextView&, double height) {
-    currentHeight = height;
-    if (ignoreKeyboard) return;
-    ui::View::animateWithDurationAnimations(kFieldAnimation, [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 1);
-    });
-}
-
-void TopicCommentsViewController::growingTextViewDidBeginEditing(ui::GrowingTextView&) {
-    if (!core::Device::isTablet()) return;
-    ui::View::animateWithDurationAnimations(kFieldAnimation, [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 2);
-    });
-}
-
-void TopicCommentsViewController::growingTextViewDidEndEditing(ui::GrowingTextView& field) {
-    growingTextViewDidBeginEditing(field);
-}
-
-void TopicCommentsViewController::keyboardWillShow(const core::Notification& n) {
-    table->setAllowsSelection(false);
-    exSpace = comment_input_bar::keyboardExtraSpace(n, keyboardSize, keyboardP, keyboardL);
-    if (ignoreKeyboard) return;
-    isFieldEditing = true;
-    ui::View::animateWithDurationAnimations(comment_input_bar::keyboardDuration(n), [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 2);
-    });
-}
-
-void TopicCommentsViewController::keyboardWillBeHidden(const core::Notification& n) {
-    if (ignoreKeyboard) return;
-    isFieldEditing = false;
-    ui::View::animateWithDurationAnimations(comment_input_bar::keyboardDuration(n), [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 0);
-    });
-    keyboardSize = {};
-}
-
-void TopicCommentsViewController::keyboardDidHidden(const core::Notification&) {
-    if (!ignoreKeyboard && table) table->setAllowsSelection(true);
 }
 
 // --- Layout
