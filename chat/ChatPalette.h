@@ -1,11 +1,11 @@
 #pragma once
 // Colours and pictures the conversation's cells share. A named picture that the resources do
 // not hold is drawn from the colour beside it.
-#include <filesystem>
 #include <string>
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Image.h"
+#include "views/ResourceImage.h"
 
 namespace chat_palette {
 
@@ -23,12 +23,7 @@ inline constexpr gfx::Color kFaceLoading = gfx::Color::rgb255(200, 206, 214);
 
 // The named picture when the resources hold it, else a null image (not the platform's
 // stand-in), so the caller can draw the colour instead.
-inline gfx::Image named(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::path(TAMOR_RESOURCES_DIR) / "images";
-    if (!std::filesystem::exists(folder / (name + ".png")) && !std::filesystem::exists(folder / (name + "@2x.png")))
-        return {};
-    return gfx::Image::named(name);
-}
+inline gfx::Image named(const std::string& name) { return resource_image::named(name); }
 
 // The bubble picture with its caps (left 20, top 15), or a null image.
 inline gfx::Image bubble(const std::string& name) {

@@ -22,6 +22,7 @@
 #include "chat/MapKitController.h"
 #include "chat/ChatTableBatch.h"
 #include "chat/ChatViewCell.h"
+#include "messaging/UploadSequence.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ActionSheet.h"
@@ -281,7 +282,7 @@ public:
     std::string loadedMessage;
     bool isGeoSelected = false;
     bool sending = false;
-    int totalUploadCount = 0, currentUploadNum = 0, uploadingNum = 0;
+    UploadSequence uploads;
     double lastSendActive = 0;
     double keyboardP = 216, keyboardL = 162;
     ui::Size keyboardSize;

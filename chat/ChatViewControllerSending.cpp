@@ -29,6 +29,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/MainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/ComposedText.h"
 
 namespace {
 
@@ -71,27 +72,7 @@ double serverNow() { return core::Clock::now() - MessagesController::sharedContr
 
 }  // namespace
 
-std::string ChatViewController::cleanMessageText(const std::string& text) {
-    static const std::string kSpace = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string::npos) return {};
-    const std::string trimmed = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-    // Runs of two or more line feeds become two; runs of spaces become one. Other white space
-    // (tabs) inside the text stays.
-    std::string out;
-    for (std::size_t i = 0; i < trimmed.size();) {
-        const char c = trimmed[i];
-        if (c != '\n' && c != ' ') {
-            out += c;
-            ++i;
-            continue;
-        }
-        std::size_t run = 0;
-        while (i < trimmed.size() && trimmed[i] == c) ++i, ++run;
-        out += c == '\n' ? std::string(std::min<std::size_t>(run, 2), '\n') : std::string(" ");
-    }
-    return out;
-}
+std::string ChatViewController::cleanMessageText(const std::string& text) { return composed_text::normalized(text); }
 
 std::string ChatViewController::trimmedText() const {
     if (!MessageField) return {};
@@ -116,12 +97,7 @@ void ChatViewController::SendButtonPressed() {
     }
     attachString.clear();
     attachmentsObjects.clear();
-    uploadingNum = currentUploadNum = totalUploadCount = 0;
-    for (const auto& a : attachments)
-        if (isUpload(a->type)) ++totalUploadCount;
-    while (uploadingNum < static_cast<int>(attachments.size()) && !isUpload(attachments[uploadingNum]->type))
-        ++uploadingNum;
-    if (uploadingNum == static_cast<int>(attachments.size())) {
+    if (!uploads.start(attachments, isUpload)) {
         addNonUploadAttachments();
         sendMessage();
         return;
@@ -143,8 +119,8 @@ void ChatViewController::SendButtonPressed() {
 }
 
 void ChatViewController::uploadAttachment() {
-    if (uploadingNum < 0 || uploadingNum >= static_cast<int>(attachments.size())) return;
-    const auto& a = attachments[static_cast<std::size_t>(uploadingNum)];
+    if (uploads.index() < 0 || uploads.index() >= static_cast<int>(attachments.size())) return;
+    const auto& a = attachments[static_cast<std::size_t>(uploads.index())];
     auto engine = MessagesController::sharedController();
     // The upload carries this screen's GUID, so that only its own answers come back here.
     if (a->type == Type::NewPhoto) {
@@ -162,10 +138,9 @@ void ChatViewController::imageDidUploaded(const core::Notification& n) {
         resetAfterFailedUpload();
         return;
     }
-    ++currentUploadNum;
-    if (totalUploadCount > 0) UploadingProgress->setProgress(static_cast<double>(currentUploadNum) / totalUploadCount);
+    const bool more = uploads.next(attachments, isUpload);
+    UploadingProgress->setProgress(uploads.progress());
     append(attachString, "photo" + saved->owner_id.toString() + "_" + saved->pid.toString());
-    ++uploadingNum;
     auto a = attachmentOf("photo");
     TamorPhoto answer;
     answer.src = saved->src;
@@ -181,9 +156,7 @@ void ChatViewController::imageDidUploaded(const core::Notification& n) {
     answer.height = saved->height;
     a->photo = photoCopy(answer);
     attachmentsObjects.push_back(a);
-    while (uploadingNum < static_cast<int>(attachments.size()) && !isUpload(attachments[uploadingNum]->type))
-        ++uploadingNum;
-    if (uploadingNum >= static_cast<int>(attachments.size())) {
+    if (!more) {
         addNonUploadAttachments();
         sendMessage();
         sending = false;
@@ -198,20 +171,17 @@ void ChatViewController::videoDidUploaded(const core::Notification& n) {
         resetAfterFailedUpload();
         return;
     }
-    ++currentUploadNum;
-    if (totalUploadCount > 0) UploadingProgress->setProgress(static_cast<double>(currentUploadNum) / totalUploadCount);
+    const bool more = uploads.next(attachments, isUpload);
+    UploadingProgress->setProgress(uploads.progress());
     const TamorValue owner(n.value.value("owner", core::Json()));
     const TamorValue vid(n.value.value("vid", core::Json()));
     append(attachString, "video" + owner.toString() + "_" + vid.toString());
-    ++uploadingNum;
     auto a = attachmentOf("video");
     a->video = std::make_shared<TamorVideo>();
     a->video->owner_id = owner;
     a->video->vid = vid;
     attachmentsObjects.push_back(a);
-    while (uploadingNum < static_cast<int>(attachments.size()) && !isUpload(attachments[uploadingNum]->type))
-        ++uploadingNum;
-    if (uploadingNum >= static_cast<int>(attachments.size())) {
+    if (!more) {
         addNonUploadAttachments();
         sendMessage();
         sending = false;
@@ -226,9 +196,7 @@ void ChatViewController::resetAfterFailedUpload() {
                                                  std::vector<std::string>{});
     alert->show();
     attachString.clear();
-    uploadingNum = 0;
-    while (uploadingNum < static_cast<int>(attachments.size()) && !isUpload(attachments[uploadingNum]->type))
-        ++uploadingNum;
+    uploads.rewind(attachments, isUpload);
     attachmentsObjects.clear();
     sending = false;
     ui::View::animateWithDurationAnimations(0.3, [this] { UploadingView->setAlpha(0); });

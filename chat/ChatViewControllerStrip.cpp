@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "shell/MainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/AttachTile.h"
 #include "views/TamorImageLoader.h"
 
 namespace {
@@ -26,22 +27,8 @@ constexpr int kRemovingTag = -1;
 
 // Tile colours where the resources have no artwork.
 constexpr gfx::Color kTileBackground = gfx::Color::rgb255(72, 96, 128);
-constexpr gfx::Color kDeleteColor = gfx::Color::rgb255(214, 64, 52);
 
-std::shared_ptr<ui::Label> tileLabel(const ui::Rect& frame, const gfx::Font& font, int lines, bool centred) {
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setFont(font);
-    label->setTextColor(gfx::Color::white());
-    label->setBackgroundColor(gfx::Color::clear());
-    label->setNumberOfLines(lines);
-    if (centred) {
-        label->setTextAlignment(ui::TextAlignment::Center);
-        label->setAdjustsFontSizeToFitWidth(true);
-    }
-    label->setLineBreakMode(ui::LineBreakMode::TailTruncation);
-    label->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    return label;
-}
+using attach_tile::label;
 
 std::string authorOf(const TamorPost& post) {
     auto storage = APIStorage::sharedStorage();
@@ -134,8 +121,8 @@ std::shared_ptr<ui::View> ChatViewController::buildTile(int index) {
         case Type::Audio: {
             artwork("AttachAudio");
             auto audio = a->object<TamorAudio>();
-            auto artist = tileLabel({14, 47, 63, 20}, gfx::Font("Helvetica-Bold", 11), 1, false);
-            auto title = tileLabel({14, 60, 63, 20}, gfx::Font("Helvetica", 10), 1, false);
+            auto artist = label({14, 47, 63, 20}, gfx::Font("Helvetica-Bold", 11), 1, false);
+            auto title = label({14, 60, 63, 20}, gfx::Font("Helvetica", 10), 1, false);
             if (audio) {
                 artist->setText(audio->artist.toString());
                 title->setText(audio->title.toString());
@@ -146,7 +133,7 @@ std::shared_ptr<ui::View> ChatViewController::buildTile(int index) {
         }
         case Type::ForwardedMessages: {
             artwork("ForwardedMessageAttachmentImage");
-            auto count = tileLabel({8, 8, 72, 72}, gfx::Font("Helvetica-Bold", 30), 1, true);
+            auto count = label({8, 8, 72, 72}, gfx::Font("Helvetica-Bold", 30), 1, true);
             const auto* list = a->messages();
             count->setText(std::to_string(list ? list->size() : 0));
             tile->addSubview(count);
@@ -154,14 +141,14 @@ std::shared_ptr<ui::View> ChatViewController::buildTile(int index) {
         }
         case Type::WallPost: {
             artwork("AttachPost");
-            auto author = tileLabel({8, 44, 72, 40}, gfx::Font("Helvetica-Bold", 11), 2, true);
+            auto author = label({8, 44, 72, 40}, gfx::Font("Helvetica-Bold", 11), 2, true);
             if (auto post = a->object<TamorPost>()) author->setText(authorOf(*post));
             tile->addSubview(author);
             break;
         }
         case Type::Document: {
             artwork("AttachDocPreview");
-            auto title = tileLabel({8, 44, 72, 40}, gfx::Font("Helvetica-Bold", 11), 2, true);
+            auto title = label({8, 44, 72, 40}, gfx::Font("Helvetica-Bold", 11), 2, true);
             if (auto doc = a->object<TamorDocument>()) title->setText(doc->title.toString());
             tile->addSubview(title);
             break;
@@ -169,52 +156,18 @@ std::shared_ptr<ui::View> ChatViewController::buildTile(int index) {
         default: break;
     }
 
-    auto remove = std::make_shared<ui::Button>();
-    remove->setFrame({65, 0, 25, 25});
-    gfx::Image cross = chat_palette::named("Delete_attach");
-    if (!cross.isNull()) {
-        remove->setBackgroundImageForState(cross, ui::ControlStateNormal);
-    } else {
-        remove->setBackgroundColor(kDeleteColor);
-        remove->setCornerRadius(12.5);
-        remove->setTitleForState("x", ui::ControlStateNormal);
-    }
-    remove->setTag(index);
     std::weak_ptr<ChatViewController> weak = std::static_pointer_cast<ChatViewController>(shared_from_this());
-    remove->addTargetActionForControlEvents(
-        [weak](ui::Control& c, ui::ControlEvents) {
-            if (auto self = weak.lock()) self->deleteButtonClick(dynamic_cast<ui::Button*>(&c));
-        },
-        ui::ControlEventTouchUpInside);
-    tile->addSubview(remove);
+    tile->addSubview(attach_tile::removeButton(index, [weak](ui::Button& button) {
+        if (auto self = weak.lock()) self->deleteButtonClick(&button);
+    }));
     return tile;
 }
 
 std::shared_ptr<ui::View> ChatViewController::buildAddTile(int) {
-    auto tile = std::make_shared<ui::View>(ui::Rect{0, 0, 90, 90});
-    tile->setBackgroundColor(gfx::Color::clear());
-    auto add = std::make_shared<ui::Button>();
-    add->setFrame({4, 4, 81, 81});
-    gfx::Image normal = chat_palette::named("NewPost_AddAttach");
-    if (!normal.isNull()) {
-        add->setBackgroundImageForState(normal, ui::ControlStateNormal);
-        add->setBackgroundImageForState(chat_palette::named("NewPost_AddAttach_Pressed"), ui::ControlStateHighlighted);
-    } else {
-        add->setBackgroundColor(gfx::Color::white(0.5));
-        add->setCornerRadius(10);
-        add->setTitleForState("+", ui::ControlStateNormal);
-        add->setTitleColorForState(kTileBackground, ui::ControlStateNormal);
-        add->titleLabel().setFont(gfx::Font("Helvetica-Bold", 36));
-    }
-    add->setTag(-1);
     std::weak_ptr<ChatViewController> weak = std::static_pointer_cast<ChatViewController>(shared_from_this());
-    add->addTargetActionForControlEvents(
-        [weak](ui::Control& c, ui::ControlEvents) {
-            if (auto self = weak.lock()) self->deleteButtonClick(dynamic_cast<ui::Button*>(&c));
-        },
-        ui::ControlEventTouchUpInside);
-    tile->addSubview(add);
-    return tile;
+    return attach_tile::addTile(kTileBackground, [weak](ui::Button& button) {
+        if (auto self = weak.lock()) self->deleteButtonClick(&button);
+    });
 }
 
 void ChatViewController::deleteButtonClick(ui::Button* sender) {

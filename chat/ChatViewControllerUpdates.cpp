@@ -402,6 +402,6 @@ void ChatViewController::chatInfoDidLoaded(const core::Notification& n) {
 void ChatViewController::forwardedUsersDidLoaded() { reloadTable(); }
 
 void ChatViewController::photoMessageUploadingProgressChanged(const core::Notification& n) {
-    if (!UploadingProgress || totalUploadCount <= 0) return;
-    UploadingProgress->setProgress((currentUploadNum + core::jsonToDouble(n.value)) / totalUploadCount);
+    if (!UploadingProgress || uploads.total() <= 0) return;
+    UploadingProgress->setProgress(uploads.progress(core::jsonToDouble(n.value)));
 }

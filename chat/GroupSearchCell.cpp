@@ -1,19 +1,14 @@
 #include "chat/GroupSearchCell.h"
 
 #include "SDK/model/TamorUser.h"
-#include "platform/core/Device.h"
 #include "platform/gfx/Font.h"
 #include "storage/APIStorage.h"
+#include "views/AvatarURL.h"
 #include "views/TamorImageLoader.h"
 
 namespace {
 
 constexpr const char* kPlaceholder = "AvatarLoading_4";
-
-std::string photoOf(const TamorUser& user) {
-    if (core::Device::profile()->scale >= 2 && !user.photo_medium_rec.emptyText()) return user.photo_medium_rec.toString();
-    return user.photo_rec.toString();
-}
 
 }  // namespace
 
@@ -60,7 +55,7 @@ void GroupSearchCell::showChat(const std::string& title, const std::vector<std::
             view->setImage(gfx::Image::named(kPlaceholder));
             continue;
         }
-        const std::string url = photoOf(*user);
+        const std::string url = avatar_url::forScreen(*user);
         const std::string filter = "4_" + std::to_string(static_cast<int>(frames[i].width())) + "_" +
                                    std::to_string(static_cast<int>(frames[i].height())) + "_aspfill";
         if (auto image = loader->getImageFromMemoryForImageViewAndFilterCancel(url, view, filter, true)) {

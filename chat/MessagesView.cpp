@@ -25,6 +25,7 @@
 #include "shell/ShellNeighbours.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/AvatarURL.h"
 #include "views/TamorImageLoader.h"
 
 namespace {
@@ -37,11 +38,6 @@ MessagesView::NewMessageOpener& newMessageOpener() {
 std::shared_ptr<MessagesController> engine() { return MessagesController::sharedController(); }
 
 std::int64_t signedInUser() { return core::jsonToInt64(TamorAPIController::Instance()->user_id); }
-
-std::string photoOf(const TamorUser& user) {
-    if (core::Device::profile()->scale >= 2 && !user.photo_medium_rec.emptyText()) return user.photo_medium_rec.toString();
-    return user.photo_rec.toString();
-}
 
 // From memory at once when there; else the placeholder while the loader fetches it into the
 // view, which stops waiting for whatever it showed before.
@@ -414,7 +410,7 @@ void MessagesView::configureDialogCell(MessagesViewCell& cell, int row) {
         if (author == 0 && dialog->out.toBool()) author = me;
         if (author != 0) {
             if (auto user = storage->getUser(author)) {
-                showPhoto(cell.avatarMyImage, photoOf(*user), "4_28_28_aspfill");
+                showPhoto(cell.avatarMyImage, avatar_url::forScreen(*user), "4_28_28_aspfill");
                 cell.setIsOut(true);
             }
         }
@@ -436,7 +432,7 @@ void MessagesView::configureDialogCell(MessagesViewCell& cell, int row) {
                 continue;
             }
             auto user = storage->getUser(members[i]);
-            if (user) showPhoto(view, photoOf(*user), sizedFilter(*view));
+            if (user) showPhoto(view, avatar_url::forScreen(*user), sizedFilter(*view));
             else view->setImage(gfx::Image::named("AvatarLoading_4"));
         }
     } else {
@@ -446,7 +442,7 @@ void MessagesView::configureDialogCell(MessagesViewCell& cell, int row) {
         cell.setIsOut(false);
         if (dialog->out.toBool()) {
             if (auto self = storage->getUser(me)) {
-                showPhoto(cell.avatarMyImage, photoOf(*self), "4_28_28_aspfill");
+                showPhoto(cell.avatarMyImage, avatar_url::forScreen(*self), "4_28_28_aspfill");
                 cell.setIsOut(true);
             }
         }
@@ -455,7 +451,7 @@ void MessagesView::configureDialogCell(MessagesViewCell& cell, int row) {
         if (peer) {
             const std::string first = peer->first_name.toString();
             cell.setName(first.empty() ? peer->last_name.toString() : first + " " + peer->last_name.toString());
-            showPhoto(cell.avatar1Image, photoOf(*peer), "4");
+            showPhoto(cell.avatar1Image, avatar_url::forScreen(*peer), "4");
         } else {
             cell.setName("");
             cell.avatar1Image->setImage(gfx::Image::named("AvatarLoading_4"));

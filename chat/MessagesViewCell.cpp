@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextRendering.h"
+#include "views/RowLabel.h"
 #include "views/TimeFormatters.h"
 
 namespace {
@@ -26,14 +27,7 @@ std::shared_ptr<ui::ImageView> makeImageView(const ui::Rect& frame, const std::s
     return view;
 }
 
-std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const gfx::Font& font, const gfx::Color& color) {
-    auto l = std::make_shared<ui::Label>(frame);
-    l->setFont(font);
-    l->setTextColor(color);
-    l->setHighlightedTextColor(gfx::Color::white());
-    l->setBackgroundColor(gfx::Color::clear());
-    return l;
-}
+using row_label::makeLabel;
 
 }  // namespace
 

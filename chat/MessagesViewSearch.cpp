@@ -6,8 +6,8 @@
 #include "chat/GroupSearchCell.h"
 #include "chat/MessagesView.h"
 #include "messaging/MessagesController.h"
-#include "platform/core/Device.h"
 #include "platform/core/Json.h"
+#include "views/AvatarURL.h"
 #include "views/TamorImageLoader.h"
 
 namespace {
@@ -15,11 +15,6 @@ namespace {
 std::shared_ptr<MessagesController> searchEngine() { return MessagesController::sharedController(); }
 
 constexpr const char* kMemberCellIdentifier = "GroupListCell";
-
-std::string searchPhotoOf(const TamorUser& user) {
-    if (core::Device::profile()->scale >= 2 && !user.photo_medium_rec.emptyText()) return user.photo_medium_rec.toString();
-    return user.photo_rec.toString();
-}
 
 // The chat as a result: a chat record, or a message of a chat.
 std::shared_ptr<TamorMessage> chatDescriptor(const std::shared_ptr<core::Object>& result) {
@@ -85,7 +80,7 @@ ui::TableViewCellPtr MessagesView::searchResultCell(ui::TableView& table, int ro
             view->setImage(gfx::Image::named("AvatarLoading_4"));
             return;
         }
-        const std::string url = searchPhotoOf(*user);
+        const std::string url = avatar_url::forScreen(*user);
         if (auto image = loader->getImageFromMemoryForImageViewAndFilterCancel(url, view, "4", true)) {
             view->setImage(image);
             return;

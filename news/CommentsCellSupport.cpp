@@ -32,17 +32,6 @@ std::string likeText(const std::shared_ptr<TamorLikes>& likes) {
     return CountString::getCountStringForNumber(TamorValue(n), L("No like"), L("1 like"), L("2 like"), L("2 like"));
 }
 
-std::string avatarURL(const TamorUser& user) {
-    if (ui::Screen::mainScreen().scale() >= 2 && !user.photo_medium_rec.emptyText())
-        return user.photo_medium_rec.toString();
-    return user.photo_rec.toString();
-}
-
-std::string avatarURL(const TamorGroup& group) {
-    if (ui::Screen::mainScreen().scale() >= 2 && !group.photo_medium.emptyText()) return group.photo_medium.toString();
-    return group.photo.toString();
-}
-
 void bindImage(const std::shared_ptr<ui::ImageView>& view, const std::string& url, const std::string& filter) {
     if (!view) return;
     auto loader = TamorImageLoader::Instance();
@@ -88,14 +77,6 @@ void openWall(std::int64_t ownerId, const std::shared_ptr<ui::View>& fromView) {
     if (user || group) screens->showWall(user, group, fromView);
 }
 
-std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const gfx::Font& font, const gfx::Color& color) {
-    auto l = std::make_shared<ui::Label>(frame);
-    l->setFont(font);
-    l->setTextColor(color);
-    l->setHighlightedTextColor(gfx::Color::white());
-    l->setBackgroundColor(gfx::Color::clear());
-    return l;
-}
 
 std::shared_ptr<ui::ImageView> makeImageView(const ui::Rect& frame, const std::string& image) {
     auto view = std::make_shared<ui::ImageView>(frame);

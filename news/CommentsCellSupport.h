@@ -8,6 +8,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "views/RowLabel.h"
 
 class TamorUser;
 class TamorGroup;
@@ -23,9 +24,6 @@ bool statusBarLandscape();
 std::string likeText(const std::shared_ptr<TamorLikes>& likes);
 std::int64_t likeCount(const std::shared_ptr<TamorLikes>& likes);
 
-// The picture of a member or a group for the screen's scale.
-std::string avatarURL(const TamorUser& user);
-std::string avatarURL(const TamorGroup& group);
 // From memory at once when there; else the placeholder while the loader fetches (URL, "4").
 void bindImage(const std::shared_ptr<ui::ImageView>& view, const std::string& url, const std::string& filter = "4");
 
@@ -42,7 +40,7 @@ std::string ownerName(std::int64_t ownerId);
 // Opens the wall page of the cached member or group (-id); nothing when not cached.
 void openWall(std::int64_t ownerId, const std::shared_ptr<ui::View>& fromView);
 
-std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const gfx::Font& font, const gfx::Color& color);
+using row_label::makeLabel;
 std::shared_ptr<ui::ImageView> makeImageView(const ui::Rect& frame, const std::string& image = {});
 // The thin line under a header cell.
 std::shared_ptr<ui::View> makeDownLine(double width, double y);

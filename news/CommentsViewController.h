@@ -33,6 +33,7 @@
 #include "platform/ui/ViewController.h"
 #include "shell/CContainerViewController.h"
 #include "shell/ScreenRoles.h"
+#include "views/CommentInputHost.h"
 #include "views/PullToRefreshView.h"
 
 class TamorRequest;
@@ -45,7 +46,7 @@ class CommentsViewController : public CContainerViewController,
                                public CommentsScreen,
                                public ui::TableViewDataSource,
                                public ui::TableViewDelegate,
-                               public ui::GrowingTextViewDelegate,
+                               public CommentInputHost,
                                public ui::ActionSheetDelegate,
                                public ui::AlertViewDelegate {
 public:
@@ -106,7 +107,6 @@ public:
     std::shared_ptr<ui::View> ClippingView;
     std::shared_ptr<ui::ImageView> MessageBackground;
     std::shared_ptr<ui::GrowingTextView> MessageField;
-    std::shared_ptr<ui::Button> SendButton;
     std::shared_ptr<ui::Button> BackButton;
     std::shared_ptr<ui::Button> ExportButton;
     std::shared_ptr<ui::View> ExportButtonView;
@@ -118,20 +118,14 @@ public:
     ui::Size enterStatusFieldSize;
 
     // --- Layout state
-    double keyboardP = 216, keyboardL = 162;
     core::Orientation currentOrientation = core::Orientation::Portrait;
     double videoHeight = 0;
-    ui::Size keyboardSize;
-    double exSpace = 0;
-    double currentHeight = 34;
-    bool isFieldEditing = false;
-    bool ignoreKeyboard = false;
     std::optional<ui::IndexPath> currentRow;
     double currentRowOffset = 0;
 
     // --- Layout (reason 0: rotation or keyboard hidden; 1: the field's height; 2: keyboard shown
     // or, on the tablet, editing began or ended)
-    void updateInterfaceForOrientationFromTextChange(core::Orientation orientation, int reason);
+    void updateInterfaceForOrientationFromTextChange(core::Orientation orientation, int reason) override;
     void placePullToRefreshView();
 
     // --- Composer
@@ -145,9 +139,8 @@ public:
     // The mention markup for an answer to owner (member id, or group id negated) whose cached
     // name begins the text; the text unchanged otherwise.
     static std::string mentionMarkup(const std::string& text, std::int64_t owner);
-    void keyboardWillShow(const core::Notification& n);
-    void keyboardWillBeHidden(const core::Notification& n);
-    void keyboardDidHidden(const core::Notification& n);
+    // Also moves the pull-to-refresh footer under the list again.
+    void keyboardWillBeHidden(const core::Notification& n) override;
 
     // --- Actions on comments and on the object
     // Tags of the sheets and the alert, told apart in one delegate method each.
@@ -226,10 +219,6 @@ public:
     void didRotateFromInterfaceOrientation(core::Orientation old) override;
 
     // --- Field, sheets, alert
-    void growingTextViewDidChange(ui::GrowingTextView&) override;
-    void growingTextViewWillChangeHeight(ui::GrowingTextView&, double height) override;
-    void growingTextViewDidBeginEditing(ui::GrowingTextView&) override;
-    void growingTextViewDidEndEditing(ui::GrowingTextView&) override;
     void actionSheetWillDismissWithButtonIndex(ui::ActionSheet& sheet, int index) override;
     void alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int index) override;
 
@@ -253,6 +242,7 @@ public:
     std::shared_ptr<TamorComment> commentForRow(int row) const;
 
 private:
+    ui::TableView* inputList() override { return table.get(); }
     CommentsViewController();
     void observeCommonNotifications();
     void observe(const char* name, void (CommentsViewController::*handler)(const core::Notification&));
@@ -263,7 +253,6 @@ private:
     void refreshByPullingUp();
     bool pulledPastEnd() const;
     void buildInputBar();
-    void observeKeyboard(bool on);
     void restoreReadingPosition();
     ui::TableViewCellPtr authorCell(ui::TableView& t);
     ui::TableViewCellPtr objectCell(ui::TableView& t);

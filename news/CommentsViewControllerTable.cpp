@@ -19,6 +19,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "storage/APIStorage.h"
+#include "views/AvatarURL.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ template <class Cell>
 void showAuthor(Cell& cell, const std::shared_ptr<TamorUser>& user, const std::shared_ptr<TamorGroup>& group) {
     if (group) {
         cell.setName(group->name.toString());
-        commentcells::bindImage(cell.avatar1Image, commentcells::avatarURL(*group));
+        commentcells::bindImage(cell.avatar1Image, avatar_url::forScreen(*group));
         cell.setOnline(false);
         return;
     }
@@ -43,7 +44,7 @@ void showAuthor(Cell& cell, const std::shared_ptr<TamorUser>& user, const std::s
         return;
     }
     cell.setName(user->first_name.toString() + " " + user->last_name.toString());
-    commentcells::bindImage(cell.avatar1Image, commentcells::avatarURL(*user));
+    commentcells::bindImage(cell.avatar1Image, avatar_url::forScreen(*user));
     cell.setOnline(user->online.toInt64() != 0);
     commentcells::setOnlineImages(*cell.onlineImage, user->online_mobile.toInt64() != 0);
 }

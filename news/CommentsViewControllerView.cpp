@@ -17,12 +17,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "storage/APIStorage.h"
+#include "views/CommentInputBar.h"
+#include "views/ComposedText.h"
 #include "views/UIButtonCustom.h"
 
 namespace {
 
 constexpr double kBarHeight = 44;
-constexpr double kFieldAnimation = 0.25;
 const gfx::Color kBarBackground = gfx::Color::rgb255(226, 231, 237);
 
 std::shared_ptr<ui::Button> makeButton(const std::string& title, const std::shared_ptr<CommentsViewController>& screen,
@@ -43,46 +44,14 @@ bool isMe(const TamorValue& id) {
     return !id.empty() && id.toInt64() == core::jsonToInt64(TamorAPIController::Instance()->user_id);
 }
 
-std::string trim(const std::string& s, const char* set) {
-    const auto b = s.find_first_not_of(set);
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(set) - b + 1);
-}
-
 }  // namespace
 
 // --- Text
 
-std::string CommentsViewController::normalizedCommentText(const std::string& text) {
-    std::string t = trim(text, " \n");
-    if (t.empty()) return {};
-    t = trim(t, " \t\n\r\v\f");
-    // Runs of two or more line feeds become two; runs of spaces become one.
-    std::string out;
-    out.reserve(t.size());
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c == '\n' && out.size() >= 2 && out[out.size() - 1] == '\n' && out[out.size() - 2] == '\n') continue;
-        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-        out += c;
-    }
-    return out;
-}
+std::string CommentsViewController::normalizedCommentText(const std::string& text) { return composed_text::normalized(text); }
 
 std::string CommentsViewController::mentionMarkup(const std::string& text, std::int64_t owner) {
-    auto storage = APIStorage::sharedStorage();
-    if (owner < 1) {
-        auto group = storage->getGroup(-owner);
-        if (!group) return text;
-        const std::string prefix = group->name.toString() + ",";
-        if (text.rfind(prefix, 0) != 0) return text;
-        return "[club" + group->gid.toString() + "|" + group->name.toString() + "], " + text.substr(prefix.size());
-    }
-    auto user = storage->getUser(owner);
-    if (!user) return text;
-    const std::string prefix = user->first_name.toString() + ",";
-    if (text.rfind(prefix, 0) != 0) return text;
-    return "[id" + user->uid.toString() + "|" + user->first_name.toString() + "]," + text.substr(prefix.size());
+    return composed_text::mentionMarkup(text, owner);
 }
 
 // --- Views
@@ -119,22 +88,13 @@ void CommentsViewController::loadView() {
     root->addSubview(ButtonsView);
 
     // The input bar, shown while writing.
-    DownView = std::make_shared<ui::View>(ui::Rect{0, bounds.height() - 50, bounds.width(), 50});
-    DownView->setBackgroundColor(kBarBackground);
-    DownView->setAlpha(0);
-    MessageBackground = std::make_shared<ui::ImageView>(ui::Rect{8, 16, bounds.width() - 81, 29});
-    MessageBackground->setImage(gfx::Image::named("InputField").stretchable(15, 16));
-    ClippingView = std::make_shared<ui::View>(ui::Rect{8, 17, bounds.width() - 81, 26});
-    ClippingView->setClipsToBounds(true);
-    MessageField = std::make_shared<ui::GrowingTextView>(ui::Rect{0, -4, bounds.width() - 81, 34});
-    ClippingView->addSubview(MessageField);
-    SendButton = makeButton(core::Strings::localized("Send"), me, &CommentsViewController::SendButtonPressed);
-    SendButton->setFrame({bounds.width() - 68, 13, 60, 30});
-    SendButton->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleTopMargin);
-    SendButton->setTitleColorForState(gfx::Color::rgb255(43, 88, 122), ui::ControlStateNormal);
-    SendButton->setTitleColorForState(gfx::Color::rgb255(160, 170, 185), ui::ControlStateDisabled);
-    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{MessageBackground, ClippingView, SendButton})
-        DownView->addSubview(v);
+    const auto bar = comment_input_bar::make(
+        bounds.width(), bounds.height(), makeButton(core::Strings::localized("Send"), me, &CommentsViewController::SendButtonPressed));
+    DownView = bar.bar;
+    ClippingView = bar.clipping;
+    MessageBackground = bar.background;
+    MessageField = bar.field;
+    SendButton = bar.send;
     root->addSubview(DownView);
 
     BackButton = makeButton(core::Strings::localized("Back"), me, &CommentsViewController::BackButtonPressed);
@@ -168,14 +128,7 @@ void CommentsViewController::viewDidLoad() {
     table->addGestureRecognizer(tapRecognizer);
 
     ExportButton->setBackgroundImageForState(gfx::Image::named("Header_Button").stretchable(8, 15), ui::ControlStateNormal);
-    SendButton->setEnabled(false);
-    MessageField->setPlaceholder(core::Strings::localized("Write a comment"));
-    MessageField->setContentInset({0, 5, 0, 5});
-    MessageField->setMinNumberOfLines(1);
-    MessageField->setMaxNumberOfLines(3);
-    MessageField->setFont(gfx::Font("Helvetica", 15));
-    MessageField->setDelegate(std::static_pointer_cast<ui::GrowingTextViewDelegate>(me));
-    MessageField->internalTextView()->setScrollIndicatorInsets({5, 0, 5, 0});
+    comment_input_bar::setUpField(*MessageField, std::static_pointer_cast<ui::GrowingTextViewDelegate>(me));
     MessageField->setBackgroundColor(gfx::Color::clear());
 
     TopView->setFrame({0, -320, table->frame().width(), 320});
@@ -210,35 +163,19 @@ void CommentsViewController::viewWillAppear(bool animated) {
     reloadTable();
     placePullToRefreshView();
     if (auto nav = navigationController()) nav->setNavigationBarHiddenAnimated(false, true);
-    observeKeyboard(true);
+    followKeyboard(std::static_pointer_cast<CommentsViewController>(self()));
     updateInterfaceForOrientationFromTextChange(currentOrientation, 0);
     if (isFieldEditing) MessageField->becomeFirstResponder();
 }
 
 void CommentsViewController::viewWillDisappear(bool animated) {
     CContainerViewController::viewWillDisappear(animated);
-    observeKeyboard(false);
+    stopFollowingKeyboard();
 }
 
 void CommentsViewController::viewDidLayoutSubviews() {
     CContainerViewController::viewDidLayoutSubviews();
     placePullToRefreshView();
-}
-
-void CommentsViewController::observeKeyboard(bool on) {
-    auto& center = core::NotificationCenter::defaultCenter();
-    const void* owner = &keyboardSize;
-    center.removeObserver(owner);
-    if (!on) return;
-    std::weak_ptr<CommentsViewController> weak = std::static_pointer_cast<CommentsViewController>(self());
-    auto handle = [&](const char* name, void (CommentsViewController::*handler)(const core::Notification&)) {
-        center.addObserver(owner, name, [weak, handler](const core::Notification& n) {
-            if (auto s = weak.lock()) ((*s).*handler)(n);
-        });
-    };
-    handle(ui::kKeyboardWillShowNotification, &CommentsViewController::keyboardWillShow);
-    handle(ui::kKeyboardWillHideNotification, &CommentsViewController::keyboardWillBeHidden);
-    handle(ui::kKeyboardDidHideNotification, &CommentsViewController::keyboardDidHidden);
 }
 
 // --- Layout
@@ -295,15 +232,8 @@ void CommentsViewController::updateInterfaceForOrientationFromTextChange(core::O
     DownView->setAlpha(editing ? 1 : 0);
     DownView->setFrame(down);
     table->setFrame(list);
-    ClippingView->setFrame({8, 17, W - 81, currentHeight - 8});
-    MessageBackground->setFrame({8, 16, W - 81, currentHeight - 5});
-    SendButton->setFrame({W - 68, D + 13, 60, 30});
-
-    ui::View::setAnimationsEnabled(false);
-    MessageField->setFrame({0, -4, W - 81, MessageField->frame().height()});
-    MessageField->layoutSubviews();
-    if (ignoreKeyboard) MessageField->setText(MessageField->text());
-    ui::View::setAnimationsEnabled(true);
+    comment_input_bar::layout({DownView, ClippingView, MessageBackground, MessageField, SendButton}, W, currentHeight,
+                              ignoreKeyboard);
     placePullToRefreshView();
 }
 
@@ -392,62 +322,11 @@ void CommentsViewController::didRotateFromInterfaceOrientation(core::Orientation
 
 // --- Keyboard
 
-void CommentsViewController::keyboardWillShow(const core::Notification& n) {
-    table->setAllowsSelection(false);
-    const double duration = n.userInfo.is_object() ? n.userInfo.value(ui::kKeyboardAnimationDurationUserInfoKey, 0.25) : 0.25;
-    if (n.userInfo.is_object() && n.userInfo.contains(ui::kKeyboardFrameEndUserInfoKey))
-        keyboardSize = ui::rectFromJson(n.userInfo[ui::kKeyboardFrameEndUserInfoKey]).size;
-    if (core::Device::isTablet())
-        exSpace = 0;
-    else if (core::isLandscape(core::Device::orientation()))
-        exSpace = keyboardSize.width - keyboardL;
-    else
-        exSpace = keyboardSize.height - keyboardP;
-    if (ignoreKeyboard) return;
-    isFieldEditing = true;
-    ui::View::animateWithDurationAnimations(duration, [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 2);
-    });
-}
-
 void CommentsViewController::keyboardWillBeHidden(const core::Notification& n) {
     if (ignoreKeyboard) return;
-    const double duration = n.userInfo.is_object() ? n.userInfo.value(ui::kKeyboardAnimationDurationUserInfoKey, 0.25) : 0.25;
-    isFieldEditing = false;
-    ui::View::animateWithDurationAnimations(duration, [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 0);
-    });
+    CommentInputHost::keyboardWillBeHidden(n);
     placePullToRefreshView();
-    keyboardSize = {};
 }
-
-void CommentsViewController::keyboardDidHidden(const core::Notification&) {
-    if (!ignoreKeyboard && table) table->setAllowsSelection(true);
-}
-
-// --- Field
-
-void CommentsViewController::growingTextViewDidChange(ui::GrowingTextView& field) {
-    field.internalTextView()->setNeedsDisplay();
-    SendButton->setEnabled(!trim(field.text(), " \n").empty());
-}
-
-void CommentsViewController::growingTextViewWillChangeHeight(ui::GrowingTextView&, double height) {
-    currentHeight = height;
-    if (ignoreKeyboard) return;
-    ui::View::animateWithDurationAnimations(kFieldAnimation, [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 1);
-    });
-}
-
-void CommentsViewController::growingTextViewDidBeginEditing(ui::GrowingTextView&) {
-    if (!core::Device::isTablet()) return;
-    ui::View::animateWithDurationAnimations(kFieldAnimation, [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 2);
-    });
-}
-
-void CommentsViewController::growingTextViewDidEndEditing(ui::GrowingTextView& field) { growingTextViewDidBeginEditing(field); }
 
 // --- Composer
 

@@ -2,6 +2,7 @@
 
 #include "SDK/model/TamorUser.h"
 #include "messaging/LinkScreens.h"
+#include "news/NewsListFrame.h"
 #include "news/NewsRows.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
@@ -59,31 +60,19 @@ FeedbackUsersViewController::~FeedbackUsersViewController() {
 void FeedbackUsersViewController::loadView() {
     CContainerViewController::loadView();
     auto me = std::static_pointer_cast<FeedbackUsersViewController>(shared_from_this());
-    const ui::Rect bounds = view()->bounds();
-    table = std::make_shared<ui::TableView>(ui::Rect{0, 0, bounds.width(), bounds.height()});
-    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table = news_list::makeTable(*view(), me, me);
     table->setBackgroundColor(news_rows::kBackdrop);
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
-    view()->addSubview(table);
-    BackButton = std::make_shared<ui::Button>();
-    BackButton->setFrame({0, 0, 60, 30});
     std::weak_ptr<FeedbackUsersViewController> weak = me;
-    BackButton->addTargetActionForControlEvents(
-        [weak](ui::Control&, ui::ControlEvents) {
-            if (auto screen = weak.lock()) screen->BackButtonPressed();
-        },
-        ui::ControlEventTouchUpInside);
+    BackButton = news_list::makeBackButton([weak] {
+        if (auto screen = weak.lock()) screen->BackButtonPressed();
+    });
 }
 
 void FeedbackUsersViewController::viewDidLoad() {
     CContainerViewController::viewDidLoad();
     setTitleHeader(core::Strings::localized("List"));
     navigationItem()->setHidesBackButton(true);
-    BackButton->setTitleForState(core::Strings::localized("Back"), ui::ControlStateNormal);
-    updateSizeForTitle(*BackButton, true);
-    setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
+    news_list::showBackButton(*this, BackButton);
     news_rows::addBackdrop(*table, view()->bounds().width());
     table->setBounces(true);
     table->setAlwaysBounceVertical(true);
@@ -101,16 +90,8 @@ void FeedbackUsersViewController::willRotateToInterfaceOrientationDuration(core:
 
 void FeedbackUsersViewController::layoutFor(core::Orientation o, double duration) {
     if (!isViewLoaded()) return;
-    const bool tablet = core::Device::isTablet();
-    const bool low = !tablet && core::isLandscape(o);
-    ui::View::animateWithDurationAnimations(duration, [&] {
-        ui::Rect f = BackButton->frame();
-        f.size.height = low ? 24 : 30;
-        BackButton->setFrame(f);
-        BackButton->setBackgroundImageForState(
-            gfx::Image::named(low ? "Header_Back_Landscape" : "Header_Back").stretchable(15, 10), ui::ControlStateNormal);
-        if (tablet) table->setFrame({0, 40, view()->bounds().width(), view()->bounds().height() - 40});
-    });
+    ui::View::animateWithDurationAnimations(duration,
+                                            [&] { news_list::layoutBackAndTable(*BackButton, *table, *view(), o); });
 }
 
 unsigned FeedbackUsersViewController::supportedInterfaceOrientations() { return ui::InterfaceOrientationMaskAllButUpsideDown; }

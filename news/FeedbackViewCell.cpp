@@ -22,6 +22,7 @@
 #include "views/AttachmentEngine.h"
 #include "views/AttachmentScreens.h"
 #include "views/RelativeTime.h"
+#include "views/RowLabel.h"
 
 namespace {
 
@@ -37,14 +38,6 @@ std::shared_ptr<ui::ImageView> makeImage(const ui::Rect& frame) {
     return view;
 }
 
-std::shared_ptr<ui::Label> label(const ui::Rect& frame, const gfx::Font& font, const gfx::Color& color) {
-    auto l = std::make_shared<ui::Label>(frame);
-    l->setFont(font);
-    l->setTextColor(color);
-    l->setHighlightedTextColor(gfx::Color::white());
-    l->setBackgroundColor(gfx::Color::clear());
-    return l;
-}
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 bool startsWith(const std::string& text, const char* part) { return text.rfind(part, 0) == 0; }
@@ -108,17 +101,17 @@ void FeedbackViewCell::loadContent() {
     typeImage->setUserInteractionEnabled(false);
     whatImage = makeImage({kWidth - 59, 9, 50, 50});
     whatImage->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
-    nameLabel = label({57, 5, kWidth - 66, 21}, gfx::Font::boldSystemFont(14), gfx::Color::rgb255(43, 58, 82));
+    nameLabel = row_label::makeLabel({57, 5, kWidth - 66, 21}, gfx::Font::boldSystemFont(14), gfx::Color::rgb255(43, 58, 82));
     whatText = std::make_shared<UIFastLabel>(ui::Rect{57, 26, kWidth - 66, 0});
     whatText->setBackgroundColor(gfx::Color::clear());
     whatText->setHidden(true);
-    whatLabel = label({57, 43, kWidth - 66, 30}, gfx::Font::systemFont(13), gfx::Color::rgb255(128, 128, 128));
+    whatLabel = row_label::makeLabel({57, 43, kWidth - 66, 30}, gfx::Font::systemFont(13), gfx::Color::rgb255(128, 128, 128));
     whatButton = std::make_shared<ui::Button>();
     whatButton->setFrame({57, 48, 60, 21});
     whatButton->titleLabel().setFont(gfx::Font::systemFont(13));
     whatButton->setTitleColorForState(news_rows::kLinkTitle, ui::ControlStateNormal);
     whatButton->setHidden(true);
-    commentText = label({57, 43, kWidth - 66, 21}, gfx::Font::systemFont(13), gfx::Color::rgb255(60, 60, 60));
+    commentText = row_label::makeLabel({57, 43, kWidth - 66, 21}, gfx::Font::systemFont(13), gfx::Color::rgb255(60, 60, 60));
     commentText->setHidden(true);
     for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{
              avatarImage, avatar1Image, avatar2Image, avatar3Image, avatar4Image, typeImage, nameLabel, whatText,

@@ -7,6 +7,7 @@
 #include "SDK/model/TamorPost.h"
 #include "SDK/util/TamorUtilities.h"
 #include "news/CommentsViewController.h"
+#include "news/NewsListFrame.h"
 #include "news/NewsPostAuthor.h"
 #include "news/NewsRows.h"
 #include "news/NewsViewController.h"
@@ -143,21 +144,11 @@ void NewsSearchViewController::finishHeader() {
 void NewsSearchViewController::loadView() {
     CContainerViewController::loadView();
     auto me = std::static_pointer_cast<NewsSearchViewController>(shared_from_this());
-    const ui::Rect bounds = view()->bounds();
-    WallTable = std::make_shared<ui::TableView>(ui::Rect{0, 0, bounds.width(), bounds.height()});
-    WallTable->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    WallTable->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    WallTable->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(me));
-    WallTable->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
-    view()->addSubview(WallTable);
-    BackButton = std::make_shared<ui::Button>();
-    BackButton->setFrame({0, 0, 60, 30});
+    WallTable = news_list::makeTable(*view(), me, me);
     std::weak_ptr<NewsSearchViewController> weak = me;
-    BackButton->addTargetActionForControlEvents(
-        [weak](ui::Control&, ui::ControlEvents) {
-            if (auto screen = weak.lock()) screen->BackButtonPressed();
-        },
-        ui::ControlEventTouchUpInside);
+    BackButton = news_list::makeBackButton([weak] {
+        if (auto screen = weak.lock()) screen->BackButtonPressed();
+    });
 }
 
 void NewsSearchViewController::viewDidLoad() {
@@ -165,9 +156,7 @@ void NewsSearchViewController::viewDidLoad() {
     if (auto nav = navigationController(); nav && nav->isNavigationBarHidden()) nav->setNavigationBarHiddenAnimated(false, true);
     navigationItem()->setHidesBackButton(true);
     setTitleHeader(core::Strings::localized("Search post"));
-    BackButton->setTitleForState(core::Strings::localized("Back"), ui::ControlStateNormal);
-    updateSizeForTitle(*BackButton, true);
-    setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
+    news_list::showBackButton(*this, BackButton);
     news_rows::addBackdrop(*WallTable, view()->bounds().width());
     WallTable->setExclusiveTouch(true);
     WallTable->setBounces(true);
@@ -210,16 +199,8 @@ void NewsSearchViewController::willRotateToInterfaceOrientationDuration(core::Or
 
 void NewsSearchViewController::willAnimateRotationToInterfaceOrientationDuration(core::Orientation o, double duration) {
     if (!WallTable) return;
-    const bool tablet = core::Device::isTablet();
-    const bool low = !tablet && core::isLandscape(o);
-    ui::View::animateWithDurationAnimations(duration, [&] {
-        ui::Rect f = BackButton->frame();
-        f.size.height = low ? 24 : 30;
-        BackButton->setFrame(f);
-        BackButton->setBackgroundImageForState(
-            gfx::Image::named(low ? "Header_Back_Landscape" : "Header_Back").stretchable(15, 10), ui::ControlStateNormal);
-        if (tablet) WallTable->setFrame({0, 40, view()->bounds().width(), view()->bounds().height() - 40});
-    });
+    ui::View::animateWithDurationAnimations(duration,
+                                            [&] { news_list::layoutBackAndTable(*BackButton, *WallTable, *view(), o); });
     if (!currentRow) return;
     double y0 = 0, h = news_rows::kLoadingRowHeight;
     const std::size_t before = currentRow->section == 1 ? newsfeeds.size() : static_cast<std::size_t>(currentRow->row);

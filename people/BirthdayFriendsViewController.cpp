@@ -14,8 +14,8 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/iPadMainViewController.h"
 #include "views/AttachmentEngine.h"
+#include "views/AvatarURL.h"
 #include "views/TimeFormatters.h"
 
 namespace {
@@ -74,9 +74,7 @@ void BirthdayFriendsViewController::loadView() {
 
 void BirthdayFriendsViewController::viewDidLoad() {
     CContainerViewController::viewDidLoad();
-    if (auto nav = navigationController(); nav && nav->isNavigationBarHidden()) nav->setNavigationBarHiddenAnimated(false, true);
-    setTitleHeader(localized("Birthdays"));
-    navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(BackButton));
+    people_header::showBar(*this, localized("Birthdays"), BackButton);
 }
 
 void BirthdayFriendsViewController::viewWillAppear(bool animated) {
@@ -88,14 +86,12 @@ void BirthdayFriendsViewController::viewWillAppear(bool animated) {
 void BirthdayFriendsViewController::willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) {
     if (!isViewLoaded()) return;
     ui::View::animateWithDurationAnimations(duration, [&] {
-        people_header::layoutButton(*BackButton, people_header::Kind::Back, o);
-        if (core::Device::isTablet()) ContactsTable->setFrame({0, 40, 480, view()->bounds().height() - 40});
+        people_header::layoutBackAndList(*BackButton, *ContactsTable, *view(), o);
     });
 }
 
 void BirthdayFriendsViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 std::string BirthdayFriendsViewController::birthdayText(const std::string& bdate, double now, const core::Calendar& calendar) {
@@ -163,7 +159,7 @@ ui::TableViewCellPtr BirthdayFriendsViewController::tableViewCellForRowAtIndexPa
     cell->contentView()->setBackgroundColor(gfx::Color::white());
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
     cell->setFirstNameAndSecondName(user->first_name.toString(), user->last_name.toString());
-    person_row::showAvatar(cell->avatarImage, person_row::avatarUrl(*user));
+    person_row::showAvatar(cell->avatarImage, avatar_url::forScreen(*user));
     cell->birthdayLabel->setText(birthdayText(user->bdate.toString(), core::Clock::now(), *TimeFormatters::currentCalendar()));
     return cell;
 }

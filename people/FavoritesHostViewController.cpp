@@ -5,7 +5,6 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/iPadMainViewController.h"
 
 std::shared_ptr<FavoritesHostViewController> FavoritesHostViewController::init() {
     auto screen = std::shared_ptr<FavoritesHostViewController>(new FavoritesHostViewController());
@@ -49,6 +48,5 @@ void FavoritesHostViewController::willRotateToInterfaceOrientationDuration(core:
 }
 
 void FavoritesHostViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }

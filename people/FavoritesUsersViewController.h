@@ -11,11 +11,12 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "views/ReadOnlyTableSource.h"
 
 class TamorUser;
 class PullToRefreshView;
 
-class FavoritesUsersViewController : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
+class FavoritesUsersViewController : public ui::View, public ReadOnlyTableSource {
 public:
     static constexpr int kCount = 30;
     static constexpr double kRowHeight = 52;
@@ -44,10 +45,6 @@ public:
     double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    bool tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return false; }
-    ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
-        return ui::TableViewCellEditingStyle::None;
-    }
     void scrollViewDidScroll(ui::ScrollView&) override;
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
     void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView&, bool) override;

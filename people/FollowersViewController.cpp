@@ -14,7 +14,6 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/iPadMainViewController.h"
 #include "views/PullToRefreshView.h"
 
 std::shared_ptr<FollowersViewController> FollowersViewController::initWithUid(std::int64_t uid) {
@@ -79,8 +78,7 @@ void FollowersViewController::willRotateToInterfaceOrientationDuration(core::Ori
 }
 
 void FollowersViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 void FollowersViewController::followersDidLoaded(const core::Notification& n) {

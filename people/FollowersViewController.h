@@ -12,13 +12,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "shell/CContainerViewController.h"
+#include "views/ReadOnlyTableSource.h"
 
 class TamorUser;
 class PullToRefreshView;
 
-class FollowersViewController : public CContainerViewController,
-                                public ui::TableViewDataSource,
-                                public ui::TableViewDelegate {
+class FollowersViewController : public CContainerViewController, public ReadOnlyTableSource {
 public:
     static constexpr int kPage = 30;
     static constexpr double kRowHeight = 52;
@@ -51,10 +50,6 @@ public:
     double tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override;
-    bool tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return false; }
-    ui::TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override {
-        return ui::TableViewCellEditingStyle::None;
-    }
     void scrollViewDidScroll(ui::ScrollView&) override;
     void scrollViewWillBeginDragging(ui::ScrollView&) override;
     void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView&, bool) override;

@@ -25,6 +25,7 @@
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
+#include "views/AvatarURL.h"
 #include "views/PullToRefreshView.h"
 
 namespace {
@@ -95,9 +96,7 @@ void FriendRequestsView::loadView() {
 
 void FriendRequestsView::viewDidLoad() {
     CContainerViewController::viewDidLoad();
-    if (auto nav = navigationController(); nav && nav->isNavigationBarHidden()) nav->setNavigationBarHiddenAnimated(false, true);
-    setTitleHeader(localized("Requests"));
-    navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(BackButton));
+    people_header::showBar(*this, localized("Requests"), BackButton);
     if (loading) pullToRefreshView->setStatus(PullToRefreshView::StatusLoading);
 }
 
@@ -111,16 +110,14 @@ void FriendRequestsView::viewWillAppear(bool animated) {
 void FriendRequestsView::willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) {
     if (!isViewLoaded()) return;
     ui::View::animateWithDurationAnimations(duration, [&] {
-        people_header::layoutButton(*BackButton, people_header::Kind::Back, o);
-        if (core::Device::isTablet()) ContactsTable->setFrame({0, 40, 480, view()->bounds().height() - 40});
+        people_header::layoutBackAndList(*BackButton, *ContactsTable, *view(), o);
     });
     currentOrientation = o;
     ContactsTable->reloadData();
 }
 
 void FriendRequestsView::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 // --- Pages
@@ -336,7 +333,7 @@ ui::TableViewCellPtr FriendRequestsView::requestCell(ui::TableView& table, const
     auto user = storage->getUser(request->uid.toInt64());
     cell->setFirstNameAndSecondName(user ? user->first_name.toString() : std::string(),
                                     user ? user->last_name.toString() : std::string());
-    person_row::showAvatar(cell->avatarImage, user ? person_row::avatarUrl(*user) : std::string());
+    person_row::showAvatar(cell->avatarImage, user ? avatar_url::forScreen(*user) : std::string());
 
     std::string city, country;
     if (user && user->city.toInt64() >= 1)

@@ -6,12 +6,12 @@
 #include "messaging/ChatNotifications.h"
 #include "messaging/MessagesController.h"
 #include "people/PeoplePalette.h"
+#include "people/PickerExit.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/MainViewController.h"
 #include "shell/ShellNeighbours.h"
-#include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
 #include "views/LoadingView.h"
 
@@ -121,8 +121,7 @@ unsigned FriendsSelectViewController::supportedInterfaceOrientations() { return 
 // --- Actions
 
 void FriendsSelectViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 void FriendsSelectViewController::selectTab() { friendsView->setOnlineOnly(tabs.BarViewSegment->selectedSegmentIndex() == 1); }
@@ -204,20 +203,4 @@ void FriendsSelectViewController::chatDidCreated(const core::Notification& n) {
     showChat(chat);
 }
 
-void FriendsSelectViewController::showChat(const ui::ViewControllerPtr& chat) {
-    if (!chat) return;
-    if (core::Device::isTablet() && iPadMainViewController::Instance()) {
-        iPadMainViewController::popViewController();
-        iPadMainViewController::pushViewControllerFromLastController(chat);
-        return;
-    }
-    auto nav = navigationController();
-    if (!nav) return;
-    // The conversation takes the picker's place: going back leads to where the picker was
-    // opened from.
-    std::vector<ui::ViewControllerPtr> stack;
-    for (const auto& screen : nav->viewControllers())
-        if (screen.get() != this && screen != chat) stack.push_back(screen);
-    stack.push_back(chat);
-    nav->setViewControllersAnimated(stack, true);
-}
+void FriendsSelectViewController::showChat(const ui::ViewControllerPtr& chat) { picker_exit::showChatInPlaceOf(*this, chat); }

@@ -14,13 +14,13 @@
 #include "people/PersonRow.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
-#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/MenuController.h"
 #include "shell/MainViewController.h"
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
+#include "views/AvatarURL.h"
+#include "views/StatusRow.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ ui::TableViewCellPtr FriendsView::personCell(ui::TableView& table, const std::sh
     }
     cell->setFirstNameAndSecondNameWithIndex(user->first_name.toString(), user->last_name.toString(), !onlineOnly_);
     person_row::showOnlineMark(*cell->onlineImage, *user);
-    person_row::showAvatar(cell->avatarImage, person_row::avatarUrl(*user));
+    person_row::showAvatar(cell->avatarImage, avatar_url::forScreen(*user));
     cell->setNeedsLayout();
     return cell;
 }
@@ -163,44 +163,16 @@ ui::TableViewCellPtr FriendsView::personCell(ui::TableView& table, const std::sh
 namespace {
 
 ui::TableViewCellPtr makeStatusCell(ui::TableView& table, const char* identifier, bool clear) {
-    auto cell = table.dequeueReusableCellWithIdentifier(identifier);
-    if (cell) return cell;
-    cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, identifier);
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    auto spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
-    spinner->setFrame({(cell->frame().width() - 20) * 0.5, 17, 20, 20});
-    spinner->setHidesWhenStopped(true);
-    spinner->setTag(FriendsView::kSpinnerTag);
-    spinner->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
-    cell->contentView()->addSubview(spinner);
-    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, 54});
-    label->setTag(FriendsView::kCountLabelTag);
-    label->setLineBreakMode(ui::LineBreakMode::WordWrap);
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setTextColor(gfx::Color::gray(0.5));
-    label->setHighlightedTextColor(gfx::Color::white());
-    label->setBackgroundColor(gfx::Color::clear());
-    label->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
-    label->setFont(gfx::Font("HelveticaNeue", 16));
-    label->setHidden(true);
-    cell->contentView()->addSubview(label);
-    auto background = std::make_shared<ui::View>();
-    background->setBackgroundColor(clear ? gfx::Color::clear() : gfx::Color::white());
-    cell->setBackgroundView(background);
-    cell->contentView()->setBackgroundColor(clear ? gfx::Color::clear() : gfx::Color::white());
-    return cell;
+    status_row::Style style;
+    style.spinnerY = 17;
+    style.labelHeight = 54;
+    style.wordWrap = true;
+    style.background = clear ? gfx::Color::clear() : gfx::Color::white();
+    return status_row::dequeue(table, identifier, style);
 }
 
 // Running spinner and no text, or the text and no spinner.
-void showStatus(ui::TableViewCell& cell, bool spinning, const std::string& text) {
-    auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicator>(cell.contentView()->viewWithTag(FriendsView::kSpinnerTag));
-    auto label = std::dynamic_pointer_cast<ui::Label>(cell.contentView()->viewWithTag(FriendsView::kCountLabelTag));
-    if (!spinner || !label) return;
-    if (spinning) spinner->startAnimating();
-    else spinner->stopAnimating();
-    label->setHidden(spinning);
-    label->setText(text);
-}
+void showStatus(ui::TableViewCell& cell, bool spinning, const std::string& text) { status_row::show(cell, spinning, text); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "people/ContactsListCell.h"
 #include "people/PersonRow.h"
 #include "platform/ui/TextRendering.h"
+#include "views/AvatarURL.h"
 
 std::shared_ptr<GroupListCell> GroupListCell::create() { return std::make_shared<GroupListCell>(); }
 
@@ -53,7 +54,7 @@ void GroupListCell::setName(const std::string& name) {
 void GroupListCell::showUser(const TamorUser& user, bool forceOnline) {
     setName(person_row::fullName(user));
     person_row::showOnlineMark(*onlineImage, user, forceOnline);
-    person_row::showAvatar(avatarImage, person_row::avatarUrl(user));
+    person_row::showAvatar(avatarImage, avatar_url::forScreen(user));
     avatarImage->setHighlightedImage(gfx::Image());
 }
 

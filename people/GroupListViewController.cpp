@@ -12,7 +12,6 @@
 #include "people/FriendsSelectViewController.h"
 #include "people/GroupListCell.h"
 #include "platform/core/Strings.h"
-#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -23,13 +22,12 @@
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
 #include "views/LoadingView.h"
+#include "views/StatusRow.h"
 
 namespace {
 
 std::int64_t membersSignedInUser() { return core::jsonToInt64(TamorAPIController::Instance()->user_id); }
 std::string membersLocalized(const char* key) { return core::Strings::localized(key); }
-constexpr int kSpinnerTag = 1;
-constexpr int kCountLabelTag = 2;
 
 }  // namespace
 
@@ -161,8 +159,7 @@ void GroupListViewController::willRotateToInterfaceOrientationDuration(core::Ori
 // --- Actions
 
 void GroupListViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 void GroupListViewController::EditButtonClick() {
@@ -348,45 +345,18 @@ ui::TableViewCellPtr GroupListViewController::tableViewCellForRowAtIndexPath(ui:
 }
 
 ui::TableViewCellPtr GroupListViewController::countCell(ui::TableView& table) {
-    auto cell = table.dequeueReusableCellWithIdentifier(kCountCellIdentifier);
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCountCellIdentifier);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        auto spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
-        spinner->setFrame({(cell->frame().width() - 20) / 2, 16, 20, 20});
-        spinner->setHidesWhenStopped(true);
-        spinner->setTag(kSpinnerTag);
-        spinner->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
-        auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, 52});
-        label->setTag(kCountLabelTag);
-        label->setLineBreakMode(ui::LineBreakMode::WordWrap);
-        label->setTextAlignment(ui::TextAlignment::Center);
-        label->setBackgroundColor(gfx::Color::clear());
-        label->setTextColor(gfx::Color::gray(0.5));
-        label->setHighlightedTextColor(gfx::Color::white());
-        label->setFont(gfx::Font("HelveticaNeue", 16));
-        label->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
-        cell->contentView()->addSubview(spinner);
-        cell->contentView()->addSubview(label);
-        auto clear = std::make_shared<ui::View>();
-        clear->setBackgroundColor(gfx::Color::clear());
-        cell->setBackgroundView(clear);
-        cell->contentView()->setBackgroundColor(gfx::Color::clear());
-        cell->setBackgroundColor(gfx::Color::clear());
-    }
-    auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicator>(cell->contentView()->viewWithTag(kSpinnerTag));
-    auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(kCountLabelTag));
-    if (!spinner || !label) return cell;
-    if (chatUsersArray.empty()) {
-        spinner->startAnimating();
-        label->setHidden(true);
-    } else {
-        spinner->stopAnimating();
-        label->setHidden(false);
-        label->setText(MainViewController::getCountStringForNumberNoStringOneStringTwoStringThreeString(
-            static_cast<std::int64_t>(chatUsersArray.size()), membersLocalized("No member"), membersLocalized("1 member"),
-            membersLocalized("2 member"), membersLocalized("3 member")));
-    }
+    status_row::Style style;
+    style.spinnerY = 16;
+    style.labelHeight = 52;
+    style.wordWrap = true;
+    auto cell = status_row::dequeue(table, kCountCellIdentifier, style);
+    cell->setBackgroundColor(gfx::Color::clear());
+    const bool spinning = chatUsersArray.empty();
+    status_row::show(*cell, spinning,
+                     spinning ? std::string()
+                              : MainViewController::getCountStringForNumberNoStringOneStringTwoStringThreeString(
+                                    static_cast<std::int64_t>(chatUsersArray.size()), membersLocalized("No member"),
+                                    membersLocalized("1 member"), membersLocalized("2 member"), membersLocalized("3 member")));
     return cell;
 }
 

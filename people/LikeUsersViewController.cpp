@@ -18,20 +18,18 @@
 #include "people/PersonRow.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
-#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/MainViewController.h"
-#include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
+#include "views/AvatarURL.h"
 #include "views/PullToRefreshView.h"
+#include "views/StatusRow.h"
 
 namespace {
 
 std::string localized(const char* key) { return core::Strings::localized(key); }
-constexpr int kSpinnerTag = 1;
-constexpr int kCountLabelTag = 2;
 constexpr int kRepostNameTag = 3, kRepostCommentTag = 4, kRepostAvatarTag = 5;
 
 }  // namespace
@@ -165,8 +163,7 @@ void LikeUsersViewController::willAnimateRotationToInterfaceOrientationDuration(
 }
 
 void LikeUsersViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 void LikeUsersViewController::selectTab() {
@@ -276,44 +273,15 @@ double LikeUsersViewController::tableViewHeightForRowAtIndexPath(ui::TableView& 
 }
 
 ui::TableViewCellPtr LikeUsersViewController::lastRow(ui::TableView& t, double height, double spinnerY) {
-    const std::string identifier = std::string("LoadingCell") + (height == 44 ? "44" : "");
-    auto cell = t.dequeueReusableCellWithIdentifier(identifier);
-    if (cell) return cell;
-    cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, identifier);
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    auto spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
-    spinner->setFrame({(cell->frame().width() - 20) / 2, spinnerY, 20, 20});
-    spinner->setHidesWhenStopped(true);
-    spinner->setTag(kSpinnerTag);
-    spinner->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
-    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, height});
-    label->setTag(kCountLabelTag);
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setTextColor(gfx::Color::gray(0.5));
-    label->setHighlightedTextColor(gfx::Color::white());
-    label->setBackgroundColor(gfx::Color::clear());
-    label->setFont(gfx::Font("HelveticaNeue", 16));
-    label->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
-    cell->contentView()->addSubview(spinner);
-    cell->contentView()->addSubview(label);
-    auto clear = std::make_shared<ui::View>();
-    clear->setBackgroundColor(gfx::Color::clear());
-    cell->setBackgroundView(clear);
-    cell->contentView()->setBackgroundColor(gfx::Color::clear());
-    return cell;
+    status_row::Style style;
+    style.spinnerY = spinnerY;
+    style.labelHeight = height;
+    return status_row::dequeue(t, std::string("LoadingCell") + (height == 44 ? "44" : ""), style);
 }
 
 namespace {
 
-void showStatus(ui::TableViewCell& cell, bool spinning, const std::string& text) {
-    auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicator>(cell.contentView()->viewWithTag(kSpinnerTag));
-    auto label = std::dynamic_pointer_cast<ui::Label>(cell.contentView()->viewWithTag(kCountLabelTag));
-    if (!spinner || !label) return;
-    if (spinning) spinner->startAnimating();
-    else spinner->stopAnimating();
-    label->setHidden(spinning);
-    label->setText(text);
-}
+void showStatus(ui::TableViewCell& cell, bool spinning, const std::string& text) { status_row::show(cell, spinning, text); }
 
 }  // namespace
 
@@ -396,7 +364,7 @@ ui::TableViewCellPtr LikeUsersViewController::repostCell(ui::TableView& t, const
         }
     } else if (auto user = storage->getUser(from)) {
         author = person_row::fullName(*user);
-        photo = person_row::avatarUrl(*user);
+        photo = avatar_url::forScreen(*user);
     }
     auto avatar = std::dynamic_pointer_cast<ui::ImageView>(cell->contentView()->viewWithTag(kRepostAvatarTag));
     auto name = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->viewWithTag(kRepostNameTag));

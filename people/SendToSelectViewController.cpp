@@ -2,11 +2,11 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/model/TamorMessage.h"
+#include "people/PickerExit.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/MainViewController.h"
 #include "shell/ShellNeighbours.h"
-#include "shell/iPadMainViewController.h"
 
 namespace {
 
@@ -87,8 +87,7 @@ void SendToSelectViewController::selectTab() {
 }
 
 void SendToSelectViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 void SendToSelectViewController::selectedFriendsDidChanged() {
@@ -121,19 +120,4 @@ bool SendToSelectViewController::handOver(const ui::ViewControllerPtr& chatScree
     return true;
 }
 
-void SendToSelectViewController::showChat(const ui::ViewControllerPtr& chat) {
-    if (!chat) return;
-    if (core::Device::isTablet() && iPadMainViewController::Instance()) {
-        iPadMainViewController::popViewController();
-        iPadMainViewController::pushViewControllerFromLastController(chat);
-        return;
-    }
-    auto nav = navigationController();
-    if (!nav) return;
-    // The conversation takes the picker's place: back returns to the screen that opened it.
-    std::vector<ui::ViewControllerPtr> stack;
-    for (const auto& screen : nav->viewControllers())
-        if (screen.get() != this && screen != chat) stack.push_back(screen);
-    stack.push_back(chat);
-    nav->setViewControllersAnimated(stack, true);
-}
+void SendToSelectViewController::showChat(const ui::ViewControllerPtr& chat) { picker_exit::showChatInPlaceOf(*this, chat); }

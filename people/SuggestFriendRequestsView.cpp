@@ -18,6 +18,7 @@
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
+#include "views/AvatarURL.h"
 #include "views/PullToRefreshView.h"
 
 namespace {
@@ -67,9 +68,7 @@ void SuggestFriendRequestsView::loadView() {
 
 void SuggestFriendRequestsView::viewDidLoad() {
     CContainerViewController::viewDidLoad();
-    if (auto nav = navigationController(); nav && nav->isNavigationBarHidden()) nav->setNavigationBarHiddenAnimated(false, true);
-    setTitleHeader(suggestionsLocalized("People know"));
-    navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(BackButton));
+    people_header::showBar(*this, suggestionsLocalized("People know"), BackButton);
 }
 
 void SuggestFriendRequestsView::viewWillAppear(bool animated) {
@@ -81,14 +80,12 @@ void SuggestFriendRequestsView::viewWillAppear(bool animated) {
 void SuggestFriendRequestsView::willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) {
     if (!isViewLoaded()) return;
     ui::View::animateWithDurationAnimations(duration, [&] {
-        people_header::layoutButton(*BackButton, people_header::Kind::Back, o);
-        if (core::Device::isTablet()) ContactsTable->setFrame({0, 40, 480, view()->bounds().height() - 40});
+        people_header::layoutBackAndList(*BackButton, *ContactsTable, *view(), o);
     });
 }
 
 void SuggestFriendRequestsView::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
-    else if (core::Device::isTablet()) iPadMainViewController::popViewController();
+    people_header::goBack(*this);
 }
 
 void SuggestFriendRequestsView::suggestionsDidLoaded(const core::Notification& n) {
@@ -173,7 +170,7 @@ ui::TableViewCellPtr SuggestFriendRequestsView::tableViewCellForRowAtIndexPath(u
         cell->contentView()->setBackgroundColor(gfx::Color::white());
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
         cell->setFirstNameAndSecondName(person->first_name.toString(), person->last_name.toString());
-        person_row::showAvatar(cell->avatarImage, person_row::avatarUrl(*person));
+        person_row::showAvatar(cell->avatarImage, avatar_url::forScreen(*person));
         cell->record = person;
         return cell;
     }

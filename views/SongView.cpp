@@ -9,6 +9,7 @@
 #include "platform/ui/TextRendering.h"
 #include "views/AttachmentAudioPlayer.h"
 #include "views/AttachmentScreens.h"
+#include "views/RowLabel.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ constexpr unsigned kSongFlexibleWidthAndBottom = ui::AutoresizingFlexibleWidth |
 constexpr unsigned kFlexibleLeftAndBottom = ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleBottomMargin;
 
 std::shared_ptr<ui::Label> rowLabel(const ui::Rect& frame, const gfx::Font& font, const gfx::Color& color) {
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setHighlightedTextColor(gfx::Color::white());
-    label->setBackgroundColor(gfx::Color::clear());
+    auto label = row_label::makeLabel(frame, font, color);
     label->setUserInteractionEnabled(true);
     return label;
 }

@@ -6,20 +6,14 @@
 #include "platform/core/Device.h"
 #include "platform/core/Json.h"
 #include "platform/core/Strings.h"
-#include "platform/ui/ActivityIndicator.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/StatusRow.h"
 #include "walls/WallViewController.h"
 
 namespace board_rows {
-namespace {
-constexpr int kSpinnerTag = 1;
-constexpr int kLabelTag = 2;
-}  // namespace
-
 void open(const ui::ViewControllerPtr& screen, ui::ViewController& from) {
     if (!screen) return;
     auto me = std::static_pointer_cast<ui::ViewController>(from.shared_from_this());
@@ -48,41 +42,26 @@ void openOwnerPage(std::int64_t owner, ui::ViewController& from) {
 }
 
 ui::TableViewCellPtr statusCell(ui::TableView& table, double height, double spinnerY, bool whiteBackground) {
-    if (auto reused = table.dequeueReusableCellWithIdentifier("LoadingCell")) return reused;
-    auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "LoadingCell");
-    cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    auto spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
-    spinner->setFrame({(cell->frame().width() - 20) / 2, spinnerY, 20, 20});
-    spinner->setHidesWhenStopped(true);
-    spinner->setTag(kSpinnerTag);
-    spinner->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
-    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, height});
-    label->setTag(kLabelTag);
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setNumberOfLines(0);
-    label->setTextColor(gfx::Color::gray(0.5));
-    label->setHighlightedTextColor(gfx::Color::white());
-    label->setBackgroundColor(gfx::Color::clear());
-    label->setFont(gfx::Font("HelveticaNeue", 16));
-    label->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
-    cell->contentView()->addSubview(spinner);
-    cell->contentView()->addSubview(label);
-    const gfx::Color back = whiteBackground ? gfx::Color::white() : gfx::Color::clear();
-    auto backdrop = std::make_shared<ui::View>();
-    backdrop->setBackgroundColor(back);
-    cell->setBackgroundView(backdrop);
-    cell->contentView()->setBackgroundColor(back);
-    return cell;
+    status_row::Style style;
+    style.spinnerY = spinnerY;
+    style.labelHeight = height;
+    style.lines = 0;
+    style.background = whiteBackground ? gfx::Color::white() : gfx::Color::clear();
+    return status_row::dequeue(table, "LoadingCell", style);
 }
 
-void showStatus(ui::TableViewCell& cell, bool spinning, const std::string& text) {
-    auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicator>(cell.contentView()->viewWithTag(kSpinnerTag));
-    auto label = std::dynamic_pointer_cast<ui::Label>(cell.contentView()->viewWithTag(kLabelTag));
-    if (!spinner || !label) return;
-    if (spinning) spinner->startAnimating();
-    else spinner->stopAnimating();
-    label->setHidden(spinning);
-    label->setText(spinning ? std::string() : text);
+void showStatus(ui::TableViewCell& cell, bool spinning, const std::string& text) { status_row::show(cell, spinning, text); }
+
+bool showPaging(ui::TableViewCell& cell, int listed, int total, bool loading, bool endReached, const std::string& endText) {
+    const bool spinning = !endReached && (listed < total || loading);
+    showStatus(cell, spinning, endText);
+    return spinning;
+}
+
+void placeListUnderTabletHeader(ui::TableView& table, const ui::View& root) {
+    if (!core::Device::isTablet()) return;
+    const ui::Rect b = root.bounds();
+    table.setFrame({0, 40, b.width(), b.height() - 40});
 }
 
 std::string countText(std::int64_t count, const char* none, const char* one, const char* two, const char* three) {

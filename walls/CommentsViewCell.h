@@ -14,10 +14,11 @@
 #include "platform/ui/TableViewCell.h"
 #include "views/ChatAttachView.h"
 #include "views/UIFastLabel.h"
+#include "walls/WallAuthorCell.h"
 
 class TamorComment;
 
-class CommentsViewCell : public ui::TableViewCell, public UIFastLabelDelegate {
+class CommentsViewCell : public WallAuthorCell, public UIFastLabelDelegate {
 public:
     static constexpr const char* kReuseIdentifier = "CommentsViewCell";
 
@@ -26,8 +27,6 @@ public:
 
     void setComment(const std::shared_ptr<TamorComment>& comment);
     const std::shared_ptr<TamorComment>& currentComment() const { return currentComment_; }
-    void setName(const std::string& name);
-    void setOnline(bool online) { onlineImage->setHidden(!online); }
 
     // The time line: the time, then "ReplyTo" with the answered member's first name (the
     // dative form when the first preferred language is Russian and the member has one).
@@ -39,16 +38,11 @@ public:
     void setHighlightedAnimated(bool highlighted, bool animated) override;
     void setSelectedAnimated(bool selected, bool animated) override;
 
-    std::shared_ptr<ui::ImageView> avatar1Image;
-    std::shared_ptr<ui::Label> nameLabel;
-    std::shared_ptr<ui::ImageView> onlineImage;
-    std::shared_ptr<ui::Label> timeLabel;
     std::shared_ptr<UIFastLabel> messageLabel;
     std::shared_ptr<ChatAttachView> attachView;
     std::shared_ptr<ui::ImageView> likeImage;
     std::shared_ptr<ui::Label> likeLabel;
     std::shared_ptr<ui::View> likeTouchView;
-    std::shared_ptr<ui::View> background;
 
 private:
     void loadContent();

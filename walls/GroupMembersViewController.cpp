@@ -106,10 +106,7 @@ void GroupMembersViewController::willRotateToInterfaceOrientationDuration(core::
     if (!isViewLoaded()) return;
     ui::View::animateWithDurationAnimations(duration, [this, o] {
         people_header::layoutButton(*BackButton, people_header::Kind::Back, o);
-        if (core::Device::isTablet()) {
-            const ui::Rect b = view()->bounds();
-            table->setFrame({0, 40, b.width(), b.height() - 40});
-        }
+        board_rows::placeListUnderTabletHeader(*table, *view());
     });
 }
 
@@ -134,16 +131,8 @@ void GroupMembersViewController::groupMembersDidFinishLoading(const core::Notifi
     }
     bool reload = emptied;
     if (answer && answer->users) {
-        bool added = false;
-        for (const auto& user : *answer->users) {
-            if (!user) continue;
-            const std::int64_t uid = user->uid.toInt64();
-            if (getGroupDict.count(uid)) continue;
-            getGroupsArray.push_back(user);
-            getGroupDict[uid] = user;
-            added = true;
-        }
-        if (!added) endReached = true;
+        if (!board_rows::appendNew(*answer->users, getGroupsArray, getGroupDict, [](const TamorUser& u) { return u.uid.toInt64(); }))
+            endReached = true;
         reload = true;
     }
     if (!table) return;
@@ -174,12 +163,7 @@ ui::TableViewCellPtr GroupMembersViewController::tableViewCellForRowAtIndexPath(
     }
     auto cell = board_rows::statusCell(t, kLoadingRowHeight, 15, false);
     const int held = static_cast<int>(getGroupsArray.size());
-    if (endReached || (held >= totalGroupCount && !loading)) {
-        board_rows::showStatus(*cell, false, endText());
-    } else {
-        board_rows::showStatus(*cell, true, "");
-        if (!loading) requestPage(held);
-    }
+    if (board_rows::showPaging(*cell, held, totalGroupCount, loading, endReached, endText()) && !loading) requestPage(held);
     return cell;
 }
 

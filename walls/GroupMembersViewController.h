@@ -16,12 +16,11 @@
 #include "platform/ui/TableView.h"
 #include "shell/CContainerViewController.h"
 #include "views/PullToRefreshView.h"
+#include "views/ReadOnlyTableSource.h"
 
 class TamorUser;
 
-class GroupMembersViewController : public CContainerViewController,
-                                   public ui::TableViewDataSource,
-                                   public ui::TableViewDelegate {
+class GroupMembersViewController : public CContainerViewController, public ReadOnlyTableSource {
 public:
     static constexpr int kPage = 30;
     static constexpr double kPersonRowHeight = 52;
@@ -58,7 +57,6 @@ public:
     int tableViewNumberOfRowsInSection(ui::TableView& t, int section) override;
     ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
     double tableViewHeightForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
-    bool tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return false; }
     void tableViewDidSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
     void scrollViewDidScroll(ui::ScrollView& scroll) override;
     void scrollViewWillBeginDragging(ui::ScrollView& scroll) override;

@@ -19,6 +19,7 @@
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/AvatarURL.h"
 #include "views/RelativeTime.h"
 #include "walls/BoardRows.h"
 #include "walls/GroupsController.h"
@@ -131,10 +132,7 @@ void GroupTopicsViewController::willRotateToInterfaceOrientationDuration(core::O
         ui::Rect footer = loadingView->frame();
         footer.size.width = phoneLandscape ? ui::Screen::mainScreen().bounds().height() : 320;
         loadingView->setFrame(footer);
-        if (core::Device::isTablet()) {
-            const ui::Rect b = view()->bounds();
-            table->setFrame({0, 40, b.width(), b.height() - 40});
-        }
+        board_rows::placeListUnderTabletHeader(*table, *view());
     });
 }
 
@@ -181,18 +179,9 @@ void GroupTopicsViewController::groupTopicsDidFinishLoading(const core::Notifica
         getGroupsArray.clear();
         totalGroupCount = answer->count.toInt();
     }
-    if (answer && answer->topics) {
-        bool added = false;
-        for (const auto& topic : *answer->topics) {
-            if (!topic) continue;
-            const std::int64_t tid = topic->tid.toInt64();
-            if (getGroupDict.count(tid)) continue;
-            getGroupsArray.push_back(topic);
-            getGroupDict[tid] = topic;
-            added = true;
-        }
-        if (!added) endReached = true;
-    }
+    if (answer && answer->topics &&
+        !board_rows::appendNew(*answer->topics, getGroupsArray, getGroupDict, [](const TamorTopic& t) { return t.tid.toInt64(); }))
+        endReached = true;
     if (!table) return;
     table->reloadData();
     pullToRefreshView->reloadDidEnd(*table, getGroupsUpdateTime);
@@ -252,7 +241,7 @@ ui::TableViewCellPtr GroupTopicsViewController::lastCommentCell(ui::TableView& t
     if (!cell) cell = TopicViewCell::create();
     const TamorValue& authorId = topic.updated_by.empty() ? topic.created_by : topic.updated_by;
     auto author = APIStorage::sharedStorage()->getUser(authorId);
-    person_row::showAvatar(cell->avatarImage, author ? person_row::avatarUrl(*author) : std::string());
+    person_row::showAvatar(cell->avatarImage, author ? avatar_url::forScreen(*author) : std::string());
     cell->setFirstNameAndSecondName(author ? author->first_name.toString() : std::string(),
                                     author ? author->last_name.toString() : std::string());
     cell->messageLabel->setText(topic.last_comment.toString());

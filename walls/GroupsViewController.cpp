@@ -118,10 +118,7 @@ void GroupsViewController::willRotateToInterfaceOrientationDuration(core::Orient
     if (!isViewLoaded()) return;
     ui::View::animateWithDurationAnimations(duration, [this, o] {
         people_header::layoutButton(*BackButton, people_header::Kind::Back, o);
-        if (core::Device::isTablet()) {
-            const ui::Rect b = view()->bounds();
-            table->setFrame({0, 40, b.width(), b.height() - 40});
-        }
+        board_rows::placeListUnderTabletHeader(*table, *view());
     });
 }
 
@@ -143,18 +140,9 @@ void GroupsViewController::groupsDidFinishLoading(const core::Notification& n) {
         getGroupsArray.clear();
         totalGroupCount = answer->count.toInt();
         changed = true;
-        if (answer->groups) {
-            bool added = false;
-            for (const auto& group : *answer->groups) {
-                if (!group) continue;
-                const std::int64_t gid = group->gid.toInt64();
-                if (getGroupDict.count(gid)) continue;
-                getGroupsArray.push_back(group);
-                getGroupDict[gid] = group;
-                added = true;
-            }
-            if (!added) endReached = true;
-        }
+        if (answer->groups &&
+            !board_rows::appendNew(*answer->groups, getGroupsArray, getGroupDict, [](const TamorGroup& g) { return g.gid.toInt64(); }))
+            endReached = true;
     }
     if (!table) return;
     if (changed) table->reloadData();
@@ -256,10 +244,8 @@ ui::TableViewCellPtr GroupsViewController::tableViewCellForRowAtIndexPath(ui::Ta
     }
     auto cell = board_rows::statusCell(t, kFooterRowHeight, 15, false);
     const int held = static_cast<int>(getGroupsArray.size());
-    if (endReached || (held >= totalGroupCount && !loading))
-        board_rows::showStatus(*cell, false, board_rows::countText(held, "No group", "1 group", "2 group", "3 group"));
-    else
-        board_rows::showStatus(*cell, true, "");
+    board_rows::showPaging(*cell, held, totalGroupCount, loading, endReached,
+                           board_rows::countText(held, "No group", "1 group", "2 group", "3 group"));
     return cell;
 }
 

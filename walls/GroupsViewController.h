@@ -19,12 +19,12 @@
 #include "platform/ui/TableView.h"
 #include "shell/ContainerViewController.h"
 #include "views/PullToRefreshView.h"
+#include "views/ReadOnlyTableSource.h"
 
 class TamorGroup;
 
 class GroupsViewController : public ContainerViewController,
-                             public ui::TableViewDataSource,
-                             public ui::TableViewDelegate,
+                             public ReadOnlyTableSource,
                              public ui::SearchBarDelegate,
                              public ui::SearchDisplayDelegate {
 public:
@@ -74,7 +74,6 @@ public:
     ui::TableViewCellPtr tableViewCellForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
     double tableViewHeightForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
     std::string tableViewTitleForHeaderInSection(ui::TableView& t, int section) override;
-    bool tableViewCanEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return false; }
     void tableViewDidSelectRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) override;
     void scrollViewDidScroll(ui::ScrollView& scroll) override;
     void scrollViewWillBeginDragging(ui::ScrollView& scroll) override;

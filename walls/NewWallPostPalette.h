@@ -19,7 +19,6 @@ inline constexpr gfx::Color kMarkDark = gfx::Color::rgb255(40, 48, 60);
 inline constexpr gfx::Color kUploadingCover = gfx::Color::rgb255(30, 36, 46, 0.85);
 inline constexpr gfx::Color kHeaderButton = gfx::Color::rgb255(62, 84, 112);
 inline constexpr gfx::Color kTileBackground = gfx::Color::rgb255(72, 96, 128);
-inline constexpr gfx::Color kDelete = gfx::Color::rgb255(214, 64, 52);
 
 inline gfx::Image named(const std::string& name) { return wall_palette::named(name); }
 

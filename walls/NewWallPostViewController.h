@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "messaging/UploadSequence.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -94,7 +95,7 @@ public:
     std::weak_ptr<NewWallPostViewControllerDelegate> delegate;
     std::shared_ptr<ui::AlertView> cancelAlert;
     bool sending = false;
-    int totalUploadCount = 0, currentUploadNum = 0, uploadingNum = 0;
+    UploadSequence uploads;
     std::shared_ptr<ui::PopoverController> popover;
     // The key every upload of this composer carries, so that only its own answers count.
     const std::string& guid() const { return guid_; }

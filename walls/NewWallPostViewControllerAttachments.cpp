@@ -24,6 +24,7 @@
 #include "shell/AudioScreens.h"
 #include "shell/MainViewController.h"
 #include "shell/MediaScreens.h"
+#include "views/AttachTile.h"
 #include "views/TamorImageLoader.h"
 #include "walls/NewWallPostPalette.h"
 #include "walls/NewWallPostViewController.h"
@@ -65,21 +66,6 @@ gfx::Image previewOf(const gfx::Image& image, double scale) {
         context.drawImage(image, ui::Rect{(side - w) / 2, (side - h) / 2, w, h});
     }
     return context.makeImage();
-}
-
-std::shared_ptr<ui::Label> tileLabel(const ui::Rect& frame, const gfx::Font& font, int lines, bool centred) {
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setFont(font);
-    label->setTextColor(gfx::Color::white());
-    label->setBackgroundColor(gfx::Color::clear());
-    label->setNumberOfLines(lines);
-    if (centred) {
-        label->setTextAlignment(ui::TextAlignment::Center);
-        label->setAdjustsFontSizeToFitWidth(true);
-    }
-    label->setLineBreakMode(ui::LineBreakMode::TailTruncation);
-    label->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    return label;
 }
 
 }  // namespace
@@ -183,15 +169,15 @@ std::shared_ptr<ui::View> NewWallPostViewController::buildTile(int index) {
         }
         case Type::NewVideo: {
             artwork("AttachVideo");
-            auto mark = tileLabel({8, 30, 72, 30}, gfx::Font("Helvetica-Bold", 13), 1, true);
+            auto mark = attach_tile::label({8, 30, 72, 30}, gfx::Font("Helvetica-Bold", 13), 1, true);
             mark->setText(attachmentString("FromVideo"));
             if (named("AttachVideo").isNull()) tile->addSubview(mark);
             break;
         }
         case Type::Audio: {
             artwork("AttachAudio");
-            auto artist = tileLabel({14, 47, 63, 20}, gfx::Font("Helvetica-Bold", 11), 1, false);
-            auto title = tileLabel({14, 60, 63, 20}, gfx::Font("Helvetica", 10), 1, false);
+            auto artist = attach_tile::label({14, 47, 63, 20}, gfx::Font("Helvetica-Bold", 11), 1, false);
+            auto title = attach_tile::label({14, 60, 63, 20}, gfx::Font("Helvetica", 10), 1, false);
             if (auto audio = a->object<TamorAudio>()) {
                 artist->setText(audio->artist.toString());
                 title->setText(audio->title.toString());
@@ -202,60 +188,25 @@ std::shared_ptr<ui::View> NewWallPostViewController::buildTile(int index) {
         }
         case Type::Document: {
             artwork("AttachDocPreview");
-            auto title = tileLabel({8, 44, 72, 40}, gfx::Font("Helvetica-Bold", 11), 2, true);
+            auto title = attach_tile::label({8, 44, 72, 40}, gfx::Font("Helvetica-Bold", 11), 2, true);
             if (auto doc = a->object<TamorDocument>()) title->setText(doc->title.toString());
             tile->addSubview(title);
             break;
         }
         default: break;
     }
-    auto remove = std::make_shared<ui::Button>();
-    remove->setFrame({65, 0, 25, 25});
-    gfx::Image cross = named("Delete_attach");
-    if (!cross.isNull()) {
-        remove->setBackgroundImageForState(cross, ui::ControlStateNormal);
-    } else {
-        remove->setBackgroundColor(kDelete);
-        remove->setCornerRadius(12.5);
-        remove->setTitleForState("x", ui::ControlStateNormal);
-    }
-    remove->setTag(index);
     std::weak_ptr<NewWallPostViewController> weak = me();
-    remove->addTargetActionForControlEvents(
-        [weak](ui::Control& c, ui::ControlEvents) {
-            if (auto composer = weak.lock()) composer->deleteButtonClick(static_cast<ui::Button&>(c));
-        },
-        ui::ControlEventTouchUpInside);
-    tile->addSubview(remove);
+    tile->addSubview(attach_tile::removeButton(index, [weak](ui::Button& button) {
+        if (auto composer = weak.lock()) composer->deleteButtonClick(button);
+    }));
     return tile;
 }
 
 std::shared_ptr<ui::View> NewWallPostViewController::buildAddTile() {
-    using namespace new_wall_post_palette;
-    auto tile = std::make_shared<ui::View>(ui::Rect{0, 0, kTile, kTile});
-    tile->setBackgroundColor(gfx::Color::clear());
-    auto add = std::make_shared<ui::Button>();
-    add->setFrame({4, 4, 81, 81});
-    gfx::Image normal = named("NewPost_AddAttach");
-    if (!normal.isNull()) {
-        add->setBackgroundImageForState(normal, ui::ControlStateNormal);
-        add->setBackgroundImageForState(named("NewPost_AddAttach_Pressed"), ui::ControlStateHighlighted);
-    } else {
-        add->setBackgroundColor(gfx::Color::white(0.5));
-        add->setCornerRadius(10);
-        add->setTitleForState("+", ui::ControlStateNormal);
-        add->setTitleColorForState(kTileBackground, ui::ControlStateNormal);
-        add->titleLabel().setFont(gfx::Font("Helvetica-Bold", 36));
-    }
-    add->setTag(kRemovingTag);
     std::weak_ptr<NewWallPostViewController> weak = me();
-    add->addTargetActionForControlEvents(
-        [weak](ui::Control& c, ui::ControlEvents) {
-            if (auto composer = weak.lock()) composer->deleteButtonClick(static_cast<ui::Button&>(c));
-        },
-        ui::ControlEventTouchUpInside);
-    tile->addSubview(add);
-    return tile;
+    return attach_tile::addTile(new_wall_post_palette::kTileBackground, [weak](ui::Button& button) {
+        if (auto composer = weak.lock()) composer->deleteButtonClick(button);
+    });
 }
 
 void NewWallPostViewController::deleteButtonClick(ui::Button& button) {

@@ -27,6 +27,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/Application.h"
 #include "shell/MainViewController.h"
+#include "views/ComposedText.h"
 #include "walls/NewWallPostViewController.h"
 
 namespace {
@@ -53,25 +54,7 @@ void append(std::optional<std::string>& list, const std::string& item) {
 
 }  // namespace
 
-std::string NewWallPostViewController::postText(const std::string& text) {
-    static const std::string kSpace = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string::npos) return {};
-    const std::string trimmed = text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-    std::string out;
-    for (std::size_t i = 0; i < trimmed.size();) {
-        const char c = trimmed[i];
-        if (c != '\n' && c != ' ') {
-            out += c;
-            ++i;
-            continue;
-        }
-        std::size_t run = 0;
-        while (i < trimmed.size() && trimmed[i] == c) ++i, ++run;
-        out += c == '\n' ? std::string(std::min<std::size_t>(run, 2), '\n') : std::string(" ");
-    }
-    return out;
-}
+std::string NewWallPostViewController::postText(const std::string& text) { return composed_text::normalized(text); }
 
 void NewWallPostViewController::SendButtonPressed() {
     if (sending || closed_) return;
@@ -83,12 +66,7 @@ void NewWallPostViewController::SendButtonPressed() {
     }
     attachString = std::string();
     attachmentsObjects.clear();
-    uploadingNum = currentUploadNum = totalUploadCount = 0;
-    for (const auto& a : attachments)
-        if (isUpload(a->type)) ++totalUploadCount;
-    const int n = static_cast<int>(attachments.size());
-    while (uploadingNum < n && !isUpload(attachments[uploadingNum]->type)) ++uploadingNum;
-    if (uploadingNum == n) {
+    if (!uploads.start(attachments, isUpload)) {
         addNonUploadAttachments();
         sendMessage();
         return;
@@ -114,8 +92,8 @@ void NewWallPostViewController::setInputsEnabled(bool on) {
 }
 
 void NewWallPostViewController::uploadAttachment() {
-    if (uploadingNum < 0 || uploadingNum >= static_cast<int>(attachments.size())) return;
-    const auto& a = attachments[static_cast<std::size_t>(uploadingNum)];
+    if (uploads.index() < 0 || uploads.index() >= static_cast<int>(attachments.size())) return;
+    const auto& a = attachments[static_cast<std::size_t>(uploads.index())];
     if (a->type == Type::NewPhoto) {
         const TamorValue owner = ownerGroup ? TamorValue(-ownerGroup->gid.toInt64()) : ownerUser->uid;
         MediaController::sharedController()->uploadPhotoToWallToUid(documentsFile(a->path.toString(), "_full.jpg"),
@@ -127,11 +105,9 @@ void NewWallPostViewController::uploadAttachment() {
 }
 
 void NewWallPostViewController::photoWallUploadingProgressChanged(const core::Notification& n) {
-    if (!sending || message_uploads::requesterOf(n) != guid_ || !UploadingProgress || totalUploadCount <= 0) return;
+    if (!sending || message_uploads::requesterOf(n) != guid_ || !UploadingProgress || uploads.total() <= 0) return;
     if (!n.value.is_number()) return;
-    const float step = 1.0f / static_cast<float>(totalUploadCount);
-    const float f = static_cast<float>(n.value.get<double>());
-    UploadingProgress->setProgress(step * f + step * static_cast<float>(currentUploadNum));
+    UploadingProgress->setProgress(uploads.progress(n.value.get<double>()));
 }
 
 void NewWallPostViewController::imageDidUploaded(const core::Notification& n) {
@@ -142,16 +118,13 @@ void NewWallPostViewController::imageDidUploaded(const core::Notification& n) {
         return;
     }
     const auto photo = saved->photos->front();
-    ++currentUploadNum;
-    if (UploadingProgress) UploadingProgress->setProgress(static_cast<double>(currentUploadNum) / totalUploadCount);
+    const bool more = uploads.next(attachments, isUpload);
+    if (UploadingProgress) UploadingProgress->setProgress(uploads.progress());
     append(attachString, "photo" + photo->owner_id.toString() + "_" + photo->pid.toString());
-    ++uploadingNum;
     auto echo = attachmentOf("photo");
     echo->photo = photo;
     attachmentsObjects.push_back(echo);
-    const int count = static_cast<int>(attachments.size());
-    while (uploadingNum < count && !isUpload(attachments[uploadingNum]->type)) ++uploadingNum;
-    if (uploadingNum >= count) {
+    if (!more) {
         addNonUploadAttachments();
         sendMessage();
         sending = false;
@@ -166,20 +139,17 @@ void NewWallPostViewController::videoDidUploaded(const core::Notification& n) {
         uploadFailed();
         return;
     }
-    ++currentUploadNum;
-    if (UploadingProgress) UploadingProgress->setProgress(static_cast<double>(currentUploadNum) / totalUploadCount);
+    const bool more = uploads.next(attachments, isUpload);
+    if (UploadingProgress) UploadingProgress->setProgress(uploads.progress());
     const TamorValue owner(n.value.value("owner", core::Json()));
     const TamorValue vid(n.value.value("vid", core::Json()));
     append(attachString, "video" + owner.toString() + "_" + vid.toString());
-    ++uploadingNum;
     auto echo = attachmentOf("video");
     echo->video = std::make_shared<TamorVideo>();
     echo->video->owner_id = owner;
     echo->video->vid = vid;
     attachmentsObjects.push_back(echo);
-    const int count = static_cast<int>(attachments.size());
-    while (uploadingNum < count && !isUpload(attachments[uploadingNum]->type)) ++uploadingNum;
-    if (uploadingNum >= count) {
+    if (!more) {
         addNonUploadAttachments();
         sendMessage();
         sending = false;
@@ -194,9 +164,7 @@ void NewWallPostViewController::uploadFailed() {
     // The next send starts over and uploads every new photo and video again.
     attachString = std::string();
     attachmentsObjects.clear();
-    uploadingNum = 0;
-    const int count = static_cast<int>(attachments.size());
-    while (uploadingNum < count && !isUpload(attachments[uploadingNum]->type)) ++uploadingNum;
+    uploads.rewind(attachments, isUpload);
     sending = false;
     if (SendButton) SendButton->setEnabled(true);
     setInputsEnabled(true);

@@ -21,6 +21,7 @@
 #include "shell/ShellNeighbours.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/AvatarURL.h"
 #include "walls/BoardRows.h"
 #include "walls/CommentsViewCell.h"
 #include "walls/GroupsController.h"
@@ -182,12 +183,10 @@ ui::TableViewCellPtr TopicCommentsViewController::statusCell(ui::TableView& t) {
         cell->contentView()->addSubview(line);
     }
     const int listed = static_cast<int>(comments.size());
-    if (endReached || (listed >= totalCommentsCount && !loading)) {
-        board_rows::showStatus(*cell, false, board_rows::countText(listed, "No comments", "1 comment", "2 comment", "3 comment"));
-    } else {
-        board_rows::showStatus(*cell, true, "");
-        if (!loading && !placingPage_) requestPage(nextPageOffset());
-    }
+    if (board_rows::showPaging(*cell, listed, totalCommentsCount, loading, endReached,
+                               board_rows::countText(listed, "No comments", "1 comment", "2 comment", "3 comment")) &&
+        !loading && !placingPage_)
+        requestPage(nextPageOffset());
     return cell;
 }
 
@@ -223,7 +222,7 @@ ui::TableViewCellPtr TopicCommentsViewController::commentCell(ui::TableView& t, 
         cell->setOnline(false);
     } else if (auto user = storage->getUser(author)) {
         cell->setName(person_row::fullName(*user));
-        avatar = person_row::avatarUrl(*user);
+        avatar = avatar_url::forScreen(*user);
         person_row::showOnlineMark(*cell->onlineImage, *user);
     } else {
         cell->setName("");

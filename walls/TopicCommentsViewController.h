@@ -26,6 +26,7 @@
 #include "platform/ui/TableView.h"
 #include "shell/CContainerViewController.h"
 #include "shell/ScreenRoles.h"
+#include "views/CommentInputHost.h"
 #include "views/TabletDeleteMenu.h"
 #include "walls/TopicDelegates.h"
 
@@ -36,12 +37,11 @@ class TopicCommentsViewController : public CContainerViewController,
                                     public TopicCommentsScreen,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
-                                    public ui::GrowingTextViewDelegate,
+                                    public CommentInputHost,
                                     public ui::ActionSheetDelegate {
 public:
     static constexpr int kPage = 20;
     static constexpr double kStatusRowHeight = 44;
-    static constexpr double kFieldAnimation = 0.25;
 
     static std::shared_ptr<TopicCommentsViewController> initWithTopicAndGidAndDownPosting(
         const std::shared_ptr<TamorTopic>& topic, std::int64_t gid, bool downPosting);
@@ -50,17 +50,12 @@ public:
     std::shared_ptr<TamorTopic> currentTopic() const override { return currentTopic_; }
     TamorValue currentGid() const override { return TamorValue(currentGid_); }
 
-    double keyboardP = 216, keyboardL = 162;
     std::string guid;
     std::map<std::int64_t, std::shared_ptr<TamorComment>> commentCids;
     std::vector<std::shared_ptr<TamorComment>> comments;
     bool downPosting = false;
     bool loading = false;
     core::Orientation currentOrientation = core::Orientation::Portrait;
-    double currentHeight = 34;
-    bool isFieldEditing = false;
-    double exSpace = 0;
-    bool ignoreKeyboard = false;
     std::optional<ui::IndexPath> currentRow;
     double currentRowOffset = 0;
     std::shared_ptr<TamorComment> selectedComment;
@@ -71,10 +66,9 @@ public:
     // The answer being written: the comment, its author (a community's id negated) and the
     // member the sent comment names as answered (unset for a community author).
     TamorValue replyToCid, replyToOwnerUid, replyTyUid;
-    ui::Size keyboardSize;
 
     std::shared_ptr<ui::TableView> table;
-    std::shared_ptr<ui::Button> BackButton, SendButton, NewMessageButton;
+    std::shared_ptr<ui::Button> BackButton, NewMessageButton;
     std::shared_ptr<ui::View> NewMessageButtonView, DownView, ClippingView;
     std::shared_ptr<ui::ImageView> MessageBackground;
     std::shared_ptr<ui::GrowingTextView> MessageField;
@@ -108,12 +102,9 @@ public:
     // The text with the answered author's mention in front, when it begins with the author's
     // cached name and a comma; unchanged otherwise.
     static std::string mentionText(const std::string& text, std::int64_t owner);
-    void keyboardWillShow(const core::Notification& n);
-    void keyboardWillBeHidden(const core::Notification& n);
-    void keyboardDidHidden(const core::Notification& n);
     // Reason 0: rotation or keyboard hidden; 1: the field's height; 2: keyboard shown, or
     // editing began or ended on the tablet.
-    void updateInterfaceForOrientationFromTextChange(core::Orientation o, int reason);
+    void updateInterfaceForOrientationFromTextChange(core::Orientation o, int reason) override;
 
     // --- View
     void loadView() override;
@@ -125,10 +116,6 @@ public:
     void willAnimateRotationToInterfaceOrientationDuration(core::Orientation o, double duration) override;
     void didRotateFromInterfaceOrientation(core::Orientation) override { ignoreKeyboard = false; }
 
-    void growingTextViewDidChange(ui::GrowingTextView& field) override;
-    void growingTextViewWillChangeHeight(ui::GrowingTextView& field, double height) override;
-    void growingTextViewDidBeginEditing(ui::GrowingTextView& field) override;
-    void growingTextViewDidEndEditing(ui::GrowingTextView& field) override;
 
     int numberOfSectionsInTableView(ui::TableView&) override { return 2; }
     int tableViewNumberOfRowsInSection(ui::TableView& t, int section) override;
@@ -143,9 +130,9 @@ public:
                                                       const ui::IndexPath& ip) override;
 
 private:
+    ui::TableView* inputList() override { return table.get(); }
     TopicCommentsViewController() = default;
     void requestPage(int offset);
-    void observeKeyboard(bool on);
     void tellDelegate();
     ui::TableViewCellPtr statusCell(ui::TableView& t);
     ui::TableViewCellPtr commentCell(ui::TableView& t, int row);

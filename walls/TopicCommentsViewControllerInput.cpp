@@ -18,25 +18,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "storage/APIStorage.h"
+#include "views/CommentInputBar.h"
+#include "views/ComposedText.h"
 #include "walls/BoardRows.h"
 #include "walls/GroupsController.h"
 #include "walls/TopicCommentsViewController.h"
-
-namespace {
-
-const gfx::Color kBarBackground = gfx::Color::rgb255(226, 231, 237);
-
-std::string trim(const std::string& s, const char* set) {
-    const auto b = s.find_first_not_of(set);
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(set) - b + 1);
-}
-
-double keyboardDuration(const core::Notification& n) {
-    return n.userInfo.is_object() ? n.userInfo.value(ui::kKeyboardAnimationDurationUserInfoKey, 0.25) : 0.25;
-}
-
-}  // namespace
 
 // --- View
 
@@ -64,21 +50,13 @@ void TopicCommentsViewController::loadView() {
             ui::ControlEventTouchUpInside);
         return bt;
     };
-    DownView = std::make_shared<ui::View>(ui::Rect{0, b.height() - 50, b.width(), 50});
-    DownView->setBackgroundColor(kBarBackground);
-    DownView->setAlpha(0);
-    MessageBackground = std::make_shared<ui::ImageView>(ui::Rect{8, 16, b.width() - 81, 29});
-    ClippingView = std::make_shared<ui::View>(ui::Rect{8, 17, b.width() - 81, 26});
-    ClippingView->setClipsToBounds(true);
-    MessageField = std::make_shared<ui::GrowingTextView>(ui::Rect{0, -4, b.width() - 81, 34});
-    ClippingView->addSubview(MessageField);
-    SendButton = button(core::Strings::localized("Send"), &TopicCommentsViewController::SendButtonPressed);
-    SendButton->setFrame({b.width() - 68, 13, 60, 30});
-    SendButton->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleTopMargin);
-    SendButton->setTitleColorForState(gfx::Color::rgb255(43, 88, 122), ui::ControlStateNormal);
-    SendButton->setTitleColorForState(gfx::Color::rgb255(160, 170, 185), ui::ControlStateDisabled);
-    for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{MessageBackground, ClippingView, SendButton})
-        DownView->addSubview(v);
+    const auto bar = comment_input_bar::make(
+        b.width(), b.height(), button(core::Strings::localized("Send"), &TopicCommentsViewController::SendButtonPressed));
+    DownView = bar.bar;
+    ClippingView = bar.clipping;
+    MessageBackground = bar.background;
+    MessageField = bar.field;
+    SendButton = bar.send;
     root->addSubview(DownView);
 
     BackButton = people_header::button("Back", people_header::Kind::Back, [weak] {
@@ -105,15 +83,7 @@ void TopicCommentsViewController::viewDidLoad() {
                                                                          NewMessageButton})
         v->setExclusiveTouch(true);
 
-    MessageBackground->setImage(gfx::Image::named("InputField").stretchable(15, 16));
-    SendButton->setEnabled(false);
-    MessageField->setPlaceholder(core::Strings::localized("Write a comment"));
-    MessageField->setContentInset({0, 5, 0, 5});
-    MessageField->setMinNumberOfLines(1);
-    MessageField->setMaxNumberOfLines(3);
-    MessageField->setFont(gfx::Font("Helvetica", 15));
-    MessageField->setDelegate(std::static_pointer_cast<ui::GrowingTextViewDelegate>(me));
-    MessageField->internalTextView()->setScrollIndicatorInsets({5, 0, 5, 0});
+    comment_input_bar::setUpField(*MessageField, std::static_pointer_cast<ui::GrowingTextViewDelegate>(me));
     MessageField->internalTextView()->setBackgroundColor(gfx::Color::clear());
 
     navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(BackButton));
@@ -138,30 +108,14 @@ void TopicCommentsViewController::viewWillAppear(bool animated) {
     currentOrientation = core::Device::orientation();
     table->reloadData();
     if (auto nav = navigationController()) nav->setNavigationBarHiddenAnimated(false, true);
-    observeKeyboard(true);
+    followKeyboard(std::static_pointer_cast<TopicCommentsViewController>(shared_from_this()));
     willAnimateRotationToInterfaceOrientationDuration(currentOrientation, 0);
     if (isFieldEditing) MessageField->becomeFirstResponder();
 }
 
 void TopicCommentsViewController::viewWillDisappear(bool animated) {
     CContainerViewController::viewWillDisappear(animated);
-    observeKeyboard(false);
-}
-
-void TopicCommentsViewController::observeKeyboard(bool on) {
-    auto& center = core::NotificationCenter::defaultCenter();
-    const void* owner = &keyboardSize;
-    center.removeObserver(owner);
-    if (!on) return;
-    std::weak_ptr<TopicCommentsViewController> weak = std::static_pointer_cast<TopicCommentsViewController>(shared_from_this());
-    auto handle = [&](const char* name, void (TopicCommentsViewController::*handler)(const core::Notification&)) {
-        center.addObserver(owner, name, [weak, handler](const core::Notification& n) {
-            if (auto s = weak.lock()) ((*s).*handler)(n);
-        });
-    };
-    handle(ui::kKeyboardWillShowNotification, &TopicCommentsViewController::keyboardWillShow);
-    handle(ui::kKeyboardWillHideNotification, &TopicCommentsViewController::keyboardWillBeHidden);
-    handle(ui::kKeyboardDidHideNotification, &TopicCommentsViewController::keyboardDidHidden);
+    stopFollowingKeyboard();
 }
 
 // --- Opening and closing the input
@@ -188,37 +142,14 @@ void TopicCommentsViewController::tap() { cancelButtonPressed(); }
 
 // --- Sending
 
-std::string TopicCommentsViewController::normalizedText(const std::string& text) {
-    const std::string t = trim(trim(text, " \n"), " \t\n\r\v\f");
-    // Runs of two or more line feeds become two, runs of spaces one.
-    std::string out;
-    out.reserve(t.size());
-    for (const char c : t) {
-        if (c == '\n' && out.size() >= 2 && out[out.size() - 1] == '\n' && out[out.size() - 2] == '\n') continue;
-        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-        out += c;
-    }
-    return out;
-}
+std::string TopicCommentsViewController::normalizedText(const std::string& text) { return composed_text::normalized(text); }
 
 std::string TopicCommentsViewController::mentionText(const std::string& text, std::int64_t owner) {
-    auto storage = APIStorage::sharedStorage();
-    if (owner <= 0) {
-        auto group = storage->getGroup(-owner);
-        if (!group) return text;
-        const std::string prefix = group->name.toString() + ",";
-        if (text.rfind(prefix, 0) != 0) return text;
-        return "[club" + group->gid.toString() + "|" + group->name.toString() + "], " + text.substr(prefix.size());
-    }
-    auto user = storage->getUser(owner);
-    if (!user) return text;
-    const std::string prefix = user->first_name.toString() + ",";
-    if (text.rfind(prefix, 0) != 0) return text;
-    return "[id" + user->uid.toString() + "|" + user->first_name.toString() + "]," + text.substr(prefix.size());
+    return composed_text::mentionMarkup(text, owner);
 }
 
 void TopicCommentsViewController::SendButtonPressed() {
-    if (!MessageField || trim(MessageField->text(), " \n").empty()) return;
+    if (!MessageField || !comment_input_bar::hasText(MessageField->text())) return;
     auto comment = std::make_shared<TamorComment>();
     comment->date = core::Clock::now();
     std::string text = normalizedText(MessageField->text());
@@ -261,62 +192,6 @@ void TopicCommentsViewController::topicCommentDidAdded(const core::Notification&
     if (!comment || comment->cid.empty()) return;
     if (std::find(comments.begin(), comments.end(), comment) == comments.end()) return;
     commentCids[comment->cid.toInt64()] = comment;
-}
-
-// --- Field and keyboard
-
-void TopicCommentsViewController::growingTextViewDidChange(ui::GrowingTextView& field) {
-    field.internalTextView()->setNeedsDisplay();
-    SendButton->setEnabled(!trim(field.text(), " \n").empty());
-}
-
-void TopicCommentsViewController::growingTextViewWillChangeHeight(ui::GrowingTextView&, double height) {
-    currentHeight = height;
-    if (ignoreKeyboard) return;
-    ui::View::animateWithDurationAnimations(kFieldAnimation, [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 1);
-    });
-}
-
-void TopicCommentsViewController::growingTextViewDidBeginEditing(ui::GrowingTextView&) {
-    if (!core::Device::isTablet()) return;
-    ui::View::animateWithDurationAnimations(kFieldAnimation, [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 2);
-    });
-}
-
-void TopicCommentsViewController::growingTextViewDidEndEditing(ui::GrowingTextView& field) {
-    growingTextViewDidBeginEditing(field);
-}
-
-void TopicCommentsViewController::keyboardWillShow(const core::Notification& n) {
-    table->setAllowsSelection(false);
-    if (n.userInfo.is_object() && n.userInfo.contains(ui::kKeyboardFrameEndUserInfoKey))
-        keyboardSize = ui::rectFromJson(n.userInfo[ui::kKeyboardFrameEndUserInfoKey]).size;
-    if (core::Device::isTablet())
-        exSpace = 0;
-    else if (core::isLandscape(core::Device::orientation()))
-        exSpace = keyboardSize.width - keyboardL;
-    else
-        exSpace = keyboardSize.height - keyboardP;
-    if (ignoreKeyboard) return;
-    isFieldEditing = true;
-    ui::View::animateWithDurationAnimations(keyboardDuration(n), [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 2);
-    });
-}
-
-void TopicCommentsViewController::keyboardWillBeHidden(const core::Notification& n) {
-    if (ignoreKeyboard) return;
-    isFieldEditing = false;
-    ui::View::animateWithDurationAnimations(keyboardDuration(n), [this] {
-        updateInterfaceForOrientationFromTextChange(core::Device::orientation(), 0);
-    });
-    keyboardSize = {};
-}
-
-void TopicCommentsViewController::keyboardDidHidden(const core::Notification&) {
-    if (!ignoreKeyboard && table) table->setAllowsSelection(true);
 }
 
 // --- Layout
@@ -382,14 +257,6 @@ void TopicCommentsViewController::updateInterfaceForOrientationFromTextChange(co
     DownView->setAlpha(alpha);
     DownView->setFrame(down);
     table->setFrame(list);
-    const double w = tablet ? 399 : landscape ? S - 81 : 239;
-    ClippingView->setFrame({8, 17, w, currentHeight - 8});
-    MessageBackground->setFrame({8, 16, w, currentHeight - 5});
-    SendButton->setFrame({down.width() - 68, C + 13, 60, 30});
-
-    ui::View::setAnimationsEnabled(false);
-    MessageField->setFrame({0, -4, w, MessageField->frame().height()});
-    MessageField->layoutSubviews();
-    if (ignoreKeyboard) MessageField->setText(MessageField->text());
-    ui::View::setAnimationsEnabled(true);
+    comment_input_bar::layout({DownView, ClippingView, MessageBackground, MessageField, SendButton}, down.width(),
+                              currentHeight, ignoreKeyboard);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Colours and pictures the profile page and the post and comment cells share. A named picture
 // that the resources do not hold comes back null, so the caller draws the colour beside it.
-#include <filesystem>
 #include <string>
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Image.h"
+#include "views/ResourceImage.h"
 
 namespace wall_palette {
 
@@ -30,12 +30,7 @@ inline constexpr gfx::Color kWriteBar = gfx::Color::rgb255(228, 233, 240);
 inline constexpr gfx::Color kPlaceholder = gfx::Color::rgb255(200, 206, 214);
 
 // The named picture when the resources hold it, else a null image.
-inline gfx::Image named(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::path(TAMOR_RESOURCES_DIR) / "images";
-    if (!std::filesystem::exists(folder / (name + ".png")) && !std::filesystem::exists(folder / (name + "@2x.png")))
-        return {};
-    return gfx::Image::named(name);
-}
+inline gfx::Image named(const std::string& name) { return resource_image::named(name); }
 
 // The named picture stretched with its caps, or a null image.
 inline gfx::Image stretchable(const std::string& name, int left, int top) {

@@ -1,8 +1,5 @@
 #include "walls/WallViewCell.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorPost.h"
 #include "SDK/model/TamorUser.h"
@@ -10,44 +7,16 @@
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TextRendering.h"
 #include "storage/APIStorage.h"
 #include "views/AttachmentEngine.h"
 #include "views/RelativeTime.h"
+#include "views/RowLabel.h"
 #include "walls/WallPalette.h"
 
 namespace {
 
 constexpr double kMeasureWidth = 200;
-
-// A text's width in the font, within the limit, whole points.
-double postTextWidth(const std::string& text, const gfx::Font& font, double limit) {
-    return std::min(limit, std::ceil(ui::text::lineWidth(text, font)));
-}
-
-std::shared_ptr<ui::ImageView> makeIcon(const ui::Rect& frame, const std::string& name) {
-    auto view = std::make_shared<ui::ImageView>(frame);
-    gfx::Image image = wall_palette::named(name);
-    if (image.isNull()) {
-        // Without the picture the counter still reads as a small mark before its number.
-        view->setBackgroundColor(wall_palette::kCounter);
-        view->setCornerRadius(3);
-    } else {
-        view->setImage(image);
-    }
-    return view;
-}
-
-std::shared_ptr<ui::Label> makePostLabel(const ui::Rect& frame, const gfx::Font& font, const gfx::Color& color) {
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setHighlightedTextColor(gfx::Color::white());
-    label->setBackgroundColor(gfx::Color::clear());
-    return label;
-}
 
 // A name that reads as a link: its title starts at the button's left edge.
 class LinkButton : public ui::Button {
@@ -73,15 +42,9 @@ bool landscapeNow() { return core::isLandscape(ui::Application::sharedApplicatio
 }  // namespace
 
 WallViewCell::WallViewCell(std::string reuseIdentifier)
-    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {}
+    : WallAuthorCell(std::move(reuseIdentifier)) {}
 
 std::shared_ptr<WallViewCell> WallViewCell::create() { return createAs<WallViewCell>(); }
-
-double WallViewCell::contentWidth() {
-    if (core::Device::isTablet()) return 480;
-    if (landscapeNow()) return ui::Screen::mainScreen().bounds().height();
-    return 320;
-}
 
 double WallViewCell::rowHeightForPost(const TamorPost& post, bool landscape) {
     const double full = landscape ? post.heightLandscape : post.heightPortrait;
@@ -93,24 +56,8 @@ double WallViewCell::rowHeightForPost(const TamorPost& post, bool landscape) {
 }
 
 void WallViewCell::loadContent() {
-    setFrame({0, 0, 320, 100});
-    contentView()->setFrame(bounds());
-    contentView()->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-
-    background = std::make_shared<ui::View>(bounds());
-    background->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    background->setBackgroundColor(gfx::Color::white());
-
-    avatar1Image = std::make_shared<ui::ImageView>(ui::Rect{9, 9, 40, 40});
-    avatar1Image->setImage(gfx::Image::named("AvatarLoading_4"));
-    avatar1Image->setUserInteractionEnabled(true);
-    nameLabel = makePostLabel({57, 6, 200, 18}, gfx::Font::boldSystemFont(14), wall_palette::kName);
-    onlineImage = std::make_shared<ui::ImageView>(ui::Rect{0, 12, 7, 10});
-    onlineImage->setImage(gfx::Image::named("Online"));
-    onlineImage->setHidden(true);
     // The time sits at the left of the bottom band; the counters follow it.
-    timeLabel = makePostLabel({57, 100 - 25, 200, 21}, gfx::Font::systemFont(12), wall_palette::kTime);
-    timeLabel->setAutoresizingMask(ui::AutoresizingFlexibleTopMargin);
+    loadAuthorViews(100, 14, 200, 25);
 
     messageLabel = std::make_shared<UIFastLabel>(ui::Rect{57, 26, 254, 0});
     cpyMessageLabel = std::make_shared<UIFastLabel>(ui::Rect{57, 26, 254, 0});
@@ -121,13 +68,13 @@ void WallViewCell::loadContent() {
     authorImage = makeIcon({57, 26, 13, 14}, "WallSigner");
     authorButton = makeLinkButton({75, 26, 236, 15}, 12);
     likeImage = makeIcon({0, 100 - 19, 13, 12}, "WallLike");
-    likeLabel = makePostLabel({0, 100 - 24, 0, 21}, gfx::Font::systemFont(12), wall_palette::kCounter);
+    likeLabel = row_label::makeLabel({0, 100 - 24, 0, 21}, gfx::Font::systemFont(12), wall_palette::kCounter);
     commentImage = makeIcon({0, 100 - 18, 13, 12}, "WallComment");
-    commentLabel = makePostLabel({0, 100 - 24, 0, 21}, gfx::Font::systemFont(12), wall_palette::kCounter);
+    commentLabel = row_label::makeLabel({0, 100 - 24, 0, 21}, gfx::Font::systemFont(12), wall_palette::kCounter);
 
     auto content = contentView();
     for (const std::shared_ptr<ui::View>& v : std::initializer_list<std::shared_ptr<ui::View>>{
-             background, avatar1Image, nameLabel, onlineImage, timeLabel, cpyMessageLabel, repostImage, repostButton,
+             cpyMessageLabel, repostImage, repostButton,
              messageLabel, showFullButton, attachView, authorImage, authorButton, likeImage, likeLabel, commentImage,
              commentLabel})
         content->addSubview(v);
@@ -165,13 +112,6 @@ std::string WallViewCell::titleForOwnerId(std::int64_t ownerId) {
     }
     auto user = storage->getUser(ownerId);
     return user ? user->first_name.toString() + " " + user->last_name.toString() : std::string();
-}
-
-void WallViewCell::setName(const std::string& name) {
-    nameLabel->setText(name);
-    const ui::Rect frame = nameLabel->frame();
-    const double width = postTextWidth(name, nameLabel->font(), 186);
-    onlineImage->setFrame({frame.x() + width + 3, 12, 7, 10});
 }
 
 void WallViewCell::setPost(const std::shared_ptr<TamorPost>& post) {
@@ -215,11 +155,11 @@ void WallViewCell::setPost(const std::shared_ptr<TamorPost>& post) {
         setNeedsLayout();
         return;
     }
-    double x = timeLabel->frame().x() + postTextWidth(timeLabel->text(), timeLabel->font(), kMeasureWidth) + 16;
+    double x = timeLabel->frame().x() + measuredWidth(timeLabel->text(), timeLabel->font(), kMeasureWidth) + 16;
     if (likes != 0) {
         likeImage->setFrame({x, h - 19, 13, 12});
         likeLabel->setText(std::to_string(likes));
-        const double w = postTextWidth(likeLabel->text(), likeLabel->font(), kMeasureWidth);
+        const double w = measuredWidth(likeLabel->text(), likeLabel->font(), kMeasureWidth);
         likeLabel->setFrame({x + 17, h - 24, w, 21});
         likeImage->setHidden(false);
         likeLabel->setHidden(false);
@@ -232,7 +172,7 @@ void WallViewCell::setPost(const std::shared_ptr<TamorPost>& post) {
     if (comments != 0 && !hideComments && canComment) {
         commentImage->setFrame({x, h - 18, 13, 12});
         commentLabel->setText(std::to_string(comments));
-        const double w = postTextWidth(commentLabel->text(), commentLabel->font(), kMeasureWidth);
+        const double w = measuredWidth(commentLabel->text(), commentLabel->font(), kMeasureWidth);
         commentLabel->setFrame({x + 18, h - 24, w, 21});
         commentImage->setHidden(false);
         commentLabel->setHidden(false);
@@ -246,9 +186,7 @@ void WallViewCell::setPost(const std::shared_ptr<TamorPost>& post) {
 void WallViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const bool landscape = landscapeNow();
-    const double c = contentWidth();
-    const ui::Rect content = contentView()->frame();
-    contentView()->setFrame({content.x(), content.y(), c, content.height()});
+    layoutAuthorViews();
     const double w = frame().width(), h = frame().height();
     // The label's numbering: 3 and 4 are the landscape orientations.
     const int orientation = landscape ? 3 : 1;
@@ -300,11 +238,6 @@ void WallViewCell::layoutSubviews() {
     atY(commentImage, h - 19);
     atY(commentLabel, h - 25);
     atY(timeLabel, h - 25);
-
-    ui::Rect name = nameLabel->frame();
-    name.size.width = postTextWidth(nameLabel->text(), nameLabel->font(), c - 73);
-    nameLabel->setFrame(name);
-    onlineImage->setFrame({name.x() + name.width() + 3, 12, 7, 10});
 
     for (const std::shared_ptr<ui::View>& v : std::initializer_list<std::shared_ptr<ui::View>>{
              showFullButton, messageLabel, cpyMessageLabel, likeImage, likeLabel, commentImage, commentLabel,

@@ -20,10 +20,11 @@
 #include "platform/ui/TableViewCell.h"
 #include "views/ChatAttachView.h"
 #include "views/UIFastLabel.h"
+#include "walls/WallAuthorCell.h"
 
 class TamorPost;
 
-class WallViewCell : public ui::TableViewCell, public UIFastLabelDelegate {
+class WallViewCell : public WallAuthorCell, public UIFastLabelDelegate {
 public:
     static constexpr const char* kReuseIdentifier = "WallViewCell";
     // The room under a cut text for the show-full button.
@@ -44,13 +45,9 @@ public:
     // The row height for the post in the orientation: its measured height, less the part of a
     // cut text that is not shown, plus room for the show-full button.
     static double rowHeightForPost(const TamorPost& post, bool landscape);
-    // The content width: 480 on the tablet, the long side in phone landscape, else 320.
-    static double contentWidth();
 
     virtual void setPost(const std::shared_ptr<TamorPost>& post);
     const std::shared_ptr<TamorPost>& currentPost() const { return currentPost_; }
-    void setName(const std::string& name);
-    void setOnline(bool online) { onlineImage->setHidden(!online); }
 
     // The page of the reposted source (repostButton) or of the signer (authorButton).
     void repostButtonClick(const ui::Button& sender);
@@ -71,10 +68,6 @@ public:
     // When set, the comment counter never shows.
     bool hideComments = false;
 
-    std::shared_ptr<ui::ImageView> avatar1Image;
-    std::shared_ptr<ui::Label> nameLabel;
-    std::shared_ptr<ui::ImageView> onlineImage;
-    std::shared_ptr<ui::Label> timeLabel;
     std::shared_ptr<UIFastLabel> messageLabel;
     std::shared_ptr<ui::Button> showFullButton;
     std::shared_ptr<UIFastLabel> cpyMessageLabel;
@@ -87,7 +80,6 @@ public:
     std::shared_ptr<ui::Label> likeLabel;
     std::shared_ptr<ui::ImageView> commentImage;
     std::shared_ptr<ui::Label> commentLabel;
-    std::shared_ptr<ui::View> background;
 
     // Builds the views; a subclass adds its own after calling this.
     virtual void loadContent();

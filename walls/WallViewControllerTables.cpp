@@ -22,6 +22,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextRendering.h"
 #include "storage/APIStorage.h"
+#include "views/RowLabel.h"
 #include "views/UIButtonHL.h"
 #include "walls/GroupsController.h"
 #include "walls/WAUITableViewCell.h"
@@ -83,14 +84,7 @@ double textHeight(const std::string& text, const gfx::Font& font, double width) 
     return ui::text::sizeOfLines(lines, font).height;
 }
 
-std::shared_ptr<ui::Label> makeLabel(const ui::Rect& frame, const gfx::Font& font, const gfx::Color& color) {
-    auto label = std::make_shared<ui::Label>(frame);
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setHighlightedTextColor(gfx::Color::white());
-    label->setBackgroundColor(gfx::Color::clear());
-    return label;
-}
+using row_label::makeLabel;
 
 // A grouped row: its background picture by place in the section (the first subview of the
 // content view), drawn as a filled band when the resources lack the pictures.

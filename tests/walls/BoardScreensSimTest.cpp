@@ -24,6 +24,7 @@
 #include "storage/APIStorage.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/walls/WallsSimFixture.h"
 #include "walls/BoardRows.h"
 #include "walls/GroupMembersViewController.h"
 #include "walls/GroupTopicsViewController.h"
@@ -43,9 +44,7 @@ constexpr int kExtraTopics = 22;          // kAdmined then has 24 topics
 
 // The demo world with a long topic (one comment written in the community's name) and a board
 // of more than one page.
-std::string writeWorld(const testsupport::TempDir& dir) {
-    std::ifstream in(sim::Simulator::defaultWorldPath());
-    core::Json world = core::Json::parse(in);
+void addTopics(core::Json& world) {
     const std::int64_t base = world["time_base"].get<std::int64_t>();
     core::Json comments = core::Json::array();
     for (int i = 0; i < kLongTopicComments; ++i)
@@ -60,41 +59,18 @@ std::string writeWorld(const testsupport::TempDir& dir) {
             {{"tid", 200 + i}, {"gid", kAdmined}, {"title", "topic " + std::to_string(i)}, {"created", base - 3600 * (i + 2)},
              {"created_by", 28}, {"is_closed", 0}, {"is_fixed", 0},
              {"comments", core::Json::array({{{"id", 9500 + i}, {"from_id", 28}, {"date", base - 3600 * (i + 2)}, {"text", "hi"}}})}});
-    const std::string path = (dir.path() / "world.json").string();
-    std::ofstream(path) << world.dump();
-    return path;
 }
 
 bool waitFor(const std::function<bool()>& done) { return core::RunLoop::main().runUntil(done, 15); }
 
-class BoardScreensSim : public ::testing::Test {
+class BoardScreensSim : public WallsSimFixture {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new testsupport::TempDir();
-        sim::SimulatorOptions options;
-        options.worldPath = writeWorld(*dir_);
-        sim_ = new sim::Simulator(options);
-        enginetest::startTrusted(*sim_);
-    }
-    static void TearDownTestSuite() {
-        enginetest::stopTrusted(sim_);
-        delete dir_;
-        dir_ = nullptr;
-    }
-    static inline sim::Simulator* sim_ = nullptr;
-    static inline testsupport::TempDir* dir_ = nullptr;
+    static void SetUpTestSuite() { startSimulator(addTopics); }
+    static void TearDownTestSuite() { stopSimulator(); }
 
-    void SetUp() override {
-        core::UserDefaults::setStandard(core::UserDefaults::open((settings.path() / "settings.json").string()));
-        ui::Application::sharedApplication().resetForTesting();
-        enginetest::signInDemoMember(*sim_);
-    }
     void TearDown() override {
         for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
-        window.reset();
-        nav.reset();
-        enginetest::forgetSession(*sim_);
-        ui::Application::sharedApplication().resetForTesting();
+        WallsSimFixture::TearDown();
     }
 
     // The screen on a navigation stack in a window, its view loaded.
@@ -134,9 +110,6 @@ protected:
         return out;
     }
 
-    testsupport::TempDir settings;
-    std::shared_ptr<ui::NavigationController> nav;
-    std::shared_ptr<ui::Window> window;
 };
 
 // The text the row shows in its own label (not the cell's built-in one).

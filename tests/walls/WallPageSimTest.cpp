@@ -23,6 +23,7 @@
 #include "sim/SimState.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/walls/WallsSimFixture.h"
 #include "walls/GroupsNotifications.h"
 #include "walls/WallViewController.h"
 
@@ -35,9 +36,7 @@ constexpr std::int64_t kCommunity = 30008;  // the demo member has not joined it
 constexpr int kExtraPosts = 25;
 
 // The demo world with more posts on the demo member's wall than two pages hold.
-std::string writeWallWorld(const testsupport::TempDir& dir) {
-    std::ifstream in(sim::Simulator::defaultWorldPath());
-    core::Json world = core::Json::parse(in);
+void addPosts(core::Json& world) {
     const std::int64_t base = world["time_base"].get<std::int64_t>();
     for (int i = 0; i < kExtraPosts; ++i)
         world["walls"].push_back({{"id", 5000 + i},
@@ -48,40 +47,17 @@ std::string writeWallWorld(const testsupport::TempDir& dir) {
                                   {"text", "note " + std::to_string(i)},
                                   {"comments", {{"count", 0}, {"can_post", 1}}},
                                   {"likes", {{"count", 0}, {"user_likes", 0}, {"can_like", 1}, {"can_publish", 1}}}});
-    const std::string path = (dir.path() / "world.json").string();
-    std::ofstream(path) << world.dump();
-    return path;
 }
 
-class WallPageSim : public ::testing::Test {
+class WallPageSim : public WallsSimFixture {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new testsupport::TempDir();
-        sim::SimulatorOptions options;
-        options.worldPath = writeWallWorld(*dir_);
-        sim_ = new sim::Simulator(options);
-        enginetest::startTrusted(*sim_);
-    }
-    static void TearDownTestSuite() {
-        enginetest::stopTrusted(sim_);
-        delete dir_;
-        dir_ = nullptr;
-    }
-    static inline sim::Simulator* sim_ = nullptr;
-    static inline testsupport::TempDir* dir_ = nullptr;
+    static void SetUpTestSuite() { startSimulator(addPosts); }
+    static void TearDownTestSuite() { stopSimulator(); }
 
-    void SetUp() override {
-        core::UserDefaults::setStandard(core::UserDefaults::open((settings.path() / "settings.json").string()));
-        ui::Application::sharedApplication().resetForTesting();
-        enginetest::signInDemoMember(*sim_);
-    }
     void TearDown() override {
         core::NotificationCenter::defaultCenter().removeObserver(this);
-        window.reset();
-        nav.reset();
-        page.reset();
-        enginetest::forgetSession(*sim_);
-        ui::Application::sharedApplication().resetForTesting();
+        page.reset();  // held by the stack until the fixture lets it go
+        WallsSimFixture::TearDown();
     }
 
     // The page shown in a window, configured for its owner, once its first answers are in.
@@ -133,10 +109,7 @@ protected:
     // Asks for the loading row as the table would when it comes into view.
     void showLoadingRow() { page->tableViewCellForRowAtIndexPath(*page->WallTable, {2, 0}); }
 
-    testsupport::TempDir settings;
     std::shared_ptr<WallViewController> page;
-    std::shared_ptr<ui::NavigationController> nav;
-    std::shared_ptr<ui::Window> window;
 };
 
 }  // namespace
