@@ -26,6 +26,7 @@
 #include "shell/LoginAction.h"
 #include "shell/MainViewController.h"
 #include "storage/APIStorage.h"
+#include "tests/app/ProgramSuite.h"
 #include "tests/app/SeamsNotBuilt.h"
 #include "walls/GroupsController.h"
 
@@ -35,36 +36,14 @@ constexpr std::int64_t kDemo = 1;
 constexpr std::int64_t kOther = 20;
 constexpr std::int64_t kDemoTrack = 789103;
 
-bool waitFor(const std::function<bool()>& done, double seconds = 20) {
-    return core::RunLoop::main().runUntil(done, seconds);
-}
+using programtest::waitFor;
 
-class LogoutRun : public ::testing::Test {
+class LogoutRun : public programtest::ProgramSuite {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        auto setup = app::setUpService(app::Options{}, error);
-        ASSERT_TRUE(setup) << error;
-        service_ = new app::ServiceSetup(std::move(*setup));
-        app::installOverlays();
-        app::installSeams();
-    }
-    static void TearDownTestSuite() {
-        if (TamorAPIController::Instance()->isSignedIn()) TamorAPIController::Instance()->logout();
-        delete service_;
-        service_ = nullptr;
-    }
-
     // Signs the demo member in as the program does at start and runs its start-up loads.
     void startAsDemoMember() {
-        bool finished = false, ok = false;
-        app::startSession(app::Options{}, *service_, [&](bool success) {
-            finished = true;
-            ok = success;
-        });
-        ASSERT_TRUE(waitFor([&] { return finished; }));
-        ASSERT_TRUE(ok);
-        app::launchShell();
+        signInAndLaunch();
+        if (HasFatalFailure()) return;
         app::loadFriendsOnStart();
         app::loadGroupsAndNewsOnStart();
     }
@@ -114,7 +93,6 @@ protected:
         newsLists_ = app::newsLists();
     }
 
-    static inline app::ServiceSetup* service_ = nullptr;
     std::set<std::int64_t> searchedUids_;
     std::weak_ptr<NewsViewController> newsLists_;
 };

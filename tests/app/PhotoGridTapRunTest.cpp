@@ -8,12 +8,6 @@
 #include <string>
 
 #include "SDK/api/TamorAPIController.h"
-#include "app/Options.h"
-#include "app/OverlayServices.h"
-#include "app/RootStart.h"
-#include "app/Seams.h"
-#include "app/ServiceSetup.h"
-#include "app/SessionStart.h"
 #include "media/ImageViewer.h"
 #include "media/PhotosAlbumsViewController.h"
 #include "media/PhotosSelectViewController.h"
@@ -26,42 +20,17 @@
 #include "platform/ui/Window.h"
 #include "shell/MainViewController.h"
 #include "shell/MediaScreens.h"
+#include "tests/app/ProgramSuite.h"
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, double seconds = 20) {
-    return core::RunLoop::main().runUntil(done, seconds);
-}
+using programtest::waitFor;
 
-class PhotoGridTapRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        auto setup = app::setUpService(app::Options{}, error);
-        ASSERT_TRUE(setup) << error;
-        service_ = new app::ServiceSetup(std::move(*setup));
-        app::installOverlays();
-        app::installSeams();
-    }
-    static void TearDownTestSuite() {
-        if (TamorAPIController::Instance()->isSignedIn()) TamorAPIController::Instance()->logout();
-        delete service_;
-        service_ = nullptr;
-    }
-    static app::ServiceSetup* service_;
-};
-
-app::ServiceSetup* PhotoGridTapRun::service_ = nullptr;
+class PhotoGridTapRun : public programtest::ProgramSuite {};
 
 TEST_F(PhotoGridTapRun, AFingerOnATileOpensTheViewerAtItsPhoto) {
-    bool finished = false, ok = false;
-    app::startSession(app::Options{}, *service_, [&](bool success) {
-        finished = true;
-        ok = success;
-    });
-    ASSERT_TRUE(waitFor([&] { return finished; }));
-    ASSERT_TRUE(ok);
-    app::launchShell();
+    signInAndLaunch();
+    if (HasFatalFailure()) return;
     auto root = MainViewController::Instance();
     ASSERT_TRUE(root);
     // A first run asks whether to cache music, over everything: the member answers first.

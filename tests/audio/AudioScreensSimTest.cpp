@@ -25,6 +25,7 @@
 #include "platform/ui/NavigationController.h"
 #include "tests/audio/support/PlayerTestSupport.h"
 #include "tests/messaging/EngineSimSupport.h"
+#include "tests/support/OnTheTablet.h"
 
 namespace {
 
@@ -352,15 +353,8 @@ TEST_F(AudioScreensSimTest, TrackPickedInAnAlbumOfThePickerReturnsToTheComposer)
 }
 
 TEST_F(AudioScreensSimTest, OnTheTabletALongPressOnATrackOffersToDeleteIt) {
-    core::Device::configure(core::DeviceProfile::tablet());
-    struct BackToPhone {
-        ~BackToPhone() {
-            ui::MenuController::sharedMenuController().resetForTesting();
-            core::Device::configure(core::DeviceProfile::phone());
-        }
-    } backToPhone;
-    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 768, 1024});
-    window->makeKeyAndVisible();
+    testsupport::OnTheTablet tablet;
+    auto& window = tablet.window;
     navigation->view()->setFrame(window->bounds());
     window->addSubview(navigation->view());
     loadDemoList();
@@ -396,7 +390,6 @@ TEST_F(AudioScreensSimTest, OnTheTabletALongPressOnATrackOffersToDeleteIt) {
     EXPECT_EQ(list->getAudiosArray.size(), before - 1);
     EXPECT_EQ(rowOf(gone), -1);
     ASSERT_TRUE(waitUntil([&] { return calls("audio.delete") == 1; }));
-    window->setHidden(true);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "platform/ui/Window.h"
 #include "sim/Simulator.h"
 #include "tests/messaging/EngineSimSupport.h"
+#include "tests/support/OnTheTablet.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -360,15 +361,8 @@ TEST_F(MediaListsSim, OnTheTabletTheMediaPaneShowsOnlyItsOwnHeader) {
 }
 
 TEST_F(MediaListsSim, OnTheTabletALongPressOffersToDeleteAVideoOrAnAlbum) {
-    core::Device::configure(core::DeviceProfile::tablet());
-    struct BackToPhone {
-        ~BackToPhone() {
-            ui::MenuController::sharedMenuController().resetForTesting();
-            core::Device::configure(core::DeviceProfile::phone());
-        }
-    } backToPhone;
-    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 768, 1024});
-    window->makeKeyAndVisible();
+    testsupport::OnTheTablet tablet;
+    auto& window = tablet.window;
     auto& menu = ui::MenuController::sharedMenuController();
     // The screen in the window.
     auto show = [&](const std::shared_ptr<ui::ViewController>& screen) {
@@ -414,19 +408,11 @@ TEST_F(MediaListsSim, OnTheTabletALongPressOffersToDeleteAVideoOrAnAlbum) {
     EXPECT_TRUE(pressAndDelete(*albums->table, {0, real}));
     EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
     navigation->view()->removeFromSuperview();
-    window->setHidden(true);
 }
 
 TEST_F(MediaListsSim, OnTheTabletALongPressOnADocumentOffersToDeleteIt) {
-    core::Device::configure(core::DeviceProfile::tablet());
-    struct BackToPhone {
-        ~BackToPhone() {
-            ui::MenuController::sharedMenuController().resetForTesting();
-            core::Device::configure(core::DeviceProfile::phone());
-        }
-    } backToPhone;
-    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 768, 1024});
-    window->makeKeyAndVisible();
+    testsupport::OnTheTablet tablet;
+    auto& window = tablet.window;
     auto list = DocsViewController::initWithOwnerId(kDemo);
     showInStack(list);
     navigation->view()->setFrame(window->bounds());
@@ -465,7 +451,6 @@ TEST_F(MediaListsSim, OnTheTabletALongPressOnADocumentOffersToDeleteIt) {
     EXPECT_EQ(std::count(list->getDocsArray.begin(), list->getDocsArray.end(), gone), 0);
     ASSERT_TRUE(waitUntil([&] { return callAs(kDemo, "docs.get", {})[0] == static_cast<int>(before - 1); }));
     navigation->view()->removeFromSuperview();
-    window->setHidden(true);
 }
 
 }  // namespace
