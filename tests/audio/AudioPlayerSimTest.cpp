@@ -135,6 +135,10 @@ TEST_F(AudioPlayerSimTest, TrackTheServiceNoLongerHasIsReported) {
     player->setAudioListAndSongNumber({track}, 0);
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return player->cacheText() == "Caching error"; }, 30))
         << player->cacheText();
+    // The player then asks the service whether the track still exists and, told it does not,
+    // lets it go; the question travels after the caching error shows.
+    EXPECT_TRUE(core::RunLoop::main().runUntil(
+        [&] { return !calls("audio.getById").empty() && player->playingAudio() == nullptr; }, 10));
     EXPECT_EQ(calls("audio.getById").size(), 1u);
     EXPECT_EQ(player->playingAudio(), nullptr);
 }
