@@ -406,7 +406,9 @@ TEST_F(GroupsSim, BoardTopicsAndThreadRoundTrip) {
 
     controller->deleteTopicCommentForTidWithCidAndGid(tid, comment->cid.toInt64(), 30001);
     controller->deleteGroupTopicFromGidWithTid(30001, tid);
-    core::RunLoop::main().runUntil([&] { return !lastParams("board.deleteTopic").is_null(); }, 10);
+    // The two deletes travel on their own connections: either may reach the service first.
+    core::RunLoop::main().runUntil(
+        [&] { return !lastParams("board.deleteTopic").is_null() && !lastParams("board.deleteComment").is_null(); }, 10);
     EXPECT_EQ(core::jsonInt64(lastParams("board.deleteComment"), "cid"), comment->cid.toInt64());
     EXPECT_EQ(core::jsonInt64(lastParams("board.deleteTopic"), "tid"), tid);
 }

@@ -44,9 +44,11 @@ TEST(RunLoop, RepeatingTimerKeepsItsPeriodAndSeesItsOwnTime) {
     auto t = Timer::scheduled(1.0, true, [&] { at.push_back(loop.now() - start); });
     loop.advance(3.5);
     ASSERT_EQ(at.size(), 3u);
-    EXPECT_DOUBLE_EQ(at[0], 1.0);
-    EXPECT_DOUBLE_EQ(at[1], 2.0);
-    EXPECT_DOUBLE_EQ(at[2], 3.0);
+    // The loop's time is its clock's origin plus the clock's reading: a difference of two such
+    // times may be off by rounding in the last bits, never by a step.
+    EXPECT_NEAR(at[0], 1.0, 1e-9);
+    EXPECT_NEAR(at[1], 2.0, 1e-9);
+    EXPECT_NEAR(at[2], 3.0, 1e-9);
     loop.advance(0.5);
     EXPECT_EQ(at.size(), 4u);
     t->invalidate();
