@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build pkg-config g++ ccache clang
   libcurl4-openssl-dev libsqlite3-dev sqlite3 libssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libicu-dev
-  libcairo2-dev libpango1.0-dev fonts-liberation2 fontconfig
+  libcairo2-dev libpango1.0-dev fonts-liberation2 fonts-noto-color-emoji fontconfig
   libjpeg-dev libpng-dev libgif-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   libspeex-dev librtmp-dev

@@ -146,7 +146,16 @@ std::optional<std::size_t> TextLayout::characterIndexAtPoint(Point p) const {
 Rect TextLayout::caretRect(std::size_t unit) const {
     unit = std::min(unit, unitToByte_.size() - 1);
     PangoRectangle strong{};
-    pango_layout_get_cursor_pos(layout_, static_cast<int>(byteForUnit(unit)), &strong, nullptr);
+    const int byte = static_cast<int>(byteForUnit(unit));
+    pango_layout_get_cursor_pos(layout_, byte, &strong, nullptr);
+    // The caret spans its whole line: the cursor's own height is that of the run it stands in,
+    // which falls short of a line that a taller run (an emoji) makes higher.
+    int line = -1;
+    pango_layout_index_to_line_x(layout_, byte, FALSE, &line, nullptr);
+    if (line >= 0 && static_cast<std::size_t>(line) < lines_.size()) {
+        const Line& l = lines_[static_cast<std::size_t>(line)];
+        return {strong.x / kScale, l.top(), 0, l.bottom() - l.top()};
+    }
     return {strong.x / kScale, strong.y / kScale, 0, strong.height / kScale};
 }
 
