@@ -105,6 +105,12 @@ void installCallEngine(const Options& options, sim::Simulator* embedded) {
     });
 }
 
+int peerPicturesReceived() {
+    auto screen = presenter() ? presenter()->currentScreen() : nullptr;
+    auto video = screen ? screen->videoRender() : nullptr;
+    return video ? video->texturesCreated() : -1;
+}
+
 void callOnStart(std::int64_t uid, sim::Simulator* embedded, const Options& options) {
     if (!TamorAPIController::Instance()->isSignedIn()) {
         core::logError("--call: not signed in, no call placed");

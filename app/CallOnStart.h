@@ -19,6 +19,9 @@ void installCallEngine(const Options& options, sim::Simulator* embedded);
 // The built-in simulator's member uid calls the signed-in member (the long poll brings the
 // call, which rings on the call screen). False without the built-in simulator.
 bool ringFromMember(std::int64_t uid);
+// How many of the peer's pictures the call screen on show has received; -1 when no screen shows
+// the peer's video (none on show, or no GL here).
+int peerPicturesReceived();
 // Places a call to member uid and logs what becomes of it. With the built-in simulator, its
 // called member answers at once and echoes what it hears through the simulator's own media
 // relay (or mediaServer, when set, is the RTMP server it names). Hung up after

@@ -25,7 +25,15 @@ std::vector<Step> callSteps() {
                        media::Camera::setStill(true);
                        if (!d.tap(core::Strings::localized("AcceptCall"))) return false;
                        if (!d.waitForNotification("callDidInited", 15)) return false;
-                       // The fade to the connected layout, and a few of the peer's pictures.
+                       // The peer's pictures travel on their own connection, whatever the clock
+                       // of the tour does meanwhile: wait for a few of them, then for the fade to
+                       // the connected layout.
+                       auto pictures = [] {
+                           const int received = app::peerPicturesReceived();
+                           return received < 0 || received >= 3;
+                       };
+                       if (!d.waitUntil("three of the peer's pictures", pictures, 15))
+                           return false;
                        d.wait(1.5);
                        return true;
                    }};

@@ -261,6 +261,10 @@ bool ProgramDriver::waitForView(const std::string& label, double timeout) {
     return seen || fail("no visible view carried \"" + label + "\" within " + std::to_string(timeout) + " s");
 }
 
+bool ProgramDriver::waitUntil(const std::string& what, const std::function<bool()>& condition, double timeout) {
+    return runFor(timeout, condition) || fail(what + " did not happen within " + std::to_string(timeout) + " s");
+}
+
 void ProgramDriver::wait(double seconds) {
     runFor(seconds, [] { return false; });
 }

@@ -30,6 +30,7 @@ public:
     bool waitForNotification(const std::string& name, double timeout) override;
     bool waitForLog(const std::string& fragment, double timeout) override;
     bool waitForView(const std::string& label, double timeout) override;
+    bool waitUntil(const std::string& what, const std::function<bool()>& condition, double timeout) override;
     void wait(double seconds) override;
     bool simulate(const std::string& action, const core::Json& body) override;
 

@@ -3,6 +3,7 @@
 // path as the mouse in a window (synthetic touches on the key window, text into the first
 // responder), so a step exercises what a person would. Each action answers false, with the
 // reason in `lastError()`, when it could not be done; the step then fails and the tour says so.
+#include <functional>
 #include <string>
 
 #include "platform/core/Device.h"
@@ -38,6 +39,8 @@ public:
     virtual bool waitForLog(const std::string& fragment, double timeout) = 0;
     // Runs the main loop until a visible view carries `label` as for tap().
     virtual bool waitForView(const std::string& label, double timeout) = 0;
+    // Runs the main loop until `condition` holds; `what` names it in the failure.
+    virtual bool waitUntil(const std::string& what, const std::function<bool()>& condition, double timeout) = 0;
     // Runs the main loop for a while: animations finish, answers arrive.
     virtual void wait(double seconds) = 0;
     // Asks the built-in service simulator to act as the world would (its control actions:
