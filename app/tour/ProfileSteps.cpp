@@ -9,7 +9,6 @@
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "messaging/LinkScreens.h"
-#include "people/ContactsNotifications.h"
 #include "platform/core/Strings.h"
 #include "storage/APIStorage.h"
 
@@ -29,7 +28,7 @@ bool openPage(Driver& d, std::shared_ptr<TamorUser> user, std::shared_ptr<TamorG
     auto screens = LinkScreens::shared();
     if (!screens) return false;
     screens->showWall(user, group, nullptr);
-    if (!d.waitForNotification(kWallDidLoaded, 15)) return false;
+    if (!waitForWallPage(d)) return false;
     d.wait(1.0);
     return true;
 }
@@ -42,7 +41,7 @@ std::vector<Step> profileSteps() {
     own.play = [](Driver& d) {
         backToTabs(d);
         if (isTablet(d) ? !chooseMenuRow(d, "WallDock") : !d.tap(core::Strings::localized("WallDock"))) return false;
-        d.waitForNotification(kWallDidLoaded, 15);
+        if (!waitForWallPage(d)) return false;
         d.wait(1.0);
         return true;
     };

@@ -10,6 +10,7 @@
 #include "shell/PanestackViewController.h"
 #include "shell/iPadMainViewController.h"
 #include "shell/iPadMenuViewController.h"
+#include "walls/WallViewController.h"
 
 namespace tour {
 
@@ -108,6 +109,16 @@ ui::ViewControllerPtr presentedScreen() {
     ui::ViewControllerPtr top;
     for (auto c = root ? root->presentedViewController() : nullptr; c; c = c->presentedViewController()) top = c;
     return top;
+}
+
+bool waitForWallPage(Driver& d) {
+    auto loaded = [] {
+        // A page opened over the tabs is in front; the Profile tab's own page is not on the phone.
+        auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen());
+        if (!page) page = std::dynamic_pointer_cast<WallViewController>(mainScreen(ShellNeighbours::Tab::Wall));
+        return page && !page->loading && page->wallPostsUpdateTime > 0;
+    };
+    return d.waitUntil("the page's wall", loaded, 15);
 }
 
 }  // namespace tour

@@ -29,6 +29,10 @@ bool chooseMenuRow(Driver& d, const char* titleKey);
 // A main screen by its title key: the phone's tab, the tablet's menu row.
 bool showMainTab(Driver& d, const char* titleKey);
 
+// Runs until the wall page in front (or the own page of the Profile tab) has its wall's first page: loaded now, or before (the own
+// page keeps its posts between visits, so no new answer need come).
+bool waitForWallPage(Driver& d);
+
 // The screen presented over the root (a player, a form), or null.
 ui::ViewControllerPtr presentedScreen();
 

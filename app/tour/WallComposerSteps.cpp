@@ -8,7 +8,6 @@
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
-#include "people/ContactsNotifications.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/ImagePickerController.h"
@@ -54,7 +53,7 @@ std::vector<Step> wallComposerSteps() {
         backToMain(d, 3);
         if (auto root = MainViewController::Instance(); root && root->tabBar()) tabBefore = root->tabBar()->selectedIndex();
         if (!showMainTab(d, "WallDock")) return false;
-        d.waitForNotification(kWallDidLoaded, 15);
+        if (!waitForWallPage(d)) return false;
         d.wait(0.8);
         if (!d.tap(core::Strings::localized("WriteWallMy"))) return false;
         d.wait(0.8);
