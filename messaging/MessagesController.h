@@ -110,6 +110,8 @@ public:
     // waits: the first retry goes at once, later ones wait 1 s, doubling up to 30 s. A
     // "failed" answer and an answer of the wrong shape count as failures too.
     int longPollFailureCount() const { return longPollFailures_; }
+    // The retry waiting after repeated failures, or null.
+    const core::Timer* longPollRetry() const { return longPollRetry_.get(); }
     static double longPollRetryDelay(int failures);
     static constexpr double kLongPollWait = 25;     // seconds the server may hold a poll
     static constexpr double kLongPollTimeout = 60;  // idle time-out of a poll, well above the wait

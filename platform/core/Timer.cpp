@@ -7,7 +7,7 @@ std::unique_ptr<Timer> Timer::scheduled(double interval, bool repeats, Block blo
 }
 
 Timer::Timer(RunLoop& loop, double interval, bool repeats, Block block)
-    : loop_(loop), interval_(interval), repeats_(repeats), block_(std::make_shared<Block>(std::move(block))) {
+    : loop_(loop), interval_(interval), firstFire_(loop.now() + interval), repeats_(repeats), block_(std::make_shared<Block>(std::move(block))) {
     std::weak_ptr<Block> weak = block_;
     id_ = loop_.addTimer(interval, repeats ? interval : 0, [weak] {
         if (auto b = weak.lock()) {

@@ -22,6 +22,8 @@ public:
     void invalidate();
     bool isValid() const;
     double interval() const { return interval_; }
+    // The loop's time of the first fire: its time at scheduling plus the interval.
+    double firstFireTime() const { return firstFire_; }
     // Fires now (on the calling thread), as the platform's fire does; a one-shot timer is then
     // invalidated.
     void fire();
@@ -31,6 +33,7 @@ private:
 
     RunLoop& loop_;
     double interval_;
+    double firstFire_;
     bool repeats_;
     std::shared_ptr<Block> block_;
     RunLoop::TimerId id_ = 0;

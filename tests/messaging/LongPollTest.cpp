@@ -390,17 +390,24 @@ TEST_F(LongPollLoop, FailuresRetryAtOnceThenBackOffUntilAGoodAnswer) {
     // The first failure retries at once.
     ASSERT_TRUE(waitPolls(2));
     ASSERT_TRUE(loop.runUntil([&] { return engine->longPollFailureCount() == 2 && !engine->longPollOperation; }, 10));
-    // Then 1, 2, 4, 8, 16 and at most 30 seconds pass before each retry.
+    // Then 1, 2, 4, 8, 16 and at most 30 seconds pass before each retry. The failure may be
+    // taken in at any point of the clock's last step (as soon as its answer is back), so the wait
+    // is measured from the retry's own schedule.
     for (double delay : {1, 2, 4, 8, 16, 30, 30}) {
         SCOPED_TRACE(delay);
         const size_t polls = server.polls();
-        loop.advance(delay - 0.05);
+        const core::Timer* retry = engine->longPollRetry();
+        ASSERT_TRUE(retry);
+        EXPECT_EQ(retry->interval(), delay);
+        const double due = retry->firstFireTime();
+        EXPECT_NEAR(due - loop.now(), delay, 0.05);
+        loop.advance(due - loop.now() - 0.01);
         loop.runUntil([] { return false; }, 0.05);
         EXPECT_EQ(server.polls(), polls);
         // The one-second timer's call does not cut the wait short.
         engine->getLongPollServer();
         EXPECT_TRUE(sentOf<messages_getLongPollServer_req>().size() == 1);
-        loop.advance(0.1);
+        loop.advance(0.02);
         ASSERT_TRUE(waitPolls(polls + 1));
         ASSERT_TRUE(waitIdle());
     }
