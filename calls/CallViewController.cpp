@@ -1,5 +1,7 @@
 #include "calls/CallViewController.h"
 
+#include <cmath>
+
 #include "SDK/model/TamorUser.h"
 #include "calls/CallMusic.h"
 #include "calls/CallNotifications.h"
@@ -56,8 +58,15 @@ void setBarImage(ui::ImageView& view) {
 
 void setToggleImage(ui::Button& button, const char* normal, const char* pressed, bool on) {
     auto image = gfx::Image::named(on ? pressed : normal);
-    if (image.isNull()) button.setBackgroundColor(on ? kToggleOn : kToggle);
-    else button.setBackgroundImageForState(image, ui::ControlStateNormal);
+    if (image.isNull()) {
+        button.setBackgroundColor(on ? kToggleOn : kToggle);
+        return;
+    }
+    // Drawn for the phone's switch; the tablet's wider switch stretches the middle only, so the
+    // rounded ends keep their shape.
+    const gfx::Size size = image.size();
+    button.setBackgroundImageForState(image.stretchable(std::floor(size.width / 2), std::floor(size.height / 2)),
+                                      ui::ControlStateNormal);
 }
 
 std::shared_ptr<ui::Button> makeButton(const gfx::Rect& frame) {
