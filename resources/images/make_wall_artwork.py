@@ -10,7 +10,9 @@ files, at scale 1 and scale 2 ("@2x"), with layered_art.py.
 - The write bar: wall_input (a white field, 33 x 29, caps 16 and 14 or 16) and
   profile_wall_photo_btn (a light button with a camera, 40 x 29, caps 17 and 13 or 17; the
   camera keeps clear of the stretched column 17, so the lens stays round), each with a
-  "_pressed" form; wall_input_bg (the bar under them, 320 x 45, filled to the page's width).
+  "_pressed" form; wall_input_bg (the bar under them, 320 x 45, filled to the page's width)
+  and wall_input_bg_closed (in its place where nobody may post: clear, but for the header's
+  lower edge).
 - The profile's blue buttons, 33 x 34 with caps 16: profile_btn (rounded all round),
   profile_btn_left and profile_btn_right (the halves of a joined pair; the right half has no
   left border, so the pair shows one seam), each with "_pressed".
@@ -84,6 +86,7 @@ for suffix, fill in (("", vertical((253, 254, 255, 255), (230, 235, 242, 255), 1
 render("wall_input_bg", 320, 45, [(vertical((232, 236, 242, 255), (222, 228, 236, 255), 0, 45), everywhere),
                                   ((208, 215, 225, 255), lambda x, y: y < 1),
                                   ((246, 248, 251, 255), lambda x, y: 1 <= y < 2)], n=1)
+render("wall_input_bg_closed", 320, 45, [((208, 215, 225, 255), lambda x, y: y >= 44)], n=1)
 
 # The profile's blue buttons.
 for suffix, (top, bottom, border) in (("", BLUE), ("_pressed", BLUE_PRESSED)):
