@@ -37,5 +37,6 @@ avatar("AvatarLoading", 100, 0)
 avatar("AvatarLoading_50", 50, 0)
 avatar("PhotoLoading", 40, 4)
 
-render("Post_Like_New", 18, 18, [(WHITE, circle(9, 9, 9)), (BLUE, circle(9, 9, 7.6)), (WHITE, heart(4.6, 5.4, 8.8, 7.6))])
-render("Post_Like_Active", 18, 18, [(BLUE, circle(9, 9, 9)), (WHITE, circle(9, 9, 7.6)), (BLUE, heart(4.6, 5.4, 8.8, 7.6))])
+badge_heart = heart(4.6, 5.4, 8.8, 7.6)
+render("Post_Like_New", 18, 18, [(WHITE, circle(9, 9, 9)), (BLUE, circle(9, 9, 7.6)), (WHITE, badge_heart)])
+render("Post_Like_Active", 18, 18, [(BLUE, circle(9, 9, 9)), (WHITE, circle(9, 9, 7.6)), (BLUE, badge_heart)])

@@ -9,7 +9,7 @@ files, at scale 1 and scale 2 ("@2x"), with layered_art.py.
   pin), ProfileSign_Status (a heart).
 - The write bar: wall_input (a white field, 33 x 29, caps 16 and 14 or 16) and
   profile_wall_photo_btn (a light button with a camera, 40 x 29, caps 17 and 13 or 17; the
-  camera keeps clear of the stretched column 17, so the lens stays round), each with a
+  lens keeps clear of the stretched column 17 and row 13, so it stays round), each with a
   "_pressed" form; wall_input_bg (the bar under them, 320 x 45, filled to the page's width)
   and wall_input_bg_closed (in its place where nobody may post: clear, but for the header's
   lower edge).
@@ -26,8 +26,7 @@ files, at scale 1 and scale 2 ("@2x"), with layered_art.py.
   filled to the list's width), a soft blue-grey that darkens into the list's top edge.
 Run again after changing a look and commit the files.
 """
-from layered_art import (circle, everywhere, heart, minus, render, ring, round_rect, segment, triangle, union,
-                         vertical)
+from layered_art import circle, everywhere, heart, minus, render, ring, round_rect, triangle, union, vertical
 
 COUNTER = (120, 134, 152, 255)
 SIGN = (109, 124, 145, 255)
@@ -70,14 +69,14 @@ gift = minus(union(round_rect(3, 9.5, 17, 18.5, 1.5), round_rect(2, 6, 18, 9, 1)
              lambda x, y: 9.2 <= x <= 10.8)
 bow = union(ring(7.2, 3.8, 2.6, 1.3), ring(12.8, 3.8, 2.6, 1.3))
 render("ProfileSign_Birthday", 20, 20, [(SIGN, union(gift, lambda x, y: bow(x, y) and y < 6))])
-render("ProfileSign_City", 20, 20, [(SIGN, minus(union(circle(10, 7.5, 6), triangle((4.6, 10.5), (15.4, 10.5), (10, 19))),
-                                                 circle(10, 7.5, 2.4)))])
+pin = union(circle(10, 7.5, 6), triangle((4.6, 10.5), (15.4, 10.5), (10, 19)))
+render("ProfileSign_City", 20, 20, [(SIGN, minus(pin, circle(10, 7.5, 2.4)))])
 render("ProfileSign_Status", 20, 20, [(SIGN, heart(2, 3, 16, 14.5))])
 
 # The write bar: the field, the photo button and the bar beneath them.
 framed("wall_input", 33, 29, 5, vertical((236, 239, 243, 255), (255, 255, 255, 255), 1, 6), FIELD_BORDER)
 framed("wall_input_pressed", 33, 29, 5, vertical((214, 224, 237, 255), (230, 237, 246, 255), 1, 6), FIELD_BORDER)
-camera = union(minus(round_rect(11, 10, 29, 21.5, 2), circle(22, 15.75, 3.7)), circle(22, 15.75, 2.1),
+camera = union(minus(round_rect(11, 10, 29, 22.5, 2), circle(22, 16.9, 2.8)), circle(22, 16.9, 1.5),
                round_rect(19, 7.5, 25, 11, 1))
 camera = minus(camera, circle(14, 12.8, 0.9))
 for suffix, fill in (("", vertical((253, 254, 255, 255), (230, 235, 242, 255), 1, 28)),
