@@ -175,7 +175,9 @@ void WallViewController::buildHeaderCell() {
     writeNewPhotoButtonView = std::make_shared<ui::View>(ui::Rect{0, 0, 47, 29});
     writeNewPhotoButton = std::make_shared<ui::Button>();
     writeNewPhotoButton->setFrame({0, 0, 47, 29});
-    writeNewPhotoButton->setTitleForState("+", ui::ControlStateNormal);
+    // The picture carries a camera; only the plain fallback needs a mark of its own.
+    if (wall_palette::named("profile_wall_photo_btn").isNull())
+        writeNewPhotoButton->setTitleForState("+", ui::ControlStateNormal);
     writeNewPhotoButtonView->addSubview(writeNewPhotoButton);
 
     photosScrollParent = std::make_shared<ui::ScrollView>(ui::Rect{0, 103, 320, 61});
