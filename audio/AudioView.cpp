@@ -10,6 +10,7 @@
 #include "audio/AudioPlayerController.h"
 #include "audio/AudioPlayerViewController.h"
 #include "media/AlbumsViewController.h"
+#include "media/ListScreen.h"
 #include "media/MediaController.h"
 #include "media/MediaNotifications.h"
 #include "media/PickerReturn.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 #include "shell/MainViewController.h"
 
 namespace {
@@ -114,11 +114,7 @@ std::shared_ptr<AudioView> AudioView::init() {
 
 AudioView::~AudioView() {
     core::NotificationCenter::defaultCenter().removeObserver(this);
-    if (table) {
-        table->setDataSource(std::weak_ptr<ui::TableViewDataSource>());
-        table->setDelegate(std::weak_ptr<ui::TableViewDelegate>());
-    }
-    if (searchBar) searchBar->setDelegate(std::weak_ptr<ui::SearchBarDelegate>());
+    list_screen::detach(table.get(), searchBar.get());
     TamorAPIController::Instance()->cancelRequestsForGuid(guid);
 }
 
@@ -312,8 +308,7 @@ void AudioView::setSearchText(const std::string& text) {
 void AudioView::searchBarSearchButtonClicked(ui::SearchBar& bar) { bar.textField()->resignFirstResponder(); }
 
 void AudioView::searchBarCancelButtonClicked(ui::SearchBar& bar) {
-    bar.textField()->resignFirstResponder();
-    bar.setText("");
+    list_screen::clearSearch(bar);
     setSearchText("");
 }
 
@@ -394,24 +389,11 @@ void AudioView::BackButtonPressed() {
 // --- View
 
 void AudioView::loadView() {
-    auto root = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
-    root->setBackgroundColor(gfx::Color::white());
-    table = std::make_shared<ui::TableView>(root->bounds());
-    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setExclusiveTouch(true);
-    root->addSubview(table);
-    setView(root);
+    table = list_screen::loadTableView(*this);
     std::weak_ptr<AudioView> weak = std::static_pointer_cast<AudioView>(self());
-    BackButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
-    BackButton->setTitleForState(core::Strings::localized("Back"), ui::ControlStateNormal);
-    BackButton->setFrame({0, 0, 60, 30});
-    BackButton->setExclusiveTouch(true);
-    BackButton->addTargetActionForControlEvents(
-        [weak](ui::Control&, ui::ControlEvents) {
-            if (auto s = weak.lock()) s->BackButtonPressed();
-        },
-        ui::ControlEventTouchUpInside);
+    BackButton = list_screen::headerButton(core::Strings::localized("Back"), [weak] {
+        if (auto s = weak.lock()) s->BackButtonPressed();
+    });
 }
 
 void AudioView::viewDidLoad() {
@@ -420,19 +402,12 @@ void AudioView::viewDidLoad() {
     table->setDataSource(me);
     table->setDelegate(me);
     BackButton->sizeToFit();
-    if (auto navigation = navigationController(); !(navigation && navigation->viewControllers().front().get() == this))
+    if (!list_screen::isStackBottom(*this))
         setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
     std::string title = isCache ? "Cache" : isRecomendation ? "Recommendations" : "AudioTitle";
     setTitleHeader(core::Strings::localized(title));
-    if (!isCache) {
-        searchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, 0, table->bounds().width(), 44});
-        searchBar->setPlaceholder(core::Strings::localized("Search"));
-        searchBar->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-        searchBar->setDelegate(me);
-        table->setTableHeaderView(searchBar);
-    }
-    pullToRefreshView = PullToRefreshView::initWithType(PullToRefreshView::TypeDown);
-    pullToRefreshView->placeAboveContentOf(*table);
+    if (!isCache) searchBar = list_screen::searchHeader(*table, me);
+    pullToRefreshView = list_screen::pullToRefresh(*table);
     table->reloadData();
     if (loading) pullToRefreshView->setStatus(PullToRefreshView::StatusLoading);
 }
@@ -440,11 +415,7 @@ void AudioView::viewDidLoad() {
 void AudioView::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
     navigationItem()->setHidesBackButton(true);
-    // Embedded in the media tab the header bar is hidden and the list keeps the whole view.
-    if (core::Device::isTablet() && headerBar() && !headerBar()->isHidden()) {
-        const double top = withoutOffset() ? 44 : 40;
-        table->setFrame({0, top, view()->bounds().width(), view()->bounds().height() - top});
-    }
+    list_screen::fitBelowHeaderBar(*this, *table);
     table->reloadData();
 }
 
