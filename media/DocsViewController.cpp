@@ -7,6 +7,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/DocsMethods.h"
 #include "SDK/util/TamorUtilities.h"
+#include "media/ImagePickerSource.h"
 #include "media/ListPagingCell.h"
 #include "media/ListScreen.h"
 #include "media/ListSearch.h"
@@ -21,7 +22,6 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Font.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -261,18 +261,11 @@ void DocsViewController::PlusButtonPressed() {
 }
 
 void DocsViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, int index) {
-    if (sheet.tag() != 1 || (index != 0 && index != 1)) return;
-    const auto source =
-        index == 0 ? ui::ImagePickerControllerSourceType::Camera : ui::ImagePickerControllerSourceType::PhotoLibrary;
-    if (!ui::ImagePickerController::isSourceTypeAvailable(source)) {
-        auto alert = std::make_shared<ui::AlertView>("", core::Strings::localized(index == 0 ? "CameraError" : "GaleryError"),
-                                                     std::weak_ptr<ui::AlertViewDelegate>(), "OK",
-                                                     std::vector<std::string>{});
-        alert->show();
-        return;
-    }
+    if (sheet.tag() != 1) return;
+    const auto source = imagePickerSourceForButton(index);
+    if (!source) return;
     picker = std::make_shared<ui::ImagePickerController>();
-    picker->setSourceType(source);
+    picker->setSourceType(*source);
     picker->setDelegate(std::static_pointer_cast<DocsViewController>(self()));
     if (auto navigation = navigationController()) navigation->presentViewControllerAnimatedCompletion(picker, true);
 }
