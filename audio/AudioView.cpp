@@ -11,6 +11,7 @@
 #include "audio/AudioPlayerViewController.h"
 #include "media/AlbumsViewController.h"
 #include "media/ListScreen.h"
+#include "media/ListSearch.h"
 #include "media/MediaController.h"
 #include "media/MediaNotifications.h"
 #include "media/PickerReturn.h"
@@ -35,29 +36,6 @@ constexpr const char* kListAudioDidRemove = "audioDidRemoveFromList";
 std::shared_ptr<ui::NavigationController> stackOf(const ui::ViewController& screen) {
     if (auto navigation = screen.navigationController()) return navigation;
     return MainViewController::Instance();
-}
-
-// Lower case for the Latin and Cyrillic letters the transliteration knows; other bytes stay.
-std::string lower(std::string s) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 'A' && c <= 'Z') {
-            s[i] = static_cast<char>(c + 32);
-        } else if ((c == 0xD0) && i + 1 < s.size()) {
-            auto d = static_cast<unsigned char>(s[i + 1]);
-            if (d >= 0x90 && d <= 0x9F) {
-                s[i + 1] = static_cast<char>(d + 0x20);  // А..П → а..п
-            } else if (d >= 0xA0 && d <= 0xAF) {
-                s[i] = static_cast<char>(0xD1);  // Р..Я → р..я
-                s[i + 1] = static_cast<char>(d - 0x20);
-            } else if (d == 0x81) {
-                s[i] = static_cast<char>(0xD1);  // Ё → ё
-                s[i + 1] = static_cast<char>(0x91);
-            }
-            ++i;
-        }
-    }
-    return s;
 }
 
 bool sameTrack(const TamorAudio& a, const TamorAudio& b) {
@@ -276,23 +254,14 @@ void AudioView::reload() {
 
 std::vector<std::shared_ptr<TamorAudio>> AudioView::filter(const std::string& text) const {
     std::vector<std::shared_ptr<TamorAudio>> out;
-    const std::string q = lower(text);
-    if (q.empty()) return out;
-    std::vector<std::string> needles{q};
-    for (bool toRus : {true, false}) {
-        std::string t = lower(TamorUtilities::translitStringToRus(q, toRus));
-        if (!t.empty() && t != q) needles.push_back(t);
-    }
+    const ListSearch search(text);
+    if (search.empty()) return out;
     for (const auto& track : getAudiosArray) {
-        const std::string a = lower(track->artist.toString());
-        const std::string t = lower(track->title.toString());
-        const std::string texts[] = {a, t, a + " " + t, t + " " + a};
-        bool match = false;
-        for (const auto& needle : needles) {
-            for (const auto& hay : texts) match = match || hay.find(needle) != std::string::npos;
-            if (match) break;
-        }
-        if (match) out.push_back(track);
+        // The artist or the title, or both together in either order ("artist title").
+        const std::string a = track->artist.toString();
+        const std::string t = track->title.toString();
+        if (search.matches(a) || search.matches(t) || search.matches(a + " " + t) || search.matches(t + " " + a))
+            out.push_back(track);
     }
     return out;
 }
