@@ -4,12 +4,12 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/AudioMethods.h"
-#include "SDK/util/CountString.h"
 #include "SDK/util/TamorUtilities.h"
 #include "audio/AudioCacheIndex.h"
 #include "audio/AudioPlayerController.h"
 #include "audio/AudioPlayerViewController.h"
 #include "media/AlbumsViewController.h"
+#include "media/ListPagingCell.h"
 #include "media/ListScreen.h"
 #include "media/ListSearch.h"
 #include "media/MediaController.h"
@@ -18,7 +18,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Font.h"
-#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -28,7 +27,6 @@
 namespace {
 
 constexpr const char* kTrackCell = "AudioViewCell";
-constexpr const char* kLoadingCell = "LoadingCell";
 constexpr const char* kLinkCell = "cell";
 constexpr const char* kNetworkAvailable = "networkAvailable";
 constexpr const char* kListAudioDidRemove = "audioDidRemoveFromList";
@@ -46,12 +44,6 @@ struct TrackCell : ui::TableViewCell {
     using ui::TableViewCell::TableViewCell;
     std::shared_ptr<ui::Label> nameLabel, artistLabel;
     std::shared_ptr<ui::ImageView> playImage, cacheImage;
-};
-
-struct LoadingCell : ui::TableViewCell {
-    using ui::TableViewCell::TableViewCell;
-    std::shared_ptr<ui::ActivityIndicator> spinner;
-    std::shared_ptr<ui::Label> label;
 };
 
 }  // namespace
@@ -408,45 +400,22 @@ std::string AudioView::tableViewTitleForHeaderInSection(ui::TableView& t, int se
 }
 
 ui::TableViewCellPtr AudioView::pagingCell(ui::TableView& t, bool global) {
-    auto cell = std::dynamic_pointer_cast<LoadingCell>(t.dequeueReusableCellWithIdentifier(kLoadingCell));
-    if (!cell) {
-        cell = std::make_shared<LoadingCell>(ui::TableViewCellStyle::Default, kLoadingCell);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        cell->spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
-        cell->spinner->setHidesWhenStopped(true);
-        cell->label = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, 50});
-        cell->label->setTextAlignment(ui::TextAlignment::Center);
-        cell->label->setFont(gfx::Font("HelveticaNeue", 16));
-        cell->label->setTextColor(gfx::Color::gray(0.5));
-        cell->label->setBackgroundColor(gfx::Color::clear());
-        cell->contentView()->addSubview(cell->spinner);
-        cell->contentView()->addSubview(cell->label);
-    }
-    cell->spinner->setFrame({(t.bounds().width() - 20) / 2, 15, 20, 20});
-    cell->label->setFrame({(t.bounds().width() - 320) / 2, 0, 320, 50});
+    auto cell = ListPagingCell::dequeue(t);
     if (global && MediaController::sharedController()->audioSearchFailed &&
         !MediaController::sharedController()->searchingAudio) {
         // Asked again when the text changes, not each time the row shows.
-        cell->spinner->stopAnimating();
-        cell->label->setHidden(false);
-        cell->label->setText(core::Strings::localized("SearchFailed"));
+        cell->showText(core::Strings::localized("SearchFailed"));
     } else if (global) {
         auto media = MediaController::sharedController();
-        cell->spinner->startAnimating();
-        cell->label->setHidden(true);
+        cell->showSpinner();
         if (!media->searchingAudio)
             media->searchAudiosWithOffsetAndCount(searchText_, static_cast<int>(media->searchAudiosArray.size()),
                                                   kSearchCount);
     } else if (!endReached || loading) {
-        cell->spinner->startAnimating();
-        cell->label->setHidden(true);
+        cell->showSpinner();
         if (!loading) loadPage(static_cast<int>(getAudiosArray.size()));
     } else {
-        cell->spinner->stopAnimating();
-        cell->label->setHidden(false);
-        cell->label->setText(CountString::getCountStringForNumber(
-            static_cast<int>(getAudiosArray.size()), core::Strings::localized("No audio"),
-            core::Strings::localized("1 audio"), core::Strings::localized("2 audio"), core::Strings::localized("3 audio")));
+        cell->showCount(static_cast<int>(getAudiosArray.size()), "No audio", "1 audio", "2 audio", "3 audio");
     }
     return cell;
 }

@@ -5,6 +5,7 @@
 #include "SDK/model/TamorUser.h"
 #include "SDK/util/CountString.h"
 #include "SDK/util/TamorUtilities.h"
+#include "media/ListPagingCell.h"
 #include "media/ListScreen.h"
 #include "media/MediaController.h"
 #include "media/MediaNotifications.h"
@@ -14,7 +15,6 @@
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Font.h"
-#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -28,7 +28,6 @@
 namespace {
 
 constexpr const char* kAlbumCell = "cellPlay";
-constexpr const char* kLastCell = "LoadingCell";
 constexpr const char* kNetworkAvailable = "networkAvailable";
 
 // The navigation stack a screen opens the next one on: its own, else the phone root's.
@@ -41,12 +40,6 @@ struct AlbumCell : ui::TableViewCell {
     using ui::TableViewCell::TableViewCell;
     std::shared_ptr<ui::ImageView> cover;
     std::shared_ptr<ui::Label> title, count;
-};
-
-struct LastCell : ui::TableViewCell {
-    using ui::TableViewCell::TableViewCell;
-    std::shared_ptr<ui::ActivityIndicator> spinner;
-    std::shared_ptr<ui::Label> label;
 };
 
 }  // namespace
@@ -185,36 +178,12 @@ double PhotosAlbumsViewController::tableViewHeightForRowAtIndexPath(ui::TableVie
 ui::TableViewCellPtr PhotosAlbumsViewController::tableViewCellForRowAtIndexPath(ui::TableView& t,
                                                                                 const ui::IndexPath& ip) {
     if (ip.row >= static_cast<int>(getAlbumsArray.size())) {
-        auto cell = std::dynamic_pointer_cast<LastCell>(t.dequeueReusableCellWithIdentifier(kLastCell));
-        if (!cell) {
-            cell = std::make_shared<LastCell>(ui::TableViewCellStyle::Default, kLastCell);
-            cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-            auto spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
-            spinner->setHidesWhenStopped(true);
-            auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, 50});
-            label->setTextAlignment(ui::TextAlignment::Center);
-            label->setFont(gfx::Font("HelveticaNeue", 16));
-            label->setTextColor(gfx::Color::gray(0.5));
-            label->setBackgroundColor(gfx::Color::clear());
-            cell->contentView()->addSubview(spinner);
-            cell->contentView()->addSubview(label);
-            cell->spinner = spinner;
-            cell->label = label;
-        }
-        auto spinner = cell->spinner;
-        auto label = cell->label;
-        spinner->setFrame({(t.bounds().width() - 20) / 2, 15, 20, 20});
-        label->setFrame({(t.bounds().width() - 320) / 2, 0, 320, 50});
+        auto cell = ListPagingCell::dequeue(t);
         if (loading) {
-            spinner->startAnimating();
-            label->setHidden(true);
+            cell->showSpinner();
         } else {
-            spinner->stopAnimating();
-            label->setHidden(false);
-            label->setText(CountString::getCountStringForNumber(
-                static_cast<int>(getAlbumsArray.size()), core::Strings::localized("No photoalbums"),
-                core::Strings::localized("1 photoalbum"), core::Strings::localized("2 photoalbum"),
-                core::Strings::localized("3 photoalbum")));
+            cell->showCount(static_cast<int>(getAlbumsArray.size()), "No photoalbums", "1 photoalbum", "2 photoalbum",
+                            "3 photoalbum");
         }
         return cell;
     }
