@@ -4,30 +4,29 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/AudioMethods.h"
-#include "SDK/util/CountString.h"
 #include "SDK/util/TamorUtilities.h"
 #include "audio/AudioCacheIndex.h"
 #include "audio/AudioPlayerController.h"
 #include "audio/AudioPlayerViewController.h"
 #include "media/AlbumsViewController.h"
+#include "media/ListPagingCell.h"
+#include "media/ListScreen.h"
+#include "media/ListSearch.h"
 #include "media/MediaController.h"
 #include "media/MediaNotifications.h"
 #include "media/PickerReturn.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Font.h"
-#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 #include "shell/MainViewController.h"
 
 namespace {
 
 constexpr const char* kTrackCell = "AudioViewCell";
-constexpr const char* kLoadingCell = "LoadingCell";
 constexpr const char* kLinkCell = "cell";
 constexpr const char* kNetworkAvailable = "networkAvailable";
 constexpr const char* kListAudioDidRemove = "audioDidRemoveFromList";
@@ -35,29 +34,6 @@ constexpr const char* kListAudioDidRemove = "audioDidRemoveFromList";
 std::shared_ptr<ui::NavigationController> stackOf(const ui::ViewController& screen) {
     if (auto navigation = screen.navigationController()) return navigation;
     return MainViewController::Instance();
-}
-
-// Lower case for the Latin and Cyrillic letters the transliteration knows; other bytes stay.
-std::string lower(std::string s) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (c >= 'A' && c <= 'Z') {
-            s[i] = static_cast<char>(c + 32);
-        } else if ((c == 0xD0) && i + 1 < s.size()) {
-            auto d = static_cast<unsigned char>(s[i + 1]);
-            if (d >= 0x90 && d <= 0x9F) {
-                s[i + 1] = static_cast<char>(d + 0x20);  // А..П → а..п
-            } else if (d >= 0xA0 && d <= 0xAF) {
-                s[i] = static_cast<char>(0xD1);  // Р..Я → р..я
-                s[i + 1] = static_cast<char>(d - 0x20);
-            } else if (d == 0x81) {
-                s[i] = static_cast<char>(0xD1);  // Ё → ё
-                s[i + 1] = static_cast<char>(0x91);
-            }
-            ++i;
-        }
-    }
-    return s;
 }
 
 bool sameTrack(const TamorAudio& a, const TamorAudio& b) {
@@ -68,12 +44,6 @@ struct TrackCell : ui::TableViewCell {
     using ui::TableViewCell::TableViewCell;
     std::shared_ptr<ui::Label> nameLabel, artistLabel;
     std::shared_ptr<ui::ImageView> playImage, cacheImage;
-};
-
-struct LoadingCell : ui::TableViewCell {
-    using ui::TableViewCell::TableViewCell;
-    std::shared_ptr<ui::ActivityIndicator> spinner;
-    std::shared_ptr<ui::Label> label;
 };
 
 }  // namespace
@@ -114,11 +84,7 @@ std::shared_ptr<AudioView> AudioView::init() {
 
 AudioView::~AudioView() {
     core::NotificationCenter::defaultCenter().removeObserver(this);
-    if (table) {
-        table->setDataSource(std::weak_ptr<ui::TableViewDataSource>());
-        table->setDelegate(std::weak_ptr<ui::TableViewDelegate>());
-    }
-    if (searchBar) searchBar->setDelegate(std::weak_ptr<ui::SearchBarDelegate>());
+    list_screen::detach(table.get(), searchBar.get());
     TamorAPIController::Instance()->cancelRequestsForGuid(guid);
 }
 
@@ -280,23 +246,14 @@ void AudioView::reload() {
 
 std::vector<std::shared_ptr<TamorAudio>> AudioView::filter(const std::string& text) const {
     std::vector<std::shared_ptr<TamorAudio>> out;
-    const std::string q = lower(text);
-    if (q.empty()) return out;
-    std::vector<std::string> needles{q};
-    for (bool toRus : {true, false}) {
-        std::string t = lower(TamorUtilities::translitStringToRus(q, toRus));
-        if (!t.empty() && t != q) needles.push_back(t);
-    }
+    const ListSearch search(text);
+    if (search.empty()) return out;
     for (const auto& track : getAudiosArray) {
-        const std::string a = lower(track->artist.toString());
-        const std::string t = lower(track->title.toString());
-        const std::string texts[] = {a, t, a + " " + t, t + " " + a};
-        bool match = false;
-        for (const auto& needle : needles) {
-            for (const auto& hay : texts) match = match || hay.find(needle) != std::string::npos;
-            if (match) break;
-        }
-        if (match) out.push_back(track);
+        // The artist or the title, or both together in either order ("artist title").
+        const std::string a = track->artist.toString();
+        const std::string t = track->title.toString();
+        if (search.matches(a) || search.matches(t) || search.matches(a + " " + t) || search.matches(t + " " + a))
+            out.push_back(track);
     }
     return out;
 }
@@ -312,8 +269,7 @@ void AudioView::setSearchText(const std::string& text) {
 void AudioView::searchBarSearchButtonClicked(ui::SearchBar& bar) { bar.textField()->resignFirstResponder(); }
 
 void AudioView::searchBarCancelButtonClicked(ui::SearchBar& bar) {
-    bar.textField()->resignFirstResponder();
-    bar.setText("");
+    list_screen::clearSearch(bar);
     setSearchText("");
 }
 
@@ -394,24 +350,11 @@ void AudioView::BackButtonPressed() {
 // --- View
 
 void AudioView::loadView() {
-    auto root = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
-    root->setBackgroundColor(gfx::Color::white());
-    table = std::make_shared<ui::TableView>(root->bounds());
-    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setExclusiveTouch(true);
-    root->addSubview(table);
-    setView(root);
+    table = list_screen::loadTableView(*this);
     std::weak_ptr<AudioView> weak = std::static_pointer_cast<AudioView>(self());
-    BackButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
-    BackButton->setTitleForState(core::Strings::localized("Back"), ui::ControlStateNormal);
-    BackButton->setFrame({0, 0, 60, 30});
-    BackButton->setExclusiveTouch(true);
-    BackButton->addTargetActionForControlEvents(
-        [weak](ui::Control&, ui::ControlEvents) {
-            if (auto s = weak.lock()) s->BackButtonPressed();
-        },
-        ui::ControlEventTouchUpInside);
+    BackButton = list_screen::headerButton(core::Strings::localized("Back"), [weak] {
+        if (auto s = weak.lock()) s->BackButtonPressed();
+    });
 }
 
 void AudioView::viewDidLoad() {
@@ -420,19 +363,12 @@ void AudioView::viewDidLoad() {
     table->setDataSource(me);
     table->setDelegate(me);
     BackButton->sizeToFit();
-    if (auto navigation = navigationController(); !(navigation && navigation->viewControllers().front().get() == this))
+    if (!list_screen::isStackBottom(*this))
         setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
     std::string title = isCache ? "Cache" : isRecomendation ? "Recommendations" : "AudioTitle";
     setTitleHeader(core::Strings::localized(title));
-    if (!isCache) {
-        searchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, 0, table->bounds().width(), 44});
-        searchBar->setPlaceholder(core::Strings::localized("Search"));
-        searchBar->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
-        searchBar->setDelegate(me);
-        table->setTableHeaderView(searchBar);
-    }
-    pullToRefreshView = PullToRefreshView::initWithType(PullToRefreshView::TypeDown);
-    pullToRefreshView->placeAboveContentOf(*table);
+    if (!isCache) searchBar = list_screen::searchHeader(*table, me);
+    pullToRefreshView = list_screen::pullToRefresh(*table);
     table->reloadData();
     if (loading) pullToRefreshView->setStatus(PullToRefreshView::StatusLoading);
 }
@@ -440,11 +376,7 @@ void AudioView::viewDidLoad() {
 void AudioView::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
     navigationItem()->setHidesBackButton(true);
-    // Embedded in the media tab the header bar is hidden and the list keeps the whole view.
-    if (core::Device::isTablet() && headerBar() && !headerBar()->isHidden()) {
-        const double top = withoutOffset() ? 44 : 40;
-        table->setFrame({0, top, view()->bounds().width(), view()->bounds().height() - top});
-    }
+    list_screen::fitBelowHeaderBar(*this, *table);
     table->reloadData();
 }
 
@@ -468,45 +400,22 @@ std::string AudioView::tableViewTitleForHeaderInSection(ui::TableView& t, int se
 }
 
 ui::TableViewCellPtr AudioView::pagingCell(ui::TableView& t, bool global) {
-    auto cell = std::dynamic_pointer_cast<LoadingCell>(t.dequeueReusableCellWithIdentifier(kLoadingCell));
-    if (!cell) {
-        cell = std::make_shared<LoadingCell>(ui::TableViewCellStyle::Default, kLoadingCell);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-        cell->spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
-        cell->spinner->setHidesWhenStopped(true);
-        cell->label = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, 50});
-        cell->label->setTextAlignment(ui::TextAlignment::Center);
-        cell->label->setFont(gfx::Font("HelveticaNeue", 16));
-        cell->label->setTextColor(gfx::Color::gray(0.5));
-        cell->label->setBackgroundColor(gfx::Color::clear());
-        cell->contentView()->addSubview(cell->spinner);
-        cell->contentView()->addSubview(cell->label);
-    }
-    cell->spinner->setFrame({(t.bounds().width() - 20) / 2, 15, 20, 20});
-    cell->label->setFrame({(t.bounds().width() - 320) / 2, 0, 320, 50});
+    auto cell = ListPagingCell::dequeue(t);
     if (global && MediaController::sharedController()->audioSearchFailed &&
         !MediaController::sharedController()->searchingAudio) {
         // Asked again when the text changes, not each time the row shows.
-        cell->spinner->stopAnimating();
-        cell->label->setHidden(false);
-        cell->label->setText(core::Strings::localized("SearchFailed"));
+        cell->showText(core::Strings::localized("SearchFailed"));
     } else if (global) {
         auto media = MediaController::sharedController();
-        cell->spinner->startAnimating();
-        cell->label->setHidden(true);
+        cell->showSpinner();
         if (!media->searchingAudio)
             media->searchAudiosWithOffsetAndCount(searchText_, static_cast<int>(media->searchAudiosArray.size()),
                                                   kSearchCount);
     } else if (!endReached || loading) {
-        cell->spinner->startAnimating();
-        cell->label->setHidden(true);
+        cell->showSpinner();
         if (!loading) loadPage(static_cast<int>(getAudiosArray.size()));
     } else {
-        cell->spinner->stopAnimating();
-        cell->label->setHidden(false);
-        cell->label->setText(CountString::getCountStringForNumber(
-            static_cast<int>(getAudiosArray.size()), core::Strings::localized("No audio"),
-            core::Strings::localized("1 audio"), core::Strings::localized("2 audio"), core::Strings::localized("3 audio")));
+        cell->showCount(static_cast<int>(getAudiosArray.size()), "No audio", "1 audio", "2 audio", "3 audio");
     }
     return cell;
 }

@@ -3,6 +3,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/util/TamorUtilities.h"
 #include "media/ListPagingCell.h"
+#include "media/ListScreen.h"
 #include "media/PickerReturn.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Device.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/ApplicationState.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 #include "views/UIButtonCustom.h"
 
 namespace {
@@ -42,10 +42,7 @@ void AlbumListViewController::start(const TamorValue& owner) {
 
 AlbumListViewController::~AlbumListViewController() {
     core::NotificationCenter::defaultCenter().removeObserver(this);
-    if (table) {
-        table->setDataSource(std::weak_ptr<ui::TableViewDataSource>());
-        table->setDelegate(std::weak_ptr<ui::TableViewDelegate>());
-    }
+    list_screen::detach(table.get(), nullptr);
     TamorAPIController::Instance()->cancelRequestsForGuid(guid);
 }
 
@@ -106,23 +103,11 @@ void AlbumListViewController::BackButtonPressed() {
 }
 
 void AlbumListViewController::loadView() {
-    auto root = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
-    root->setBackgroundColor(gfx::Color::white());
-    table = std::make_shared<ui::TableView>(root->bounds());
-    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setExclusiveTouch(true);
-    root->addSubview(table);
-    setView(root);
+    table = list_screen::loadTableView(*this);
     std::weak_ptr<AlbumListViewController> weak = std::static_pointer_cast<AlbumListViewController>(self());
-    BackButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
-    BackButton->setFrame({0, 0, 60, 30});
-    BackButton->setExclusiveTouch(true);
-    BackButton->addTargetActionForControlEvents(
-        [weak](ui::Control&, ui::ControlEvents) {
-            if (auto s = weak.lock()) s->BackButtonPressed();
-        },
-        ui::ControlEventTouchUpInside);
+    BackButton = list_screen::headerButton(core::Strings::localized("Back"), [weak] {
+        if (auto s = weak.lock()) s->BackButtonPressed();
+    });
 }
 
 void AlbumListViewController::viewDidLoad() {
@@ -131,7 +116,6 @@ void AlbumListViewController::viewDidLoad() {
     auto me = std::static_pointer_cast<AlbumListViewController>(self());
     table->setDataSource(me);
     table->setDelegate(me);
-    BackButton->setTitleForState(core::Strings::localized("Back"), ui::ControlStateNormal);
     updateSizeForTitle(*BackButton, true);
     setTitleHeader(core::Strings::localized(kind_.titleKey));
     auto backdrop = std::make_shared<ui::View>(ui::Rect{0, -320, view()->bounds().width(), 320});
@@ -142,17 +126,15 @@ void AlbumListViewController::viewDidLoad() {
     line->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     backdrop->addSubview(line);
     table->insertSubviewAtIndex(backdrop, 0);
-    pullToRefreshView = PullToRefreshView::initWithType(PullToRefreshView::TypeDown);
-    pullToRefreshView->placeAboveContentOf(*table);
+    pullToRefreshView = list_screen::pullToRefresh(*table);
     table->reloadData();
     if (loading) pullToRefreshView->setStatus(PullToRefreshView::StatusLoading);
 }
 
 void AlbumListViewController::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
-    auto navigation = navigationController();
-    const bool bottom = navigation && navigation->viewControllers().front().get() == this;
-    if (!bottom) setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
+    if (!list_screen::isStackBottom(*this))
+        setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
     navigationItem()->setHidesBackButton(true);
     if (core::Device::isTablet() && headerBar()) {
         const double top = withoutOffset() ? 44 : 40;

@@ -7,7 +7,9 @@
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/DocsMethods.h"
 #include "SDK/util/TamorUtilities.h"
+#include "media/ImagePickerSource.h"
 #include "media/ListPagingCell.h"
+#include "media/ListScreen.h"
 #include "media/ListSearch.h"
 #include "media/MediaController.h"
 #include "media/MediaListNotifications.h"
@@ -20,15 +22,12 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Font.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 #include "shell/MainViewController.h"
 #include "views/LoadingView.h"
 #include "views/TamorImageLoader.h"
-#include "views/UIButtonCustom.h"
 
 namespace {
 
@@ -96,11 +95,7 @@ std::shared_ptr<DocsViewController> DocsViewController::initWithOwnerId(const Ta
 
 DocsViewController::~DocsViewController() {
     core::NotificationCenter::defaultCenter().removeObserver(this);
-    if (table) {
-        table->setDataSource(std::weak_ptr<ui::TableViewDataSource>());
-        table->setDelegate(std::weak_ptr<ui::TableViewDelegate>());
-    }
-    if (searchBar) searchBar->setDelegate(std::weak_ptr<ui::SearchBarDelegate>());
+    list_screen::detach(table.get(), searchBar.get());
     TamorAPIController::Instance()->cancelRequestsForGuid(guid);
 }
 
@@ -194,8 +189,7 @@ void DocsViewController::setSearchText(const std::string& text) {
 void DocsViewController::searchBarSearchButtonClicked(ui::SearchBar& bar) { bar.textField()->resignFirstResponder(); }
 
 void DocsViewController::searchBarCancelButtonClicked(ui::SearchBar& bar) {
-    bar.textField()->resignFirstResponder();
-    bar.setText("");
+    list_screen::clearSearch(bar);
     setSearchText("");
 }
 
@@ -267,18 +261,11 @@ void DocsViewController::PlusButtonPressed() {
 }
 
 void DocsViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet& sheet, int index) {
-    if (sheet.tag() != 1 || (index != 0 && index != 1)) return;
-    const auto source =
-        index == 0 ? ui::ImagePickerControllerSourceType::Camera : ui::ImagePickerControllerSourceType::PhotoLibrary;
-    if (!ui::ImagePickerController::isSourceTypeAvailable(source)) {
-        auto alert = std::make_shared<ui::AlertView>("", core::Strings::localized(index == 0 ? "CameraError" : "GaleryError"),
-                                                     std::weak_ptr<ui::AlertViewDelegate>(), "OK",
-                                                     std::vector<std::string>{});
-        alert->show();
-        return;
-    }
+    if (sheet.tag() != 1) return;
+    const auto source = imagePickerSourceForButton(index);
+    if (!source) return;
     picker = std::make_shared<ui::ImagePickerController>();
-    picker->setSourceType(source);
+    picker->setSourceType(*source);
     picker->setDelegate(std::static_pointer_cast<DocsViewController>(self()));
     if (auto navigation = navigationController()) navigation->presentViewControllerAnimatedCompletion(picker, true);
 }
@@ -360,32 +347,14 @@ void DocsViewController::uploadImage(const gfx::Image& image) {
 // --- View
 
 void DocsViewController::loadView() {
-    auto root = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
-    root->setBackgroundColor(gfx::Color::white());
-    table = std::make_shared<ui::TableView>(root->bounds());
-    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setExclusiveTouch(true);
-    root->addSubview(table);
-    setView(root);
+    table = list_screen::loadTableView(*this);
     std::weak_ptr<DocsViewController> weak = std::static_pointer_cast<DocsViewController>(self());
-    BackButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
-    BackButton->setFrame({0, 0, 60, 30});
-    BackButton->setExclusiveTouch(true);
-    BackButton->addTargetActionForControlEvents(
-        [weak](ui::Control&, ui::ControlEvents) {
-            if (auto s = weak.lock()) s->BackButtonPressed();
-        },
-        ui::ControlEventTouchUpInside);
-    PlusButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
-    PlusButton->setFrame({0, 0, 60, 30});
-    PlusButton->setTitleForState("+", ui::ControlStateNormal);
-    PlusButton->setExclusiveTouch(true);
-    PlusButton->addTargetActionForControlEvents(
-        [weak](ui::Control&, ui::ControlEvents) {
-            if (auto s = weak.lock()) s->PlusButtonPressed();
-        },
-        ui::ControlEventTouchUpInside);
+    BackButton = list_screen::headerButton(core::Strings::localized("Back"), [weak] {
+        if (auto s = weak.lock()) s->BackButtonPressed();
+    });
+    PlusButton = list_screen::headerButton("+", [weak] {
+        if (auto s = weak.lock()) s->PlusButtonPressed();
+    });
 }
 
 void DocsViewController::viewDidLoad() {
@@ -394,31 +363,22 @@ void DocsViewController::viewDidLoad() {
     auto me = std::static_pointer_cast<DocsViewController>(self());
     table->setDataSource(me);
     table->setDelegate(me);
-    searchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, 0, table->bounds().width(), 44});
-    searchBar->setPlaceholder(core::Strings::localized("Search"));
-    searchBar->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    searchBar = list_screen::searchHeader(*table, me);
     searchBar->setExclusiveTouch(true);
-    searchBar->setDelegate(me);
-    table->setTableHeaderView(searchBar);
     table->setBounces(true);
     auto backdrop = std::make_shared<ui::View>(ui::Rect{0, -200, searchBar->bounds().width(), 201});
     backdrop->setBackgroundColor(gfx::Color::rgb255(232, 237, 243));
     backdrop->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     table->insertSubviewAtIndex(backdrop, 0);
-    pullToRefreshView = PullToRefreshView::initWithType(PullToRefreshView::TypeDown);
-    pullToRefreshView->placeAboveContentOf(*table);
+    pullToRefreshView = list_screen::pullToRefresh(*table);
     table->reloadData();
     if (loading) pullToRefreshView->setStatus(PullToRefreshView::StatusLoading);
 }
 
 void DocsViewController::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
-    BackButton->setTitleForState(core::Strings::localized("Back"), ui::ControlStateNormal);
-    updateSizeForTitle(*BackButton, true);
-    auto navigation = navigationController();
-    const bool bottom = navigation && navigation->viewControllers().front().get() == this;
+    list_screen::showBackButton(*this, BackButton);
     const bool upload = isOwnList() && delegate.expired();
-    if (!bottom) setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
     setRightBarButtonItemAnimated(upload ? std::make_shared<ui::BarButtonItem>(PlusButton) : nullptr, false);
     navigationItem()->setHidesBackButton(true);
     setTitleHeader(core::Strings::localized("Documents"));

@@ -1,6 +1,7 @@
 #include "media/MediaViewController.h"
 
 #include "SDK/api/TamorAPIController.h"
+#include "media/ImagePickerSource.h"
 #include "messaging/ChatNotifications.h"
 #include "messaging/MessagesController.h"
 #include "platform/core/Device.h"
@@ -240,18 +241,10 @@ void MediaViewController::plusButtonPressed() {
 }
 
 void MediaViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&, int index) {
-    if (index != 0 && index != 1) return;
-    const auto source =
-        index == 0 ? ui::ImagePickerControllerSourceType::Camera : ui::ImagePickerControllerSourceType::PhotoLibrary;
-    if (!ui::ImagePickerController::isSourceTypeAvailable(source)) {
-        auto alert = std::make_shared<ui::AlertView>("", core::Strings::localized(index == 0 ? "CameraError" : "GaleryError"),
-                                                     std::weak_ptr<ui::AlertViewDelegate>(), "OK",
-                                                     std::vector<std::string>{});
-        alert->show();
-        return;
-    }
+    const auto source = imagePickerSourceForButton(index);
+    if (!source) return;
     picker = std::make_shared<ui::ImagePickerController>();
-    picker->setSourceType(source);
+    picker->setSourceType(*source);
     picker->setMediaTypes({ui::kMediaTypeMovie});
     picker->setDelegate(std::static_pointer_cast<MediaViewController>(self()));
     auto navigation = navigationController();

@@ -5,6 +5,8 @@
 #include "SDK/model/TamorUser.h"
 #include "SDK/util/CountString.h"
 #include "SDK/util/TamorUtilities.h"
+#include "media/ListPagingCell.h"
+#include "media/ListScreen.h"
 #include "media/MediaController.h"
 #include "media/MediaNotifications.h"
 #include "media/PhotoAlbumCreateViewController.h"
@@ -13,7 +15,6 @@
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Font.h"
-#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -27,18 +28,7 @@
 namespace {
 
 constexpr const char* kAlbumCell = "cellPlay";
-constexpr const char* kLastCell = "LoadingCell";
 constexpr const char* kNetworkAvailable = "networkAvailable";
-
-std::shared_ptr<ui::Button> albumsHeaderButton(const std::string& title, std::function<void()> action) {
-    auto button = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
-    button->setTitleForState(title, ui::ControlStateNormal);
-    button->setFrame({0, 0, 60, 30});
-    button->setExclusiveTouch(true);
-    button->addTargetActionForControlEvents([action](ui::Control&, ui::ControlEvents) { action(); },
-                                            ui::ControlEventTouchUpInside);
-    return button;
-}
 
 // The navigation stack a screen opens the next one on: its own, else the phone root's.
 std::shared_ptr<ui::NavigationController> stackOf(const ui::ViewController& screen) {
@@ -50,12 +40,6 @@ struct AlbumCell : ui::TableViewCell {
     using ui::TableViewCell::TableViewCell;
     std::shared_ptr<ui::ImageView> cover;
     std::shared_ptr<ui::Label> title, count;
-};
-
-struct LastCell : ui::TableViewCell {
-    using ui::TableViewCell::TableViewCell;
-    std::shared_ptr<ui::ActivityIndicator> spinner;
-    std::shared_ptr<ui::Label> label;
 };
 
 }  // namespace
@@ -79,10 +63,7 @@ std::shared_ptr<PhotosAlbumsViewController> PhotosAlbumsViewController::initWith
 
 PhotosAlbumsViewController::~PhotosAlbumsViewController() {
     core::NotificationCenter::defaultCenter().removeObserver(this);
-    if (table) {
-        table->setDataSource(std::weak_ptr<ui::TableViewDataSource>());
-        table->setDelegate(std::weak_ptr<ui::TableViewDelegate>());
-    }
+    list_screen::detach(table.get(), nullptr);
     TamorAPIController::Instance()->cancelRequestsForGuid(guid);
 }
 
@@ -141,19 +122,12 @@ std::string PhotosAlbumsViewController::titleForAlbum(const std::shared_ptr<Tamo
 // --- View
 
 void PhotosAlbumsViewController::loadView() {
-    auto root = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
-    root->setBackgroundColor(gfx::Color::white());
-    table = std::make_shared<ui::TableView>(root->bounds());
-    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setExclusiveTouch(true);
-    root->addSubview(table);
-    setView(root);
+    table = list_screen::loadTableView(*this);
     std::weak_ptr<PhotosAlbumsViewController> weak = std::static_pointer_cast<PhotosAlbumsViewController>(self());
-    BackButton = albumsHeaderButton(core::Strings::localized("Back"), [weak] {
+    BackButton = list_screen::headerButton(core::Strings::localized("Back"), [weak] {
         if (auto s = weak.lock()) s->BackButtonPressed();
     });
-    plusButton = albumsHeaderButton("+", [weak] {
+    plusButton = list_screen::headerButton("+", [weak] {
         if (auto s = weak.lock()) s->plusButtonPressed();
     });
 }
@@ -166,8 +140,7 @@ void PhotosAlbumsViewController::viewDidLoad() {
     table->setDataSource(me);
     table->setDelegate(me);
     BackButton->sizeToFit();
-    auto navigation = navigationController();
-    if (!(picking && core::Device::isTablet() && navigation && navigation->viewControllers().front().get() == this))
+    if (!(picking && core::Device::isTablet() && list_screen::isStackBottom(*this)))
         setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
     setTitleHeader(core::Strings::localized("Photo albums"));
     if (isOwnerOrAdmin() && !picking) setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(plusButton), false);
@@ -177,8 +150,7 @@ void PhotosAlbumsViewController::viewDidLoad() {
         backdrop->setBackgroundColor(gfx::Color::rgb255(233, 237, 240));
         backdrop->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
         table->addSubview(backdrop);
-        pullToRefreshView = PullToRefreshView::initWithType(PullToRefreshView::TypeDown);
-        pullToRefreshView->placeAboveContentOf(*table);
+        pullToRefreshView = list_screen::pullToRefresh(*table);
         table->reloadData();
         if (loading) pullToRefreshView->setStatus(PullToRefreshView::StatusLoading);
     }
@@ -187,11 +159,7 @@ void PhotosAlbumsViewController::viewDidLoad() {
 void PhotosAlbumsViewController::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
     navigationItem()->setHidesBackButton(true);
-    // Embedded in the media tab the header bar is hidden and the list keeps the whole view.
-    if (core::Device::isTablet() && headerBar() && !headerBar()->isHidden()) {
-        const double top = withoutOffset() ? 44 : 40;
-        table->setFrame({0, top, view()->bounds().width(), view()->bounds().height() - top});
-    }
+    list_screen::fitBelowHeaderBar(*this, *table);
     table->reloadData();
 }
 
@@ -210,36 +178,12 @@ double PhotosAlbumsViewController::tableViewHeightForRowAtIndexPath(ui::TableVie
 ui::TableViewCellPtr PhotosAlbumsViewController::tableViewCellForRowAtIndexPath(ui::TableView& t,
                                                                                 const ui::IndexPath& ip) {
     if (ip.row >= static_cast<int>(getAlbumsArray.size())) {
-        auto cell = std::dynamic_pointer_cast<LastCell>(t.dequeueReusableCellWithIdentifier(kLastCell));
-        if (!cell) {
-            cell = std::make_shared<LastCell>(ui::TableViewCellStyle::Default, kLastCell);
-            cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-            auto spinner = std::make_shared<ui::ActivityIndicator>(ui::ActivityIndicatorStyle::Gray);
-            spinner->setHidesWhenStopped(true);
-            auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, 50});
-            label->setTextAlignment(ui::TextAlignment::Center);
-            label->setFont(gfx::Font("HelveticaNeue", 16));
-            label->setTextColor(gfx::Color::gray(0.5));
-            label->setBackgroundColor(gfx::Color::clear());
-            cell->contentView()->addSubview(spinner);
-            cell->contentView()->addSubview(label);
-            cell->spinner = spinner;
-            cell->label = label;
-        }
-        auto spinner = cell->spinner;
-        auto label = cell->label;
-        spinner->setFrame({(t.bounds().width() - 20) / 2, 15, 20, 20});
-        label->setFrame({(t.bounds().width() - 320) / 2, 0, 320, 50});
+        auto cell = ListPagingCell::dequeue(t);
         if (loading) {
-            spinner->startAnimating();
-            label->setHidden(true);
+            cell->showSpinner();
         } else {
-            spinner->stopAnimating();
-            label->setHidden(false);
-            label->setText(CountString::getCountStringForNumber(
-                static_cast<int>(getAlbumsArray.size()), core::Strings::localized("No photoalbums"),
-                core::Strings::localized("1 photoalbum"), core::Strings::localized("2 photoalbum"),
-                core::Strings::localized("3 photoalbum")));
+            cell->showCount(static_cast<int>(getAlbumsArray.size()), "No photoalbums", "1 photoalbum", "2 photoalbum",
+                            "3 photoalbum");
         }
         return cell;
     }

@@ -4,6 +4,7 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/util/TamorUtilities.h"
+#include "media/ImagePickerSource.h"
 #include "media/MediaController.h"
 #include "media/MediaNotifications.h"
 #include "platform/core/AtomicFile.h"
@@ -110,18 +111,10 @@ void PhotosSelectViewController::plusButtonPressed() {
 }
 
 void PhotosSelectViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&, int index) {
-    if (index != 0 && index != 1) return;
-    const auto source = index == 0 ? ui::ImagePickerControllerSourceType::Camera
-                                   : ui::ImagePickerControllerSourceType::PhotoLibrary;
-    if (!ui::ImagePickerController::isSourceTypeAvailable(source)) {
-        auto alert = std::make_shared<ui::AlertView>(
-            "", core::Strings::localized(index == 0 ? "CameraError" : "GaleryError"),
-            std::weak_ptr<ui::AlertViewDelegate>(), "OK", std::vector<std::string>{});
-        alert->show();
-        return;
-    }
+    const auto source = imagePickerSourceForButton(index);
+    if (!source) return;
     picker = std::make_shared<ui::ImagePickerController>();
-    picker->setSourceType(source);
+    picker->setSourceType(*source);
     picker->setDelegate(std::static_pointer_cast<PhotosSelectViewController>(self()));
     presentViewControllerAnimatedCompletion(picker, true);
 }

@@ -6,7 +6,9 @@
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/VideoMethods.h"
 #include "SDK/util/TamorUtilities.h"
+#include "media/ImagePickerSource.h"
 #include "media/ListPagingCell.h"
+#include "media/ListScreen.h"
 #include "media/ListSearch.h"
 #include "media/MediaController.h"
 #include "media/MediaListNotifications.h"
@@ -28,12 +30,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
 #include "views/LoadingView.h"
 #include "views/TamorImageLoader.h"
-#include "views/UIButtonCustom.h"
 
 namespace {
 
@@ -108,11 +108,7 @@ std::shared_ptr<VideoView> VideoView::init() {
 
 VideoView::~VideoView() {
     core::NotificationCenter::defaultCenter().removeObserver(this);
-    if (table) {
-        table->setDataSource(std::weak_ptr<ui::TableViewDataSource>());
-        table->setDelegate(std::weak_ptr<ui::TableViewDelegate>());
-    }
-    if (searchBar) searchBar->setDelegate(std::weak_ptr<ui::SearchBarDelegate>());
+    list_screen::detach(table.get(), searchBar.get());
     TamorAPIController::Instance()->cancelRequestsForGuid(guid);
 }
 
@@ -240,8 +236,7 @@ void VideoView::setSearchText(const std::string& text) {
 void VideoView::searchBarSearchButtonClicked(ui::SearchBar& bar) { bar.textField()->resignFirstResponder(); }
 
 void VideoView::searchBarCancelButtonClicked(ui::SearchBar& bar) {
-    bar.textField()->resignFirstResponder();
-    bar.setText("");
+    list_screen::clearSearch(bar);
     setSearchText("");
 }
 
@@ -343,18 +338,10 @@ void VideoView::plusButtonPressed() {
 }
 
 void VideoView::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&, int index) {
-    if (index != 0 && index != 1) return;
-    const auto source =
-        index == 0 ? ui::ImagePickerControllerSourceType::Camera : ui::ImagePickerControllerSourceType::PhotoLibrary;
-    if (!ui::ImagePickerController::isSourceTypeAvailable(source)) {
-        auto alert = std::make_shared<ui::AlertView>("", core::Strings::localized(index == 0 ? "CameraError" : "GaleryError"),
-                                                     std::weak_ptr<ui::AlertViewDelegate>(), "OK",
-                                                     std::vector<std::string>{});
-        alert->show();
-        return;
-    }
+    const auto source = imagePickerSourceForButton(index);
+    if (!source) return;
     picker = std::make_shared<ui::ImagePickerController>();
-    picker->setSourceType(source);
+    picker->setSourceType(*source);
     picker->setMediaTypes({ui::kMediaTypeMovie});
     picker->setDelegate(std::static_pointer_cast<VideoView>(self()));
     presentViewControllerAnimatedCompletion(picker, true);
@@ -399,32 +386,14 @@ void VideoView::BackButtonPressed() {
 // --- View
 
 void VideoView::loadView() {
-    auto root = std::make_shared<ui::View>(ui::Screen::mainScreen().bounds());
-    root->setBackgroundColor(gfx::Color::white());
-    table = std::make_shared<ui::TableView>(root->bounds());
-    table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    table->setExclusiveTouch(true);
-    root->addSubview(table);
-    setView(root);
+    table = list_screen::loadTableView(*this);
     std::weak_ptr<VideoView> weak = std::static_pointer_cast<VideoView>(self());
-    BackButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
-    BackButton->setFrame({0, 0, 60, 30});
-    BackButton->setExclusiveTouch(true);
-    BackButton->addTargetActionForControlEvents(
-        [weak](ui::Control&, ui::ControlEvents) {
-            if (auto s = weak.lock()) s->BackButtonPressed();
-        },
-        ui::ControlEventTouchUpInside);
-    plusButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
-    plusButton->setFrame({0, 0, 60, 30});
-    plusButton->setTitleForState("+", ui::ControlStateNormal);
-    plusButton->setExclusiveTouch(true);
-    plusButton->addTargetActionForControlEvents(
-        [weak](ui::Control&, ui::ControlEvents) {
-            if (auto s = weak.lock()) s->plusButtonPressed();
-        },
-        ui::ControlEventTouchUpInside);
+    BackButton = list_screen::headerButton(core::Strings::localized("Back"), [weak] {
+        if (auto s = weak.lock()) s->BackButtonPressed();
+    });
+    plusButton = list_screen::headerButton("+", [weak] {
+        if (auto s = weak.lock()) s->plusButtonPressed();
+    });
 }
 
 void VideoView::viewDidLoad() {
@@ -433,30 +402,21 @@ void VideoView::viewDidLoad() {
     auto me = std::static_pointer_cast<VideoView>(self());
     table->setDataSource(me);
     table->setDelegate(me);
-    searchBar = std::make_shared<ui::SearchBar>(ui::Rect{0, 0, table->bounds().width(), 44});
-    searchBar->setPlaceholder(core::Strings::localized("Search"));
-    searchBar->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    searchBar = list_screen::searchHeader(*table, me);
     searchBar->setExclusiveTouch(true);
-    searchBar->setDelegate(me);
-    table->setTableHeaderView(searchBar);
     table->setBounces(true);
     auto backdrop = std::make_shared<ui::View>(ui::Rect{0, -600, searchBar->bounds().width(), 601});
     backdrop->setBackgroundColor(gfx::Color::rgb255(232, 237, 243));
     backdrop->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     table->insertSubviewAtIndex(backdrop, 0);
-    pullToRefreshView = PullToRefreshView::initWithType(PullToRefreshView::TypeDown);
-    pullToRefreshView->placeAboveContentOf(*table);
+    pullToRefreshView = list_screen::pullToRefresh(*table);
     table->reloadData();
     if (loading) pullToRefreshView->setStatus(PullToRefreshView::StatusLoading);
 }
 
 void VideoView::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
-    BackButton->setTitleForState(core::Strings::localized("Back"), ui::ControlStateNormal);
-    updateSizeForTitle(*BackButton, true);
-    auto navigation = navigationController();
-    const bool bottom = navigation && navigation->viewControllers().front().get() == this;
-    if (!bottom) setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
+    list_screen::showBackButton(*this, BackButton);
     navigationItem()->setHidesBackButton(true);
     setTitleHeader(albumId ? albumId->title.toString() : core::Strings::localized("VideoTitle"));
     const bool landscape = !core::Device::isTablet() && core::isLandscape(ui::Application::sharedApplication().statusBarOrientation());
@@ -466,11 +426,7 @@ void VideoView::viewWillAppear(bool animated) {
     // The upload button: only on the member's own list, outside an album and a picker.
     const bool upload = !albumId && isOwnList() && delegate.expired();
     setRightBarButtonItemAnimated(upload ? std::make_shared<ui::BarButtonItem>(plusButton) : nullptr, false);
-    // Embedded in the media tab the header bar is hidden and the list keeps the whole view.
-    if (core::Device::isTablet() && headerBar() && !headerBar()->isHidden()) {
-        const double top = withoutOffset() ? 44 : 40;
-        table->setFrame({0, top, view()->bounds().width(), view()->bounds().height() - top});
-    }
+    list_screen::fitBelowHeaderBar(*this, *table);
     table->reloadData();
 }
 
