@@ -61,6 +61,10 @@ void NewsViewController::loadView() {
     InfoViewCell->setFrame({0, 0, bounds.width(), kInfoRowHeight});
     InfoViewCell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     InfoViewCell->contentView()->setBackgroundColor(news_rows::kBackdrop);
+    // The buttons are placed in the content view at the cell's width: laid out first, or the
+    // content view would still have its first width and stretch them again when it takes the
+    // cell's (past the screen's edge in landscape).
+    InfoViewCell->layoutIfNeeded();
     writeNewPostButton = std::make_shared<ui::Button>();
     writeNewPostButton->setFrame({6, 7, bounds.width() - 56, 31});
     writeNewPostButton->setAutoresizingMask(ui::AutoresizingFlexibleWidth);

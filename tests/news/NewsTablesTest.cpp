@@ -1,6 +1,6 @@
 // The news screen's tables over lists delivered by hand: the loading rows' texts, the strip of
 // the Comments rows, the Answers segment's first load, deleting the member's own posts, and
-// the segment bar's frames in landscape.
+// the segment bar's frames and the write bar in landscape.
 #include <gtest/gtest.h>
 
 #include "SDK/api/TamorAPIController.h"
@@ -140,6 +140,23 @@ TEST_F(NewsTables, ThePhoneSegmentBarFitsTheLandscapeWidth) {
     EXPECT_EQ(controller->BarViewSegment->frame(), (ui::Rect{4, 3, 562, 26}));
     controller->willAnimateRotationToInterfaceOrientationDuration(core::Orientation::Portrait, 0);
     EXPECT_EQ(controller->BarViewSegment->frame(), (ui::Rect{7, 7, 306, 30}));
+}
+
+// Opened in landscape, the write bar and its photo button end inside the row once the table
+// has given the row its width (they were stretched twice, off the screen).
+TEST_F(NewsTables, OpenedInLandscapeTheWriteBarFitsItsRow) {
+    ui::Application::sharedApplication().setStatusBarOrientationAnimated(core::Orientation::LandscapeRight, false);
+    auto turned = NewsViewController::create(source);
+    turned->setDisplay(display);
+    turned->view();
+    auto& table = *turned->WallTable;
+    auto row = turned->tableViewCellForRowAtIndexPath(table, {0, 0});
+    ASSERT_EQ(row, turned->InfoViewCell);
+    row->setFrame({0, 0, 480, row->frame().height()});
+    row->layoutIfNeeded();
+    const ui::Rect bar = turned->writeNewPostButton->frame(), photo = turned->writeNewPhotoButtonView->frame();
+    EXPECT_EQ(bar, (ui::Rect{6, 7, 480 - 56, 31}));
+    EXPECT_EQ(photo, (ui::Rect{480 - 46, 7, 40, 31}));
 }
 
 }  // namespace
