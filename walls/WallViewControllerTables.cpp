@@ -664,10 +664,13 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
             whole.replace(at, 2, " ");
         }
         const double width = textWidth(currentOrientation);
-        const double h = textHeight(whole, text->font(), width);
         const double ty = p == Place::Only ? 12 : (p == Place::First ? 14 : (p == Place::Middle ? 12 : 11));
         const double tt = p == Place::Only || p == Place::First ? 15 : 12;
-        text->setFrame({20, ty, width, h});
+        // The text label keeps its 20 points of height at the row's 44 of creation and grows
+        // with the row from there: its lines centre in that height, which puts the title words
+        // under the title label that covers them in its own colour. (The row's height is still
+        // the one it had when it was last shown; the table gives it this row's.)
+        text->setFrame({20, ty, width, cell->contentView()->bounds().height() - 24});
         text->setText(whole);
         title->setText(titleText);
         title->setFrame({20, tt, std::min(320.0, std::ceil(ui::text::lineWidth(titleText, title->font()))), 20});

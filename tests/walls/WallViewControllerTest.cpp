@@ -3,12 +3,15 @@
 // answers merge (first page replaces, later pages add only unseen posts, error 18 bans).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SDK/methods/WallMethods.h"
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorPhoto.h"
 #include "SDK/model/TamorPost.h"
 #include "SDK/model/TamorUser.h"
 #include "platform/core/Device.h"
+#include "platform/ui/Label.h"
 #include "walls/WallViewController.h"
 
 namespace {
@@ -179,4 +182,35 @@ TEST_F(WallPageRules, RotationKeepsTheTopPostWithTheSameFractionHidden) {
     EXPECT_EQ(page->offsetForRow({2, 0}, 1), 80 + 120 + 100 + 44);
     page->currentOrientation = core::Orientation::LandscapeLeft;
     EXPECT_EQ(page->offsetForRow({1, 1}, 0.25), 40 + 15);
+}
+
+// A title-value row of the Information tab shows its title twice: in the text, and over it in
+// the title label's own colour. The two must lie on one another once the row has its height.
+TEST_F(WallPageRules, AnInformationRowsTitleCoversTheSameWordsOfItsText) {
+    use(core::Idiom::Phone, core::Orientation::Portrait);
+    auto page = WallViewController::init();
+    page->updated = true;
+    page->setGroup(TamorGroup::initWithDictionary(
+        {{"gid", 7}, {"name", "G"}, {"type", "group"}, {"description", "Indie music finds, welcome aboard and stay a while"}}));
+    page->view();
+    ASSERT_TRUE(page->InfoTable);
+    ASSERT_GE(page->subInfoSection, 0);
+    auto& table = *page->InfoTable;
+    const ui::IndexPath ip{page->subInfoSection, 0};
+    const double rowHeight = page->tableViewHeightForRowAtIndexPath(table, ip);
+    auto cell = page->tableViewCellForRowAtIndexPath(table, ip);
+    cell->setFrame({0, 0, 320, rowHeight});
+    cell->layoutIfNeeded();
+    const std::string& entry = page->infoArray.at(0);
+    const std::string titleWords = entry.substr(0, entry.find(WallViewController::kInfoSeparator));
+    std::shared_ptr<ui::Label> title, text;
+    for (const auto& v : cell->contentView()->subviews())
+        if (auto label = std::dynamic_pointer_cast<ui::Label>(v)) (label->text() == titleWords ? title : text) = label;
+    ASSERT_TRUE(title && text);
+    const double line = text->font().lineHeight();
+    const double lines = std::round((rowHeight - 32) / line);  // the only row: its text and 32 points
+    ASSERT_GE(lines, 2);
+    const double textTop = text->frame().y() + (text->frame().height() - lines * line) / 2;
+    const double titleTop = title->frame().y() + (title->frame().height() - line) / 2;
+    EXPECT_NEAR(textTop, titleTop, 1.0);
 }
