@@ -352,7 +352,7 @@ void AudioView::BackButtonPressed() {
 void AudioView::loadView() {
     table = list_screen::loadTableView(*this);
     std::weak_ptr<AudioView> weak = std::static_pointer_cast<AudioView>(self());
-    BackButton = list_screen::headerButton(core::Strings::localized("Back"), [weak] {
+    BackButton = list_screen::headerButton(core::Strings::localized("Back"), header_button::Kind::Back, [weak] {
         if (auto s = weak.lock()) s->BackButtonPressed();
     });
 }
@@ -362,7 +362,6 @@ void AudioView::viewDidLoad() {
     auto me = std::static_pointer_cast<AudioView>(self());
     table->setDataSource(me);
     table->setDelegate(me);
-    BackButton->sizeToFit();
     if (!list_screen::isStackBottom(*this))
         setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
     std::string title = isCache ? "Cache" : isRecomendation ? "Recommendations" : "AudioTitle";
@@ -376,6 +375,7 @@ void AudioView::viewDidLoad() {
 void AudioView::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
     navigationItem()->setHidesBackButton(true);
+    list_screen::layoutHeaderButtons(BackButton.get(), nullptr);
     list_screen::fitBelowHeaderBar(*this, *table);
     table->reloadData();
 }

@@ -105,7 +105,7 @@ void AlbumListViewController::BackButtonPressed() {
 void AlbumListViewController::loadView() {
     table = list_screen::loadTableView(*this);
     std::weak_ptr<AlbumListViewController> weak = std::static_pointer_cast<AlbumListViewController>(self());
-    BackButton = list_screen::headerButton(core::Strings::localized("Back"), [weak] {
+    BackButton = list_screen::headerButton(core::Strings::localized("Back"), header_button::Kind::Back, [weak] {
         if (auto s = weak.lock()) s->BackButtonPressed();
     });
 }
@@ -136,6 +136,7 @@ void AlbumListViewController::viewWillAppear(bool animated) {
     if (!list_screen::isStackBottom(*this))
         setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
     navigationItem()->setHidesBackButton(true);
+    list_screen::layoutHeaderButtons(BackButton.get(), nullptr);
     if (core::Device::isTablet() && headerBar()) {
         const double top = withoutOffset() ? 44 : 40;
         table->setFrame({0, top, view()->bounds().width(), view()->bounds().height() - top});

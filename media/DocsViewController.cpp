@@ -349,10 +349,10 @@ void DocsViewController::uploadImage(const gfx::Image& image) {
 void DocsViewController::loadView() {
     table = list_screen::loadTableView(*this);
     std::weak_ptr<DocsViewController> weak = std::static_pointer_cast<DocsViewController>(self());
-    BackButton = list_screen::headerButton(core::Strings::localized("Back"), [weak] {
+    BackButton = list_screen::headerButton(core::Strings::localized("Back"), header_button::Kind::Back, [weak] {
         if (auto s = weak.lock()) s->BackButtonPressed();
     });
-    PlusButton = list_screen::headerButton("+", [weak] {
+    PlusButton = list_screen::headerButton("+", header_button::Kind::Plain, [weak] {
         if (auto s = weak.lock()) s->PlusButtonPressed();
     });
 }
@@ -382,10 +382,7 @@ void DocsViewController::viewWillAppear(bool animated) {
     setRightBarButtonItemAnimated(upload ? std::make_shared<ui::BarButtonItem>(PlusButton) : nullptr, false);
     navigationItem()->setHidesBackButton(true);
     setTitleHeader(core::Strings::localized("Documents"));
-    const bool landscape = !core::Device::isTablet() && core::isLandscape(ui::Application::sharedApplication().statusBarOrientation());
-    const double h = landscape ? 24 : 30;
-    BackButton->setFrame({BackButton->frame().x(), BackButton->frame().y(), BackButton->frame().width(), h});
-    PlusButton->setFrame({PlusButton->frame().x(), PlusButton->frame().y(), PlusButton->frame().width(), h});
+    list_screen::layoutHeaderButtons(BackButton.get(), PlusButton.get());
     if (core::Device::isTablet() && headerBar()) {
         const double top = withoutOffset() ? 44 : 40;
         table->setFrame({0, top, view()->bounds().width(), view()->bounds().height() - top});

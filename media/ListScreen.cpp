@@ -2,6 +2,7 @@
 
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -23,14 +24,14 @@ std::shared_ptr<ui::TableView> loadTableView(ui::ViewController& screen) {
     return table;
 }
 
-std::shared_ptr<ui::Button> headerButton(const std::string& title, std::function<void()> action) {
-    auto button = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
-    button->setTitleForState(title, ui::ControlStateNormal);
-    button->setFrame({0, 0, 60, 30});
-    button->setExclusiveTouch(true);
-    button->addTargetActionForControlEvents([action = std::move(action)](ui::Control&, ui::ControlEvents) { action(); },
-                                            ui::ControlEventTouchUpInside);
-    return button;
+std::shared_ptr<ui::Button> headerButton(const std::string& title, header_button::Kind kind, std::function<void()> action) {
+    return header_button::make(title, kind, std::move(action));
+}
+
+void layoutHeaderButtons(ui::Button* back, ui::Button* plus) {
+    const core::Orientation o = ui::Application::sharedApplication().statusBarOrientation();
+    if (back) header_button::layout(*back, header_button::Kind::Back, o);
+    if (plus) header_button::layout(*plus, header_button::Kind::Plain, o);
 }
 
 std::shared_ptr<ui::SearchBar> searchHeader(ui::TableView& table, std::weak_ptr<ui::SearchBarDelegate> delegate) {

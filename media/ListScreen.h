@@ -11,6 +11,7 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
+#include "views/HeaderButton.h"
 #include "views/PullToRefreshView.h"
 
 class CContainerViewController;
@@ -21,9 +22,12 @@ namespace list_screen {
 // grows with it, draws no separators (the rows draw their own) and takes touches alone.
 std::shared_ptr<ui::TableView> loadTableView(ui::ViewController& screen);
 
-// A header-bar button of 60 by 30 points with that title, taking touches alone; a tap calls
-// action.
-std::shared_ptr<ui::Button> headerButton(const std::string& title, std::function<void()> action);
+// A header-bar button on the header pictures with that title, sized to it and taking touches
+// alone; a tap calls action.
+std::shared_ptr<ui::Button> headerButton(const std::string& title, header_button::Kind kind, std::function<void()> action);
+
+// The header buttons' heights and pictures for the current orientation (either may be none).
+void layoutHeaderButtons(ui::Button* back, ui::Button* plus);
 
 // A search bar ("Search" while empty) as wide as the table, as the table's header.
 std::shared_ptr<ui::SearchBar> searchHeader(ui::TableView& table, std::weak_ptr<ui::SearchBarDelegate> delegate);

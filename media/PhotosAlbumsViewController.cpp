@@ -124,10 +124,10 @@ std::string PhotosAlbumsViewController::titleForAlbum(const std::shared_ptr<Tamo
 void PhotosAlbumsViewController::loadView() {
     table = list_screen::loadTableView(*this);
     std::weak_ptr<PhotosAlbumsViewController> weak = std::static_pointer_cast<PhotosAlbumsViewController>(self());
-    BackButton = list_screen::headerButton(core::Strings::localized("Back"), [weak] {
+    BackButton = list_screen::headerButton(core::Strings::localized("Back"), header_button::Kind::Back, [weak] {
         if (auto s = weak.lock()) s->BackButtonPressed();
     });
-    plusButton = list_screen::headerButton("+", [weak] {
+    plusButton = list_screen::headerButton("+", header_button::Kind::Plain, [weak] {
         if (auto s = weak.lock()) s->plusButtonPressed();
     });
 }
@@ -139,7 +139,6 @@ void PhotosAlbumsViewController::viewDidLoad() {
     auto me = std::static_pointer_cast<PhotosAlbumsViewController>(self());
     table->setDataSource(me);
     table->setDelegate(me);
-    BackButton->sizeToFit();
     if (!(picking && core::Device::isTablet() && list_screen::isStackBottom(*this)))
         setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
     setTitleHeader(core::Strings::localized("Photo albums"));
@@ -159,6 +158,7 @@ void PhotosAlbumsViewController::viewDidLoad() {
 void PhotosAlbumsViewController::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
     navigationItem()->setHidesBackButton(true);
+    list_screen::layoutHeaderButtons(BackButton.get(), plusButton.get());
     list_screen::fitBelowHeaderBar(*this, *table);
     table->reloadData();
 }

@@ -388,10 +388,10 @@ void VideoView::BackButtonPressed() {
 void VideoView::loadView() {
     table = list_screen::loadTableView(*this);
     std::weak_ptr<VideoView> weak = std::static_pointer_cast<VideoView>(self());
-    BackButton = list_screen::headerButton(core::Strings::localized("Back"), [weak] {
+    BackButton = list_screen::headerButton(core::Strings::localized("Back"), header_button::Kind::Back, [weak] {
         if (auto s = weak.lock()) s->BackButtonPressed();
     });
-    plusButton = list_screen::headerButton("+", [weak] {
+    plusButton = list_screen::headerButton("+", header_button::Kind::Plain, [weak] {
         if (auto s = weak.lock()) s->plusButtonPressed();
     });
 }
@@ -419,10 +419,7 @@ void VideoView::viewWillAppear(bool animated) {
     list_screen::showBackButton(*this, BackButton);
     navigationItem()->setHidesBackButton(true);
     setTitleHeader(albumId ? albumId->title.toString() : core::Strings::localized("VideoTitle"));
-    const bool landscape = !core::Device::isTablet() && core::isLandscape(ui::Application::sharedApplication().statusBarOrientation());
-    const double h = landscape ? 24 : 30;
-    BackButton->setFrame({BackButton->frame().x(), BackButton->frame().y(), BackButton->frame().width(), h});
-    plusButton->setFrame({plusButton->frame().x(), plusButton->frame().y(), plusButton->frame().width(), h});
+    list_screen::layoutHeaderButtons(BackButton.get(), plusButton.get());
     // The upload button: only on the member's own list, outside an album and a picker.
     const bool upload = !albumId && isOwnList() && delegate.expired();
     setRightBarButtonItemAnimated(upload ? std::make_shared<ui::BarButtonItem>(plusButton) : nullptr, false);
