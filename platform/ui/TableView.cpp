@@ -1,6 +1,7 @@
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/ui/Label.h"
@@ -65,7 +66,8 @@ double TableView::defaultHeightForHeaderInSection(int section) {
 }
 
 double TableView::defaultHeightForFooterInSection(int section) {
-    if (footers_.count(section)) return sectionFooterHeight_;
+    // A grouped table's footer text wraps, and its view is as high as its lines need.
+    if (auto it = footers_.find(section); it != footers_.end()) return it->second->bounds().height();
     return style_ == TableViewStyle::Grouped ? 10 : 0;
 }
 
@@ -157,7 +159,16 @@ std::shared_ptr<View> TableView::makeHeaderView(int section, bool footer) {
     } else {
         label->setFont(gfx::Font::boldSystemFont(footer ? 15 : 17));
         label->setTextColor(gfx::Color::rgb255(76, 86, 108));
-        if (footer) label->setTextAlignment(TextAlignment::Center);
+        if (footer) {
+            label->setTextAlignment(TextAlignment::Center);
+            label->setNumberOfLines(0);
+            label->setLineBreakMode(LineBreakMode::WordWrap);
+            // Lines as the width allows, with the space of one footer around them.
+            const double lines = label->sizeThatFits({label->bounds().width(), 0}).height;
+            const double height = std::max(sectionFooterHeight_, std::ceil(lines) + 12);
+            v->setFrame({0, 0, v->bounds().width(), height});
+            label->setFrame({label->frame().x(), 0, label->bounds().width(), height});
+        }
     }
     v->addSubview(label);
     return v;

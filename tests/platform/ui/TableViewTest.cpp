@@ -284,3 +284,24 @@ TEST(TurnedTable, EveryRowIsDrawnAtItsPlaceScrollingBothWays) {
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(PaintedRows::kRows));
     Application::sharedApplication().resetForTesting();
 }
+
+// A grouped table's footer text wraps over as many lines as its width needs, and the rows
+// below it start after the whole of it; a short footer keeps the table's footer height.
+TEST(GroupedTable, AFooterTextWrapsAndPushesTheNextSectionDown) {
+    struct Footed : Rows {
+        std::string tableViewTitleForFooterInSection(TableView&, int s) override {
+            return s == 0 ? "Short" : "A footer long enough to need several lines at this width, as settings explain";
+        }
+    };
+    auto rows = std::make_shared<Footed>();
+    rows->counts = {1, 1, 1};
+    auto table = std::make_shared<TableView>(Rect{0, 0, 320, 600}, TableViewStyle::Grouped);
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    table->layoutIfNeeded();
+    const Rect shortFooter = table->rectForFooterInSection(0), longFooter = table->rectForFooterInSection(1);
+    EXPECT_EQ(shortFooter.height(), table->sectionFooterHeight());
+    EXPECT_GT(longFooter.height(), 2 * gfx::Font::boldSystemFont(15).lineHeight());
+    EXPECT_GE(table->rectForRowAtIndexPath({2, 0}).y(), longFooter.maxY());
+    Application::sharedApplication().resetForTesting();
+}
