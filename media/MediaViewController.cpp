@@ -17,6 +17,7 @@
 #include "shell/ShellNeighbours.h"
 #include "shell/iPadMainViewController.h"
 #include "views/LoadingView.h"
+#include "views/ResourceImage.h"
 
 namespace {
 constexpr const char* kMediaInitialized = "mediaInitialized";
@@ -67,13 +68,19 @@ void MediaViewController::loadView() {
     BarViewSegment = UISegmentedControlMy::create({7, 7, 206, 30});
     BarView->addSubview(BarViewSegment);
     playerButtonView = std::make_shared<ui::View>(ui::Rect{0, 0, 40, 30});
-    playerButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
+    playerButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
     playerButton->setFrame({0, 0, 40, 30});
     playerButton->setImageForState(gfx::Image::named("button_play").scaledToSize({22, 22}, 2), ui::ControlStateNormal);
     playerButtonView->addSubview(playerButton);
-    plusButton = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
+    plusButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
     plusButton->setFrame({0, 0, 60, 30});
     plusButton->setTitleForState("+", ui::ControlStateNormal);
+    plusButton->setTitleColorForState(gfx::Color::white(), ui::ControlStateNormal);
+    // Both sit in the title bar on its button picture.
+    if (gfx::Image background = resource_image::named("Header_Button"); !background.isNull()) {
+        for (ui::Button* b : {playerButton.get(), plusButton.get()})
+            b->setBackgroundImageForState(background.stretchable(8, 15), ui::ControlStateNormal);
+    }
     std::weak_ptr<MediaViewController> weak = std::static_pointer_cast<MediaViewController>(self());
     playerButton->addTargetActionForControlEvents(
         [weak](ui::Control&, ui::ControlEvents) {
