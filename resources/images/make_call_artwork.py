@@ -7,8 +7,9 @@
 - bottombarred and bottombargreen with their _pressed forms, 29 x 47 pt (caps 14, 23): the
   hang-up and answer buttons, rounded, glossy in their upper half, dark enough for white bold
   text; pressed forms are darker and lose the gloss.
-- bg_left, bg_middle1, bg_middle2, bg_right with their _pressed forms, 76 x 70 pt, drawn
-  without caps at the size of a phone's call button (the tablet widens them): the row of
+- bg_left, bg_middle1, bg_middle2, bg_right with their _pressed forms, 76 x 70 pt, drawn at
+  the size of a phone's call button (the tablet's wider buttons stretch the middle column and
+  row only, caps 38 and 35): the row of
   in-call switches (mute, speaker, camera, camera side). The row's ends are rounded on their
   outer side only. The plain form is a dark grey-blue; the _pressed form, shown while the switch
   is on, is a lit blue.
