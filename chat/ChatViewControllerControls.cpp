@@ -22,6 +22,7 @@
 #include "shell/MediaScreens.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/ImagePickerSource.h"
 
 namespace {
 
@@ -159,13 +160,7 @@ void ChatViewController::actionSheetWillDismissWithButtonIndex(ui::ActionSheet& 
         case Library: {
             const auto source = index == Camera ? ui::ImagePickerControllerSourceType::Camera
                                                 : ui::ImagePickerControllerSourceType::PhotoLibrary;
-            if (!ui::ImagePickerController::isSourceTypeAvailable(source)) {
-                auto alert = std::make_shared<ui::AlertView>(
-                    "", core::Strings::localized(index == Camera ? "CameraError" : "GaleryError"),
-                    std::weak_ptr<ui::AlertViewDelegate>(), "OK", std::vector<std::string>{});
-                alert->show();
-                return;
-            }
+            if (!imagePickerSourceAvailable(source)) return;
             imagePicker = std::make_shared<ui::ImagePickerController>();
             imagePicker->setSourceType(source);
             imagePicker->setDelegate(std::static_pointer_cast<ui::ImagePickerControllerDelegate>(self));

@@ -7,7 +7,6 @@
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/DocsMethods.h"
 #include "SDK/util/TamorUtilities.h"
-#include "media/ImagePickerSource.h"
 #include "media/ListPagingCell.h"
 #include "media/ListScreen.h"
 #include "media/ListSearch.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/MainViewController.h"
+#include "views/ImagePickerSource.h"
 #include "views/LoadingView.h"
 #include "views/TamorImageLoader.h"
 

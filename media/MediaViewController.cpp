@@ -1,7 +1,6 @@
 #include "media/MediaViewController.h"
 
 #include "SDK/api/TamorAPIController.h"
-#include "media/ImagePickerSource.h"
 #include "messaging/ChatNotifications.h"
 #include "messaging/MessagesController.h"
 #include "platform/core/Device.h"
@@ -16,6 +15,7 @@
 #include "shell/MainViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "shell/iPadMainViewController.h"
+#include "views/ImagePickerSource.h"
 #include "views/LoadingView.h"
 #include "views/ResourceImage.h"
 

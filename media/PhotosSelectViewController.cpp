@@ -4,7 +4,6 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/util/TamorUtilities.h"
-#include "media/ImagePickerSource.h"
 #include "media/MediaController.h"
 #include "media/MediaNotifications.h"
 #include "platform/core/AtomicFile.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shell/MainViewController.h"
+#include "views/ImagePickerSource.h"
 #include "views/LoadingView.h"
 
 namespace {

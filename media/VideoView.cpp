@@ -6,7 +6,6 @@
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/VideoMethods.h"
 #include "SDK/util/TamorUtilities.h"
-#include "media/ImagePickerSource.h"
 #include "media/ListPagingCell.h"
 #include "media/ListScreen.h"
 #include "media/ListSearch.h"
@@ -32,6 +31,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
+#include "views/ImagePickerSource.h"
 #include "views/LoadingView.h"
 #include "views/TamorImageLoader.h"
 

@@ -21,6 +21,7 @@
 #include "shell/MyUITabBarController.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/ImagePickerSource.h"
 
 namespace {
 
@@ -378,20 +379,12 @@ void NewsViewController::newMessagePhotoButtonPressed() {
 }
 
 void NewsViewController::actionSheetWillDismissWithButtonIndex(ui::ActionSheet&, int index) {
-    if (index > 1 || index < 0) return;
-    const auto source =
-        index == 0 ? ui::ImagePickerControllerSourceType::Camera : ui::ImagePickerControllerSourceType::PhotoLibrary;
-    if (!ui::ImagePickerController::isSourceTypeAvailable(source)) {
-        auto alert = std::make_shared<ui::AlertView>("", core::Strings::localized(index == 0 ? "CameraError" : "GaleryError"),
-                                                     std::weak_ptr<ui::AlertViewDelegate>(), "OK",
-                                                     std::vector<std::string>{});
-        alert->show();
-        return;
-    }
+    const auto source = imagePickerSourceForButton(index);
+    if (!source) return;
     auto picker = std::make_shared<ui::ImagePickerController>();
     picker->setDelegate(std::static_pointer_cast<ui::ImagePickerControllerDelegate>(
         std::static_pointer_cast<NewsViewController>(shared_from_this())));
-    picker->setSourceType(source);
+    picker->setSourceType(*source);
     picker->setMediaTypes({ui::kMediaTypeImage, ui::kMediaTypeMovie});
     if (core::Device::isTablet()) {
         iPadMainViewController::showControllerInPopoverWithSizeFromRectInView(

@@ -24,6 +24,7 @@
 #include "shell/UIApplicationCustom.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/ImagePickerSource.h"
 #include "views/LoadingView.h"
 #include "views/TamorImageLoader.h"
 #include "views/UIButtonCustom.h"
@@ -552,13 +553,7 @@ void SettingsView::ChangeAvatarButtonClick() {
 }
 
 void SettingsView::choosePhotoSource(ui::ImagePickerControllerSourceType source) {
-    if (!ui::ImagePickerController::isSourceTypeAvailable(source)) {
-        const bool camera = source == ui::ImagePickerControllerSourceType::Camera;
-        auto alert = std::make_shared<ui::AlertView>("", core::Strings::localized(camera ? "CameraError" : "GaleryError"),
-                                                     std::weak_ptr<ui::AlertViewDelegate>(), "OK", std::vector<std::string>{});
-        alert->show();
-        return;
-    }
+    if (!imagePickerSourceAvailable(source)) return;
     imagePicker_ = std::make_shared<ui::ImagePickerController>();
     imagePicker_->setSourceType(source);
     imagePicker_->setDelegate(std::static_pointer_cast<ui::ImagePickerControllerDelegate>(std::static_pointer_cast<SettingsView>(self())));
