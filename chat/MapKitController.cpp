@@ -1,6 +1,5 @@
 #include "chat/MapKitController.h"
 
-#include "chat/ChatPalette.h"
 #include "platform/core/Device.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
@@ -8,27 +7,8 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "views/HeaderButton.h"
 #include "views/UIButtonCustom.h"
-
-namespace {
-
-// A header button: its named background when the resources have one, a flat colour else.
-void styleHeaderButton(ui::Button& button, const char* image, double capLeft, double capTop) {
-    gfx::Image background = chat_palette::named(image);
-    if (!background.isNull()) {
-        button.setBackgroundImageForState(background.stretchable(capLeft, capTop), ui::ControlStateNormal);
-    } else {
-        button.setBackgroundColor(chat_palette::kSent);
-        button.setCornerRadius(5);
-    }
-}
-
-void setHeight(ui::Button& button, double h) {
-    const ui::Rect f = button.frame();
-    button.setFrame({f.x(), f.y(), f.width(), h});
-}
-
-}  // namespace
 
 std::shared_ptr<MapKitController> MapKitController::initWithSelect(bool select) {
     auto c = std::make_shared<MapKitController>();
@@ -88,7 +68,7 @@ void MapKitController::viewDidLoad() {
     if (isSelect) {
         DoneButton->setTitleForState(core::Strings::localized("Done"), ui::ControlStateNormal);
         updateSizeForTitle(*DoneButton, false);
-        styleHeaderButton(*DoneButton, "Header_Button", 8, 15);
+        header_button::layout(*DoneButton, header_button::Kind::Plain, core::Device::orientation());
         DoneButton->addTargetActionForControlEvents(
             [weak](ui::Control&, ui::ControlEvents) {
                 if (auto self = weak.lock()) self->DoneButtonClick();
@@ -147,11 +127,9 @@ void MapKitController::viewDidUnload() {
 void MapKitController::willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) {
     if (!isViewLoaded()) return;
     const bool tablet = core::Device::isTablet();
-    const bool small = !tablet && core::isLandscape(o);
     ui::View::animateWithDurationAnimations(duration, [&] {
-        setHeight(*BackButton, small ? 24 : 30);
-        styleHeaderButton(*BackButton, small ? "Header_Back_Landscape" : "Header_Back", 15, 10);
-        setHeight(*DoneButton, small ? 24 : 30);
+        header_button::layout(*BackButton, header_button::Kind::Back, o);
+        header_button::layout(*DoneButton, header_button::Kind::Plain, o);
         const ui::Rect v = view()->bounds();
         if (tablet)
             Map->setFrame({0, 40, v.width(), v.height() - 84});

@@ -9,12 +9,12 @@
 #include "platform/ui/Screen.h"
 #include "shell/CustomBackgroundNavigationBar.h"
 #include "shell/iPadMainViewController.h"
+#include "views/HeaderButton.h"
 #include "views/UIButtonCustom.h"
 #include "walls/WallPalette.h"
 
 namespace {
 
-constexpr gfx::Color kHeaderButton = gfx::Color::rgb255(62, 84, 112);
 
 std::shared_ptr<ui::Button> headerButton(const std::string& title, std::function<void()> action) {
     auto b = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -25,20 +25,6 @@ std::shared_ptr<ui::Button> headerButton(const std::string& title, std::function
     b->addTargetActionForControlEvents([action](ui::Control&, ui::ControlEvents) { action(); },
                                        ui::ControlEventTouchUpInside);
     return b;
-}
-
-// Height and stretched artwork of a header button; without the artwork a plain rounded colour.
-void styleHeaderButton(ui::Button& button, const std::string& image, int capX, int capY, double height) {
-    gfx::Image background = wall_palette::stretchable(image, capX, capY);
-    if (!background.isNull()) {
-        button.setBackgroundImageForState(background, ui::ControlStateNormal);
-    } else {
-        button.setBackgroundColor(kHeaderButton);
-        button.setCornerRadius(5);
-    }
-    ui::Rect frame = button.frame();
-    frame.size.height = height;
-    button.setFrame(frame);
 }
 
 std::string trimmed(const std::string& text) {
@@ -137,14 +123,14 @@ void NewStatusViewController::layoutForOrientation(core::Orientation o) {
         if (auto bar = std::dynamic_pointer_cast<CustomBackgroundNavigationBar>(nav->navigationBar()))
             bar->setCustomBackgroundImage(wall_palette::named(header));
     if (landscape) {
-        styleHeaderButton(*CancelButton, "Header_Back_Landscape", 15, 10, 24);
-        styleHeaderButton(*SendButton, "Header_Button_Done_Landscape", 6, 12, 24);
+        header_button::layout(*CancelButton, header_button::Kind::Back, o);
+        header_button::layout(*SendButton, header_button::Kind::Done, o);
         const ui::Rect screen = ui::Screen::mainScreen().bounds();
         MessageField->setFrame({0, 0, std::max(screen.width(), screen.height()), 106});
         return;
     }
-    styleHeaderButton(*CancelButton, "Header_Back", 15, 10, 30);
-    styleHeaderButton(*SendButton, "Header_Button_Done", 8, 15, 30);
+    header_button::layout(*CancelButton, header_button::Kind::Back, o);
+    header_button::layout(*SendButton, header_button::Kind::Done, o);
     if (tablet) {
         const ui::Rect b = view()->bounds();
         MessageField->setFrame({0, 44, b.width(), b.height() - 44});

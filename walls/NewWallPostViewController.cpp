@@ -24,6 +24,7 @@
 #include "platform/ui/Screen.h"
 #include "shell/CustomBackgroundNavigationBar.h"
 #include "shell/iPadMainViewController.h"
+#include "views/HeaderButton.h"
 #include "views/UIButtonCustom.h"
 #include "walls/NewWallPostPalette.h"
 
@@ -329,8 +330,8 @@ void NewWallPostViewController::layoutForOrientation(core::Orientation o) {
     if (auto nav = navigationController())
         if (auto b = std::dynamic_pointer_cast<CustomBackgroundNavigationBar>(nav->navigationBar()))
             b->setCustomBackgroundImage(named(bar));
-    styleHeaderButton(*CancelButton, landscape ? "Header_Button_Landscape" : "Header_Button", landscape);
-    styleHeaderButton(*SendButton, landscape ? "Header_Button_Done_Landscape" : "Header_Button_Done", landscape);
+    header_button::layout(*CancelButton, header_button::Kind::Plain, o);
+    header_button::layout(*SendButton, header_button::Kind::Done, o);
     gfx::Image background = named(landscape ? "AttachBackground_land" : "AttachBackground");
     if (!background.isNull()) AttachBackground->setImage(background);
 
