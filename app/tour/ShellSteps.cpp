@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "app/AttachmentsOnStart.h"
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourSteps.h"
+#include "news/NewsViewController.h"
 #include "platform/core/Strings.h"
 #include "views/NotificationView.h"
 #include "platform/ui/Application.h"
@@ -63,7 +65,16 @@ std::vector<Step> shellSteps() {
     const std::string yes = core::Strings::localized("Yes");
     const std::string no = core::Strings::localized("No");
     return {
-        {"cache-question", [yes](Driver& d) { return d.waitForView(yes, 15); }},
+        {"cache-question",
+         [yes](Driver& d) {
+             if (!d.waitForView(yes, 15)) return false;
+             // The question stands over the news, which arrive on their own time.
+             auto feed = [] {
+                 auto news = std::dynamic_pointer_cast<NewsViewController>(mainScreen(ShellNeighbours::Tab::News));
+                 return news && !news->loading && !news->newsfeeds.empty();
+             };
+             return d.waitUntil("the news under the question", feed, 15);
+         }},
         {"root",
          [no](Driver& d) {
              if (!d.tap(no)) return false;
