@@ -286,7 +286,9 @@ void AudioPlayerViewController::updateCurrentSongLabels() {
     const auto& media = player_->player();
     double d = list[at]->duration.toDouble();
     if (d == 0 && media && media->currentItem()) d = media->currentItem()->duration();
-    const long e = media ? static_cast<long>(media->currentTime()) : 0;
+    // The position is a sum of clock differences and may fall a rounding error short of a
+    // whole second it has reached; a microsecond of slack shows that second.
+    const long e = media ? static_cast<long>(media->currentTime() + 1e-6) : 0;
     const long left = std::isfinite(d) ? std::max(0L, static_cast<long>(d) - e) : 0;
     passTimeLabel->setText(clock(e, false));
     leftTimeLabel->setText(clock(left, true));

@@ -166,6 +166,7 @@ bool Simulator::start(std::string& error) {
     if (o.shiftDates && core::jsonInt64(*worldDoc, "time_base") > 0)
         shift = d.state.now() - core::jsonInt64(*worldDoc, "time_base");
     auto world = World::fromJson(*worldDoc, d.state.baseUrl, shift, error);
+    d.loadedWorld = *world;
     d.state.world = std::move(*world);
     d.state.methods = MethodRegistry::standard();
     d.state.stopping = false;
@@ -186,6 +187,26 @@ bool Simulator::start(std::string& error) {
     }
     core::logInfo("service simulator on " + d.state.baseUrl + (o.https ? " and " + d.state.httpsBaseUrl : ""));
     return true;
+}
+
+void Simulator::resetWorld() {
+    Impl& d = *impl_;
+    {
+        std::lock_guard lock(d.state.mutex);
+        SimState& s = d.state;
+        s.world = d.loadedWorld;
+        s.captchas.clear();
+        s.rules.clear();
+        s.hostile.clear();
+        s.longPollFailure = 0;
+        s.longPollFailures = 0;
+        s.received.clear();
+        s.uploadTickets.clear();
+        s.uploads.clear();
+        s.devices.clear();
+        s.signups.clear();
+    }
+    d.state.changed.notify_all();
 }
 
 void Simulator::stop() {

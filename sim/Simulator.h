@@ -41,6 +41,10 @@ public:
     bool start(std::string& error);
     void stop();
     bool isRunning() const;
+    // Puts the world back as it was loaded at start and forgets what was done to it since
+    // (uploads, failure rules, received calls, registrations); sessions and long-poll events
+    // stay. Tests that share one simulator call it between tests, so none sees what another left.
+    void resetWorld();
 
     int port() const;
     int httpsPort() const;           // 0 without HTTPS

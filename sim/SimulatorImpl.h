@@ -24,6 +24,8 @@ struct Simulator::Impl {
     bool running = false;
     // Started by the first call that needs the simulator to carry call media.
     CallRelay relay;
+    // The world as it was loaded at start, for resetWorld().
+    World loadedWorld;
 
     // ServiceRoutes.cpp
     void installRoutes(httplib::Server& server);

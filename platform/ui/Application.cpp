@@ -6,6 +6,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Url.h"
 #include "platform/ui/ApplicationState.h"
+#include "platform/ui/ButtonSheet.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/Pasteboard.h"
@@ -134,6 +135,7 @@ bool Application::writeWindowSnapshots(const std::string& dir, std::string* erro
 
 void Application::resetForTesting() {
     MenuController::sharedMenuController().resetForTesting();
+    ButtonSheet::resetForTesting();
     windows_.clear();
     keyWindow_.reset();
     badge_ = 0;

@@ -75,4 +75,17 @@ void ButtonSheet::dismissWithClickedButtonIndexAnimated(int index, bool animated
     timer_ = core::RunLoop::main().addTimer(kDismissDuration, 0, finish);
 }
 
+void ButtonSheet::resetForTesting() {
+    auto sheets = std::move(shown());
+    shown().clear();
+    for (auto& sheet : sheets) {
+        sheet->visible_ = false;
+        if (sheet->timer_) core::RunLoop::main().cancelTimer(sheet->timer_);
+        sheet->timer_ = 0;
+        sheet->removeFromSuperview();
+        if (sheet->window_) sheet->window_->setHidden(true);
+        sheet->window_.reset();
+    }
+}
+
 }  // namespace ui

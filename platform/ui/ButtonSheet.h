@@ -38,6 +38,8 @@ public:
     bool clickButtonAtIndex(int index);
     // Puts the sheet away as if the button was chosen, without the click call.
     void dismissWithClickedButtonIndexAnimated(int index, bool animated);
+    // Tests: every sheet leaves the screen at once, unanswered, so no test finds another's.
+    static void resetForTesting();
 
 protected:
     ButtonSheet() = default;

@@ -63,10 +63,10 @@ inline void signInDemoMember(sim::Simulator& sim) {
     ASSERT_TRUE(simsignin::signInDemo(sim, why)) << why;
 }
 
-// After a test: the simulator forgets what it received, the client its session and requests,
-// the cache its contents, and the settings go.
+// After a test: the simulator's world is as it was loaded, the client forgets its session and
+// requests, the cache its contents, and the settings go.
 inline void forgetSession(sim::Simulator& sim) {
-    sim.control("clear");
+    sim.resetWorld();
     TamorAPIController::Instance()->cleanUp();
     TamorAPIController::Instance()->setSession("", "", 0);
     APIStorage::sharedStorage()->cleanUp();
