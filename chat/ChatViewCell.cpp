@@ -73,6 +73,8 @@ void ChatViewCell::loadContent() {
     contentView()->addSubview(bubbleImage);
     messageLabel2 = std::make_shared<UIFastLabel>(ui::Rect{19, 6, 40, 20});
     messageLabel2->setBackgroundColor(gfx::Color::clear());
+    // A tapped link or hashtag in the text comes back here and goes to the link router.
+    messageLabel2->setDelegate(std::static_pointer_cast<UIFastLabelDelegate>(self<ChatViewCell>()));
     contentView()->addSubview(messageLabel2);
     attachView = std::make_shared<ChatAttachView>(ui::Rect{19, 30, 40, 10});
     attachView->setHidden(true);

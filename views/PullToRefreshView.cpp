@@ -61,7 +61,9 @@ void PullToRefreshView::loadContent() {
 
 void PullToRefreshView::placeMessageLabel() {
     const bool noTime = timeLabel->isHidden() || timeLabel->text().empty();
-    messageLabel->setFrame({40, noTime ? 19.0 : 11.0, 241, 21});
+    // As wide as the time line under it (241 on a 320-point list, wider on a wider one), so
+    // that both texts are centred on the same line whatever the list's width.
+    messageLabel->setFrame({40, noTime ? 19.0 : 11.0, timeLabel->frame().width(), 21});
 }
 
 void PullToRefreshView::setUpdateTime(double t) {

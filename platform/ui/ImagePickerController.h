@@ -1,7 +1,8 @@
 #pragma once
-// Stands in for the photo library and the camera: nothing is browsed or captured here. The
-// caller names the file that the user "picked"; a picture is decoded and handed over as an
-// image, a movie is handed over by its file URL.
+// Stands in for the photo library and the camera. Shown, it lists the pictures (and movies,
+// when asked for) of the library folder under a bar with Cancel; a tap on one picks it. A
+// picked picture is decoded and handed over as an image, a movie by its file URL. Nothing is
+// captured: the camera is absent unless switched on.
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ public:
     // The library is always there; the camera only when switched on (off on this machine).
     static bool isSourceTypeAvailable(ImagePickerControllerSourceType type);
     static void setCameraAvailable(bool available);
+    // The folder the library shows: set here, else $XDG_PICTURES_DIR, else ~/Pictures.
+    static std::string libraryFolder();
+    static void setLibraryFolder(std::string folder);
+    // The files of the library the picker offers, by name: pictures, and movies when they are
+    // among the media types.
+    std::vector<std::string> libraryFiles() const;
 
     ImagePickerControllerSourceType sourceType() const { return sourceType_; }
     void setSourceType(ImagePickerControllerSourceType t) { sourceType_ = t; }
@@ -56,11 +63,16 @@ public:
     // The user taps Cancel.
     void cancel();
 
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+
 private:
+    class Library;
     ImagePickerControllerSourceType sourceType_ = ImagePickerControllerSourceType::PhotoLibrary;
     bool allowsEditing_ = false;
     std::vector<std::string> mediaTypes_{kMediaTypeImage};
     std::weak_ptr<ImagePickerControllerDelegate> delegate_;
+    std::shared_ptr<Library> library_;
 };
 
 }  // namespace ui

@@ -14,7 +14,11 @@ namespace ui {
 
 class Label : public View {
 public:
-    using View::View;
+    // A label shows text and takes no touch of its own: a tap on it reaches the view under
+    // it (a field under its placeholder, a row under its title). Screens that give a label a
+    // recogniser switch touches on.
+    Label() { setUserInteractionEnabled(false); }
+    explicit Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
 
     const std::string& text() const { return text_; }
     void setText(std::string text);

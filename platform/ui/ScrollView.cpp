@@ -63,8 +63,14 @@ void ScrollView::setContentOffsetAnimated(Point offset, bool animated) {
 }
 
 void ScrollView::setContentInset(const EdgeInsets& inset) {
-    // The content stays where it was on screen relative to the top-left inset.
+    // The content stays where it was on screen relative to the top-left inset, unless it now
+    // lies beyond the new edges and no finger holds it: then it comes back within them, as a
+    // list held open by a reload header closes when the reload ends.
     inset_ = inset;
+    if (!dragging_) {
+        const Point within = clampedOffset(contentOffset());
+        if (within != contentOffset()) setContentOffset(within);
+    }
     setNeedsLayout();
 }
 

@@ -1,6 +1,21 @@
 #include "platform/ui/SearchDisplayController.h"
 
+#include <algorithm>
+
+#include "platform/ui/ScrollView.h"
+
 namespace ui {
+
+namespace {
+
+// The scroll view the bar scrolls with (a list whose header it is), if any, below the host.
+std::shared_ptr<ScrollView> scrollerOfBar(const SearchBar& bar, const View* host) {
+    for (auto v = bar.superview(); v && v.get() != host; v = v->superview())
+        if (auto scroller = std::dynamic_pointer_cast<ScrollView>(v)) return scroller;
+    return nullptr;
+}
+
+}  // namespace
 
 std::shared_ptr<SearchDisplayController> SearchDisplayController::initWithSearchBarContentsController(
     const SearchBarPtr& bar, const ViewControllerPtr& contents) {
@@ -24,6 +39,7 @@ void SearchDisplayController::setActiveAnimated(bool active, bool animated) {
         if (d) d->searchDisplayControllerWillBeginSearch(*this);
         active_ = true;
         bar_->setShowsCancelButtonAnimated(true, animated);
+        pinBar(true);
         showResults(!bar_->text().empty());
         if (d) d->searchDisplayControllerDidBeginSearch(*this);
     } else {
@@ -33,6 +49,7 @@ void SearchDisplayController::setActiveAnimated(bool active, bool animated) {
         bar_->textField()->resignFirstResponder();
         bar_->setShowsCancelButtonAnimated(false, animated);
         showResults(false);
+        pinBar(false);
         if (d) d->searchDisplayControllerDidEndSearch(*this);
     }
 }
@@ -44,6 +61,26 @@ void SearchDisplayController::searchBarTextDidChange(SearchBar&, const std::stri
     showResults(!text.empty());
 }
 
+// While searching, the bar stays where the query can be seen and cleared: a list that carries
+// it as its header is brought to its top and holds still until the search ends.
+void SearchDisplayController::pinBar(bool pin) {
+    auto contents = contents_.lock();
+    auto scroller = contents && contents->isViewLoaded() ? scrollerOfBar(*bar_, contents->view().get()) : nullptr;
+    if (pin) {
+        if (!scroller) return;
+        pinned_ = scroller;
+        pinnedScrollEnabled_ = scroller->isScrollEnabled();
+        const Rect inList = bar_->convertRectToView(bar_->bounds(), scroller.get());
+        const double top = inList.y() - scroller->contentInset().top;
+        if (scroller->contentOffset().y > top || scroller->contentOffset().y < -scroller->contentInset().top)
+            scroller->setContentOffset({scroller->contentOffset().x, top});
+        scroller->setScrollEnabled(false);
+        return;
+    }
+    if (auto held = pinned_.lock()) held->setScrollEnabled(pinnedScrollEnabled_);
+    pinned_.reset();
+}
+
 void SearchDisplayController::showResults(bool show) {
     auto contents = contents_.lock();
     if (!show || !contents) {
@@ -51,10 +88,17 @@ void SearchDisplayController::showResults(bool show) {
         return;
     }
     auto host = contents->view();
-    // Under the bar when the bar is in the contents' view, else over the whole view.
-    Rect b = host->bounds();
-    Rect barFrame = bar_->superview() == host ? bar_->frame() : Rect{b.origin, {b.width(), 0}};
-    results_->setFrame({b.x(), barFrame.maxY(), b.width(), std::max(0.0, b.maxY() - barFrame.maxY())});
+    // Under the bar wherever it lies in the contents' view (its own subview, a list's header,
+    // below a pane's header), so the query stays in sight; over the whole view when the bar
+    // is elsewhere.
+    const Rect b = host->bounds();
+    double top = b.y();
+    if (bar_->isDescendantOfView(host.get())) {
+        if (auto scroller = scrollerOfBar(*bar_, host.get())) scroller->layoutIfNeeded();
+        top = std::clamp(bar_->convertRectToView(bar_->bounds(), host.get()).maxY(), b.y(), b.maxY());
+    }
+    results_->setFrame({b.x(), top, b.width(), b.maxY() - top});
+    results_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     if (results_->superview() != host) host->addSubview(results_);
 }
 

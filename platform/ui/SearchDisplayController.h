@@ -1,7 +1,8 @@
 #pragma once
 // Runs a search over a contents controller: while the search bar is active and holds text, a
-// results table covers the contents' view and is reloaded as the text changes (when the
-// delegate agrees). Cancel clears the text and ends the search.
+// results table covers the contents' view below the bar and is reloaded as the text changes
+// (when the delegate agrees); a list that carries the bar as its header is held at its top
+// meanwhile, so the bar stays in sight. Cancel clears the text and ends the search.
 #include <memory>
 #include <string>
 
@@ -59,11 +60,14 @@ protected:
 
 private:
     void showResults(bool show);
+    void pinBar(bool pin);
     SearchBarPtr bar_;
     std::weak_ptr<ViewController> contents_;
     TableViewPtr results_;
     std::weak_ptr<SearchDisplayDelegate> delegate_;
     bool active_ = false;
+    std::weak_ptr<ScrollView> pinned_;
+    bool pinnedScrollEnabled_ = true;
 };
 
 using SearchDisplayControllerPtr = std::shared_ptr<SearchDisplayController>;

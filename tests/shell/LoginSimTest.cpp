@@ -18,6 +18,7 @@
 #include "shell/RegisterViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "tests/messaging/EngineSimSupport.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -85,6 +86,35 @@ TEST_F(LoginSim, EmptyFieldsAndAWrongPasswordAreRefusedWithTheirTexts) {
     EXPECT_EQ(alertTexts(), std::vector<std::string>{"Username or password is incorrect|"});
     EXPECT_FALSE(core::CredentialStore::standard().get("secret"));
     EXPECT_EQ(app->window()->rootViewController(), nav);
+}
+
+// As a member does it in the window: a tap on each field (on its grey placeholder) gives it
+// the keyboard, typed keys fill it, and Log In signs in with what was typed.
+TEST_F(LoginSim, TappedFieldsTakeTypedTextAndLogInSignsInWithIt) {
+    auto& table = *login->LoginTable;
+    auto field = [&](int row) {
+        std::shared_ptr<ui::TextField> found;
+        if (auto cell = table.cellForRowAtIndexPath({0, row}))
+            for (const auto& v : cell->contentView()->subviews())
+                if (auto f = std::dynamic_pointer_cast<ui::TextField>(v)) found = f;
+        return found;
+    };
+    ASSERT_TRUE(field(0) && field(1));
+
+    ASSERT_TRUE(fingers::tap(*field(0)));
+    ASSERT_TRUE(field(0)->isFirstResponder()) << "the login field did not take the tap";
+    ASSERT_TRUE(fingers::type("demo@tamor.exampel\b\ble"));
+    ASSERT_TRUE(fingers::tap(*field(1)));
+    ASSERT_TRUE(field(1)->isFirstResponder()) << "the password field did not take the tap";
+    ASSERT_TRUE(fingers::type("demo-pass-2024"));
+    EXPECT_EQ(table.getFieldValue(0), "demo@tamor.example");
+    EXPECT_EQ(field(1)->text(), "\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF"
+                                                                           "\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF"
+                                                                           "\u25CF\u25CF");
+
+    ASSERT_TRUE(fingers::tap(*login->LoginButton));
+    ASSERT_TRUE(waitFor([&] { return MainViewController::Instance() != nullptr; })) << ::testing::PrintToString(alertTexts());
+    EXPECT_EQ(app->window()->rootViewController(), MainViewController::Instance());
 }
 
 TEST_F(LoginSim, TheValidationPageClosesOnTheSuccessAddressAndTheNextSignInSwitchesToTheRoot) {
