@@ -1,5 +1,8 @@
 #include "app/Shutdown.h"
 
+#include "SDK/api/TamorAPIController.h"
+#include "SDK/transport/TamorImageRequestOperation.h"
+#include "SDK/transport/TamorJSONRequestOperation.h"
 #include "audio/AVPlayerCacheLayer.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
@@ -8,10 +11,17 @@
 namespace app {
 
 void shutDown() {
+    // Calls still in flight are cancelled and let go while the network thread can still end
+    // their transfers: the controller lives on past main, and must hold none of them then.
+    TamorAPIController::Instance()->cancelAllRequests();
     // No transfer may finish now and hand work to a queue being stopped.
     net::NetworkThread::shared().stop();
     if (auto relay = AVPlayerCacheLayer::existingInstance()) relay->stopProxyLayer();
-    // Queued work runs to its end (a cache write among it), then each thread is joined.
+    // Answers not yet parsed and laid out, and pictures not yet decoded, have nobody left to
+    // show them to: they are dropped, not finished, so the end does not wait for them.
+    TamorJSONRequestOperation::processingQueue().discardPending();
+    TamorImageRequestOperation::processingQueue().discardPending();
+    // What else is queued runs to its end (a cache write among it), then each thread is joined.
     core::DispatchQueue::stopAll();
     core::logInfo("every thread stopped");
 }

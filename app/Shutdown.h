@@ -3,9 +3,10 @@
 namespace app {
 
 // Ends every thread of the process before main returns, once the main loop has stopped: the
-// network thread (its transfers dropped), the audio relay, then every serial queue (the JSON
-// processing, image, operation and cache queues) after what they hold has run, so that no
-// thread runs into statics being torn down.
+// API calls in flight (cancelled and released), the network thread (its transfers dropped),
+// the audio relay, the answers and pictures still waiting to be processed (dropped), then
+// every serial queue after what it holds has run, so that no thread runs into statics being
+// torn down.
 void shutDown();
 
 }  // namespace app

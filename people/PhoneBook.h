@@ -5,7 +5,8 @@
 // are sent, joined with ",", in address-book order, duplicates kept. The time of the import
 // ("phoneBookLast" in the settings) is recorded when the service has taken the numbers, or at
 // once when there was nothing to send; a refused or lost import is tried again next time.
-// Main thread only.
+// The address book is read off the main thread (a large card file must not hold up the first
+// screen), and the rest goes on back on it. Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/AddressBook.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/Object.h"
 
 class PhoneBook : public core::Object {
@@ -26,9 +28,13 @@ public:
     // What reads the address book: nullopt when there is none.
     using Source = std::function<std::optional<core::AddressBook>()>;
 
-    // The address book of the settings and the social data layer's import.
+    // The address book of the settings, read on the answer-processing queue, and the social
+    // data layer's import.
     static std::shared_ptr<PhoneBook> init();
-    static std::shared_ptr<PhoneBook> initWithSourceAndImporter(Source source, Importer importer);
+    // With readQueue the source runs there and the import follows on the main queue; without
+    // one, all of it runs now.
+    static std::shared_ptr<PhoneBook> initWithSourceAndImporter(Source source, Importer importer,
+                                                               core::DispatchQueue* readQueue = nullptr);
 
     // Due when never imported, or more than 182 days ago.
     static bool isDue(double last, double now);
@@ -40,5 +46,6 @@ public:
     PhoneBook() = default;
 
 private:
-    void run(const Source& source, const Importer& importer);
+    static void run(const Source& source, const Importer& importer, core::DispatchQueue* readQueue);
+    static void importBook(const std::optional<core::AddressBook>& book, const Importer& importer, double now);
 };

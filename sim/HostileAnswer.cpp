@@ -1,5 +1,6 @@
 #include "sim/HostileAnswer.h"
 
+#include <gif_lib.h>
 #include <httplib.h>
 
 #include <algorithm>
@@ -68,7 +69,36 @@ struct Pattern {
     }
 };
 
+int appendGif(GifFileType* gif, const GifByteType* data, int length) {
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+    return length;
+}
+
+// A two-colour GIF of one side x side frame of colour 0, split into what comes before the
+// frame and the frame itself, so that any number of the same frame can follow the head. LZW
+// packs a frame of one colour into a few kilobytes.
+bool encodeGif(int side, std::string& head, std::string& frame) {
+    std::string bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, appendGif, &error);
+    if (!gif) return false;
+    GifColorType colours[2] = {{200, 40, 40}, {255, 255, 255}};
+    ColorMapObject* map = GifMakeMapObject(2, colours);
+    bool ok = map && EGifPutScreenDesc(gif, side, side, 1, 0, map) == GIF_OK;
+    const std::size_t headSize = bytes.size();
+    ok = ok && EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> row(static_cast<size_t>(side), 0);
+    for (int y = 0; ok && y < side; ++y) ok = EGifPutLine(gif, row.data(), side) == GIF_OK;
+    GifFreeMapObject(map);
+    ok = EGifCloseFile(gif, &error) == GIF_OK && ok;  // writes the trailer, ";"
+    if (!ok || bytes.size() < headSize + 1) return false;
+    head = bytes.substr(0, headSize);
+    frame = bytes.substr(headSize, bytes.size() - headSize - 1);
+    return true;
+}
+
 Pattern patternOf(const HostileAnswer& a) {
+    if (a.gifFrames > 0) return {a.gifHead, a.gifFrame, a.gifFrames, "", "", ";"};
     if (a.nestDepth > 0) {
         if (a.nestObjects) return {kNestPrefix, kNestObjectOpen, a.nestDepth, "1", "}", kNestSuffix};
         return {kNestPrefix, "[", a.nestDepth, "", "]", kNestSuffix};
@@ -95,6 +125,26 @@ std::optional<HostileAnswer> HostileAnswer::fromJson(const Json& j, std::string&
     a.reset = core::jsonBool(j, "reset");
     a.trickleSeconds = core::jsonDouble(j, "trickle");
     a.silenceSeconds = core::jsonDouble(j, "silence");
+    a.unbroken = core::jsonInt64(j, "unbroken");
+    if (auto kind = core::jsonStringIf(j, "unbroken_kind")) a.unbrokenKind = *kind;
+    if (a.unbroken < 0 || a.unbroken > (16 << 20) ||
+        (a.unbrokenKind != "letter" && a.unbrokenKind != "base64" && a.unbrokenKind != "link")) {
+        error = "unbroken must be within 0..16 MB and unbroken_kind letter, base64 or link";
+        return std::nullopt;
+    }
+    a.gifFrames = core::jsonInt64(j, "gif_frames");
+    a.gifSide = core::jsonInt(j, "gif_side", 2000);
+    if (a.gifFrames < 0 || a.gifFrames > 100'000 || a.gifSide < 1 || a.gifSide > 65535) {
+        error = "gif_frames must be within 0..100000 and gif_side within 1..65535";
+        return std::nullopt;
+    }
+    if (a.gifFrames > 0) {
+        if (!encodeGif(a.gifSide, a.gifHead, a.gifFrame)) {
+            error = "the GIF could not be made";
+            return std::nullopt;
+        }
+        if (!core::jsonStringIf(j, "content_type")) a.contentType = "image/gif";
+    }
     if (a.remaining < 1 || a.status < 100 || a.status > 599 || a.nestDepth < 0 || a.nestDepth > 10'000'000 ||
         a.size < 0 || a.size > (1LL << 30) || a.trickleSeconds < 0 || a.trickleSeconds > 60 || a.silenceSeconds < 0 ||
         a.silenceSeconds > 60) {
@@ -111,6 +161,40 @@ std::string HostileAnswer::piece(std::int64_t offset, std::int64_t max) const {
     return patternOf(*this).piece(offset, max);
 }
 
+std::string HostileAnswer::unbrokenText() const {
+    const auto n = static_cast<std::size_t>(unbroken);
+    if (unbrokenKind == "letter") return std::string(n, 'w');
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out = unbrokenKind == "link" ? "https://example.com/" : "";
+    std::uint32_t x = 2463534242u;  // a fixed xorshift sequence: the same text every time
+    while (out.size() < n) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        out += kAlphabet[x % (unbrokenKind == "link" ? 62 : 64)];
+    }
+    out.resize(n);
+    return out;
+}
+
+void HostileAnswer::rewriteTexts(Json& answer) const {
+    const std::string text = unbrokenText();
+    std::vector<Json*> pending{&answer};
+    while (!pending.empty()) {
+        Json* j = pending.back();
+        pending.pop_back();
+        if (j->is_object()) {
+            for (auto it = j->begin(); it != j->end(); ++it) {
+                if (it.key() == "text" && it.value().is_string()) it.value() = text;
+                else if (it.value().is_structured()) pending.push_back(&it.value());
+            }
+        } else if (j->is_array()) {
+            for (auto& v : *j)
+                if (v.is_structured()) pending.push_back(&v);
+        }
+    }
+}
+
 void HostileAnswer::answer(httplib::Response& res, const std::function<bool(double)>& waitOrStop) const {
     res.status = status;
     if (silenceSeconds > 0) {
@@ -123,7 +207,7 @@ void HostileAnswer::answer(httplib::Response& res, const std::function<bool(doub
         res.set_content_provider(4096, contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
         return;
     }
-    if (nestDepth == 0 && size == 0 && trickleSeconds <= 0) {
+    if (nestDepth == 0 && size == 0 && gifFrames == 0 && trickleSeconds <= 0) {
         // Held whole, so that the server's own error page never replaces it.
         res.set_content(body, contentType);
         return;

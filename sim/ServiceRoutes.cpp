@@ -113,6 +113,14 @@ public:
         return false;
     }
 
+    // A picture the control API asked to be broken ("image"). False when answered here.
+    bool hostileImage(const httplib::Request& req, httplib::Response& res) {
+        ReceivedCall rec;
+        rec.kind = "image";
+        rec.name = req.path;
+        return applyHostile("image", rec, res);
+    }
+
     void method(const httplib::Request& req, httplib::Response& res) {
         std::string name = req.matches[1];
         ReceivedCall rec;
@@ -138,6 +146,7 @@ public:
         rec.params = masked(params);
         std::unique_lock lock(s_.mutex);
         Json body = dispatch(name, req.body, *form, params, rec);
+        if (auto rewrite = s_.takeRewrite(name)) rewrite->rewriteTexts(body);
         s_.record(rec);
         holdAnswer(name, lock);
         sendJson(res, body);
@@ -399,7 +408,8 @@ void Simulator::Impl::installRoutes(httplib::Server& server) {
         }
         res.set_content(captchaPng(key), "image/png");
     });
-    server.Get("/static/img/([A-Za-z0-9_-]+)/([0-9]{1,4})x([0-9]{1,4})\\.png", [](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/static/img/([A-Za-z0-9_-]+)/([0-9]{1,4})x([0-9]{1,4})\\.png", [routes](const httplib::Request& req, httplib::Response& res) {
+        if (!routes->hostileImage(req, res)) return;
         res.set_content(placeholderPng(std::stoi(req.matches[2]), std::stoi(req.matches[3]), req.matches[1]), "image/png");
     });
     // The static map service: a drawn tile for any place, of the size asked ("100x50"), at the

@@ -94,8 +94,20 @@ std::optional<FailRule> SimState::takeRule(const std::string& call, std::initial
 
 std::optional<HostileAnswer> SimState::takeHostile(const std::string& call) {
     for (auto it = hostile.begin(); it != hostile.end(); ++it) {
-        // An answer for any call stands in for method calls only, never for the long poll.
-        if (it->call.empty() ? call == "longpoll" : it->call != call) continue;
+        // An answer for any call stands in for method calls only, never for the long poll or
+        // a picture.
+        if (it->call.empty() ? (call == "longpoll" || call == "image") : it->call != call) continue;
+        if (it->unbroken > 0) continue;  // a rewrite of the usual answer, taken after it is made
+        HostileAnswer a = *it;
+        if (--it->remaining <= 0) hostile.erase(it);
+        return a;
+    }
+    return std::nullopt;
+}
+
+std::optional<HostileAnswer> SimState::takeRewrite(const std::string& call) {
+    for (auto it = hostile.begin(); it != hostile.end(); ++it) {
+        if (it->unbroken <= 0 || it->call != call) continue;
         HostileAnswer a = *it;
         if (--it->remaining <= 0) hostile.erase(it);
         return a;

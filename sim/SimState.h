@@ -59,7 +59,7 @@ struct FailRule {
 // What the server received, for tests to assert on. Secrets are masked.
 struct ReceivedCall {
     std::uint64_t seq = 0;
-    std::string kind;  // "method", "token", "longpoll", "upload", "page"
+    std::string kind;  // "method", "token", "longpoll", "upload", "page", "image"
     std::string name;  // the method name, the long-poll path, the upload kind
     Json params;
     std::int64_t uid = 0;
@@ -127,6 +127,8 @@ public:
     std::optional<FailRule> takeRule(const std::string& call, std::initializer_list<FailRule::Kind> kinds);
     // The first broken answer for this call (a method name or "longpoll"), consumed.
     std::optional<HostileAnswer> takeHostile(const std::string& call);
+    // The next rewrite of the usual answer ("unbroken") asked for the call.
+    std::optional<HostileAnswer> takeRewrite(const std::string& call);
     // A new captcha; returns its sid.
     std::string newCaptcha(const std::string& key);
     std::string captchaImageUrl(const std::string& sid) const;

@@ -56,8 +56,11 @@ public:
     // (text) when the action was refused. Actions: message, event, online, typing, call, fail,
     // revoke, longpoll, received, clear, devices, voip (calls answered at once, the media server,
     // "relay": true for the simulator's own), hostile (a broken answer in place of the next ones
-    // of "method", or "longpoll": "body", "nest" levels of "nest_kind" array or object, "size"
-    // bytes, "reset", "trickle" or "silence" seconds, "status", "count").
+    // of "method", "longpoll" or "image" (the pictures): "body", "nest" levels of "nest_kind"
+    // array or object, "size" bytes, "gif_frames" frames of "gif_side" pixels square, "reset",
+    // "trickle" or "silence" seconds, "status", "count"; or the usual answer with every "text"
+    // made "unbroken" bytes without a break opportunity, of "unbroken_kind" letter, base64 or
+    // link).
     Json control(const std::string& action, const Json& body = Json::object());
 
     // Starts the simulator's own call media server (once) and names it in the voip answers;

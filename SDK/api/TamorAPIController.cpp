@@ -249,6 +249,20 @@ void TamorAPIController::cleanUp() {
     allRequests.clear();
 }
 
+void TamorAPIController::cancelAllRequests() {
+    std::vector<std::shared_ptr<TamorRequest>> requests = std::move(allRequests);
+    allRequests.clear();
+    for (auto& [guid, bound] : requestDictionary) requests.insert(requests.end(), bound.begin(), bound.end());
+    requestDictionary.clear();
+    if (captchaRequest) requests.push_back(std::move(captchaRequest));
+    captchaRequest.reset();
+    for (const auto& r : requests) {
+        if (r->operation) r->operation->cancel();
+        r->clearBlocks();
+        r->operation.reset();
+    }
+}
+
 void TamorAPIController::logout() {
     services_->stopAudioPlayer();
     unregisterPush();

@@ -53,6 +53,10 @@ public:
     void captchaDoneWithText(const std::string& text) override;
     void setUseHTTPS(bool useHTTPS);
     void cleanUp();
+    // Cancels every request the controller holds (in flight, bound to a screen, or waiting for
+    // a captcha) and lets go of them, their blocks unrun: the end of the program, before the
+    // network thread stops, so that nothing outlives it holding a transfer.
+    void cancelAllRequests();
     void logout();
     void registerPush();
     void unregisterPush();

@@ -478,10 +478,28 @@ void TamorHTTPRequestOperation::connectionDidSendBodyData(net::Connection& c, st
     core::DispatchQueue::main().async([block, written, total, expected] { block(static_cast<long>(written), total, expected); });
 }
 
+void TamorHTTPRequestOperation::setMaximumResponseLength(std::int64_t bytes) {
+    std::lock_guard lock(lock_);
+    maximumResponseLength_ = bytes;
+}
+
+bool TamorHTTPRequestOperation::refuseLength(std::int64_t length) {
+    if (maximumResponseLength_ < 0 || length <= maximumResponseLength_) return false;
+    nlohmann::json info = nlohmann::json::object();
+    info[net::kFailingURLErrorKey] = core::redactUrl(request_.url());
+    connection_->cancel();
+    finishWithError(net::Error(net::kURLErrorDomain, net::urlerr::DataLengthExceedsMaximum,
+                               "The answer is longer than the most this request takes (" +
+                                   std::to_string(maximumResponseLength_) + " bytes).",
+                               std::move(info)));
+    return true;
+}
+
 void TamorHTTPRequestOperation::connectionDidReceiveResponse(net::Connection& c, const net::Response& response) {
     std::lock_guard lock(lock_);
     if (&c != connection_.get()) return;
     response_ = response;
+    if (refuseLength(response.expectedContentLength)) return;
     if (!(response.isHTTP && response.statusCode == 206)) {
         if (outputStream_->fileCurrentOffset()) {
             outputStream_->setFileCurrentOffset(0);
@@ -503,6 +521,7 @@ void TamorHTTPRequestOperation::connectionDidReceiveData(net::Connection& c, con
     std::lock_guard lock(lock_);
     if (&c != connection_.get()) return;
     totalBytesRead_ += static_cast<std::int64_t>(length);
+    if (refuseLength(totalBytesRead_)) return;
     if (auto failure = net::writeAll(*outputStream_, data, length)) {
         // A sink that cannot take the bytes ends the exchange: a body with a hole is no body.
         connection_->cancel();

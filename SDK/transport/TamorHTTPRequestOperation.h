@@ -59,6 +59,9 @@ public:
     // The body decoded from the character set the response names (UTF-8 when none).
     std::optional<std::string> responseString();
     std::int64_t totalBytesRead() const;
+    // The most body bytes the answer may have (none by default). A longer answer, announced
+    // or as it arrives, ends the exchange with -1103 before the rest is read.
+    void setMaximumResponseLength(std::int64_t bytes);
 
     // The judged error (unacceptable status or content type), else the connection's error.
     virtual std::optional<net::Error> error();
@@ -123,6 +126,7 @@ private:
     void operationDidStart();
     void cancelConnection();
     void finishWithError(const net::Error& error);
+    bool refuseLength(std::int64_t length);
 
     void connectionDidSendBodyData(net::Connection&, std::int64_t, std::int64_t, std::int64_t) override;
     void connectionDidReceiveResponse(net::Connection&, const net::Response&) override;
@@ -140,6 +144,7 @@ private:
     net::Request request_;
     std::shared_ptr<const std::string> responseData_;
     std::int64_t totalBytesRead_ = 0;
+    std::int64_t maximumResponseLength_ = -1;
     UploadProgressBlock uploadProgress_;
     DownloadProgressBlock downloadProgress_;
     std::optional<net::Error> HTTPError_;

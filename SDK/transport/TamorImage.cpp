@@ -105,38 +105,83 @@ int gifRead(GifFileType* gif, GifByteType* buffer, int length) {
     return static_cast<int>(n);
 }
 
+struct GifCloser {
+    GifFileType* gif;
+    ~GifCloser() {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+// The rows of a frame in the order an interlaced one stores them: every 8th from 0, every 8th
+// from 4, every 4th from 2, every 2nd from 1.
+std::vector<int> gifRowOrder(int height, bool interlaced) {
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(height));
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y) rows.push_back(y);
+        return rows;
+    }
+    constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = kStart[pass]; y < height; y += kStep[pass]) rows.push_back(y);
+    return rows;
+}
+
+// Only the first frame is ever shown, so only it is decoded: the records are read one by one
+// and reading stops once its last row is in. The screen and the frame are sized before a
+// pixel is allocated, and the frame is decoded a row at a time onto the screen, so a file of
+// many large frames costs what its first frame costs.
 TamorImagePtr decodeGIF(const std::string& bytes) {
     GifSource source{&bytes};
     int error = 0;
     GifFileType* gif = DGifOpen(&source, gifRead, &error);
     if (!gif) return nullptr;
-    TamorImagePtr out;
-    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0 && sizeAcceptable(gif->SWidth, gif->SHeight)) {
-        const SavedImage& frame = gif->SavedImages[0];
-        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-        int transparent = -1;
-        GraphicsControlBlock gcb;
-        if (DGifSavedExtensionToGCB(gif, 0, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
-        if (map) {
-            out = std::make_shared<TamorImage>();
-            out->width = gif->SWidth;
-            out->height = gif->SHeight;
-            out->pixels.assign(static_cast<std::size_t>(out->width) * out->height, 0);
-            const auto& d = frame.ImageDesc;
-            for (int y = 0; y < d.Height; ++y) {
-                for (int x = 0; x < d.Width; ++x) {
-                    int px = d.Left + x, py = d.Top + y;
-                    if (px < 0 || py < 0 || px >= out->width || py >= out->height) continue;
-                    int index = frame.RasterBits[static_cast<std::size_t>(y) * d.Width + x];
-                    if (index == transparent || index >= map->ColorCount) continue;
-                    const GifColorType& c = map->Colors[index];
-                    out->pixels[static_cast<std::size_t>(py) * out->width + px] = premultiplied(c.Red, c.Green, c.Blue, 255);
-                }
+    GifCloser closer{gif};
+    if (!sizeAcceptable(gif->SWidth, gif->SHeight)) return nullptr;
+    int transparent = -1;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) != GIF_OK) return nullptr;
+        if (type == TERMINATE_RECORD_TYPE) return nullptr;  // not one frame
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) != GIF_OK) return nullptr;
+            GraphicsControlBlock gcb;
+            if (code == GRAPHICS_EXT_FUNC_CODE && block && DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK)
+                transparent = gcb.TransparentColor;
+            while (block)
+                if (DGifGetExtensionNext(gif, &block) != GIF_OK) return nullptr;
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) return nullptr;
+        if (DGifGetImageDesc(gif) != GIF_OK) return nullptr;
+        const GifImageDesc& d = gif->Image;
+        if (!sizeAcceptable(d.Width, d.Height) || d.Left < 0 || d.Top < 0) return nullptr;
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+        if (!map) return nullptr;
+
+        auto out = std::make_shared<TamorImage>();
+        out->width = gif->SWidth;
+        out->height = gif->SHeight;
+        out->pixels.assign(static_cast<std::size_t>(out->width) * out->height, 0);
+        std::vector<GifPixelType> row(static_cast<std::size_t>(d.Width));
+        for (int y : gifRowOrder(d.Height, d.Interlace)) {
+            if (DGifGetLine(gif, row.data(), d.Width) != GIF_OK) return nullptr;
+            const long py = static_cast<long>(d.Top) + y;
+            if (py >= out->height) continue;  // rows below the screen are read and dropped
+            std::uint32_t* dest = out->pixels.data() + static_cast<std::size_t>(py) * out->width;
+            const int visible = static_cast<int>(std::min<long>(d.Width, static_cast<long>(out->width) - d.Left));
+            for (int x = 0; x < visible; ++x) {
+                const int index = row[static_cast<std::size_t>(x)];
+                if (index == transparent || index >= map->ColorCount) continue;
+                const GifColorType& c = map->Colors[index];
+                dest[d.Left + x] = premultiplied(c.Red, c.Green, c.Blue, 255);
             }
         }
+        return out;
     }
-    DGifCloseFile(gif, &error);
-    return out;
 }
 
 }  // namespace
@@ -151,12 +196,14 @@ int TamorImage::scaleDenominatorFitting(int width, int height, int minWidth, int
 }
 
 std::shared_ptr<TamorImage> TamorImage::imageWithDataFitting(const std::string& bytes, int minWidth, int minHeight) {
+    if (bytes.size() > kMaxBytes) return nullptr;
     if (bytes.size() >= 2 && std::memcmp(bytes.data(), "\xFF\xD8", 2) == 0)
         return decodeJPEG(bytes, std::max(1, minWidth), std::max(1, minHeight));
     return imageWithData(bytes);
 }
 
 std::shared_ptr<TamorImage> TamorImage::imageWithData(const std::string& bytes) {
+    if (bytes.size() > kMaxBytes) return nullptr;
     auto starts = [&](const char* magic, std::size_t n) { return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0; };
     if (starts("\x89PNG", 4)) return decodePNG(bytes);
     if (starts("\xFF\xD8", 2)) return decodeJPEG(bytes);

@@ -1,6 +1,7 @@
 #pragma once
 // A decoded bitmap an image answer turns into: 32-bit pixels, premultiplied alpha, native-endian
 // ARGB (the layout Cairo draws directly), rows without padding.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +16,14 @@ struct TamorImage {
     Orientation orientation = Orientation::Up;
     std::vector<std::uint32_t> pixels;  // width * height
 
-    // PNG, JPEG or GIF (its first frame); null when the bytes are none of these or broken.
+    // The most bytes a picture may have. The largest photo the service hands out (2560 pixels
+    // on its long side) is a JPEG of a few megabytes, and even stored as an uncompressed
+    // 2560 x 2048 bitmap it would take 15 MB: a picture past 16 MB is no avatar or photo of
+    // this service, and is refused before it is read whole.
+    static constexpr std::size_t kMaxBytes = 16u << 20;
+
+    // PNG, JPEG or GIF (its first frame); null when the bytes are none of these, broken, or
+    // more than kMaxBytes.
     static std::shared_ptr<TamorImage> imageWithData(const std::string& bytes);
     // The same, but a JPEG is decoded at the smallest of 1/8, 1/4, 1/2 and full size whose
     // width and height still reach minWidth and minHeight (pixels): what a thumbnail needs

@@ -42,7 +42,10 @@ public:
     static core::DispatchQueue& processingQueue();
 
 protected:
-    explicit TamorImageRequestOperation(net::Request request) : TamorHTTPRequestOperation(std::move(request)) {}
+    // A picture longer than any the decoder takes is not read to its end.
+    explicit TamorImageRequestOperation(net::Request request) : TamorHTTPRequestOperation(std::move(request)) {
+        setMaximumResponseLength(static_cast<std::int64_t>(TamorImage::kMaxBytes));
+    }
     std::set<int> classAcceptableStatusCodes() const override { return acceptableStatusCodes(); }
     // A local file's type is only guessed from its name, which cache files lack: for a file
     // URL the bytes decide, as they decode or not.

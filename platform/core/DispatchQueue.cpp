@@ -65,6 +65,18 @@ void DispatchQueue::stop() {
     }
 }
 
+void DispatchQueue::discardPending() {
+    if (isMain_) return;
+    std::deque<Task> dropped;
+    std::multimap<std::chrono::steady_clock::time_point, Task> droppedLater;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(tasks_);
+        droppedLater.swap(delayed_);
+    }
+    // Destroyed here, outside the lock: what a task holds may queue more work as it goes.
+}
+
 void DispatchQueue::stopAll() {
     std::vector<DispatchQueue*> queues;
     {

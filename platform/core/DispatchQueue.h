@@ -40,6 +40,9 @@ public:
     // handed over afterwards runs at once on the caller's thread, one piece at a time, so that
     // nothing queued during shutdown is lost. Idempotent.
     void stop();
+    // Drops the work queued and not yet begun (delayed work too); what runs now runs to its
+    // end. For work whose result nobody will wait for once the program is ending.
+    void discardPending();
     // Stops every queue still alive (the process-wide ones are never destroyed), in the order
     // they were made. For the end of main, once the main loop has stopped and the network
     // thread is joined, so that no queue's thread outlives main.

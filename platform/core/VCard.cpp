@@ -25,30 +25,81 @@ bool validUtf8(std::string_view s) {
     return true;
 }
 
+// Whether a property's head (its name and parameters, before the value) asks for
+// quoted-printable, upper or lower case alike.
+bool namesQuotedPrintable(std::string_view head) {
+    constexpr std::string_view kWord = "QUOTED-PRINTABLE";
+    if (head.size() < kWord.size()) return false;
+    for (std::size_t at = 0; at + kWord.size() <= head.size(); ++at) {
+        std::size_t k = 0;
+        while (k < kWord.size() && std::toupper(static_cast<unsigned char>(head[at + k])) == kWord[k]) ++k;
+        if (k == kWord.size()) return true;
+    }
+    return false;
+}
+
+// One logical line as its physical lines arrive. Where its value starts (the first ':' outside
+// a quoted parameter value) and whether its head asks for quoted-printable are found once,
+// scanning each byte a single time, so that a line of many continuations costs its length.
+struct LogicalLine {
+    std::string text;
+    std::size_t scanned = 0;
+    bool quoted = false;
+    bool valueStarted = false;
+    bool quotedPrintable = false;
+
+    void append(std::string_view part) {
+        text += part;
+        while (!valueStarted && scanned < text.size()) {
+            const char c = text[scanned];
+            if (c == '"') quoted = !quoted;
+            else if (c == ':' && !quoted) {
+                valueStarted = true;
+                quotedPrintable = namesQuotedPrintable(std::string_view(text).substr(0, scanned));
+            }
+            ++scanned;
+        }
+    }
+    // A quoted-printable value ending in "=" goes on at the next physical line: the "=" is
+    // dropped, and true answered.
+    bool takeSoftBreak() {
+        if (!valueStarted || !quotedPrintable || text.empty() || text.back() != '=') return false;
+        text.pop_back();
+        return true;
+    }
+};
+
 // Physical lines joined into logical ones: a line that starts with a space or a tab continues
 // the one before (folding); a quoted-printable value ending in "=" continues on the next line.
 std::vector<std::string> logicalLines(std::string_view text) {
     std::vector<std::string> lines;
-    std::size_t at = 0;
+    LogicalLine current;
+    bool open = false;
     bool softBreak = false;
+    auto close = [&] {
+        if (open) lines.push_back(std::move(current.text));
+        current = LogicalLine{};
+        open = false;
+    };
+    std::size_t at = 0;
     while (at <= text.size()) {
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(at, end - at);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (softBreak && !lines.empty()) {
-            lines.back() += line;
-        } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t') && !lines.empty()) {
-            lines.back() += line.substr(1);
+        if (softBreak && open) {
+            current.append(line);
+        } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t') && open) {
+            current.append(line.substr(1));
         } else {
-            lines.emplace_back(line);
+            close();
+            current.append(line);
+            open = true;
         }
-        const std::string& last = lines.back();
-        softBreak = !last.empty() && last.back() == '=' && upper(last).find("QUOTED-PRINTABLE") != std::string::npos &&
-                    last.find(':') != std::string::npos;
-        if (softBreak) lines.back().pop_back();
+        softBreak = current.takeSoftBreak();
         at = end + 1;
     }
+    close();
     return lines;
 }
 

@@ -93,6 +93,8 @@ Connection::Connection(Request request, std::shared_ptr<ConnectionDelegate> dele
     : request_(std::move(request)), delegate_(std::move(delegate)) {}
 
 Connection::~Connection() {
+    // A started transfer released its handle on the network thread when it ended (teardown);
+    // what is left here is only ever a handle that never reached the multi handle.
     if (easy_) curl_easy_cleanup(easy_);
     if (headerList_) curl_slist_free_all(static_cast<curl_slist*>(headerList_));
 }
@@ -206,8 +208,22 @@ void Connection::teardown() {
     if (!selfWhileRunning_) return;
     auto keep = std::move(selfWhileRunning_);
     NetworkThread::shared().remove(this, easy_);
+    // The handle is freed here, on the network thread and while the multi handle it shared
+    // connections with still exists: whoever keeps this object afterwards (a request, a
+    // static torn down at exit) holds no curl state at all.
+    curl_easy_cleanup(easy_);
+    easy_ = nullptr;
+    if (headerList_) curl_slist_free_all(static_cast<curl_slist*>(headerList_));
+    headerList_ = nullptr;
     if (const auto& stream = request_.httpBodyStream()) stream->close();
     delegate_.reset();
+}
+
+void Connection::abandon() {
+    cancelRequested_ = true;
+    cancelled_ = true;
+    delegate_.reset();
+    teardown();
 }
 
 void Connection::deliverResponseIfNeeded() {
@@ -219,7 +235,7 @@ void Connection::deliverResponseIfNeeded() {
         pending_.isHTTP = false;
         pending_.mimeType = core::mimeTypeForExtension(url::pathExtension(request_.url()));
         curl_off_t length = -1;
-        if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) pending_.expectedContentLength = length;
+        if (easy_ && curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) pending_.expectedContentLength = length;
     }
     CallbackScope scope(inCallback_);
     if (isCancelled()) return;
@@ -304,7 +320,7 @@ Error Connection::errorFor(int curlCode) const {
     auto code = static_cast<CURLcode>(curlCode);
     if (bodyStreamError_) return *bodyStreamError_;
     long osErrno = 0;
-    curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
+    if (easy_) curl_easy_getinfo(easy_, CURLINFO_OS_ERRNO, &osErrno);
     auto [urlCode, text] = mapCurlCode(code, osErrno);
     nlohmann::json info = nlohmann::json::object();
     // The failing URL without its query: a token or a password must not travel into logs.

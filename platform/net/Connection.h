@@ -62,6 +62,9 @@ private:
     void startOnThread();
     void cancelOnThread();
     void teardown();
+    // Ends the transfer at once, even one cancelled from inside a callback whose end is still
+    // to come: the network thread's stop, after which no transfer may keep a curl handle.
+    void abandon();
     void transferDone(int curlCode);
     void deliverResponseIfNeeded();
     Error errorFor(int curlCode) const;

@@ -32,6 +32,7 @@ inline constexpr std::int64_t HTTPTooManyRedirects = -1007;
 inline constexpr std::int64_t NotConnectedToInternet = core::UrlError::NotConnectedToInternet;
 inline constexpr std::int64_t BadServerResponse = core::UrlError::BadServerResponse;
 inline constexpr std::int64_t CannotDecodeRawData = -1015;
+inline constexpr std::int64_t DataLengthExceedsMaximum = -1103;
 inline constexpr std::int64_t CannotDecodeContentData = core::UrlError::CannotDecodeContentData;
 inline constexpr std::int64_t RequestBodyStreamExhausted = -1021;
 inline constexpr std::int64_t FileDoesNotExist = core::UrlError::FileDoesNotExist;

@@ -38,12 +38,28 @@ NetworkThread::~NetworkThread() {
     curl_multi_cleanup(multi_);
 }
 
+void NetworkThread::perform(std::function<void()> task) {
+    std::unique_lock lock(performMutex_);
+    if (!stopping_) {
+        loop_.post(std::move(task));
+        return;
+    }
+    lock.unlock();
+    // Destroyed here, outside the lock: what it holds may hand over more work as it goes.
+    task = nullptr;
+}
+
 void NetworkThread::stop() {
     std::call_once(stopped_, [this] {
-        perform([this] {
-            while (!active_.empty()) (*active_.begin())->cancel();
-            loop_.stop();
-        });
+        {
+            // Everything handed over before this runs first; nothing after it is kept.
+            std::lock_guard lock(performMutex_);
+            stopping_ = true;
+            loop_.post([this] {
+                while (!active_.empty()) (*active_.begin())->abandon();
+                loop_.stop();
+            });
+        }
         thread_.join();
     });
 }

@@ -29,11 +29,13 @@ public:
     NetworkThread& operator=(const NetworkThread&) = delete;
 
     core::RunLoop& runLoop() { return loop_; }
-    // Hands work to the thread without waiting for it.
-    void perform(std::function<void()> task) { loop_.post(std::move(task)); }
+    // Hands work to the thread without waiting for it. After stop() the work is dropped at
+    // once, on the caller's thread, never kept for a thread that will not run it.
+    void perform(std::function<void()> task);
     bool isCurrent() const { return loop_.isCurrent(); }
-    // Drops every transfer (none of their delegates hears of it) and joins the thread; work
-    // handed over afterwards is never run. For the end of main. Idempotent.
+    // Drops every transfer (none of their delegates hears of it), frees every curl handle, and
+    // joins the thread; work handed over afterwards is never run. For the end of main.
+    // Idempotent.
     void stop();
 
 private:
@@ -53,6 +55,8 @@ private:
     std::set<Connection*> active_;
     std::thread thread_;
     std::once_flag stopped_;
+    std::mutex performMutex_;
+    bool stopping_ = false;  // under performMutex_: perform() drops what it is given
 };
 
 }  // namespace net

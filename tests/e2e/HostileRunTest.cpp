@@ -2,6 +2,8 @@
 // cannot use it refuses, outside text cannot forge its log lines, and it ends cleanly.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,9 +15,9 @@ namespace {
 
 using core::Json;
 
-// Runs tamor against sim with args and returns what it logged; the program ends by itself
-// after its --run-for.
-std::string runTamor(const sim::Simulator& sim, const std::string& args) {
+// Runs tamor against sim with args and returns what it logged (and, with status, how it
+// ended); the program ends by itself after its --run-for.
+std::string runTamor(const sim::Simulator& sim, const std::string& args, int* status = nullptr) {
     const char* binaryDir = std::getenv("TAMOR_BINARY_DIR");
     if (!binaryDir) return {};
     const std::string command = "exec '" + std::string(binaryDir) + "/app/tamor' --service " + sim.baseUrl() +
@@ -25,7 +27,8 @@ std::string runTamor(const sim::Simulator& sim, const std::string& args) {
     std::string output;
     char buffer[4096];
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) output.append(buffer, n);
-    pclose(out);
+    const int ended = pclose(out);
+    if (status) *status = ended;
     return output;
 }
 
@@ -38,6 +41,10 @@ protected:
     }
     std::string signedInRun(const std::string& args) {
         return runTamor(sim, "--data-dir '" + data.str() + "' --username demo@tamor.example --password demo-pass-2024 " + args);
+    }
+    // A run on the session the last signed-in run stored: no sign-in call of its own.
+    std::string restoredRun(const std::string& args, int* status) {
+        return runTamor(sim, "--data-dir '" + data.str() + "' " + args, status);
     }
     int polls() {
         int n = 0;
@@ -74,6 +81,35 @@ TEST_F(HostileRun, HostileLongPollAnswersNeitherCrashNorStopTheProgram) {
     // Backed off, not spinning: the four answers and a few more polls in ten seconds.
     EXPECT_GE(polls(), 4) << out;
     EXPECT_LE(polls(), 20) << out;
+}
+
+TEST_F(HostileRun, EndsCleanlyWithCallsInFlightToAServiceThatNeverAnswersTricklesOrIsSlow) {
+    // Every call of the run is still on its way when the program ends: answered never, a few
+    // bytes at a time, or just after the end.
+    const std::vector<std::pair<const char*, Json>> services = {
+        {"silent", {{"silence", 60}}},
+        {"trickling", {{"trickle", 30}, {"size", 4000}}},
+        {"slow", {{"silence", 2.5}}},
+    };
+    signedInRun("--run-for 1");
+    for (const auto& [name, answer] : services) {
+        sim.control("clear");
+        Json hostile = answer;
+        hostile["method"] = "";
+        hostile["count"] = 1000;
+        ASSERT_FALSE(sim.control("hostile", hostile).contains("error")) << name;
+        int status = -1;
+        const std::string out = restoredRun("--run-for 2.5", &status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << " ended with " << status << "\n" << out;
+        EXPECT_NE(out.find("session restored"), std::string::npos) << name << "\n" << out;
+        EXPECT_NE(out.find("every thread stopped"), std::string::npos) << name << "\n" << out;
+        EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << name << "\n" << out;
+        EXPECT_EQ(out.find("corrupted"), std::string::npos) << name << "\n" << out;
+        // The calls did reach the service and were left unanswered.
+        int unanswered = 0;
+        for (const Json& call : sim.control("received")["calls"]) unanswered += call["kind"] == "method";
+        EXPECT_GE(unanswered, 1) << name << "\n" << out;
+    }
 }
 
 }  // namespace

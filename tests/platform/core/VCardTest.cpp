@@ -2,6 +2,8 @@
 // malformed files it refuses whole rather than half-read; the address book's sources.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/core/AddressBook.h"
@@ -91,5 +93,72 @@ TEST(AddressBook, ComesFromTheFileOrFolderSettingAndIsAbsentWithoutOne) {
     core::UserDefaults::standard()->setString(core::AddressBook::kFileKey, (dir.path() / "missing.vcf").string());
     EXPECT_FALSE(core::AddressBook::create(error));
     EXPECT_FALSE(error.empty());
+    core::UserDefaults::setStandard(nullptr);
+}
+
+namespace {
+
+// A card whose quoted-printable value goes on over many lines, each ending in "=", the shape that
+// once cost the square of its length.
+std::string softBrokenCard(std::size_t bytes) {
+    std::string text = "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:";
+    while (text.size() < bytes) text += "=41=42=43=44=45=46=47=48=49=4A=4B=4C=4D=4E=4F=50=51=52=53=54=55=\r\n";
+    return text + "=41\r\nFN;ENCODING=QUOTED-PRINTABLE:=D0=98=D0=B2=\r\n=D0=B0=D0=BD\r\nTEL:+11111111111\r\nEND:VCARD\r\n";
+}
+
+}  // namespace
+
+TEST(VCard, ContinuedLinesAreJoinedInTimeThatGrowsWithTheText) {
+    for (std::size_t kb : {512, 1024}) {
+        const std::string text = softBrokenCard(kb * 1024);
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        auto people = core::parseVCards(text, error);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(people) << error;
+        ASSERT_EQ(people->size(), 1u);
+        EXPECT_EQ((*people)[0].name, "Иван");
+        EXPECT_EQ((*people)[0].phones, (std::vector<std::string>{"+11111111111"}));
+        std::printf("a %zu KB card of soft line breaks read in %.3f s\n", kb, seconds);
+        EXPECT_LT(seconds, 2.0) << kb << " KB";
+    }
+    // Only a quoted-printable property goes on past a closing "=": the word in a plain value
+    // says nothing, and a folded head still counts.
+    std::string error;
+    auto people = core::parseVCards(
+        "BEGIN:VCARD\nVERSION:3.0\nNOTE:see QUOTED-PRINTABLE=\nFN:Plain\nTEL;ENCOD\n ING=QUOTED-PRINTABLE:+1=\n1=31\nEND:VCARD\n",
+        error);
+    ASSERT_TRUE(people) << error;
+    ASSERT_EQ(people->size(), 1u);
+    EXPECT_EQ((*people)[0].name, "Plain");
+    EXPECT_EQ((*people)[0].phones, (std::vector<std::string>{"+111"}));
+}
+
+TEST(AddressBook, AFileItRefusedIsNotReadAgainUntilItChanges) {
+    testsupport::TempDir dir;
+    core::UserDefaults::setStandard(core::UserDefaults::open((dir.path() / "settings.json").string()));
+    const auto path = dir.path() / "contacts.vcf";
+    write(path, "BEGIN:VCARD\nVERSION:3.0\nFN:Half\n");
+    core::UserDefaults::standard()->setString(core::AddressBook::kFileKey, path.string());
+    std::string error;
+    EXPECT_FALSE(core::AddressBook::create(error));
+    EXPECT_NE(error.find("never closed"), std::string::npos) << error;
+
+    // The next start does not read it again, and says so.
+    EXPECT_FALSE(core::AddressBook::create(error));
+    EXPECT_NE(error.find("not read again"), std::string::npos) << error;
+
+    // Mended, it is read, and the refusal is forgotten.
+    write(path, "BEGIN:VCARD\nVERSION:3.0\nFN:Whole\nEND:VCARD\n");
+    auto book = core::AddressBook::create(error);
+    ASSERT_TRUE(book) << error;
+    EXPECT_EQ(book->people()[0].name, "Whole");
+    EXPECT_FALSE(core::UserDefaults::standard()->stringForKey(core::AddressBook::kRefusedKey));
+
+    // A file that cannot be opened now is no verdict on its text: it is tried again.
+    core::UserDefaults::standard()->setString(core::AddressBook::kFileKey, (dir.path() / "missing.vcf").string());
+    EXPECT_FALSE(core::AddressBook::create(error));
+    EXPECT_FALSE(core::AddressBook::create(error));
+    EXPECT_EQ(error.find("not read again"), std::string::npos) << error;
     core::UserDefaults::setStandard(nullptr);
 }
