@@ -82,8 +82,9 @@ std::shared_ptr<VideoView> VideoView::init() {
     center.addObserver(screen.get(), kVideosProfileDidFinishLoadingWithStatus, [weak](const core::Notification& n) {
         if (auto s = weak.lock()) s->videosDidFinishLoadingWithStatus(n, true);
     });
-    center.addObserver(screen.get(), kVideoSearchResultsUpdated, [weak](const core::Notification& n) {
-        if (auto s = weak.lock(); s && core::jsonToInt(n.value) > 0) s->reload();
+    // 1: new results; 0: the search failed, and its row says so in place of the spinner.
+    center.addObserver(screen.get(), kVideoSearchResultsUpdated, [weak](const core::Notification&) {
+        if (auto s = weak.lock()) s->reload();
     });
     center.addObserver(screen.get(), ui::kApplicationDidBecomeActiveNotification, [weak](const core::Notification&) {
         core::RunLoop::main().addTimer(0.5, 0, [weak] {

@@ -164,6 +164,25 @@ TEST_F(MediaListsSim, VideoListFindsDeletesAndOpensComments) {
     EXPECT_EQ(opened[1]->vid.toInt64(), 165104);
 }
 
+TEST_F(MediaListsSim, FailedGlobalVideoSearchShowsItsFailureRowAtOnce) {
+    auto list = VideoView::init();
+    list->setOwnerIdAndAlbumId(kDemo, nullptr);
+    showInStack(list);
+    ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
+    sim_->control("fail", {{"kind", "drop"}, {"method", "video.search"}, {"count", 11}});
+    list->setSearchText("timelapse");
+    list->table->layoutIfNeeded();
+    auto media = MediaController::sharedController();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return media->videoSearchFailed; }, 60));
+    // The row already on screen changes; nothing has to reload the table by hand.
+    list->table->layoutIfNeeded();
+    const ui::IndexPath last{1, list->table->numberOfRowsInSection(1) - 1};
+    auto row = std::dynamic_pointer_cast<ListPagingCell>(list->table->cellForRowAtIndexPath(last));
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->label()->isHidden());
+    EXPECT_EQ(row->label()->text(), core::Strings::localized("SearchFailed"));
+}
+
 TEST_F(MediaListsSim, VideoAlbumOpensItsListAndAPickReturnsToTheComposer) {
     struct Picker : VideoViewDelegate {
         std::vector<std::shared_ptr<TamorVideo>> picked;

@@ -22,6 +22,8 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenTouches.h"
 #include "platform/ui/Window.h"
 #include "sim/Simulator.h"
 #include "tests/messaging/EngineSimSupport.h"
@@ -135,6 +137,68 @@ TEST_F(PhotoScreensSim, ATouchOnAThumbnailOpensTheViewerAtIt) {
     window->setHidden(true);
 }
 
+// Lets real time pass on the main run loop (a finger's pace).
+void fingerPause(double seconds) { core::RunLoop::main().runUntil([] { return false; }, seconds); }
+
+// A finger dragged from one point to another in steps, resting before it lifts or not.
+void fingerDrag(ui::Point from, ui::Point to, int steps, double stepSeconds, double restSeconds) {
+    ASSERT_TRUE(ui::screenTouches::down(1, from));
+    for (int i = 1; i <= steps; ++i) {
+        fingerPause(stepSeconds);
+        const double f = static_cast<double>(i) / steps;
+        ui::screenTouches::move(1, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    }
+    if (restSeconds > 0) fingerPause(restSeconds);
+    ui::screenTouches::up(1, to);
+}
+
+TEST_F(PhotoScreensSim, ViewerPagesUnderAFingerDraggedSlowlyOrFlicked) {
+    auto answer = callAs(kAlbumOwner, "photos.get", {{"uid", kAlbumOwner}, {"aid", kSixtyPhotoAlbum}, {"limit", 12}});
+    std::vector<std::shared_ptr<TamorPhoto>> photos;
+    for (size_t i = 1; i < answer.size(); ++i) photos.push_back(TamorPhoto::initWithDictionary(answer[i]));
+    ASSERT_EQ(photos.size(), 12u);
+    auto viewer = ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid(photos, 0, 60,
+                                                                                          kSixtyPhotoAlbum, kAlbumOwner);
+    navigation = ui::NavigationController::initWithRootViewController(std::make_shared<ui::ViewController>());
+    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 320, 480});
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    navigation->pushViewControllerAnimated(viewer, false);
+    window->layoutIfNeeded();
+    ASSERT_EQ(navigation->topViewController(), viewer);
+    ASSERT_TRUE(viewer->CImage);
+    const ui::Point mid{160, 240};
+
+    struct Case {
+        const char* what;
+        double dx;            // how far the finger goes sideways
+        int steps;
+        double stepSeconds;
+        double restSeconds;   // still before it lifts: nothing is thrown
+        int turn;             // pages turned
+    } cases[] = {
+        {"slow drag right to left past half a photo", -200, 10, 0.03, 0.2, 1},
+        {"quick flick right to left", -60, 3, 0.01, 0, 1},
+        {"slow drag left to right past half a photo", 200, 10, 0.03, 0.2, -1},
+        {"short slow drag springs back", -80, 5, 0.03, 0.2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = viewer->currentIndex;
+        fingerDrag(mid, {mid.x + c.dx, mid.y}, c.steps, c.stepSeconds, c.restSeconds);
+        fingerPause(ui::ScrollView::kDecelerationDuration + 0.1);
+        EXPECT_EQ(viewer->currentIndex, before + c.turn);
+        EXPECT_EQ(viewer->PageScroll->contentOffset().x, viewer->currentIndex * viewer->PageScroll->bounds().width());
+        EXPECT_EQ(viewer->Attach, viewer->Photos[static_cast<size_t>(viewer->currentIndex)]);
+        EXPECT_EQ(navigation->topViewController(), viewer);
+    }
+    // A vertical flick on a photo that fits closes the viewer.
+    fingerDrag(mid, {mid.x, mid.y - 120}, 3, 0.01, 0);
+    EXPECT_NE(navigation->topViewController(), viewer);
+    window->setHidden(true);
+    window->setRootViewController(nullptr);
+}
+
 TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {
     auto page = callAs(kAlbumOwner, "photos.get", {{"uid", 35}, {"aid", 300031}, {"extended", 1}});
     ASSERT_GE(page.size(), 2u);
@@ -145,10 +209,14 @@ TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {
     viewer->view()->layoutIfNeeded();
     viewer->viewWillAppear(false);
     ASSERT_TRUE(waitUntil([&] { return photo->likes != nullptr; }));
-    EXPECT_EQ(viewer->barButton2->currentTitle(), core::Strings::localized("like"));
+    // The button says what a tap does and how many like the photo.
+    auto titled = [](const char* key, std::int64_t count) {
+        return core::Strings::localized(key) + (count > 0 ? " \u00b7 " + std::to_string(count) : std::string());
+    };
     const auto before = photo->likes->count.toInt64();
+    EXPECT_EQ(viewer->barButton2->currentTitle(), titled("like", before));
     viewer->like();
-    EXPECT_EQ(viewer->barButton2->currentTitle(), core::Strings::localized("unlike"));
+    EXPECT_EQ(viewer->barButton2->currentTitle(), titled("unlike", before + 1));
     const Json target = {{"type", "photo"}, {"owner_id", 35}, {"item_id", photo->pid.json()}};
     ASSERT_TRUE(waitUntil([&] { return callAs(kAlbumOwner, "likes.isLiked", target) == 1; }));
 
@@ -241,6 +309,64 @@ TEST_F(PhotoScreensSim, GridLaysOutItsRowsForTheDevice) {
         EXPECT_EQ(grid->tableViewHeightForRowAtIndexPath(*grid->table, {0, 0}), PhotosView::kPhotoRowHeight);
     }
     core::Device::configure(saved);
+}
+
+// The privacy wheel shows when the keyboard goes and hides under it when it comes, on the phone
+// below the header and on the tablet inside the form's own popover size.
+TEST_F(PhotoScreensSim, NewAlbumFormKeepsThePrivacyWheelClearOfTheKeyboard) {
+    struct Case {
+        const char* what;
+        bool tablet;
+        core::Orientation orientation;
+        ui::Rect formFrame;  // where the form stands in the window
+    } cases[] = {
+        {"phone portrait", false, core::Orientation::Portrait, {0, 64, 320, 416}},
+        {"phone landscape", false, core::Orientation::LandscapeLeft, {0, 52, 480, 268}},
+        {"tablet popover", true, core::Orientation::Portrait, {100, 100, 320, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tablet) core::Device::configure(core::DeviceProfile::tablet());
+        core::Device::setOrientation(c.orientation);
+        struct Restore {
+            ~Restore() {
+                core::Device::setOrientation(core::Orientation::Portrait);
+                core::Device::configure(core::DeviceProfile::phone());
+            }
+        } restore;
+        const ui::Rect screen = ui::Screen::mainScreen().boundsForInterfaceOrientation();
+        auto window = std::make_shared<ui::Window>(screen);
+        window->makeKeyAndVisible();
+        auto form = PhotoAlbumCreateViewController::create();
+        form->view()->setFrame(c.formFrame);
+        window->addSubview(form->view());
+        form->viewWillAppear(false);
+        window->layoutIfNeeded();
+        auto inWindow = [&](const std::shared_ptr<ui::View>& v) { return v->convertRectToView(v->bounds(), nullptr); };
+
+        // The form opens with the keyboard on the name: the wheel is out of view.
+        ASSERT_TRUE(form->nameField->isFirstResponder());
+        EXPECT_TRUE(form->isFieldEditing);
+        const ui::Rect formBox = inWindow(form->view());
+        EXPECT_GE(inWindow(form->privacyPicker).y(), formBox.maxY() - 1);
+
+        // The privacy row puts the keyboard away and brings the wheel, whole, into the form.
+        form->tableViewDidSelectRowAtIndexPath(*form->table, {0, 1});
+        EXPECT_FALSE(form->isFieldEditing);
+        const ui::Rect wheel = inWindow(form->privacyPicker);
+        EXPECT_GE(wheel.y(), formBox.y());
+        EXPECT_LE(wheel.maxY(), std::min(formBox.maxY(), screen.height()) + 0.5);
+        EXPECT_LE(inWindow(form->table).y(), wheel.y());
+
+        // Picking a level moves the keyboard to the description and the wheel away again.
+        form->pickerViewDidSelectRowInComponent(*form->privacyPicker, 1, 0);
+        EXPECT_TRUE(form->descriptionField->isFirstResponder());
+        EXPECT_TRUE(form->isFieldEditing);
+        EXPECT_GE(inWindow(form->privacyPicker).y(), formBox.maxY() - 1);
+        form->descriptionField->resignFirstResponder();
+        form->view()->removeFromSuperview();
+        window->setHidden(true);
+    }
 }
 
 TEST_F(PhotoScreensSim, NewAlbumFormCreatesOrSaysWhy) {
