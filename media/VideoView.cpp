@@ -495,7 +495,9 @@ ui::TableViewCellPtr VideoView::videoCell(ui::TableView& t, const std::shared_pt
         cell->description->setBackgroundColor(gfx::Color::clear());
         cell->description->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
         for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{
-                 cell->preview, cell->title, cell->play, cell->duration, cell->description, separatorAt(83)})
+                 cell->preview, cell->title, cell->play, cell->duration, cell->description,
+                 // On the content view's bottom edge: it keeps to that edge as the row takes its height.
+                 separatorAt(cell->contentView()->bounds().height() - 1)})
             cell->contentView()->addSubview(v);
         cell->textLabel()->setHidden(true);
         deleteMenu.attachToCell(*cell);

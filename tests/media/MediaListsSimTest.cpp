@@ -164,6 +164,29 @@ TEST_F(MediaListsSim, VideoListFindsDeletesAndOpensComments) {
     EXPECT_EQ(opened[1]->vid.toInt64(), 165104);
 }
 
+TEST_F(MediaListsSim, VideoRowsDrawTheirSeparatorOnTheirOwnBottomEdge) {
+    auto list = VideoView::init();
+    list->setOwnerIdAndAlbumId(kDemo, nullptr);
+    showInStack(list);
+    ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
+    list->table->layoutIfNeeded();
+    int rows = 0;
+    for (int row = 0; row < static_cast<int>(list->getVideosArray.size()); ++row) {
+        auto cell = list->table->cellForRowAtIndexPath({1, row});
+        if (!cell) continue;
+        ++rows;
+        const ui::Rect content = cell->contentView()->bounds();
+        // A line across the row (with or without a description) belongs at its bottom, not
+        // inside this row or the next.
+        for (const auto& v : cell->contentView()->subviews()) {
+            if (v->frame().height() == 1 && v->frame().width() >= content.width()) {
+                EXPECT_EQ(v->frame().maxY(), content.maxY()) << "row " << row;
+            }
+        }
+    }
+    EXPECT_GE(rows, 2);
+}
+
 TEST_F(MediaListsSim, FailedGlobalVideoSearchShowsItsFailureRowAtOnce) {
     auto list = VideoView::init();
     list->setOwnerIdAndAlbumId(kDemo, nullptr);
