@@ -6,6 +6,8 @@
 // long press on a video, a document or a photo album offers to delete it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -28,6 +30,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MenuController.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "sim/Simulator.h"
@@ -353,11 +356,30 @@ TEST_F(MediaListsSim, MediaTabSwitchesSegmentsAndTheirButtons) {
     tab->setSelectedSegmentIndex(2);
     EXPECT_FALSE(tab->view2->view()->superview());
     EXPECT_EQ(tab->view3->view()->superview().get(), tab->view().get());
-    EXPECT_EQ(tab->navItem()->rightBarButtonItem()->customView(), tab->view3->plusButton);
+    EXPECT_EQ(tab->navItem()->rightBarButtonItem()->customView(), tab->albumsPlusView);
+    EXPECT_EQ(tab->view3->plusButton->superview(), tab->albumsPlusView);
     EXPECT_EQ(tab->prevTabNum, 2);
     // A new play list while the albums show changes only the tab's picture.
     core::NotificationCenter::defaultCenter().post("mediaInitialized");
-    EXPECT_EQ(tab->navItem()->rightBarButtonItem()->customView(), tab->view3->plusButton);
+    EXPECT_EQ(tab->navItem()->rightBarButtonItem()->customView(), tab->albumsPlusView);
+
+    // In the title bar the segments stand in one place on every segment and never under the +.
+    auto bar = std::make_shared<ui::NavigationBar>(ui::Rect{0, 0, 320, 44});
+    bar->pushNavigationItemAnimated(tab->navItem(), false);
+    std::optional<ui::Rect> place;
+    for (int segment : {1, 2, 1, 0}) {
+        SCOPED_TRACE(segment);
+        tab->setSelectedSegmentIndex(segment);
+        bar->setNeedsLayout();
+        bar->layoutIfNeeded();
+        const ui::Rect at = tab->BarViewSegment->convertRectToView(tab->BarViewSegment->bounds(), bar.get());
+        if (!place) place = at;
+        EXPECT_EQ(at, *place);
+        if (auto item = tab->navItem()->rightBarButtonItem(); item && item->customView()) {
+            const ui::Rect plus = item->customView()->convertRectToView(item->customView()->bounds(), bar.get());
+            EXPECT_LE(at.maxX(), plus.x());
+        }
+    }
     // An upload started elsewhere shows nothing here.
     core::NotificationCenter::defaultCenter().post("videoDidUploaded");
     EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
