@@ -134,6 +134,12 @@ void PhotoAlbumCreateViewController::viewDidLoad() {
 
 void PhotoAlbumCreateViewController::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
+    // The keyboard may already be up for another field, and then announces nothing new.
+    if (ui::Keyboard::shared().isVisible() && !isFieldEditing) {
+        const core::Orientation o = core::Device::orientation();
+        isFieldEditing = true;
+        exSpace = ui::Keyboard::heightFor(core::Device::profile()->idiom, o) - (core::isLandscape(o) ? 162 : 216);
+    }
     willRotateToInterfaceOrientationDuration(core::Device::orientation(), 0);
     ignoreKeyboard = false;
     navigationItem()->setHidesBackButton(true);

@@ -33,6 +33,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "sim/SimState.h"
 #include "sim/Simulator.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/OnTheTablet.h"
@@ -49,8 +50,19 @@ protected:
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((dir.path() / "settings.json").string()));
         enginetest::signInDemoMember(*sim_);
+        // Tests delete and add media on the service: each starts from the same world.
+        worldBefore = sim_->withState([](sim::SimState& s) {
+            Json kept;
+            for (const char* name : kKeptCollections) kept[name] = s.world.collection(name);
+            return kept;
+        });
     }
     void TearDown() override {
+        sim_->withState([this](sim::SimState& s) {
+            for (const char* name : kKeptCollections) s.world.mutableCollection(name) = worldBefore[name];
+            s.rules.clear();
+            return 0;
+        });
         for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
         VideoView::setCommentsScreenFactory(nullptr);
         navigation.reset();
@@ -73,6 +85,8 @@ protected:
         return paging && !paging->label()->isHidden() ? paging->label()->text() : std::string();
     }
 
+    static constexpr const char* kKeptCollections[] = {"photos", "albums", "videos", "video_albums", "documents"};
+    Json worldBefore;
     testsupport::TempDir dir;
     std::shared_ptr<ui::NavigationController> navigation;
 };

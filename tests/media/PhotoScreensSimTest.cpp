@@ -14,6 +14,15 @@
 #include "media/PhotosAlbumsViewController.h"
 #include "media/PhotosSelectViewController.h"
 #include "media/PhotosView.h"
+#include "media/PhotoSharing.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Pasteboard.h"
+#include "SDK/util/TamorUtilities.h"
+#include "shell/PeopleScreens.h"
+#include "shell/PanestackViewController.h"
+#include "shell/ScreenRoles.h"
+#include "shell/iPadMainViewController.h"
+#include "tests/support/OnTheTablet.h"
 #include "platform/core/Device.h"
 #include "platform/core/Paths.h"
 #include "views/LoadingView.h"
@@ -25,6 +34,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenTouches.h"
 #include "platform/ui/Window.h"
+#include "sim/SimState.h"
 #include "sim/Simulator.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
@@ -41,8 +51,19 @@ protected:
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((dir.path() / "settings.json").string()));
         enginetest::signInDemoMember(*sim_);
+        // Tests delete and add media on the service: each starts from the same world.
+        worldBefore = sim_->withState([](sim::SimState& s) {
+            Json kept;
+            for (const char* name : kKeptCollections) kept[name] = s.world.collection(name);
+            return kept;
+        });
     }
     void TearDown() override {
+        sim_->withState([this](sim::SimState& s) {
+            for (const char* name : kKeptCollections) s.world.mutableCollection(name) = worldBefore[name];
+            s.rules.clear();
+            return 0;
+        });
         for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
         navigation.reset();
         enginetest::forgetSession(*sim_);
@@ -62,6 +83,8 @@ protected:
         return nullptr;
     }
 
+    static constexpr const char* kKeptCollections[] = {"photos", "albums", "videos", "video_albums", "documents"};
+    Json worldBefore;
     testsupport::TempDir dir;
     std::shared_ptr<ui::NavigationController> navigation;
 };
@@ -197,6 +220,144 @@ TEST_F(PhotoScreensSim, ViewerPagesUnderAFingerDraggedSlowlyOrFlicked) {
     EXPECT_NE(navigation->topViewController(), viewer);
     window->setHidden(true);
     window->setRootViewController(nullptr);
+}
+
+// The comments screen of a photo, as the comments screens are found among the open ones.
+class PhotoCommentsPane : public ui::ViewController, public CommentsScreen {
+public:
+    explicit PhotoCommentsPane(std::shared_ptr<TamorPhoto> p) : photo(std::move(p)) {}
+    std::shared_ptr<TamorPost> currentPost() const override { return nullptr; }
+    std::shared_ptr<TamorPhoto> currentPhoto() const override { return photo; }
+    std::shared_ptr<TamorVideo> currentVideo() const override { return nullptr; }
+    std::shared_ptr<TamorPhoto> photo;
+};
+
+// The people screens with only a forward-to picker, which records what it was handed.
+class ForwardPickerOnly : public PeopleScreens {
+public:
+    ui::ViewControllerPtr chatMembersScreen(const std::shared_ptr<TamorMessage>&) override { return nullptr; }
+    ui::ViewControllerPtr newChatScreenWithPerson(const std::shared_ptr<TamorMessage>&, std::int64_t) override {
+        return nullptr;
+    }
+    ui::ViewControllerPtr addPersonPicker(std::weak_ptr<FriendsSelectViewControllerDelegate>) override { return nullptr; }
+    ui::ViewControllerPtr friendsOfMember(std::int64_t, const std::string&, bool) override { return nullptr; }
+    ui::ViewControllerPtr likersScreen(std::int64_t, std::int64_t, const std::string&) override { return nullptr; }
+    ui::ViewControllerPtr followersScreen(std::int64_t) override { return nullptr; }
+    ui::ViewControllerPtr forwardPicker(const Forwarded& item) override {
+        handed.push_back(item.photo);
+        pickers.push_back(std::make_shared<ui::ViewController>());
+        return pickers.back();
+    }
+    std::vector<std::shared_ptr<TamorPhoto>> handed;
+    std::vector<ui::ViewControllerPtr> pickers;
+};
+
+std::vector<std::shared_ptr<TamorPhoto>> albumPhotos(const Json& answer) {
+    std::vector<std::shared_ptr<TamorPhoto>> photos;
+    for (size_t i = 1; i < answer.size(); ++i) photos.push_back(TamorPhoto::initWithDictionary(answer[i]));
+    return photos;
+}
+
+TEST_F(PhotoScreensSim, ViewerSendsThePhotoToTheForwardPickerAndCopiesItsLink) {
+    auto people = std::make_shared<ForwardPickerOnly>();
+    PeopleScreens::setShared(people);
+    ImageViewer::setForwarder(photo_sharing::forwardInMessage);
+    ImageViewer::setLinkCopier(photo_sharing::copyLink);
+    ui::Pasteboard::generalPasteboard().resetForTesting();
+    auto photos = albumPhotos(callAs(kAlbumOwner, "photos.get", {{"uid", kAlbumOwner}, {"aid", 300001}}));
+    ASSERT_EQ(photos.size(), 3u);
+    auto viewer = ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid(photos, 1, 0, TamorValue(),
+                                                                                          TamorValue());
+    navigation = ui::NavigationController::initWithRootViewController(std::make_shared<ui::ViewController>());
+    navigation->pushViewControllerAnimated(viewer, false);
+    viewer->view()->layoutIfNeeded();
+    viewer->viewWillAppear(false);
+    auto sheet = std::make_shared<ui::ActionSheet>("", viewer, "Cancel", "", std::vector<std::string>{"a", "b", "c"});
+
+    viewer->actionSheetDidDismissWithButtonIndex(*sheet, 2);  // "CopyLink"
+    const std::string link = TamorUtilities::srcForPhotoWithQuality(
+        *photos[1], core::UserDefaults::standard()->integerForKey("ViewQuality"));
+    ASSERT_FALSE(link.empty());
+    EXPECT_EQ(ui::Pasteboard::generalPasteboard().string(), link);
+
+    viewer->actionSheetDidDismissWithButtonIndex(*sheet, 1);  // "SendWithMessage"
+    ASSERT_EQ(people->handed.size(), 1u);
+    EXPECT_EQ(people->handed[0], photos[1]);
+    EXPECT_EQ(navigation->topViewController(), people->pickers[0]);
+
+    ImageViewer::setForwarder(nullptr);
+    ImageViewer::setLinkCopier(nullptr);
+    PeopleScreens::setShared(nullptr);
+}
+
+TEST_F(PhotoScreensSim, OnTheTabletCommentsAndTheForwardPickerOpenBesideTheOpeningPane) {
+    testsupport::OnTheTablet tablet;
+    auto root = iPadMainViewController::init();
+    struct CleanRoot {
+        ~CleanRoot() {
+            iPadMainViewController::CleanInstance();
+            ImageViewer::setCommentsScreenFactory(nullptr);
+            ImageViewer::setForwarder(nullptr);
+            PeopleScreens::setShared(nullptr);
+        }
+    } cleanRoot;
+    tablet.window->setRootViewController(root);
+    tablet.window->layoutIfNeeded();
+    auto first = std::make_shared<ui::ViewController>();
+    auto grid = std::make_shared<ui::ViewController>();  // the pane the viewer is opened from
+    iPadMainViewController::pushViewControllerFromControllerToStart(first, nullptr, true);
+    iPadMainViewController::pushViewControllerFromController(grid, first);
+    const auto& panes = root->panestackViewController()->viewControllersStack();
+    ASSERT_EQ(panes.size(), 2u);
+
+    int made = 0;
+    ImageViewer::setCommentsScreenFactory([&](const std::shared_ptr<TamorPhoto>& photo) -> ui::ViewControllerPtr {
+        ++made;
+        return std::make_shared<PhotoCommentsPane>(photo);
+    });
+    auto people = std::make_shared<ForwardPickerOnly>();
+    PeopleScreens::setShared(people);
+    ImageViewer::setForwarder(photo_sharing::forwardInMessage);
+    auto photos = albumPhotos(callAs(kAlbumOwner, "photos.get", {{"uid", kAlbumOwner}, {"aid", 300001}}));
+    ASSERT_FALSE(photos.empty());
+    auto openViewer = [&] {
+        auto viewer = ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid(photos, 0, 0, TamorValue(),
+                                                                                              TamorValue());
+        viewer->showFromView = grid->view();
+        ImageViewer::present(viewer, grid);
+        EXPECT_TRUE(waitUntil([&] { return viewer->presentingViewController() && viewer->isViewLoaded(); }));
+        fingerPause(0.6);  // the presentation's animation ends
+        return viewer;
+    };
+    auto closed = [&](const std::shared_ptr<ImageViewer>& viewer) {
+        return waitUntil([&] { return !viewer->presentingViewController(); });
+    };
+
+    auto viewer = openViewer();
+    viewer->showComments();
+    EXPECT_TRUE(closed(viewer));
+    ASSERT_EQ(panes.size(), 3u);
+    auto comments = panes[2];
+    EXPECT_TRUE(std::dynamic_pointer_cast<PhotoCommentsPane>(comments));
+    EXPECT_EQ(panes[1], grid);
+
+    // Comments of the same photo again: the open pane comes forward, nothing new is made.
+    viewer = openViewer();
+    viewer->showComments();
+    EXPECT_TRUE(closed(viewer));
+    ASSERT_EQ(panes.size(), 3u);
+    EXPECT_EQ(panes[2], comments);
+    EXPECT_EQ(made, 1);
+
+    // "Send with message" opens the picker beside the grid, in place of the panes after it.
+    viewer = openViewer();
+    auto sheet = std::make_shared<ui::ActionSheet>("", viewer, "Cancel", "", std::vector<std::string>{"a", "b", "c"});
+    viewer->actionSheetDidDismissWithButtonIndex(*sheet, 1);
+    EXPECT_TRUE(closed(viewer));
+    ASSERT_EQ(people->pickers.size(), 1u);
+    ASSERT_EQ(panes.size(), 3u);
+    EXPECT_EQ(panes[1], grid);
+    EXPECT_EQ(panes[2], people->pickers[0]);
 }
 
 TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {
