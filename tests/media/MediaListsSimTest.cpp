@@ -33,6 +33,10 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "shell/iPadMainViewController.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/PopoverController.h"
+#include "platform/core/AtomicFile.h"
 #include "sim/SimState.h"
 #include "sim/Simulator.h"
 #include "tests/messaging/EngineSimSupport.h"
@@ -529,6 +533,39 @@ TEST_F(MediaListsSim, OnTheTabletALongPressOnADocumentOffersToDeleteIt) {
     EXPECT_EQ(std::count(list->getDocsArray.begin(), list->getDocsArray.end(), gone), 0);
     ASSERT_TRUE(waitUntil([&] { return callAs(kDemo, "docs.get", {})[0] == static_cast<int>(before - 1); }));
     navigation->view()->removeFromSuperview();
+}
+
+TEST_F(MediaListsSim, OnTheTabletTheDocumentsUploadOpensItsPickerInAPopoverAtThePlusButton) {
+    testsupport::OnTheTablet tablet;
+    auto root = iPadMainViewController::init();
+    struct CleanRoot {
+        ~CleanRoot() { iPadMainViewController::CleanInstance(); }
+    } cleanRoot;
+    tablet.window->setRootViewController(root);
+    tablet.window->layoutIfNeeded();
+    // The member's own documents as a pane: no navigation controller to present from.
+    auto docs = DocsViewController::initWithOwnerId(kDemo);
+    iPadMainViewController::pushViewControllerFromControllerToStart(docs, nullptr, true);
+    tablet.window->layoutIfNeeded();
+    ASSERT_FALSE(docs->navigationController());
+    ASSERT_TRUE(waitUntil([&] { return !docs->loading; }));
+    const std::size_t before = docs->getDocsArray.size();
+
+    ui::ImagePickerController::setCameraAvailable(false);  // the library is taken at once
+    docs->PlusButtonPressed();
+    auto popover = root->popover();
+    ASSERT_TRUE(popover && popover->isPopoverVisible());
+    auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(popover->contentViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(docs->picker, picker);
+
+    // A picked picture puts the popover away and goes up as a document.
+    const std::string file = (dir.path() / "picked.png").string();
+    std::string error;
+    ASSERT_FALSE(core::writeFileAtomically(file, gfx::Image::placeholder({40, 30}).encodePNG(&error), 0600)) << error;
+    ASSERT_TRUE(picker->pickFile(file, &error)) << error;
+    EXPECT_FALSE(root->popover() && root->popover()->isPopoverVisible());
+    ASSERT_TRUE(waitUntil([&] { return docs->getDocsArray.size() == before + 1; }));
 }
 
 }  // namespace
