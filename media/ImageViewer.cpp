@@ -157,7 +157,8 @@ void ImageViewer::present(const std::shared_ptr<ImageViewer>& viewer, const std:
         std::shared_ptr<ui::ViewController> presenter = iPadMainViewController::Instance();
         if (!presenter) presenter = opener;
         while (presenter && presenter->parentViewController()) presenter = presenter->parentViewController();
-        if (presenter) presenter->presentViewControllerAnimatedCompletion(viewer, true);
+        if (presenter && presenter->presentViewControllerAnimatedCompletion(viewer, true))
+            viewer->layoutForOrientation();  // now that it stands in the window
         return;
     }
     std::shared_ptr<ui::NavigationController> navigation = opener ? opener->navigationController() : nullptr;
@@ -295,10 +296,15 @@ void ImageViewer::viewWillDisappear(bool animated) {
 void ImageViewer::layoutForOrientation() {
     if (!isViewLoaded()) return;
     ignore = true;
+    if (core::Device::isTablet() && view()->superview()) {
+        // Presented over the tablet root, the viewer leaves the status strip above it to the
+        // window, as every other screen does; its header is its top edge.
+        const ui::Rect outer = view()->superview()->bounds();
+        view()->setFrame({0, kStatusStrip, outer.width(), outer.height() - kStatusStrip});
+    }
     const ui::Size size = view()->bounds().size;
     PageScroll->setFrame({-10, 0, size.width + 20, size.height});
-    // The viewer covers the whole screen: its header sits below the status bar.
-    if (core::Device::isTablet() && headerBar()) headerBar()->setFrame({0, 20, size.width, 44});
+    if (core::Device::isTablet() && headerBar()) headerBar()->setFrame({0, 0, size.width, 44});
     PageScroll->setContentSize({PageScroll->frame().width() * static_cast<double>(Photos.size()), size.height});
     BuildImages(currentIndex);
     PageScroll->setContentOffset({currentIndex * PageScroll->bounds().width(), 0});

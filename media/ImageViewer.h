@@ -62,6 +62,8 @@ class ImageViewer : public CContainerViewController,
                     public ui::GestureRecognizerDelegate {
 public:
     static constexpr int kPageSize = 48;
+    // The status strip at the top of the tablet's screen.
+    static constexpr double kStatusStrip = 20;
     // Further photos are asked for once the member is this close to the end of those held.
     static constexpr int kPrefetchDistance = 10;
 

@@ -334,6 +334,15 @@ TEST_F(PhotoScreensSim, OnTheTabletCommentsAndTheForwardPickerOpenBesideTheOpeni
     };
 
     auto viewer = openViewer();
+    // Below the status strip, its header on top and its Like and Comments whole on the screen.
+    auto inWindow = [](const std::shared_ptr<ui::View>& v) { return v->convertRectToView(v->bounds(), nullptr); };
+    EXPECT_EQ(inWindow(viewer->view()).y(), ImageViewer::kStatusStrip);
+    ASSERT_TRUE(viewer->headerBar());
+    EXPECT_EQ(inWindow(viewer->headerBar()).y(), ImageViewer::kStatusStrip);
+    for (const auto& button : {viewer->barButton, viewer->barButton2}) {
+        EXPECT_LE(inWindow(button).maxY(), tablet.window->bounds().height());
+        EXPECT_GE(inWindow(button).y(), inWindow(viewer->toolBar).y());
+    }
     viewer->showComments();
     EXPECT_TRUE(closed(viewer));
     ASSERT_EQ(panes.size(), 3u);
