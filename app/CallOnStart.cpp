@@ -12,6 +12,7 @@
 #include "calls/VideoRender.h"
 #include "calls/VoipAudio.h"
 #include "calls/VoipController.h"
+#include "media/ImageViewer.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
@@ -24,6 +25,18 @@
 
 namespace app {
 namespace {
+
+// The photo viewer is pushed on the phone, not presented, yet an incoming call must not cover
+// it either: the member is busy while it is the top screen.
+class BusyOverPhotoViewer : public CallScreens {
+public:
+    explicit BusyOverPhotoViewer(std::shared_ptr<CallPresenter> presenter) : presenter_(std::move(presenter)) {}
+    bool isBusy() override { return presenter_->isBusy() || ImageViewer::isTopOfPhoneRoot(); }
+    void presentIncomingCall(const std::shared_ptr<TamorUser>& owner) override { presenter_->presentIncomingCall(owner); }
+
+private:
+    std::shared_ptr<CallPresenter> presenter_;
+};
 
 // The shared music player as a call sees it: paused (not dropped) while the call has the
 // sound, so that it plays on from where it was once the call is over.
@@ -98,7 +111,7 @@ void installCallEngine(const Options& options, sim::Simulator* embedded) {
         if (!delegate || !delegate->window()) return nullptr;
         return std::dynamic_pointer_cast<ui::ViewController>(delegate->window()->rootViewController());
     });
-    CallScreens::setShared(presenter());
+    CallScreens::setShared(std::make_shared<BusyOverPhotoViewer>(presenter()));
     CallAction::install([](const std::shared_ptr<TamorUser>& user, const std::shared_ptr<ui::ViewController>& from,
                            std::function<void()> willDismiss) {
         return presenter()->placeCall(user, from, std::move(willDismiss));

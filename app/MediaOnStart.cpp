@@ -10,6 +10,7 @@
 #include "media/MediaController.h"
 #include "media/MediaViewController.h"
 #include "media/MyMovieViewController.h"
+#include "media/PhotoSharing.h"
 #include "media/PhotosAlbumsViewController.h"
 #include "media/VideoView.h"
 #include "messaging/LinkScreens.h"
@@ -181,6 +182,8 @@ void installMediaScreens() {
         screen->oppenedFromPhoto = true;
         return screen;
     });
+    ImageViewer::setForwarder(photo_sharing::forwardInMessage);
+    ImageViewer::setLinkCopier(photo_sharing::copyLink);
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/PeopleScreensInstall.h"
 
 #include "SDK/api/TamorAPIController.h"
+#include "app/RepostRowsInstall.h"
 #include "chat/MessagesView.h"
 #include "people/BirthdayFriendsViewController.h"
 #include "people/ContactsView.h"
@@ -104,6 +105,7 @@ void installPeopleScreens() {
         [](ContactsView& from) { openFromFriendsTab(from, BirthdayFriendsViewController::init()); });
     FriendRequestsView::setSuggestionsOpener([] { return SuggestFriendRequestsView::init(); });
     FriendRequestsView::setFavoritesOpener([] { return FavoritesHostViewController::init(); });
+    installRepostRows();
 }
 
 }  // namespace app

@@ -25,6 +25,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/MainViewController.h"
+#include "shell/iPadMainViewController.h"
 #include "views/ImagePickerSource.h"
 #include "views/LoadingView.h"
 #include "views/TamorImageLoader.h"
@@ -267,20 +268,32 @@ void DocsViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet& s
     picker = std::make_shared<ui::ImagePickerController>();
     picker->setSourceType(*source);
     picker->setDelegate(std::static_pointer_cast<DocsViewController>(self()));
+    if (core::Device::isTablet()) {
+        // A pane has no navigation controller to present from: the picker opens in a popover
+        // at the upload button.
+        const ui::Rect at = PlusButton->superview() ? PlusButton->superview()->convertRectToView(PlusButton->frame(), view().get())
+                                                    : PlusButton->frame();
+        iPadMainViewController::showControllerInPopoverWithSizeFromRectInView(picker, {320, 480}, at, view());
+        return;
+    }
     if (auto navigation = navigationController()) navigation->presentViewControllerAnimatedCompletion(picker, true);
+}
+
+void DocsViewController::closePicker() {
+    if (core::Device::isTablet()) iPadMainViewController::dismissPopover();
+    if (picker && picker->presentingViewController()) picker->presentingViewController()->dismissViewControllerAnimatedCompletion(true);
+    picker.reset();
 }
 
 void DocsViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController&,
                                                                             const ui::ImagePickerMediaInfo& info) {
-    if (picker && picker->presentingViewController()) picker->presentingViewController()->dismissViewControllerAnimatedCompletion(true);
-    picker.reset();
+    closePicker();
     uploadImage(info.originalImage);
     if (isViewLoaded()) viewWillAppear(false);
 }
 
 void DocsViewController::imagePickerControllerDidCancel(ui::ImagePickerController&) {
-    if (picker && picker->presentingViewController()) picker->presentingViewController()->dismissViewControllerAnimatedCompletion(true);
-    picker.reset();
+    closePicker();
     if (isViewLoaded()) viewWillAppear(false);
 }
 

@@ -103,6 +103,8 @@ public:
     void PlusButtonPressed();
     // The picture the member picked goes up as a new document.
     void uploadImage(const gfx::Image& image);
+    // Puts the picker away: its popover on the tablet, its modal presentation on the phone.
+    void closePicker();
 
     void loadView() override;
     void viewDidLoad() override;

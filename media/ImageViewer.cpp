@@ -20,6 +20,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/KeyCommands.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shell/MainViewController.h"
@@ -71,9 +72,14 @@ std::shared_ptr<ImageView> ImageView::init(const ui::Rect& frame) {
     page->setShowsHorizontalScrollIndicator(false);
     page->setShowsVerticalScrollIndicator(false);
     page->setDelegate(page);
+    page->panGestureRecognizer()->setDelegate(page);
     page->setExclusiveTouch(true);
     page->setContentMode(ui::ContentMode::Center);
     return page;
+}
+
+bool ImageView::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
+    return zoomScale() > minimumZoomScale() + 1e-6;
 }
 
 void ImageView::setImage(const gfx::Image& image) {
@@ -108,6 +114,11 @@ void ImageViewer::setCommentsScreenFactory(CommentsScreenFactory factory) { comm
 void ImageViewer::setForwarder(Forwarder f) { forwarder() = std::move(f); }
 void ImageViewer::setLinkCopier(LinkCopier copier) { linkCopier() = std::move(copier); }
 bool ImageViewer::hasCommentsScreenFactory() { return static_cast<bool>(commentsFactory()); }
+
+bool ImageViewer::isTopOfPhoneRoot() {
+    auto root = MainViewController::Instance();
+    return root && std::dynamic_pointer_cast<ImageViewer>(root->topViewController()) != nullptr;
+}
 
 std::shared_ptr<ImageViewer> ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid(
     const std::vector<std::shared_ptr<TamorPhoto>>& photos, int index, int totalCount, const TamorValue& album,
@@ -146,7 +157,8 @@ void ImageViewer::present(const std::shared_ptr<ImageViewer>& viewer, const std:
         std::shared_ptr<ui::ViewController> presenter = iPadMainViewController::Instance();
         if (!presenter) presenter = opener;
         while (presenter && presenter->parentViewController()) presenter = presenter->parentViewController();
-        if (presenter) presenter->presentViewControllerAnimatedCompletion(viewer, true);
+        if (presenter && presenter->presentViewControllerAnimatedCompletion(viewer, true))
+            viewer->layoutForOrientation();  // now that it stands in the window
         return;
     }
     std::shared_ptr<ui::NavigationController> navigation = opener ? opener->navigationController() : nullptr;
@@ -159,6 +171,7 @@ void ImageViewer::present(const std::shared_ptr<ImageViewer>& viewer, const std:
 }
 
 ImageViewer::~ImageViewer() {
+    ui::keyCommands::remove(this);
     core::NotificationCenter::defaultCenter().removeObserver(this);
     TamorAPIController::Instance()->cancelRequestsForGuid(guid);
     for (auto* page : {&LImage, &CImage, &RImage})
@@ -181,6 +194,7 @@ void ImageViewer::viewDidLoad() {
     PageScroll->setAlwaysBounceHorizontal(false);
     PageScroll->setScrollsToTop(false);
     PageScroll->setDelegate(std::static_pointer_cast<ImageViewer>(self()));
+    PageScroll->panGestureRecognizer()->setDelegate(std::static_pointer_cast<ImageViewer>(self()));
     root->addSubview(PageScroll);
     pageChanged = ignore = false;
     isOverlayShowing = true;
@@ -256,6 +270,14 @@ void ImageViewer::viewDidLoad() {
 void ImageViewer::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
     tapsEnabled_ = true;
+    std::weak_ptr<ImageViewer> weak = std::static_pointer_cast<ImageViewer>(self());
+    ui::keyCommands::add(this, [weak](ui::keyCommands::Key key) {
+        auto v = weak.lock();
+        if (!v || !v->tapsEnabled_) return false;
+        if (key == ui::keyCommands::Key::Left) return v->turnPage(-1);
+        if (key == ui::keyCommands::Key::Right) return v->turnPage(1);
+        return false;
+    });
     commentsController.reset();
     lastUpdateIndex = -1;
     updateHeader();
@@ -264,8 +286,9 @@ void ImageViewer::viewWillAppear(bool animated) {
 
 void ImageViewer::viewWillDisappear(bool animated) {
     CContainerViewController::viewWillDisappear(animated);
-    // Taps do nothing while another screen covers the viewer.
+    // Taps and keys do nothing while another screen covers the viewer.
     tapsEnabled_ = false;
+    ui::keyCommands::remove(this);
     if (auto bar = navigationController() ? navigationController()->navigationBar() : nullptr) bar->setAlpha(1);
     toolBar->setAlpha(1);
 }
@@ -273,10 +296,15 @@ void ImageViewer::viewWillDisappear(bool animated) {
 void ImageViewer::layoutForOrientation() {
     if (!isViewLoaded()) return;
     ignore = true;
+    if (core::Device::isTablet() && view()->superview()) {
+        // Presented over the tablet root, the viewer leaves the status strip above it to the
+        // window, as every other screen does; its header is its top edge.
+        const ui::Rect outer = view()->superview()->bounds();
+        view()->setFrame({0, kStatusStrip, outer.width(), outer.height() - kStatusStrip});
+    }
     const ui::Size size = view()->bounds().size;
     PageScroll->setFrame({-10, 0, size.width + 20, size.height});
-    // The viewer covers the whole screen: its header sits below the status bar.
-    if (core::Device::isTablet() && headerBar()) headerBar()->setFrame({0, 20, size.width, 44});
+    if (core::Device::isTablet() && headerBar()) headerBar()->setFrame({0, 0, size.width, 44});
     PageScroll->setContentSize({PageScroll->frame().width() * static_cast<double>(Photos.size()), size.height});
     BuildImages(currentIndex);
     PageScroll->setContentOffset({currentIndex * PageScroll->bounds().width(), 0});
@@ -379,6 +407,23 @@ void ImageViewer::scrollViewDidScroll(ui::ScrollView& scroll) {
     }
 }
 
+bool ImageViewer::gestureRecognizerShouldBegin(ui::GestureRecognizer& g) {
+    auto* pan = dynamic_cast<ui::PanGestureRecognizer*>(&g);
+    if (!pan || !PageScroll) return true;
+    const ui::Point t = pan->translationInView(PageScroll.get());
+    return std::abs(t.x) >= std::abs(t.y);
+}
+
+bool ImageViewer::turnPage(int delta) {
+    if (!PageScroll) return false;
+    const int target = currentIndex + delta;
+    if (target < 0 || target >= static_cast<int>(Photos.size())) return false;
+    PageScroll->setContentOffsetAnimated({target * PageScroll->bounds().width(), 0}, true);
+    return true;
+}
+
+void ImageViewer::scrollViewDidEndScrollingAnimation(ui::ScrollView& scroll) { scrollViewDidEndDecelerating(scroll); }
+
 void ImageViewer::scrollViewDidEndDecelerating(ui::ScrollView& scroll) {
     if (&scroll != PageScroll.get() || !pageChanged) return;
     UpdateImage(LImage);
@@ -388,7 +433,11 @@ void ImageViewer::scrollViewDidEndDecelerating(ui::ScrollView& scroll) {
 
 void ImageViewer::setLikeTitle(const TamorPhoto& photo) {
     const bool mine = photo.likes && photo.likes->user_likes.toInt() == 1;
-    barButton2->setTitleForState(core::Strings::localized(mine ? "unlike" : "like"), ui::ControlStateNormal);
+    std::string title = core::Strings::localized(mine ? "unlike" : "like");
+    // How many like the photo shows beside the member's own choice.
+    if (const std::int64_t count = photo.likes ? photo.likes->count.toInt64() : 0; count > 0)
+        title += " \u00b7 " + std::to_string(count);
+    barButton2->setTitleForState(title, ui::ControlStateNormal);
 }
 
 void ImageViewer::updateHeader() {
@@ -570,13 +619,22 @@ void ImageViewer::like() {
 
 void ImageViewer::showComments() {
     if (!Attach || !commentsFactory()) return;
-    auto screen = MainViewController::getCommentsViewControllerForPostOrPhotoOrVideo(nullptr, Attach, nullptr);
-    if (!screen) screen = commentsFactory()(Attach);
+    auto existing = MainViewController::getCommentsViewControllerForPostOrPhotoOrVideo(nullptr, Attach, nullptr);
+    auto screen = existing ? existing : commentsFactory()(Attach);
     if (!screen) return;
     commentsController = screen;
+    if (core::Device::isTablet()) {
+        // Beside the pane the viewer was opened from; a comments pane of this photo that is
+        // already open is brought forward rather than closed with the panes after that one.
+        if (existing || !showFromView.lock()) iPadMainViewController::pushViewControllerFromLastController(screen);
+        else iPadMainViewController::pushViewControllerBySearchingFromView(screen, showFromView.lock());
+        showFromView.reset();
+        close();
+        return;
+    }
     if (auto navigation = navigationController()) navigation->pushViewControllerAnimated(screen, true);
     else if (auto root = MainViewController::Instance()) root->pushViewControllerAnimated(screen, true);
-    if (core::Device::isTablet()) close();
+    showFromView.reset();
 }
 
 void ImageViewer::exportPhoto() {
@@ -603,6 +661,7 @@ void ImageViewer::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&, int ind
             core::logWarning("photo viewer: the photo was not saved");
     } else if (index == 1) {
         if (forwarder()) forwarder()(CImage->Attach, self());
+        showFromView.reset();
         if (core::Device::isTablet()) close();
     } else if (index == 2) {
         const std::string url = viewURL(*CImage->Attach);

@@ -27,7 +27,10 @@
 class TamorRequest;
 
 // One page: a zoomable scroll view over one photo.
-class ImageView : public ui::ScrollView, public ui::ScrollViewDelegate, public TamorImageLoaderTarget {
+class ImageView : public ui::ScrollView,
+                  public ui::ScrollViewDelegate,
+                  public ui::GestureRecognizerDelegate,
+                  public TamorImageLoaderTarget {
 public:
     static constexpr double kMaximumZoom = 2;
 
@@ -42,6 +45,9 @@ public:
     void setMaxMinZoomScalesForCurrentBounds();
 
     std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView&) override { return imageView; }
+    // A page drags its photo only while zoomed in; a photo that fits leaves the drag to the
+    // pager, which turns the page.
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer&) override;
     void setImageForKey(const gfx::Image& image, const std::string&) override {
         if (!image.isNull()) setImage(image);
     }
@@ -50,9 +56,14 @@ private:
     using ui::ScrollView::ScrollView;
 };
 
-class ImageViewer : public CContainerViewController, public ui::ScrollViewDelegate, public ui::ActionSheetDelegate {
+class ImageViewer : public CContainerViewController,
+                    public ui::ScrollViewDelegate,
+                    public ui::ActionSheetDelegate,
+                    public ui::GestureRecognizerDelegate {
 public:
     static constexpr int kPageSize = 48;
+    // The status strip at the top of the tablet's screen.
+    static constexpr double kStatusStrip = 20;
     // Further photos are asked for once the member is this close to the end of those held.
     static constexpr int kPrefetchDistance = 10;
 
@@ -76,6 +87,9 @@ public:
     using LinkCopier = std::function<void(const std::string& url)>;
     static void setLinkCopier(LinkCopier copier);
     static bool hasCommentsScreenFactory();
+    // The viewer is the top screen of the phone root's navigation: an incoming call is then
+    // refused as busy, as over any modal screen.
+    static bool isTopOfPhoneRoot();
 
     ~ImageViewer() override;
 
@@ -119,6 +133,8 @@ public:
     void show();  // single tap: overlay off or on
     void doubleTapAt(ui::Point inPager);
     void swipe();
+    // One photo on or back, as the arrow keys turn it; false at either end.
+    bool turnPage(int delta);
     void like();
     void showComments();
     void exportPhoto();
@@ -137,7 +153,10 @@ public:
     unsigned supportedInterfaceOrientations() override;
     void scrollViewDidScroll(ui::ScrollView&) override;
     void scrollViewDidEndDecelerating(ui::ScrollView&) override;
+    void scrollViewDidEndScrollingAnimation(ui::ScrollView&) override;
     void actionSheetDidDismissWithButtonIndex(ui::ActionSheet&, int index) override;
+    // The pager takes sideways drags only: an upright one is the swipe that closes the viewer.
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& g) override;
 
 private:
     ImageViewer() = default;

@@ -66,14 +66,18 @@ void MediaViewController::loadView() {
     BarView = std::make_shared<ui::View>(ui::Rect{50, 0, 220, 44});
     BarView->setBackgroundColor(gfx::Color::clear());
     BarViewSegment = UISegmentedControlMy::create({7, 7, 206, 30});
+    // Should the bar ever give the title less room, the segments narrow rather than run under
+    // the right item.
+    BarViewSegment->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     BarView->addSubview(BarViewSegment);
-    playerButtonView = std::make_shared<ui::View>(ui::Rect{0, 0, 40, 30});
+    playerButtonView = std::make_shared<ui::View>(ui::Rect{0, 0, kRightItemWidth, 30});
+    albumsPlusView = std::make_shared<ui::View>(ui::Rect{0, 0, kRightItemWidth, 30});
     playerButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    playerButton->setFrame({0, 0, 40, 30});
+    playerButton->setFrame({0, 0, kRightItemWidth, 30});
     playerButton->setImageForState(gfx::Image::named("button_play").scaledToSize({22, 22}, 2), ui::ControlStateNormal);
     playerButtonView->addSubview(playerButton);
     plusButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    plusButton->setFrame({0, 0, 60, 30});
+    plusButton->setFrame({0, 0, kRightItemWidth, 30});
     plusButton->setTitleForState("+", ui::ControlStateNormal);
     plusButton->setTitleColorForState(gfx::Color::white(), ui::ControlStateNormal);
     // Both sit in the title bar on its button picture.
@@ -168,7 +172,12 @@ void MediaViewController::selectTab() {
         break;
     case 2:
         view3->view();  // its plus button is made with its view
-        setRightItem(view3->plusButton, prevTabNum != 1);
+        if (view3->plusButton) {
+            albumsPlusView->addSubview(view3->plusButton);
+            view3->plusButton->setFrame(albumsPlusView->bounds());
+            view3->plusButton->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+        }
+        setRightItem(view3->plusButton ? albumsPlusView : nullptr, prevTabNum != 1);
         embed(view3);
         if (!tablet) view3->viewWillAppear(false);
         if (tablet) setTitleHeader(core::Strings::localized("Photo albums"));
@@ -193,12 +202,13 @@ void MediaViewController::willAnimateRotationToInterfaceOrientationDuration(core
         BarViewSegment->setFrame({4, 3, screenHeight - 108, 26});
         keepHeight(playerButtonView, 26);
         keepHeight(plusButton, 26);
-        if (view3 && view3->plusButton) keepHeight(view3->plusButton, 26);
+        keepHeight(albumsPlusView, 26);
     } else {
         BarView->setFrame({50, 0, 220, 44});
         BarViewSegment->setFrame({7, 7, 206, 30});
         keepHeight(playerButtonView, 30);
         keepHeight(plusButton, 30);
+        keepHeight(albumsPlusView, 30);
     }
     if (!core::Device::isTablet())
         for (const auto& child : {view1, std::static_pointer_cast<ui::ViewController>(view2),

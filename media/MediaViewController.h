@@ -32,6 +32,11 @@ public:
     std::shared_ptr<ui::View> playerButtonView;
     std::shared_ptr<ui::Button> playerButton;
     std::shared_ptr<ui::Button> plusButton;
+    // Every right item is this wide, so the segments stand still between the tabs and always
+    // have their room beside it.
+    static constexpr double kRightItemWidth = 40;
+    // Holds the albums list's own + as the right item of the photos segment.
+    std::shared_ptr<ui::View> albumsPlusView;
     std::shared_ptr<ui::ImagePickerController> picker;
     int prevTabNum = 0;
     bool uploading = false;

@@ -1,5 +1,6 @@
 #include "media/PhotoAlbumCreateViewController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "SDK/methods/PhotosMethods.h"
@@ -8,20 +9,17 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shell/iPadMainViewController.h"
+#include "views/HeaderButton.h"
 #include "views/LoadingView.h"
 
 namespace {
 
-std::shared_ptr<ui::Button> headerButton(const std::string& title, std::function<void()> action) {
-    auto button = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
-    button->setTitleForState(title, ui::ControlStateNormal);
-    button->setFrame({0, 0, 60, 30});
-    button->addTargetActionForControlEvents([action](ui::Control&, ui::ControlEvents) { action(); },
-                                            ui::ControlEventTouchUpInside);
-    return button;
+double keyboardDuration(const core::Notification& n) {
+    return n.userInfo.is_object() ? n.userInfo.value(ui::kKeyboardAnimationDurationUserInfoKey, 0.25) : 0.25;
 }
 
 // The key of a privacy level, built from its format and then looked up.
@@ -108,24 +106,101 @@ void PhotoAlbumCreateViewController::viewDidLoad() {
     privacyPicker->setDelegate(me);
     descriptionField->setDelegate(me);
     std::weak_ptr<PhotoAlbumCreateViewController> weak = me;
-    core::NotificationCenter::defaultCenter().addObserver(this, kPhotoAlbumDidCreated, [weak](const core::Notification& n) {
+    auto& center = core::NotificationCenter::defaultCenter();
+    center.addObserver(this, kPhotoAlbumDidCreated, [weak](const core::Notification& n) {
         if (auto form = weak.lock()) form->photoAlbumDidCreated(n);
     });
-    BackButton = headerButton(core::Strings::localized("Back"), [weak] {
+    center.addObserver(this, ui::kKeyboardWillShowNotification, [weak](const core::Notification& n) {
+        if (auto form = weak.lock()) form->keyboardWillShow(n);
+    });
+    center.addObserver(this, ui::kKeyboardWillHideNotification, [weak](const core::Notification& n) {
+        if (auto form = weak.lock()) form->keyboardWillHide(n);
+    });
+    BackButton = header_button::make(core::Strings::localized("Back"), header_button::Kind::Back, [weak] {
         if (auto form = weak.lock()) form->BackButtonPressed();
     });
-    BackButton->sizeToFit();
-    DoneButton = headerButton(core::Strings::localized("Done"), [weak] {
+    DoneButton = header_button::make(core::Strings::localized("Done"), header_button::Kind::Plain, [weak] {
         if (auto form = weak.lock()) form->doneButtonClick();
     });
-    DoneButton->sizeToFit();
     navigationItem()->setHidesBackButton(true);
     setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
     setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(DoneButton), false);
     setTitleHeader(core::Strings::localized("New album"));
     // The member's first level, also in a group's form, until one is picked.
     privacyLabel->setText(levelKey("available %d", privacyNum + 1));
+    table->setContentOffset({0, 5});
     nameField->becomeFirstResponder();
+}
+
+void PhotoAlbumCreateViewController::viewWillAppear(bool animated) {
+    CContainerViewController::viewWillAppear(animated);
+    // The keyboard may already be up for another field, and then announces nothing new.
+    if (ui::Keyboard::shared().isVisible() && !isFieldEditing) {
+        const core::Orientation o = core::Device::orientation();
+        isFieldEditing = true;
+        exSpace = ui::Keyboard::heightFor(core::Device::profile()->idiom, o) - (core::isLandscape(o) ? 162 : 216);
+    }
+    willRotateToInterfaceOrientationDuration(core::Device::orientation(), 0);
+    ignoreKeyboard = false;
+    navigationItem()->setHidesBackButton(true);
+    table->layoutIfNeeded();
+}
+
+void PhotoAlbumCreateViewController::viewDidLayoutSubviews() {
+    CContainerViewController::viewDidLayoutSubviews();
+    // In the popover the form's own size, not the screen's, places the picker.
+    if (core::Device::isTablet()) updateInterfaceForOrientation(core::Device::orientation());
+}
+
+void PhotoAlbumCreateViewController::willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) {
+    ignoreKeyboard = true;
+    if (!isViewLoaded()) return;
+    ui::View::animateWithDurationAnimations(duration, [this, o] {
+        header_button::layout(*BackButton, header_button::Kind::Back, o);
+        header_button::layout(*DoneButton, header_button::Kind::Plain, o);
+        updateInterfaceForOrientation(o);
+    });
+}
+
+void PhotoAlbumCreateViewController::updateInterfaceForOrientation(core::Orientation o) {
+    if (!table || !privacyPicker) return;
+    constexpr double kPicker = 216;
+    if (core::Device::isTablet()) {
+        const ui::Rect b = view()->bounds();
+        const double w = b.width(), h = b.height();
+        privacyPicker->setFrame({0, isFieldEditing ? h : h - kPicker, w, kPicker});
+        table->setFrame({0, 44, isFieldEditing ? 320 : w, h - 44});
+        return;
+    }
+    // The long side of the screen; 280 is the header, the status bar and the picker.
+    const ui::Rect screen = ui::Screen::mainScreen().bounds();
+    const double H = std::max(screen.width(), screen.height());
+    if (core::isLandscape(o)) {
+        privacyPicker->setFrame({0, isFieldEditing ? 320.0 : 52.0, H, kPicker});
+        table->setFrame({0, 0, H, isFieldEditing ? 106 - exSpace : 52});
+    } else {
+        privacyPicker->setFrame({0, isFieldEditing ? H : H - 280, 320, kPicker});
+        table->setFrame({0, 0, 320, H - 280 - (isFieldEditing ? exSpace : 0)});
+    }
+}
+
+void PhotoAlbumCreateViewController::keyboardWillShow(const core::Notification& n) {
+    if (n.userInfo.is_object() && n.userInfo.contains(ui::kKeyboardFrameEndUserInfoKey))
+        keyboardSize = ui::rectFromJson(n.userInfo[ui::kKeyboardFrameEndUserInfoKey]).size;
+    const core::Orientation o = core::Device::orientation();
+    // The frame is in the screen's portrait coordinates: in landscape its width is the height.
+    exSpace = core::isLandscape(o) ? keyboardSize.width - 162 : keyboardSize.height - 216;
+    if (ignoreKeyboard) return;
+    isFieldEditing = true;
+    ui::View::animateWithDurationAnimations(keyboardDuration(n), [this, o] { updateInterfaceForOrientation(o); });
+}
+
+void PhotoAlbumCreateViewController::keyboardWillHide(const core::Notification& n) {
+    if (ignoreKeyboard) return;
+    isFieldEditing = false;
+    const core::Orientation o = core::Device::orientation();
+    ui::View::animateWithDurationAnimations(keyboardDuration(n), [this, o] { updateInterfaceForOrientation(o); });
+    keyboardSize = {};
 }
 
 ui::TableViewCellPtr PhotoAlbumCreateViewController::tableViewCellForRowAtIndexPath(ui::TableView&,

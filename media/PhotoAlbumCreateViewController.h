@@ -39,15 +39,31 @@ public:
     std::shared_ptr<ui::TextView> descriptionField;
     std::shared_ptr<ui::Label> descriptionFieldPlaceholder, avalibleLabel, privacyLabel;
     std::shared_ptr<ui::PickerView> privacyPicker;
+    // The keyboard is up for the name or the description.
+    bool isFieldEditing = false;
+    // The keyboard's size as last announced; zero while it is down.
+    ui::Size keyboardSize;
+    // How much taller the keyboard is than the picker it stands in for.
+    double exSpace = 0;
+    // Set while the form turns: keyboard announcements then move nothing.
+    bool ignoreKeyboard = false;
 
     // The text of privacy row i (a member has four levels, a group two).
     std::string privacyTitle(int row) const;
     void doneButtonClick();
     void BackButtonPressed();
     void photoAlbumDidCreated(const core::Notification& n);
+    void keyboardWillShow(const core::Notification& n);
+    void keyboardWillHide(const core::Notification& n);
+    // The picker below the table, or out of view under the keyboard, for the orientation.
+    void updateInterfaceForOrientation(core::Orientation o);
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+    void willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) override;
+    void didRotateFromInterfaceOrientation(core::Orientation) override { ignoreKeyboard = false; }
     unsigned supportedInterfaceOrientations() override { return ui::InterfaceOrientationMaskAllButUpsideDown; }
 
     int tableViewNumberOfRowsInSection(ui::TableView&, int) override { return 3; }

@@ -13,22 +13,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "shell/MainViewController.h"
+#include "views/HeaderButton.h"
 #include "views/ImagePickerSource.h"
 #include "views/LoadingView.h"
 
-namespace {
-
-std::shared_ptr<ui::Button> selectHeaderButton(const std::string& title, std::function<void()> action) {
-    auto button = ui::Button::buttonWithType(ui::ButtonType::RoundedRect);
-    button->setTitleForState(title, ui::ControlStateNormal);
-    button->setFrame({0, 0, 60, 30});
-    button->setExclusiveTouch(true);
-    button->addTargetActionForControlEvents([action](ui::Control&, ui::ControlEvents) { action(); },
-                                            ui::ControlEventTouchUpInside);
-    return button;
-}
-
-}  // namespace
 
 std::shared_ptr<PhotosSelectViewController> PhotosSelectViewController::initWithAlbum(
     const std::shared_ptr<TamorPhotoAlbum>& al) {
@@ -64,17 +52,16 @@ void PhotosSelectViewController::loadView() {
     if (!photosView) setPhotosView(PhotosView::create(ui::Screen::mainScreen().bounds()));
     setView(photosView);
     std::weak_ptr<PhotosSelectViewController> weak = std::static_pointer_cast<PhotosSelectViewController>(self());
-    BackButton = selectHeaderButton(core::Strings::localized("Back"), [weak] {
+    BackButton = header_button::make(core::Strings::localized("Back"), header_button::Kind::Back, [weak] {
         if (auto s = weak.lock()) s->BackButtonPressed();
     });
-    plusButton = selectHeaderButton("+", [weak] {
+    plusButton = header_button::make("+", header_button::Kind::Plain, [weak] {
         if (auto s = weak.lock()) s->plusButtonPressed();
     });
 }
 
 void PhotosSelectViewController::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
-    BackButton->sizeToFit();
     setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
     navigationItem()->setHidesBackButton(true);
     setTitleHeader(al ? al->title.toString() : core::Strings::localized("PhotoTitle"));
@@ -84,12 +71,9 @@ void PhotosSelectViewController::viewWillAppear(bool animated) {
 }
 
 void PhotosSelectViewController::willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) {
-    const double height = core::Device::isTablet() || !core::isLandscape(o) ? 30 : 24;
-    ui::View::animateWithDurationAnimations(duration, [this, height] {
-        for (const auto& b : {BackButton, plusButton}) {
-            ui::Rect f = b->frame();
-            b->setFrame({f.x(), f.y(), f.width(), height});
-        }
+    ui::View::animateWithDurationAnimations(duration, [this, o] {
+        header_button::layout(*BackButton, header_button::Kind::Back, o);
+        header_button::layout(*plusButton, header_button::Kind::Plain, o);
     });
     if (core::Device::isTablet()) {
         const double top = withoutOffset() ? 44 : 40;

@@ -82,8 +82,9 @@ std::shared_ptr<VideoView> VideoView::init() {
     center.addObserver(screen.get(), kVideosProfileDidFinishLoadingWithStatus, [weak](const core::Notification& n) {
         if (auto s = weak.lock()) s->videosDidFinishLoadingWithStatus(n, true);
     });
-    center.addObserver(screen.get(), kVideoSearchResultsUpdated, [weak](const core::Notification& n) {
-        if (auto s = weak.lock(); s && core::jsonToInt(n.value) > 0) s->reload();
+    // 1: new results; 0: the search failed, and its row says so in place of the spinner.
+    center.addObserver(screen.get(), kVideoSearchResultsUpdated, [weak](const core::Notification&) {
+        if (auto s = weak.lock()) s->reload();
     });
     center.addObserver(screen.get(), ui::kApplicationDidBecomeActiveNotification, [weak](const core::Notification&) {
         core::RunLoop::main().addTimer(0.5, 0, [weak] {
@@ -494,7 +495,9 @@ ui::TableViewCellPtr VideoView::videoCell(ui::TableView& t, const std::shared_pt
         cell->description->setBackgroundColor(gfx::Color::clear());
         cell->description->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
         for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{
-                 cell->preview, cell->title, cell->play, cell->duration, cell->description, separatorAt(83)})
+                 cell->preview, cell->title, cell->play, cell->duration, cell->description,
+                 // On the content view's bottom edge: it keeps to that edge as the row takes its height.
+                 separatorAt(cell->contentView()->bounds().height() - 1)})
             cell->contentView()->addSubview(v);
         cell->textLabel()->setHidden(true);
         deleteMenu.attachToCell(*cell);

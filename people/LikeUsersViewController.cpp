@@ -1,5 +1,7 @@
 #include "people/LikeUsersViewController.h"
 
+#include <algorithm>
+
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/LikesMethods.h"
 #include "SDK/methods/NewsfeedMethods.h"
@@ -12,10 +14,12 @@
 #include "SDK/util/TamorUtilities.h"
 #include "media/MediaController.h"
 #include "media/MediaNotifications.h"
+#include "messaging/LinkScreens.h"
 #include "people/ContactsController.h"
 #include "people/ContactsNotifications.h"
 #include "people/GroupListCell.h"
 #include "people/PersonRow.h"
+#include "people/RepostRows.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/BarButtonItem.h"
@@ -151,7 +155,28 @@ void LikeUsersViewController::viewDidLoad() {
 
 void LikeUsersViewController::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
+    currentOrientation = core::Device::orientation();
     willAnimateRotationToInterfaceOrientationDuration(core::Device::orientation(), 0);
+}
+
+void LikeUsersViewController::willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) {
+    CContainerViewController::willRotateToInterfaceOrientationDuration(o, duration);
+    currentOrientation = o;
+    if (!isViewLoaded()) return;
+    // The top row: the visible one whose bottom is below the top of the visible area.
+    currentRowComments.reset();
+    const double top = WallTableComments->contentOffset().y;
+    double best = 0;
+    for (const auto& ip : WallTableComments->indexPathsForVisibleRows()) {
+        const ui::Rect r = WallTableComments->rectForRowAtIndexPath(ip);
+        if (r.maxY() <= top || r.height() <= 0) continue;
+        if (!currentRowComments || r.y() < best) {
+            currentRowComments = ip;
+            best = r.y();
+            currentRowOffsetComments = (top - r.y()) / r.height();
+        }
+    }
+    WallTableComments->reloadData();
 }
 
 void LikeUsersViewController::willAnimateRotationToInterfaceOrientationDuration(core::Orientation o, double duration) {
@@ -160,6 +185,38 @@ void LikeUsersViewController::willAnimateRotationToInterfaceOrientationDuration(
         people_header::layoutButton(*BackButton, people_header::Kind::Back, o);
         people_header::layoutTabs(tabs, o);
     });
+    if (!currentRowComments) return;
+    // The same row, the same part of it scrolled off, at the heights of the new orientation.
+    const ui::IndexPath row = *currentRowComments;
+    double above = 0;
+    const std::size_t reposts = newsfeedsComments.size();
+    const std::size_t before = row.section == 0 ? std::min(static_cast<std::size_t>(row.row), reposts) : reposts;
+    for (std::size_t i = 0; i < before; ++i) above += repostRowHeight(i);
+    const double own = row.section == 0 && static_cast<std::size_t>(row.row) < reposts
+                           ? repostRowHeight(static_cast<std::size_t>(row.row))
+                           : 44;
+    WallTableComments->layoutIfNeeded();
+    WallTableComments->setContentOffset({0, above + own * currentRowOffsetComments});
+    currentRowComments.reset();
+    currentRowOffsetComments = 0;
+}
+
+double LikeUsersViewController::repostRowHeight(std::size_t index) const {
+    auto rows = RepostRows::shared();
+    if (!rows || index >= newsfeedsComments.size()) return kRepostRowHeight;
+    return rows->heightForRepost(*newsfeedsComments[index], currentOrientation);
+}
+
+void LikeUsersViewController::tapAvatar(std::int64_t fromId) {
+    auto screens = LinkScreens::shared();
+    if (!screens) return;
+    auto storage = APIStorage::sharedStorage();
+    // Nothing opens for an author the cache does not hold.
+    if (fromId >= 1) {
+        if (auto user = storage->getUser(fromId)) screens->showWall(user, nullptr, view());
+    } else if (auto group = storage->getGroup(-fromId)) {
+        screens->showWall(nullptr, group, view());
+    }
 }
 
 void LikeUsersViewController::BackButtonPressed() {
@@ -269,7 +326,7 @@ int LikeUsersViewController::tableViewNumberOfRowsInSection(ui::TableView& t, in
 
 double LikeUsersViewController::tableViewHeightForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& ip) {
     if (&t == table.get()) return static_cast<std::size_t>(ip.row) < getGroupsArray.size() ? kLikerRowHeight : kLastRowHeight;
-    return ip.section == 0 ? kRepostRowHeight : 44;
+    return ip.section == 0 ? repostRowHeight(static_cast<std::size_t>(ip.row)) : 44;
 }
 
 ui::TableViewCellPtr LikeUsersViewController::lastRow(ui::TableView& t, double height, double spinnerY) {
@@ -332,6 +389,13 @@ ui::TableViewCellPtr LikeUsersViewController::tableViewCellForRowAtIndexPath(ui:
 
 // A repost: its author's avatar and name, and its last comment.
 ui::TableViewCellPtr LikeUsersViewController::repostCell(ui::TableView& t, const TamorNewsfeedComment& item) {
+    if (auto rows = RepostRows::shared()) {
+        std::weak_ptr<LikeUsersViewController> weak = std::static_pointer_cast<LikeUsersViewController>(shared_from_this());
+        auto cell = rows->rowForRepost(t, item, [weak](std::int64_t fromId) {
+            if (auto s = weak.lock()) s->tapAvatar(fromId);
+        });
+        if (cell) return cell;
+    }
     auto cell = t.dequeueReusableCellWithIdentifier("RepostCell");
     if (!cell) {
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "RepostCell");

@@ -132,6 +132,8 @@ void SuggestFriendRequestsView::addFriendSuggestion(const std::shared_ptr<TamorU
 void SuggestFriendRequestsView::alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int index) {
     if (alert.tag() != kSendAlertTag || index != 1 || !addUser) return;
     ContactsController::sharedController()->addFriendIsRequest(addUser, false);
+    requestedUids.insert(addUser->uid.toInt64());
+    if (ContactsTable) ContactsTable->reloadData();
     auto sent = std::make_shared<ui::AlertView>("", suggestionsLocalized("RequestSended"), std::weak_ptr<ui::AlertViewDelegate>(), "OK",
                                                 std::vector<std::string>{});
     sent->show();
@@ -172,6 +174,7 @@ ui::TableViewCellPtr SuggestFriendRequestsView::tableViewCellForRowAtIndexPath(u
         cell->setFirstNameAndSecondName(person->first_name.toString(), person->last_name.toString());
         person_row::showAvatar(cell->avatarImage, avatar_url::forScreen(*person));
         cell->record = person;
+        cell->addButton->setHidden(requestedUids.contains(person->uid.toInt64()));
         return cell;
     }
     auto cell = loading_row::dequeue(table, 54);

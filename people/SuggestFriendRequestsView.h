@@ -1,11 +1,13 @@
 #pragma once
 // The people the service suggests as friends, in pages of 20 with pull to refresh. A row's add
-// button sends that person a friend request after a confirmation (the row stays as it is); a
-// row opens the person's page. Main thread only.
+// button sends that person a friend request after a confirmation, and is gone from the row once
+// it is sent, so that the same request cannot be sent twice; a row opens the person's page.
+// Main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ public:
     std::optional<double> requestsArrayUpdateTime;
     bool endReached = false;
     std::shared_ptr<TamorUser> addUser;
+    // The people sent a request from this screen.
+    std::set<std::int64_t> requestedUids;
 
     void loadView() override;
     void viewDidLoad() override;

@@ -124,7 +124,8 @@ void iPadMainViewController::pushViewControllerBySearchingFromView(const ui::Vie
     const auto& paneViews = panes->slideViews()->subviews();
     for (auto v = view; v; v = v->superview()) {
         if (std::find(paneViews.begin(), paneViews.end(), v) == paneViews.end()) continue;
-        for (const auto& pane : panes->viewControllersStack())
+        // A copy: the push grows the stack the loop walks, and the opener must outlive that.
+        for (ui::ViewControllerPtr pane : panes->viewControllersStack())
             if (pane->isViewLoaded() && pane->view() == v) return pushViewControllerFromController(controller, pane);
         return;
     }

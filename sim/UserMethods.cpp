@@ -14,6 +14,17 @@ std::int64_t ownedBy(const World& world, const char* collection, std::int64_t ow
                          [&](const Json& item) { return core::jsonInt64(item, "owner_id") == owner; });
 }
 
+// The service's photo count leaves out the wall and saved-photos albums (the client adds those
+// and the photos the member is tagged in from their own counts).
+std::int64_t albumPhotosOf(const World& world, std::int64_t owner) {
+    constexpr std::int64_t kWallAlbum = -14, kSavedAlbum = -15;
+    const auto& items = world.collection("photos");
+    return std::count_if(items.begin(), items.end(), [&](const Json& photo) {
+        const std::int64_t aid = core::jsonInt64(photo, "aid");
+        return core::jsonInt64(photo, "owner_id") == owner && aid != kWallAlbum && aid != kSavedAlbum;
+    });
+}
+
 // The counters of a member's page, counted from the world as the viewer sees it.
 Json countersOf(const World& world, std::int64_t uid, std::int64_t viewer) {
     const auto friends = world.friendsOf(uid);
@@ -27,7 +38,7 @@ Json countersOf(const World& world, std::int64_t uid, std::int64_t viewer) {
     return {{"friends", static_cast<std::int64_t>(friends.size())},
             {"mutual_friends", mutual},
             {"followers", static_cast<std::int64_t>(world.requestsTo(uid).size())},
-            {"photos", ownedBy(world, "photos", uid)},
+            {"photos", albumPhotosOf(world, uid)},
             {"videos", ownedBy(world, "videos", uid)},
             {"audios", ownedBy(world, "audio", uid)},
             {"documents", ownedBy(world, "documents", uid)},

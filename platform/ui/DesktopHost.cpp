@@ -15,10 +15,12 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationState.h"
 #include "platform/ui/DesktopClipboard.h"
+#include "platform/ui/KeyCommands.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenTouches.h"
 #include "platform/ui/TypeText.h"
+#include "platform/ui/WheelPaging.h"
 #include "platform/ui/Window.h"
 
 // Last: the X headers define macros (None, Status, Bool) that our own headers use as names.
@@ -38,6 +40,17 @@ constexpr double kWheelStep = 24;
 constexpr double kWheelRest = 0.12;
 constexpr int kMouseFinger = 1;
 constexpr int kWheelFinger = 2;
+
+// The arrow keys go to the screen that answers them (a pager turns its page).
+bool pressArrowKey(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_LEFT: return keyCommands::press(keyCommands::Key::Left);
+    case SDLK_RIGHT: return keyCommands::press(keyCommands::Key::Right);
+    case SDLK_UP: return keyCommands::press(keyCommands::Key::Up);
+    case SDLK_DOWN: return keyCommands::press(keyCommands::Key::Down);
+    default: return false;
+    }
+}
 
 }  // namespace
 
@@ -77,6 +90,7 @@ struct DesktopHost::Impl {
             int mx = 0, my = 0;
             SDL_GetMouseState(&mx, &my);
             wheelAt = toPoints(mx, my);
+            if (turnPageByWheel(wheelAt, {dx, dy})) return;
             if (!screenTouches::down(kWheelFinger, wheelAt)) return;
             wheeling = true;
         }
@@ -130,6 +144,7 @@ struct DesktopHost::Impl {
             typeIntoFirstResponder(e.text.text);
             break;
         case SDL_KEYDOWN:
+            if (pressArrowKey(e.key.keysym.sym)) break;
             if (e.key.keysym.sym == SDLK_BACKSPACE) typeIntoFirstResponder("\b");
             else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) typeIntoFirstResponder("\n");
             else if (e.key.keysym.sym == SDLK_r && (e.key.keysym.mod & KMOD_CTRL))

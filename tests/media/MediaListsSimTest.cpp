@@ -6,6 +6,8 @@
 // long press on a video, a document or a photo album offers to delete it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -28,8 +30,14 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MenuController.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "shell/iPadMainViewController.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/PopoverController.h"
+#include "platform/core/AtomicFile.h"
+#include "sim/SimState.h"
 #include "sim/Simulator.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/OnTheTablet.h"
@@ -46,8 +54,19 @@ protected:
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((dir.path() / "settings.json").string()));
         enginetest::signInDemoMember(*sim_);
+        // Tests delete and add media on the service: each starts from the same world.
+        worldBefore = sim_->withState([](sim::SimState& s) {
+            Json kept;
+            for (const char* name : kKeptCollections) kept[name] = s.world.collection(name);
+            return kept;
+        });
     }
     void TearDown() override {
+        sim_->withState([this](sim::SimState& s) {
+            for (const char* name : kKeptCollections) s.world.mutableCollection(name) = worldBefore[name];
+            s.rules.clear();
+            return 0;
+        });
         for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
         VideoView::setCommentsScreenFactory(nullptr);
         navigation.reset();
@@ -70,6 +89,8 @@ protected:
         return paging && !paging->label()->isHidden() ? paging->label()->text() : std::string();
     }
 
+    static constexpr const char* kKeptCollections[] = {"photos", "albums", "videos", "video_albums", "documents"};
+    Json worldBefore;
     testsupport::TempDir dir;
     std::shared_ptr<ui::NavigationController> navigation;
 };
@@ -162,6 +183,48 @@ TEST_F(MediaListsSim, VideoListFindsDeletesAndOpensComments) {
     list->selectRow({1, 0});
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1]->vid.toInt64(), 165104);
+}
+
+TEST_F(MediaListsSim, VideoRowsDrawTheirSeparatorOnTheirOwnBottomEdge) {
+    auto list = VideoView::init();
+    list->setOwnerIdAndAlbumId(kDemo, nullptr);
+    showInStack(list);
+    ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
+    list->table->layoutIfNeeded();
+    int rows = 0;
+    for (int row = 0; row < static_cast<int>(list->getVideosArray.size()); ++row) {
+        auto cell = list->table->cellForRowAtIndexPath({1, row});
+        if (!cell) continue;
+        ++rows;
+        const ui::Rect content = cell->contentView()->bounds();
+        // A line across the row (with or without a description) belongs at its bottom, not
+        // inside this row or the next.
+        for (const auto& v : cell->contentView()->subviews()) {
+            if (v->frame().height() == 1 && v->frame().width() >= content.width()) {
+                EXPECT_EQ(v->frame().maxY(), content.maxY()) << "row " << row;
+            }
+        }
+    }
+    EXPECT_GE(rows, 2);
+}
+
+TEST_F(MediaListsSim, FailedGlobalVideoSearchShowsItsFailureRowAtOnce) {
+    auto list = VideoView::init();
+    list->setOwnerIdAndAlbumId(kDemo, nullptr);
+    showInStack(list);
+    ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
+    sim_->control("fail", {{"kind", "drop"}, {"method", "video.search"}, {"count", 11}});
+    list->setSearchText("timelapse");
+    list->table->layoutIfNeeded();
+    auto media = MediaController::sharedController();
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return media->videoSearchFailed; }, 60));
+    // The row already on screen changes; nothing has to reload the table by hand.
+    list->table->layoutIfNeeded();
+    const ui::IndexPath last{1, list->table->numberOfRowsInSection(1) - 1};
+    auto row = std::dynamic_pointer_cast<ListPagingCell>(list->table->cellForRowAtIndexPath(last));
+    ASSERT_TRUE(row);
+    EXPECT_FALSE(row->label()->isHidden());
+    EXPECT_EQ(row->label()->text(), core::Strings::localized("SearchFailed"));
 }
 
 TEST_F(MediaListsSim, VideoAlbumOpensItsListAndAPickReturnsToTheComposer) {
@@ -311,11 +374,30 @@ TEST_F(MediaListsSim, MediaTabSwitchesSegmentsAndTheirButtons) {
     tab->setSelectedSegmentIndex(2);
     EXPECT_FALSE(tab->view2->view()->superview());
     EXPECT_EQ(tab->view3->view()->superview().get(), tab->view().get());
-    EXPECT_EQ(tab->navItem()->rightBarButtonItem()->customView(), tab->view3->plusButton);
+    EXPECT_EQ(tab->navItem()->rightBarButtonItem()->customView(), tab->albumsPlusView);
+    EXPECT_EQ(tab->view3->plusButton->superview(), tab->albumsPlusView);
     EXPECT_EQ(tab->prevTabNum, 2);
     // A new play list while the albums show changes only the tab's picture.
     core::NotificationCenter::defaultCenter().post("mediaInitialized");
-    EXPECT_EQ(tab->navItem()->rightBarButtonItem()->customView(), tab->view3->plusButton);
+    EXPECT_EQ(tab->navItem()->rightBarButtonItem()->customView(), tab->albumsPlusView);
+
+    // In the title bar the segments stand in one place on every segment and never under the +.
+    auto bar = std::make_shared<ui::NavigationBar>(ui::Rect{0, 0, 320, 44});
+    bar->pushNavigationItemAnimated(tab->navItem(), false);
+    std::optional<ui::Rect> place;
+    for (int segment : {1, 2, 1, 0}) {
+        SCOPED_TRACE(segment);
+        tab->setSelectedSegmentIndex(segment);
+        bar->setNeedsLayout();
+        bar->layoutIfNeeded();
+        const ui::Rect at = tab->BarViewSegment->convertRectToView(tab->BarViewSegment->bounds(), bar.get());
+        if (!place) place = at;
+        EXPECT_EQ(at, *place);
+        if (auto item = tab->navItem()->rightBarButtonItem(); item && item->customView()) {
+            const ui::Rect plus = item->customView()->convertRectToView(item->customView()->bounds(), bar.get());
+            EXPECT_LE(at.maxX(), plus.x());
+        }
+    }
     // An upload started elsewhere shows nothing here.
     core::NotificationCenter::defaultCenter().post("videoDidUploaded");
     EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
@@ -451,6 +533,39 @@ TEST_F(MediaListsSim, OnTheTabletALongPressOnADocumentOffersToDeleteIt) {
     EXPECT_EQ(std::count(list->getDocsArray.begin(), list->getDocsArray.end(), gone), 0);
     ASSERT_TRUE(waitUntil([&] { return callAs(kDemo, "docs.get", {})[0] == static_cast<int>(before - 1); }));
     navigation->view()->removeFromSuperview();
+}
+
+TEST_F(MediaListsSim, OnTheTabletTheDocumentsUploadOpensItsPickerInAPopoverAtThePlusButton) {
+    testsupport::OnTheTablet tablet;
+    auto root = iPadMainViewController::init();
+    struct CleanRoot {
+        ~CleanRoot() { iPadMainViewController::CleanInstance(); }
+    } cleanRoot;
+    tablet.window->setRootViewController(root);
+    tablet.window->layoutIfNeeded();
+    // The member's own documents as a pane: no navigation controller to present from.
+    auto docs = DocsViewController::initWithOwnerId(kDemo);
+    iPadMainViewController::pushViewControllerFromControllerToStart(docs, nullptr, true);
+    tablet.window->layoutIfNeeded();
+    ASSERT_FALSE(docs->navigationController());
+    ASSERT_TRUE(waitUntil([&] { return !docs->loading; }));
+    const std::size_t before = docs->getDocsArray.size();
+
+    ui::ImagePickerController::setCameraAvailable(false);  // the library is taken at once
+    docs->PlusButtonPressed();
+    auto popover = root->popover();
+    ASSERT_TRUE(popover && popover->isPopoverVisible());
+    auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(popover->contentViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(docs->picker, picker);
+
+    // A picked picture puts the popover away and goes up as a document.
+    const std::string file = (dir.path() / "picked.png").string();
+    std::string error;
+    ASSERT_FALSE(core::writeFileAtomically(file, gfx::Image::placeholder({40, 30}).encodePNG(&error), 0600)) << error;
+    ASSERT_TRUE(picker->pickFile(file, &error)) << error;
+    EXPECT_FALSE(root->popover() && root->popover()->isPopoverVisible());
+    ASSERT_TRUE(waitUntil([&] { return docs->getDocsArray.size() == before + 1; }));
 }
 
 }  // namespace

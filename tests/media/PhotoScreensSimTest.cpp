@@ -14,6 +14,15 @@
 #include "media/PhotosAlbumsViewController.h"
 #include "media/PhotosSelectViewController.h"
 #include "media/PhotosView.h"
+#include "media/PhotoSharing.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Pasteboard.h"
+#include "SDK/util/TamorUtilities.h"
+#include "shell/PeopleScreens.h"
+#include "shell/PanestackViewController.h"
+#include "shell/ScreenRoles.h"
+#include "shell/iPadMainViewController.h"
+#include "tests/support/OnTheTablet.h"
 #include "platform/core/Device.h"
 #include "platform/core/Paths.h"
 #include "views/LoadingView.h"
@@ -22,7 +31,10 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenTouches.h"
 #include "platform/ui/Window.h"
+#include "sim/SimState.h"
 #include "sim/Simulator.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
@@ -39,8 +51,19 @@ protected:
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((dir.path() / "settings.json").string()));
         enginetest::signInDemoMember(*sim_);
+        // Tests delete and add media on the service: each starts from the same world.
+        worldBefore = sim_->withState([](sim::SimState& s) {
+            Json kept;
+            for (const char* name : kKeptCollections) kept[name] = s.world.collection(name);
+            return kept;
+        });
     }
     void TearDown() override {
+        sim_->withState([this](sim::SimState& s) {
+            for (const char* name : kKeptCollections) s.world.mutableCollection(name) = worldBefore[name];
+            s.rules.clear();
+            return 0;
+        });
         for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
         navigation.reset();
         enginetest::forgetSession(*sim_);
@@ -60,6 +83,8 @@ protected:
         return nullptr;
     }
 
+    static constexpr const char* kKeptCollections[] = {"photos", "albums", "videos", "video_albums", "documents"};
+    Json worldBefore;
     testsupport::TempDir dir;
     std::shared_ptr<ui::NavigationController> navigation;
 };
@@ -135,6 +160,215 @@ TEST_F(PhotoScreensSim, ATouchOnAThumbnailOpensTheViewerAtIt) {
     window->setHidden(true);
 }
 
+// Lets real time pass on the main run loop (a finger's pace).
+void fingerPause(double seconds) { core::RunLoop::main().runUntil([] { return false; }, seconds); }
+
+// A finger dragged from one point to another in steps, resting before it lifts or not.
+void fingerDrag(ui::Point from, ui::Point to, int steps, double stepSeconds, double restSeconds) {
+    ASSERT_TRUE(ui::screenTouches::down(1, from));
+    for (int i = 1; i <= steps; ++i) {
+        fingerPause(stepSeconds);
+        const double f = static_cast<double>(i) / steps;
+        ui::screenTouches::move(1, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    }
+    if (restSeconds > 0) fingerPause(restSeconds);
+    ui::screenTouches::up(1, to);
+}
+
+TEST_F(PhotoScreensSim, ViewerPagesUnderAFingerDraggedSlowlyOrFlicked) {
+    auto answer = callAs(kAlbumOwner, "photos.get", {{"uid", kAlbumOwner}, {"aid", kSixtyPhotoAlbum}, {"limit", 12}});
+    std::vector<std::shared_ptr<TamorPhoto>> photos;
+    for (size_t i = 1; i < answer.size(); ++i) photos.push_back(TamorPhoto::initWithDictionary(answer[i]));
+    ASSERT_EQ(photos.size(), 12u);
+    auto viewer = ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid(photos, 0, 60,
+                                                                                          kSixtyPhotoAlbum, kAlbumOwner);
+    navigation = ui::NavigationController::initWithRootViewController(std::make_shared<ui::ViewController>());
+    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 320, 480});
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    navigation->pushViewControllerAnimated(viewer, false);
+    window->layoutIfNeeded();
+    ASSERT_EQ(navigation->topViewController(), viewer);
+    ASSERT_TRUE(viewer->CImage);
+    const ui::Point mid{160, 240};
+
+    struct Case {
+        const char* what;
+        double dx;            // how far the finger goes sideways
+        int steps;
+        double stepSeconds;
+        double restSeconds;   // still before it lifts: nothing is thrown
+        int turn;             // pages turned
+    } cases[] = {
+        {"slow drag right to left past half a photo", -200, 10, 0.03, 0.2, 1},
+        {"quick flick right to left", -60, 3, 0.01, 0, 1},
+        {"slow drag left to right past half a photo", 200, 10, 0.03, 0.2, -1},
+        {"short slow drag springs back", -80, 5, 0.03, 0.2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = viewer->currentIndex;
+        fingerDrag(mid, {mid.x + c.dx, mid.y}, c.steps, c.stepSeconds, c.restSeconds);
+        fingerPause(ui::ScrollView::kDecelerationDuration + 0.1);
+        EXPECT_EQ(viewer->currentIndex, before + c.turn);
+        EXPECT_EQ(viewer->PageScroll->contentOffset().x, viewer->currentIndex * viewer->PageScroll->bounds().width());
+        EXPECT_EQ(viewer->Attach, viewer->Photos[static_cast<size_t>(viewer->currentIndex)]);
+        EXPECT_EQ(navigation->topViewController(), viewer);
+    }
+    // A vertical flick on a photo that fits closes the viewer.
+    fingerDrag(mid, {mid.x, mid.y - 120}, 3, 0.01, 0);
+    EXPECT_NE(navigation->topViewController(), viewer);
+    window->setHidden(true);
+    window->setRootViewController(nullptr);
+}
+
+// The comments screen of a photo, as the comments screens are found among the open ones.
+class PhotoCommentsPane : public ui::ViewController, public CommentsScreen {
+public:
+    explicit PhotoCommentsPane(std::shared_ptr<TamorPhoto> p) : photo(std::move(p)) {}
+    std::shared_ptr<TamorPost> currentPost() const override { return nullptr; }
+    std::shared_ptr<TamorPhoto> currentPhoto() const override { return photo; }
+    std::shared_ptr<TamorVideo> currentVideo() const override { return nullptr; }
+    std::shared_ptr<TamorPhoto> photo;
+};
+
+// The people screens with only a forward-to picker, which records what it was handed.
+class ForwardPickerOnly : public PeopleScreens {
+public:
+    ui::ViewControllerPtr chatMembersScreen(const std::shared_ptr<TamorMessage>&) override { return nullptr; }
+    ui::ViewControllerPtr newChatScreenWithPerson(const std::shared_ptr<TamorMessage>&, std::int64_t) override {
+        return nullptr;
+    }
+    ui::ViewControllerPtr addPersonPicker(std::weak_ptr<FriendsSelectViewControllerDelegate>) override { return nullptr; }
+    ui::ViewControllerPtr friendsOfMember(std::int64_t, const std::string&, bool) override { return nullptr; }
+    ui::ViewControllerPtr likersScreen(std::int64_t, std::int64_t, const std::string&) override { return nullptr; }
+    ui::ViewControllerPtr followersScreen(std::int64_t) override { return nullptr; }
+    ui::ViewControllerPtr forwardPicker(const Forwarded& item) override {
+        handed.push_back(item.photo);
+        pickers.push_back(std::make_shared<ui::ViewController>());
+        return pickers.back();
+    }
+    std::vector<std::shared_ptr<TamorPhoto>> handed;
+    std::vector<ui::ViewControllerPtr> pickers;
+};
+
+std::vector<std::shared_ptr<TamorPhoto>> albumPhotos(const Json& answer) {
+    std::vector<std::shared_ptr<TamorPhoto>> photos;
+    for (size_t i = 1; i < answer.size(); ++i) photos.push_back(TamorPhoto::initWithDictionary(answer[i]));
+    return photos;
+}
+
+TEST_F(PhotoScreensSim, ViewerSendsThePhotoToTheForwardPickerAndCopiesItsLink) {
+    auto people = std::make_shared<ForwardPickerOnly>();
+    PeopleScreens::setShared(people);
+    ImageViewer::setForwarder(photo_sharing::forwardInMessage);
+    ImageViewer::setLinkCopier(photo_sharing::copyLink);
+    ui::Pasteboard::generalPasteboard().resetForTesting();
+    auto photos = albumPhotos(callAs(kAlbumOwner, "photos.get", {{"uid", kAlbumOwner}, {"aid", 300001}}));
+    ASSERT_EQ(photos.size(), 3u);
+    auto viewer = ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid(photos, 1, 0, TamorValue(),
+                                                                                          TamorValue());
+    navigation = ui::NavigationController::initWithRootViewController(std::make_shared<ui::ViewController>());
+    navigation->pushViewControllerAnimated(viewer, false);
+    viewer->view()->layoutIfNeeded();
+    viewer->viewWillAppear(false);
+    auto sheet = std::make_shared<ui::ActionSheet>("", viewer, "Cancel", "", std::vector<std::string>{"a", "b", "c"});
+
+    viewer->actionSheetDidDismissWithButtonIndex(*sheet, 2);  // "CopyLink"
+    const std::string link = TamorUtilities::srcForPhotoWithQuality(
+        *photos[1], core::UserDefaults::standard()->integerForKey("ViewQuality"));
+    ASSERT_FALSE(link.empty());
+    EXPECT_EQ(ui::Pasteboard::generalPasteboard().string(), link);
+
+    viewer->actionSheetDidDismissWithButtonIndex(*sheet, 1);  // "SendWithMessage"
+    ASSERT_EQ(people->handed.size(), 1u);
+    EXPECT_EQ(people->handed[0], photos[1]);
+    EXPECT_EQ(navigation->topViewController(), people->pickers[0]);
+
+    ImageViewer::setForwarder(nullptr);
+    ImageViewer::setLinkCopier(nullptr);
+    PeopleScreens::setShared(nullptr);
+}
+
+TEST_F(PhotoScreensSim, OnTheTabletCommentsAndTheForwardPickerOpenBesideTheOpeningPane) {
+    testsupport::OnTheTablet tablet;
+    auto root = iPadMainViewController::init();
+    struct CleanRoot {
+        ~CleanRoot() {
+            iPadMainViewController::CleanInstance();
+            ImageViewer::setCommentsScreenFactory(nullptr);
+            ImageViewer::setForwarder(nullptr);
+            PeopleScreens::setShared(nullptr);
+        }
+    } cleanRoot;
+    tablet.window->setRootViewController(root);
+    tablet.window->layoutIfNeeded();
+    auto first = std::make_shared<ui::ViewController>();
+    auto grid = std::make_shared<ui::ViewController>();  // the pane the viewer is opened from
+    iPadMainViewController::pushViewControllerFromControllerToStart(first, nullptr, true);
+    iPadMainViewController::pushViewControllerFromController(grid, first);
+    const auto& panes = root->panestackViewController()->viewControllersStack();
+    ASSERT_EQ(panes.size(), 2u);
+
+    int made = 0;
+    ImageViewer::setCommentsScreenFactory([&](const std::shared_ptr<TamorPhoto>& photo) -> ui::ViewControllerPtr {
+        ++made;
+        return std::make_shared<PhotoCommentsPane>(photo);
+    });
+    auto people = std::make_shared<ForwardPickerOnly>();
+    PeopleScreens::setShared(people);
+    ImageViewer::setForwarder(photo_sharing::forwardInMessage);
+    auto photos = albumPhotos(callAs(kAlbumOwner, "photos.get", {{"uid", kAlbumOwner}, {"aid", 300001}}));
+    ASSERT_FALSE(photos.empty());
+    auto openViewer = [&] {
+        auto viewer = ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid(photos, 0, 0, TamorValue(),
+                                                                                              TamorValue());
+        viewer->showFromView = grid->view();
+        ImageViewer::present(viewer, grid);
+        EXPECT_TRUE(waitUntil([&] { return viewer->presentingViewController() && viewer->isViewLoaded(); }));
+        fingerPause(0.6);  // the presentation's animation ends
+        return viewer;
+    };
+    auto closed = [&](const std::shared_ptr<ImageViewer>& viewer) {
+        return waitUntil([&] { return !viewer->presentingViewController(); });
+    };
+
+    auto viewer = openViewer();
+    // Below the status strip, its header on top and its Like and Comments whole on the screen.
+    auto inWindow = [](const std::shared_ptr<ui::View>& v) { return v->convertRectToView(v->bounds(), nullptr); };
+    EXPECT_EQ(inWindow(viewer->view()).y(), ImageViewer::kStatusStrip);
+    ASSERT_TRUE(viewer->headerBar());
+    EXPECT_EQ(inWindow(viewer->headerBar()).y(), ImageViewer::kStatusStrip);
+    for (const auto& button : {viewer->barButton, viewer->barButton2}) {
+        EXPECT_LE(inWindow(button).maxY(), tablet.window->bounds().height());
+        EXPECT_GE(inWindow(button).y(), inWindow(viewer->toolBar).y());
+    }
+    viewer->showComments();
+    EXPECT_TRUE(closed(viewer));
+    ASSERT_EQ(panes.size(), 3u);
+    auto comments = panes[2];
+    EXPECT_TRUE(std::dynamic_pointer_cast<PhotoCommentsPane>(comments));
+    EXPECT_EQ(panes[1], grid);
+
+    // Comments of the same photo again: the open pane comes forward, nothing new is made.
+    viewer = openViewer();
+    viewer->showComments();
+    EXPECT_TRUE(closed(viewer));
+    ASSERT_EQ(panes.size(), 3u);
+    EXPECT_EQ(panes[2], comments);
+    EXPECT_EQ(made, 1);
+
+    // "Send with message" opens the picker beside the grid, in place of the panes after it.
+    viewer = openViewer();
+    auto sheet = std::make_shared<ui::ActionSheet>("", viewer, "Cancel", "", std::vector<std::string>{"a", "b", "c"});
+    viewer->actionSheetDidDismissWithButtonIndex(*sheet, 1);
+    EXPECT_TRUE(closed(viewer));
+    ASSERT_EQ(people->pickers.size(), 1u);
+    ASSERT_EQ(panes.size(), 3u);
+    EXPECT_EQ(panes[1], grid);
+    EXPECT_EQ(panes[2], people->pickers[0]);
+}
+
 TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {
     auto page = callAs(kAlbumOwner, "photos.get", {{"uid", 35}, {"aid", 300031}, {"extended", 1}});
     ASSERT_GE(page.size(), 2u);
@@ -145,10 +379,14 @@ TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {
     viewer->view()->layoutIfNeeded();
     viewer->viewWillAppear(false);
     ASSERT_TRUE(waitUntil([&] { return photo->likes != nullptr; }));
-    EXPECT_EQ(viewer->barButton2->currentTitle(), core::Strings::localized("like"));
+    // The button says what a tap does and how many like the photo.
+    auto titled = [](const char* key, std::int64_t count) {
+        return core::Strings::localized(key) + (count > 0 ? " \u00b7 " + std::to_string(count) : std::string());
+    };
     const auto before = photo->likes->count.toInt64();
+    EXPECT_EQ(viewer->barButton2->currentTitle(), titled("like", before));
     viewer->like();
-    EXPECT_EQ(viewer->barButton2->currentTitle(), core::Strings::localized("unlike"));
+    EXPECT_EQ(viewer->barButton2->currentTitle(), titled("unlike", before + 1));
     const Json target = {{"type", "photo"}, {"owner_id", 35}, {"item_id", photo->pid.json()}};
     ASSERT_TRUE(waitUntil([&] { return callAs(kAlbumOwner, "likes.isLiked", target) == 1; }));
 
@@ -241,6 +479,64 @@ TEST_F(PhotoScreensSim, GridLaysOutItsRowsForTheDevice) {
         EXPECT_EQ(grid->tableViewHeightForRowAtIndexPath(*grid->table, {0, 0}), PhotosView::kPhotoRowHeight);
     }
     core::Device::configure(saved);
+}
+
+// The privacy wheel shows when the keyboard goes and hides under it when it comes, on the phone
+// below the header and on the tablet inside the form's own popover size.
+TEST_F(PhotoScreensSim, NewAlbumFormKeepsThePrivacyWheelClearOfTheKeyboard) {
+    struct Case {
+        const char* what;
+        bool tablet;
+        core::Orientation orientation;
+        ui::Rect formFrame;  // where the form stands in the window
+    } cases[] = {
+        {"phone portrait", false, core::Orientation::Portrait, {0, 64, 320, 416}},
+        {"phone landscape", false, core::Orientation::LandscapeLeft, {0, 52, 480, 268}},
+        {"tablet popover", true, core::Orientation::Portrait, {100, 100, 320, 480}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tablet) core::Device::configure(core::DeviceProfile::tablet());
+        core::Device::setOrientation(c.orientation);
+        struct Restore {
+            ~Restore() {
+                core::Device::setOrientation(core::Orientation::Portrait);
+                core::Device::configure(core::DeviceProfile::phone());
+            }
+        } restore;
+        const ui::Rect screen = ui::Screen::mainScreen().boundsForInterfaceOrientation();
+        auto window = std::make_shared<ui::Window>(screen);
+        window->makeKeyAndVisible();
+        auto form = PhotoAlbumCreateViewController::create();
+        form->view()->setFrame(c.formFrame);
+        window->addSubview(form->view());
+        form->viewWillAppear(false);
+        window->layoutIfNeeded();
+        auto inWindow = [&](const std::shared_ptr<ui::View>& v) { return v->convertRectToView(v->bounds(), nullptr); };
+
+        // The form opens with the keyboard on the name: the wheel is out of view.
+        ASSERT_TRUE(form->nameField->isFirstResponder());
+        EXPECT_TRUE(form->isFieldEditing);
+        const ui::Rect formBox = inWindow(form->view());
+        EXPECT_GE(inWindow(form->privacyPicker).y(), formBox.maxY() - 1);
+
+        // The privacy row puts the keyboard away and brings the wheel, whole, into the form.
+        form->tableViewDidSelectRowAtIndexPath(*form->table, {0, 1});
+        EXPECT_FALSE(form->isFieldEditing);
+        const ui::Rect wheel = inWindow(form->privacyPicker);
+        EXPECT_GE(wheel.y(), formBox.y());
+        EXPECT_LE(wheel.maxY(), std::min(formBox.maxY(), screen.height()) + 0.5);
+        EXPECT_LE(inWindow(form->table).y(), wheel.y());
+
+        // Picking a level moves the keyboard to the description and the wheel away again.
+        form->pickerViewDidSelectRowInComponent(*form->privacyPicker, 1, 0);
+        EXPECT_TRUE(form->descriptionField->isFirstResponder());
+        EXPECT_TRUE(form->isFieldEditing);
+        EXPECT_GE(inWindow(form->privacyPicker).y(), formBox.maxY() - 1);
+        form->descriptionField->resignFirstResponder();
+        form->view()->removeFromSuperview();
+        window->setHidden(true);
+    }
 }
 
 TEST_F(PhotoScreensSim, NewAlbumFormCreatesOrSaysWhy) {

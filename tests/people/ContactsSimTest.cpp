@@ -141,6 +141,12 @@ TEST_F(ContactsSim, FullProfileArrivesMergedIntoTheCache) {
     EXPECT_EQ(loaded->last_name_dat.toString(), "Демидову");
     EXPECT_EQ(loaded->friendState.toInt(), 0);
     EXPECT_TRUE(loaded->photos.has_value());
+    // The page's photo count is every photo of the member's (all of them, wall and saved ones
+    // counted once) plus those the member is tagged in.
+    const auto all = callAs(kDemo, "photos.getAll", {{"owner_id", kDemo}, {"count", 1}});
+    const auto tagged = callAs(kDemo, "photos.getUserPhotos", {{"uid", kDemo}, {"count", 1}});
+    ASSERT_TRUE(loaded->counters && all.is_array() && tagged.is_array());
+    EXPECT_EQ(loaded->counters->photos.toInt64(), all[0].get<std::int64_t>() + tagged[0].get<std::int64_t>());
 }
 
 TEST_F(ContactsSim, AcceptingARequestMakesAFriendshipAndRefreshesTheCounters) {

@@ -18,6 +18,7 @@
 #include "people/FavoritesUsersViewController.h"
 #include "people/FollowersViewController.h"
 #include "people/FriendRequestsView.h"
+#include "people/FriendSuggestionCell.h"
 #include "people/PhoneBook.h"
 #include "people/SuggestFriendRequestsView.h"
 #include "platform/core/AddressBook.h"
@@ -187,6 +188,16 @@ TEST_F(FriendRequestsSim, ASuggestionIsAskedOnlyAfterTheConfirmation) {
     EXPECT_EQ(answerAlert(0), core::Strings::localized("RequestSended"));
     ASSERT_TRUE(waitFor([&] { return sim_->withState([&](sim::SimState& s) { return s.world.hasRequest(kRequestee, uid); }); }));
     EXPECT_EQ(screen->suggestionsArray[0], person);  // the row stays
+    // ...without its add button, so the request cannot be sent twice.
+    auto& rows = *screen->ContactsTable;
+    auto row = std::dynamic_pointer_cast<FriendSuggestionCell>(rows.dataSource()->tableViewCellForRowAtIndexPath(rows, {0, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->addButton->isHidden());
+    if (screen->suggestionsArray.size() > 1) {
+        auto other = std::dynamic_pointer_cast<FriendSuggestionCell>(rows.dataSource()->tableViewCellForRowAtIndexPath(rows, {0, 1}));
+        ASSERT_TRUE(other);
+        EXPECT_FALSE(other->addButton->isHidden());
+    }
 
     // The list ends with the count once a page brings nobody new.
     auto& table = *screen->ContactsTable;

@@ -20,6 +20,7 @@
 #include "people/FriendsSelectViewController.h"
 #include "people/GroupListViewController.h"
 #include "people/LikeUsersViewController.h"
+#include "people/RepostRows.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
@@ -328,6 +329,59 @@ TEST_F(PeopleScreensSim, LikersListAllThenTheFriendsAmongThem) {
     post->view();
     EXPECT_EQ(post->tabs.BarViewSegment->numberOfSegments(), 3u);
     EXPECT_EQ(post->tabs.BarView->frame().width(), 240);
+}
+
+// Rows as the news screens give them: one kind of cell, taller in portrait than in landscape.
+class TallRepostRows : public RepostRows {
+public:
+    class Row : public ui::TableViewCell {
+    public:
+        Row() : ui::TableViewCell(ui::TableViewCellStyle::Default, "TallRepost") {}
+        const TamorNewsfeedComment* item = nullptr;
+        std::function<void(std::int64_t)> avatarTapped;
+    };
+    ui::TableViewCellPtr rowForRepost(ui::TableView& table, const TamorNewsfeedComment& item,
+                                      std::function<void(std::int64_t)> avatarTapped) override {
+        auto row = std::dynamic_pointer_cast<Row>(table.dequeueReusableCellWithIdentifier("TallRepost"));
+        if (!row) row = std::make_shared<Row>();
+        row->item = &item;
+        row->avatarTapped = std::move(avatarTapped);
+        return row;
+    }
+    double heightForRepost(const TamorNewsfeedComment&, core::Orientation o) override {
+        return core::isLandscape(o) ? 150 : 300;
+    }
+};
+
+TEST_F(PeopleScreensSim, RepostsAreThePostRowsAndKeepTheReadingPlaceAcrossATurn) {
+    RepostRows::setShared(std::make_shared<TallRepostRows>());
+    struct Uninstall {
+        ~Uninstall() { RepostRows::setShared(nullptr); }
+    } uninstall;
+    auto likers = LikeUsersViewController::initWithObjectIdAndOwnerIdAndObjectType(1, 1, "post");
+    nav->pushViewControllerAnimated(likers, false);
+    window->layoutIfNeeded();
+    likers->tabs.BarViewSegment->setSelectedSegmentIndex(2);
+    likers->selectTab();
+    ASSERT_TRUE(waitFor([&] { return !likers->newsfeedsCommentsLoading; }));
+    ASSERT_GE(likers->newsfeedsComments.size(), 2u);
+    auto& reposts = *likers->WallTableComments;
+    reposts.layoutIfNeeded();
+
+    // Each repost is the installed post row, as tall as it says, with the repost it shows.
+    auto first = std::dynamic_pointer_cast<TallRepostRows::Row>(reposts.cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->item, likers->newsfeedsComments[0].get());
+    EXPECT_EQ(reposts.rectForRowAtIndexPath({0, 1}).height(), 300);
+
+    // The second repost half scrolled off stays half scrolled off after the turn.
+    reposts.setContentOffset({0, 300 + 150});
+    likers->willRotateToInterfaceOrientationDuration(core::Orientation::LandscapeLeft, 0);
+    ASSERT_TRUE(likers->currentRowComments);
+    EXPECT_EQ(likers->currentRowComments->row, 1);
+    likers->willAnimateRotationToInterfaceOrientationDuration(core::Orientation::LandscapeLeft, 0);
+    EXPECT_EQ(reposts.contentOffset().y, 150 + 75);
+    EXPECT_FALSE(likers->currentRowComments);
 }
 
 }  // namespace
