@@ -60,6 +60,21 @@ std::string firstText(const ui::View& v) {
     return {};
 }
 
+// Whether a view below v is a T (with a tap recogniser, when `tappable`).
+template <class T>
+bool holds(const ui::View& v, bool tappable = false) {
+    for (const auto& s : v.subviews()) {
+        if (!shown(*s)) continue;
+        if (dynamic_cast<const T*>(s.get())) {
+            if (!tappable) return true;
+            for (const auto& g : s->gestureRecognizers())
+                if (dynamic_cast<const ui::TapGestureRecognizer*>(g.get())) return true;
+        }
+        if (holds<T>(*s, tappable)) return true;
+    }
+    return false;
+}
+
 class Collector {
 public:
     Collector(const ui::Window& window, bool overlay, std::vector<Target>& out)
@@ -169,6 +184,9 @@ private:
             return true;
         }
         if (auto* cell = dynamic_cast<ui::TableViewCell*>(&v)) {
+            // A row that holds a switch is answered by the switch; a row of pictures without
+            // text by its pictures.
+            if (holds<ui::Switch>(v) || (firstText(v).empty() && holds<ui::View>(v, true))) return false;
             // A menu row at its left end, where no pane slid over the menu reaches.
             const ui::Rect b = v.bounds();
             add(v, inMenu ? "menu row" : "row", firstText(*cell), inMenu ? ui::Rect{b.x(), b.y(), 60, b.height()} : b,

@@ -230,7 +230,7 @@ private:
     void record(const ScreenState& state, const Target& t, const Outcome& o, const std::vector<Step>& path) {
         Tapped tap{state.describe(), t.key(), o.what, {}, pathText(path)};
         if (o.what == "nothing" || o.what == "nothing takes the touch") {
-            tap.reviewed = reviewedDeadEnd(state.screen, t.kind, t.label);
+            tap.reviewed = reviewedDeadEnd(state.front(), t.kind, t.label);
             if (tap.reviewed.empty())
                 report_.failure("a tap that does nothing: " + state.describe() + " | " + t.key() + " (steps: " +
                                 (path.empty() ? "" : pathText(path) + " → ") + t.key() + ")");
@@ -278,7 +278,7 @@ private:
             if (!t) continue;  // gone since the screen was rebuilt (a row scrolled away)
             const std::string mark = owner(state, *t) + "|" + t->key();
             if (!tapped_.insert(mark).second) continue;
-            if (const std::string why = reviewedLockingControl(state.screen, t->kind, t->label); !why.empty()) {
+            if (const std::string why = reviewedLockingControl(state.front(), t->kind, t->label); !why.empty()) {
                 report_.tapped({state.describe(), t->key(), "not tapped: it opens a window no input leaves", why,
                                 pathText(path)});
                 continue;

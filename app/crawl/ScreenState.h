@@ -27,6 +27,8 @@ struct ScreenState {
     // How the report names it.
     std::string describe() const;
     bool hasOverlay() const { return !overlays.empty(); }
+    // The screen a person looks at: the presented one, else the one in front.
+    const std::string& front() const { return presented.empty() ? screen : presented; }
 };
 
 ScreenState currentState();
