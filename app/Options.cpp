@@ -61,6 +61,9 @@ std::string usage() {
            "  --scale 1|2            window pixels per point (default 1)\n"
            "  --tour DIR             play the scripted tour of the screens on the built-in\n"
            "                         simulator, write a picture of each step into DIR, and exit\n"
+           "  --crawl DIR            tap every control of every screen within reach on the built-in\n"
+           "                         simulator, write what each tap did to DIR/crawl.md, and exit\n"
+           "                         non-zero on a tap that does nothing or a window no tap leaves\n"
            "  --help                 this text\n";
 }
 
@@ -120,6 +123,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.scale = v == "1" ? 1 : 2;
         } else if (a == "--tour") {
             if (!value(o.tour)) return std::nullopt;
+        } else if (a == "--crawl") {
+            if (!value(o.crawl)) return std::nullopt;
         } else if (a == "--run-for") {
             std::string v;
             if (!value(v)) return std::nullopt;
@@ -203,6 +208,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     if (!o.tour.empty() && (!o.service.empty() || !o.config.empty())) {
         error = "--tour plays on the built-in simulator, without --service or --config";
+        return std::nullopt;
+    }
+    if (!o.crawl.empty() && (!o.service.empty() || !o.config.empty() || !o.tour.empty())) {
+        error = "--crawl runs alone on the built-in simulator, without --tour, --service or --config";
         return std::nullopt;
     }
     return o;

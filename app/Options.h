@@ -44,6 +44,7 @@ struct Options {
     bool noWindow = false;
     int scale = 1;           // --scale 1|2: window pixels per point
     std::string tour;        // --tour DIR: play the tour, writing its pictures there, and exit
+    std::string crawl;       // --crawl DIR: tap every control within reach, report there, and exit
     bool help = false;
 };
 

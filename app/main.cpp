@@ -30,6 +30,7 @@
 #include "app/SessionStart.h"
 #include "app/Shutdown.h"
 #include "app/UploadPhotoOnStart.h"
+#include "app/crawl/Crawler.h"
 #include "app/tour/TourPlayer.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Device.h"
@@ -67,10 +68,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // A tour starts from nothing, in a data folder of its own, at the demo world's time, so
-    // that its pictures are the same from one run to the next.
+    // A tour or a crawl starts from nothing, in a data folder of its own, at the demo world's
+    // time, so that its pictures and taps are the same from one run to the next.
+    const bool scripted = !options->tour.empty() || !options->crawl.empty();
     std::string tourData;
-    if (!options->tour.empty()) {
+    if (scripted) {
         if (options->dataDir.empty()) {
             char pattern[] = "/tmp/tamor-tour-XXXXXX";
             if (!mkdtemp(pattern)) {
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<ui::DesktopHost> window;
     const bool wantWindow =
-        options->window || (!options->noWindow && options->tour.empty() && ui::DesktopHost::displayAvailable());
+        options->window || (!options->noWindow && !scripted && ui::DesktopHost::displayAvailable());
     if (wantWindow) {
         std::string windowError;
         window = ui::DesktopHost::open(options->scale, windowError);
@@ -163,11 +165,20 @@ int main(int argc, char** argv) {
         stop();
     });
 
-    if (!options->tour.empty()) {
+    if (scripted) {
         if (!loop.runUntil([&] { return launched; }, 60) || exitCode != 0 ||
             !TamorAPIController::Instance()->isSignedIn()) {
             core::logError("tour: the demo member could not be signed in");
             exitCode = 1;
+        } else if (!options->crawl.empty()) {
+            crawl::CrawlOptions crawlOptions;
+            crawlOptions.dir = options->crawl;
+            sim::Simulator* simulator = service->embedded.get();
+            crawlOptions.control = [simulator](const std::string& action, const core::Json& body) {
+                return simulator->control(action, body);
+            };
+            if (window) crawlOptions.rotated = [&window] { window->screenTurned(); };
+            if (crawl::run(crawlOptions) != 0) exitCode = 1;
         } else {
             tour::PlayOptions tourOptions;
             tourOptions.dir = options->tour;

@@ -113,9 +113,12 @@ void PanestackViewController::addShadows(ui::View& pane) {
     pane.setClipsToBounds(false);
 }
 
-void PanestackViewController::addViewInSliderInvokeByControllerIsStackStartView(const ui::ViewControllerPtr& controller,
-                                                                               const ui::ViewControllerPtr& invoker,
+void PanestackViewController::addViewInSliderInvokeByControllerIsStackStartView(const ui::ViewControllerPtr& newPane,
+                                                                               const ui::ViewControllerPtr& opener,
                                                                                bool stackStart) {
+    // Held here: callers may pass panes of the stack itself, which the changes below move.
+    const ui::ViewControllerPtr controller = newPane;
+    const ui::ViewControllerPtr invoker = opener;
     if (!controller) return;
     syncSize();
     if (stackStart) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <cairo.h>
+#include <time.h>
 
 #include "SDK/transport/TamorNetworkActivityIndicatorManager.h"
 #include "platform/core/Log.h"
@@ -103,7 +104,31 @@ bool samePixels(const gfx::Image& a, const gfx::Image& b) {
                        static_cast<size_t>(stride) * static_cast<size_t>(a.pixelHeight())) == 0;
 }
 
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 }  // namespace
+
+template <class F>
+void ProgramDriver::timed(F&& work) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const double busyStart = threadSeconds();
+    work();
+    const double real = std::chrono::duration<double>(Clock::now() - start).count();
+    longest_.real = std::max(longest_.real, real);
+    longest_.busy = std::max(longest_.busy, threadSeconds() - busyStart);
+    if (turnObserver_) turnObserver_();
+}
+
+ProgramDriver::Turn ProgramDriver::takeLongestTurn() {
+    Turn t = longest_;
+    longest_ = {};
+    return t;
+}
 
 ProgramDriver::ProgramDriver(std::function<void()> rotated, Control control)
     : rotated_(std::move(rotated)), control_(std::move(control)) {
@@ -151,8 +176,19 @@ bool ProgramDriver::tap(const std::string& label) {
 }
 
 bool ProgramDriver::tapAt(gfx::Point p) {
-    if (!ui::screenTouches::tap(kFinger, p))
-        return fail("nothing takes a touch at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+    bool taken = false;
+    timed([&] { taken = ui::screenTouches::tap(kFinger, p); });
+    if (!taken) return fail("nothing takes a touch at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+    wait(0.1);
+    return true;
+}
+
+bool ProgramDriver::longPressAt(gfx::Point p) {
+    bool taken = false;
+    timed([&] { taken = ui::screenTouches::down(kFinger, p); });
+    if (!taken) return fail("nothing takes a touch at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+    wait(kLongPress);
+    timed([&] { ui::screenTouches::up(kFinger, p); });
     wait(0.1);
     return true;
 }
@@ -222,7 +258,7 @@ bool ProgramDriver::runFor(double seconds, const std::function<bool()>& until) {
     while (!done && loop.now() < end) {
         const bool waiting = answersOnTheirWay();
         const double grace = waiting ? kFrame : kFrameGrace;
-        loop.runOnce(grace);
+        timed([&] { loop.runOnce(grace); });
         const auto t = Clock::now();
         const double real = std::chrono::duration<double>(t - last).count();
         last = t;

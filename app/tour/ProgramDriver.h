@@ -22,6 +22,8 @@ public:
     bool tap(const std::string& label) override;
     bool tapAt(gfx::Point p) override;
     bool longPress(const std::string& label) override;
+    // Holds a finger at a point of the screen long enough for a long press.
+    bool longPressAt(gfx::Point p);
     bool swipe(gfx::Point from, gfx::Point to, double seconds) override;
     bool hold(gfx::Point from, gfx::Point to, double seconds) override;
     bool release() override;
@@ -48,6 +50,16 @@ public:
     // an alert button's title) sits, in screen points.
     static std::optional<gfx::Point> find(const std::string& label);
 
+    // The longest single turn of the main loop (or touch delivered) since the last call, in
+    // real seconds and in seconds of the main thread's processor time.
+    struct Turn {
+        double real = 0;
+        double busy = 0;
+    };
+    Turn takeLongestTurn();
+    // Called after every turn of the main loop the driver runs (a watchdog's heartbeat).
+    void setTurnObserver(std::function<void()> observer) { turnObserver_ = std::move(observer); }
+
 private:
     bool fail(std::string why);
     // Runs the main loop until `until` holds or `seconds` have passed on its clock.
@@ -58,6 +70,11 @@ private:
     mutable std::mutex mutex_;
     std::set<std::string> posted_;
     std::optional<gfx::Point> held_;  // where a held finger is
+    // Times a piece of main-thread work into longest_.
+    template <class F>
+    void timed(F&& work);
+    Turn longest_;
+    std::function<void()> turnObserver_;
 };
 
 }  // namespace tour

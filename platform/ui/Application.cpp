@@ -36,8 +36,10 @@ core::Orientation orientationFromValue(int value) {
 }
 
 Application& Application::sharedApplication() {
-    static Application app;
-    return app;
+    // Never destroyed: screens held by other statics hide their windows (a popover, the
+    // keyboard) as they are torn down at exit, and still tell it so.
+    static auto* app = new Application;
+    return *app;
 }
 
 std::vector<std::shared_ptr<Window>> Application::windows() const {

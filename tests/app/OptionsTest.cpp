@@ -37,6 +37,9 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
     EXPECT_EQ(o->tour, "/tmp/t");
     EXPECT_EQ(o->scale, 2);
     EXPECT_TRUE(o->window);
+    o = app::parseOptions({"--crawl", "/tmp/c", "--idiom", "tablet"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->crawl, "/tmp/c");
 
     const std::vector<std::vector<std::string>> bad = {
         {"--idiom", "watch"}, {"--run-for", "soon"}, {"--run-for", "-1"}, {"--data-dir"},
@@ -49,6 +52,7 @@ TEST(Options, ParsesEveryOptionAndRefusesBadOnes) {
         {"--play-audio"},        {"--play-audio", "x1"},  {"--play-audio", "0"},
         {"--scale", "3"},        {"--scale"},             {"--window", "--no-window"},
         {"--tour", "/tmp/t", "--service", "http://127.0.0.1:9"},
+        {"--crawl", "/tmp/c", "--tour", "/tmp/t"}, {"--crawl", "/tmp/c", "--service", "http://127.0.0.1:9"}, {"--crawl"},
     };
     for (const auto& args : bad) {
         error.clear();
