@@ -27,7 +27,6 @@
 #include "shell/MainViewController.h"
 #include "storage/APIStorage.h"
 #include "tests/app/ProgramSuite.h"
-#include "tests/app/SeamsNotBuilt.h"
 #include "walls/GroupsController.h"
 
 namespace {
@@ -134,10 +133,9 @@ TEST_F(LogoutRun, TheMembersOwnLogoutEmptiesEverything) {
     expectEverythingEmpty("own logout");
 }
 
-// Every seam with an implementation in the build is installed by the start-up.
-TEST_F(LogoutRun, NoBuiltSeamIsEmpty) {
-    for (const auto& name : app::emptySeams())
-        EXPECT_TRUE(apptest::seamsNotBuilt().count(name)) << "seam empty: " << name;
+// Every seam linked into the program is installed by the start-up.
+TEST_F(LogoutRun, NoSeamIsEmpty) {
+    for (const auto& name : app::emptySeams()) ADD_FAILURE() << "seam empty: " << name;
 }
 
 }  // namespace
