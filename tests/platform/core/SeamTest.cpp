@@ -15,12 +15,12 @@ std::shared_ptr<int>& unfinishedSlot() {
 }
 const core::Seam unfinishedSeam{"Test.Unfinished", [] { return unfinishedSlot() != nullptr; }};
 
-bool contains(const std::vector<std::string>& names, const std::string& name) {
+bool seamListed(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 TEST(SeamTest, AnEmptySeamDeclaredAnywhereIsNamedAtStartUntilInstalled) {
-    EXPECT_TRUE(contains(core::Seam::names(), "Test.Unfinished"));
+    EXPECT_TRUE(seamListed(core::Seam::names(), "Test.Unfinished"));
     {
         LogCapture log;
         core::Seam::logEmpty();
@@ -29,15 +29,15 @@ TEST(SeamTest, AnEmptySeamDeclaredAnywhereIsNamedAtStartUntilInstalled) {
                                 [](const std::string& l) { return l.find("seam empty: Test.Unfinished") != std::string::npos; }));
     }
     unfinishedSlot() = std::make_shared<int>(1);
-    EXPECT_FALSE(contains(core::Seam::emptyNames(), "Test.Unfinished"));
+    EXPECT_FALSE(seamListed(core::Seam::emptyNames(), "Test.Unfinished"));
     unfinishedSlot().reset();
 
     // A seam that goes away leaves the list.
     {
         core::Seam passing{"Test.Passing", [] { return false; }};
-        EXPECT_TRUE(contains(core::Seam::emptyNames(), "Test.Passing"));
+        EXPECT_TRUE(seamListed(core::Seam::emptyNames(), "Test.Passing"));
     }
-    EXPECT_FALSE(contains(core::Seam::names(), "Test.Passing"));
+    EXPECT_FALSE(seamListed(core::Seam::names(), "Test.Passing"));
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ std::string writeOpener(const testsupport::TempDir& dir, const std::string& name
     return path;
 }
 
-std::string readAll(const std::string& path) {
+std::string openerArguments(const std::string& path) {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -166,7 +166,7 @@ TEST(AppOpenURL, ReachesTheDesktopOpenerAndReportsItsFailure) {
     EXPECT_TRUE(app.openURL(url, [&](bool ok) { answered = ok; }));
     ASSERT_TRUE(loop.runUntil([&] { return answered.has_value(); }, 10));
     EXPECT_TRUE(*answered);
-    EXPECT_EQ(readAll(good + ".args"), url + "\n");
+    EXPECT_EQ(openerArguments(good + ".args"), url + "\n");
 
     std::filesystem::remove(good + ".args");
     EXPECT_FALSE(app.openURL("file:///etc/passwd"));
@@ -178,7 +178,7 @@ TEST(AppOpenURL, ReachesTheDesktopOpenerAndReportsItsFailure) {
     EXPECT_TRUE(app.openURL("mailto:ann@mail.example", [&](bool ok) { answered = ok; }));
     ASSERT_TRUE(loop.runUntil([&] { return answered.has_value(); }, 10));
     EXPECT_FALSE(*answered);
-    EXPECT_EQ(readAll(bad + ".args"), "mailto:ann@mail.example\n");
+    EXPECT_EQ(openerArguments(bad + ".args"), "mailto:ann@mail.example\n");
 
     setenv("TAMOR_URL_OPENER", (dir.str() + "/no-such-opener").c_str(), 1);
     EXPECT_FALSE(app.openURL("tel://89001234567"));
