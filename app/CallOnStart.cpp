@@ -105,8 +105,13 @@ void installCallEngine(const Options& options, sim::Simulator* embedded) {
     });
     engine->setAudio(callAudio());
     CallEngine::setShared(engine);
+    installCallScreens();
+}
+
+void installCallScreens() {
+    if (presenter()) return;
     CallMusic::setShared(std::make_shared<PlayerMusic>());
-    presenter() = std::make_shared<CallPresenter>(engine, []() -> std::shared_ptr<ui::ViewController> {
+    presenter() = std::make_shared<CallPresenter>(VoipController::sharedController(), []() -> std::shared_ptr<ui::ViewController> {
         auto delegate = AppDelegate::Instance();
         if (!delegate || !delegate->window()) return nullptr;
         return std::dynamic_pointer_cast<ui::ViewController>(delegate->window()->rootViewController());

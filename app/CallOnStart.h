@@ -1,7 +1,7 @@
 #pragma once
 // The call engine in the program: installed for the messaging engine (incoming calls, quiet
-// alerts during a call) with its sound, the call screens and the profile's call action, once
-// signed in (Seams.cpp installs the bare engine at start); and the --call option.
+// alerts during a call) with its sound once signed in (Seams.cpp installs the bare engine and
+// the call screens at start); and the --call option.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +16,9 @@ namespace app {
 // With the built-in simulator (embedded), calls carry their media through the simulator's own
 // relay unless options name a media server.
 void installCallEngine(const Options& options, sim::Simulator* embedded);
+// The call screens, the music pause during a call and the profile's call action, over the
+// shared engine; once (installCallEngine() calls it too).
+void installCallScreens();
 // The built-in simulator's member uid calls the signed-in member (the long poll brings the
 // call, which rings on the call screen). False without the built-in simulator.
 bool ringFromMember(std::int64_t uid);

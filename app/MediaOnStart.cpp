@@ -16,8 +16,11 @@
 #include "messaging/LinkScreens.h"
 #include "messaging/MessagesController.h"
 #include "news/CommentsViewController.h"
+#include "platform/ui/Pasteboard.h"
 #include "shell/MainViewController.h"
 #include "shell/MediaScreens.h"
+#include "shell/PeopleScreens.h"
+#include "shell/iPadMainViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "views/AttachmentScreens.h"
 
@@ -182,8 +185,26 @@ void installMediaScreens() {
         screen->oppenedFromPhoto = true;
         return screen;
     });
+<<<<<<< HEAD
     ImageViewer::setForwarder(photo_sharing::forwardInMessage);
     ImageViewer::setLinkCopier(photo_sharing::copyLink);
+=======
+    // The viewer's "send with a message": the forward-to picker with the photo, shown both ways
+    // (a pane beside the opener on the tablet, a push on the phone), as the chat forwards.
+    ImageViewer::setForwarder([](const std::shared_ptr<TamorPhoto>& photo, const ui::ViewControllerPtr& from) {
+        auto people = PeopleScreens::shared();
+        if (!people || !photo) return;
+        PeopleScreens::Forwarded item;
+        item.photo = photo;
+        auto picker = people->forwardPicker(item);
+        if (!picker) return;
+        auto viewer = std::dynamic_pointer_cast<ImageViewer>(from);
+        iPadMainViewController::pushViewControllerBySearchingFromView(picker, viewer ? viewer->showFromView.lock() : nullptr);
+        if (auto nav = from ? from->navigationController() : nullptr) nav->pushViewControllerAnimated(picker, true);
+        if (viewer) viewer->showFromView.reset();
+    });
+    ImageViewer::setLinkCopier([](const std::string& url) { ui::Pasteboard::generalPasteboard().setString(url); });
+>>>>>>> sheets
 }
 
 }  // namespace app

@@ -1,21 +1,14 @@
-// Every seam of the program: installed here, checked here.
-//
-// To install a seam that a screen or engine you built provides, add one line to installSeams()
-// below, such as
+// Every seam of the program is installed here. Each seam declares itself where its slot lives
+// (core::Seam), so the check below sees a new one without a list to keep: to install one, add
+// a line to installSeams(), such as
 //     ShellNeighbours::setTabFactory(ShellNeighbours::Tab::Wall, [] { return WallTab::create(); });
-// Its entry in seams() below then reports it as installed; remove its name from the list of
-// seams not built (tests/app/SeamsNotBuilt.h), so the program tests keep it installed.
-// A new kind of seam gets one entry in seams(), with its name and how to tell it is installed.
 #include "app/Seams.h"
 
-#include <functional>
 #include <memory>
-#include <typeinfo>
 
-#include "SDK/api/TamorAPIController.h"
-#include "SDK/api/TamorAPIServices.h"
 #include "app/AudioOnStart.h"
 #include "app/AvatarOnStart.h"
+#include "app/CallOnStart.h"
 #include "app/EngineStart.h"
 #include "app/ChatOnStart.h"
 #include "app/CommentsScreensInstall.h"
@@ -44,7 +37,7 @@
 #include "people/ContactsController.h"
 #include "people/ContactsView.h"
 #include "people/FriendRequestsView.h"
-#include "platform/core/Log.h"
+#include "platform/core/Seam.h"
 #include "shell/PeopleScreens.h"
 #include "shell/AppDelegate.h"
 #include "shell/SettingsView.h"
@@ -58,9 +51,10 @@ namespace app {
 
 void installSeams() {
     AudioRowPlayer::install();
-    // The bare engine, so that incoming calls reach it from the start; installCallEngine() gives
-    // it its sound and the call screens once a member is signed in.
+    // The bare engine and its screens, so that incoming calls reach them from the start;
+    // installCallEngine() gives the engine its sound once a member is signed in.
     CallEngine::setShared(VoipController::sharedController());
+    installCallScreens();
     CommentsServices::setShared(std::make_shared<CommentsDataLayers>());
     ShellNeighbours::setCleanUp(ShellNeighbours::Store::Contacts, [] { ContactsController::sharedController()->cleanUp(); });
     ShellNeighbours::setCleanUp(ShellNeighbours::Store::Groups, [] { GroupsController::sharedController()->cleanUp(); });
@@ -86,68 +80,8 @@ void installSeams() {
     // installed by installOverlays(), which needs the windows.
 }
 
-namespace {
+std::vector<std::string> emptySeams() { return core::Seam::emptyNames(); }
 
-using Tab = ShellNeighbours::Tab;
-using Store = ShellNeighbours::Store;
-
-struct Seam {
-    const char* name;
-    std::function<bool()> installed;
-};
-
-const std::vector<Seam>& seams() {
-    static const std::vector<Seam> list = {
-        {"TamorAPIServices", [] {
-             // The client's own default answers nothing.
-             return typeid(TamorAPIController::Instance()->services()) != typeid(TamorAPIServices);
-         }},
-        {"InAppBanner", [] { return InAppBanner::shared() != nullptr; }},
-        {"AttachmentAudioPlayer", [] { return AttachmentAudioPlayer::shared() != nullptr; }},
-        {"AttachmentEngine", [] { return AttachmentEngine::shared() != nullptr; }},
-        {"LinkScreens", [] { return LinkScreens::shared() != nullptr; }},
-        {"AttachmentScreens", [] { return AttachmentScreens::shared() != nullptr; }},
-        {"CallEngine", [] { return CallEngine::shared() != nullptr; }},
-        {"CallScreens", [] { return CallScreens::shared() != nullptr; }},
-        {"CommentsServices", [] { return CommentsServices::isInstalled(); }},
-        {"CommentsOpeners", [] { return CommentsOpeners::shared() != nullptr; }},
-        {"CommentsOpeners.Likers", [] { return CommentsOpeners::shared() && CommentsOpeners::shared()->hasLikers(); }},
-        {"InCellMoviePlayer", [] { return InCellMoviePlayer::hasFactory(); }},
-        {"ShellNeighbours.NewsTab", [] { return ShellNeighbours::hasTabFactory(Tab::News); }},
-        {"ShellNeighbours.WallTab", [] { return ShellNeighbours::hasTabFactory(Tab::Wall); }},
-        {"ShellNeighbours.MessagesTab", [] { return ShellNeighbours::hasTabFactory(Tab::Messages); }},
-        {"ShellNeighbours.ContactsTab", [] { return ShellNeighbours::hasTabFactory(Tab::Contacts); }},
-        {"ShellNeighbours.MediaTab", [] { return ShellNeighbours::hasTabFactory(Tab::Media); }},
-        {"ShellNeighbours.GroupsTab", [] { return ShellNeighbours::hasTabFactory(Tab::Groups); }},
-        {"ShellNeighbours.ChatScreen", [] { return ShellNeighbours::hasChatScreenFactory(); }},
-        {"ChatPickers", [] { return ChatPickers::shared() != nullptr; }},
-        {"ShellNeighbours.Player", [] { return ShellNeighbours::player() != nullptr; }},
-        {"ShellNeighbours.ContactsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Contacts); }},
-        {"ShellNeighbours.MediaCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Media); }},
-        {"ShellNeighbours.GroupsCleanUp", [] { return ShellNeighbours::hasCleanUp(Store::Groups); }},
-        {"PeopleScreens", [] { return PeopleScreens::shared() != nullptr; }},
-        {"SettingsServices", [] { return SettingsServices::shared() != nullptr; }},
-        {"AppDelegate.SignedIn", [] { return AppDelegate::hasSignedInHandler(); }},
-        {"ContactsView.Requests", [] { return ContactsView::hasRequestsOpener(); }},
-        {"ContactsView.Birthdays", [] { return ContactsView::hasBirthdaysOpener(); }},
-        {"FriendRequestsView.Suggestions", [] { return FriendRequestsView::hasSuggestionsOpener(); }},
-        {"FriendRequestsView.Favorites", [] { return FriendRequestsView::hasFavoritesOpener(); }},
-        {"NewsViewController.Composer", [] { return NewsViewController::hasComposerFactory(); }},
-    };
-    return list;
-}
-
-}  // namespace
-
-std::vector<std::string> emptySeams() {
-    std::vector<std::string> empty;
-    for (const auto& seam : seams())
-        if (!seam.installed()) empty.emplace_back(seam.name);
-    return empty;
-}
-
-void logEmptySeams() {
-    for (const auto& name : emptySeams()) core::logWarning("seam empty: " + name);
-}
+void logEmptySeams() { core::Seam::logEmpty(); }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 // The interfaces through which a lower folder reaches a higher one (screen factories, engines,
-// logout resets), installed in one place: Seams.cpp. A seam left empty makes its callers do
-// nothing, so the program names every empty one at start.
+// logout resets), installed in one place: Seams.cpp. Each declares itself where its slot lives
+// (core::Seam); a seam left empty makes its callers do nothing, so the program names every
+// empty one at start.
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace app {
 // installOverlays() and before the session starts.
 void installSeams();
 
-// The names of the seams still empty, in the order of the list in Seams.cpp.
+// The names of the seams linked into the program that are still empty, sorted.
 std::vector<std::string> emptySeams();
 
 // Logs "seam empty: <Name>" for each of them.

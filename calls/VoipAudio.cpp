@@ -5,6 +5,7 @@
 
 #include "calls/CallMusic.h"
 #include "platform/core/Log.h"
+#include "platform/core/Seam.h"
 
 namespace {
 std::shared_ptr<CallMusic>& installedMusic() {
@@ -112,3 +113,7 @@ void VoipAudio::processAudio(const std::uint8_t* bytes, std::size_t count) { pla
 void VoipAudio::audioRenderCallback(std::int16_t* samples, std::size_t frames) {
     playback_.render(reinterpret_cast<std::uint8_t*>(samples), frames * 2);
 }
+
+namespace {
+const core::Seam callMusicSeam{"CallMusic", [] { return CallMusic::shared() != nullptr; }};
+}  // namespace

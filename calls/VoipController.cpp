@@ -12,6 +12,7 @@
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/Seam.h"
 #include "platform/core/Strings.h"
 #include "platform/media/Proximity.h"
 #include "platform/ui/AlertView.h"
@@ -427,3 +428,7 @@ void VoipController::showAlert(const char* key) {
 }
 
 void VoipController::postNotification(const char* name) { core::NotificationCenter::defaultCenter().post(name); }
+
+namespace {
+const core::Seam callScreensSeam{"CallScreens", [] { return CallScreens::shared() != nullptr; }};
+}  // namespace

@@ -16,6 +16,7 @@
 #include "news/NewsNotifications.h"
 #include "platform/core/Device.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Seam.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/BarButtonItem.h"
@@ -507,3 +508,7 @@ void MessagesView::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& scroll
     if (&scroll != MessagesTable.get()) return;
     if (pullToRefreshView->scrollViewDidEndDragging(scroll)) engine()->reloadAllDialogs();
 }
+
+namespace {
+const core::Seam newMessageOpenerSeam{"MessagesView.NewMessageOpener", [] { return static_cast<bool>(newMessageOpener()); }};
+}  // namespace

@@ -16,6 +16,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Seam.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gfx/Font.h"
@@ -676,3 +677,9 @@ void ImageViewer::close() {
         sheet->dismissWithClickedButtonIndexAnimated(3, false);
     }
 }
+
+namespace {
+const core::Seam photoCommentsSeam{"ImageViewer.CommentsScreen", [] { return ImageViewer::hasCommentsScreenFactory(); }};
+const core::Seam photoForwarderSeam{"ImageViewer.Forwarder", [] { return static_cast<bool>(forwarder()); }};
+const core::Seam photoLinkCopierSeam{"ImageViewer.LinkCopier", [] { return static_cast<bool>(linkCopier()); }};
+}  // namespace

@@ -20,6 +20,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Device.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Seam.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/AlertView.h"
@@ -615,3 +616,7 @@ void VideoView::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& s, bool) 
     endReached = false;
     loadPage(0);
 }
+
+namespace {
+const core::Seam videoCommentsSeam{"VideoView.CommentsScreen", [] { return static_cast<bool>(commentsFactory()); }};
+}  // namespace

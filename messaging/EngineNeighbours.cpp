@@ -26,6 +26,7 @@ std::shared_ptr<CallEngine> CallEngine::shared() { return callEngine(); }
 void CallEngine::setShared(std::shared_ptr<CallEngine> e) { callEngine() = std::move(e); }
 
 #include "messaging/LinkScreens.h"
+#include "platform/core/Seam.h"
 
 namespace {
 std::shared_ptr<LinkScreens>& linkScreens() {
@@ -36,3 +37,9 @@ std::shared_ptr<LinkScreens>& linkScreens() {
 
 std::shared_ptr<LinkScreens> LinkScreens::shared() { return linkScreens(); }
 void LinkScreens::setShared(std::shared_ptr<LinkScreens> s) { linkScreens() = std::move(s); }
+
+namespace {
+const core::Seam inAppBannerSeam{"InAppBanner", [] { return InAppBanner::shared() != nullptr; }};
+const core::Seam callEngineSeam{"CallEngine", [] { return CallEngine::shared() != nullptr; }};
+const core::Seam linkScreensSeam{"LinkScreens", [] { return LinkScreens::shared() != nullptr; }};
+}  // namespace

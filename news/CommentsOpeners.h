@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SDK/model/TamorValue.h"
+#include "platform/core/Seam.h"
 #include "views/InstalledService.h"
 
 class TamorPost;
@@ -31,3 +32,9 @@ public:
     virtual void showPhotoViewer(const std::shared_ptr<TamorPhoto>& photo,
                                  const std::shared_ptr<ui::ViewController>& from) = 0;
 };
+
+inline const core::Seam commentsOpenersSeam{"CommentsOpeners", [] { return CommentsOpeners::shared() != nullptr; }};
+inline const core::Seam commentsLikersSeam{"CommentsOpeners.Likers", [] {
+    auto openers = CommentsOpeners::shared();
+    return openers && openers->hasLikers();
+}};

@@ -1,4 +1,5 @@
 #include "news/CommentsServices.h"
+#include "platform/core/Seam.h"
 
 namespace {
 
@@ -55,3 +56,7 @@ std::shared_ptr<CommentsServices> CommentsServices::shared() {
 bool CommentsServices::isInstalled() { return installed() != nullptr; }
 
 void CommentsServices::setShared(std::shared_ptr<CommentsServices> services) { installed() = std::move(services); }
+
+namespace {
+const core::Seam commentsServicesSeam{"CommentsServices", [] { return CommentsServices::isInstalled(); }};
+}  // namespace

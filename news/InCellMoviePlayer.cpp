@@ -1,4 +1,5 @@
 #include "news/InCellMoviePlayer.h"
+#include "platform/core/Seam.h"
 
 namespace {
 
@@ -16,3 +17,7 @@ bool InCellMoviePlayer::hasFactory() { return static_cast<bool>(factorySlot()); 
 std::shared_ptr<InCellMoviePlayer> InCellMoviePlayer::create() {
     return factorySlot() ? factorySlot()() : nullptr;
 }
+
+namespace {
+const core::Seam inCellMoviePlayerSeam{"InCellMoviePlayer", [] { return InCellMoviePlayer::hasFactory(); }};
+}  // namespace

@@ -11,6 +11,7 @@
 #include "news/NewsViewController.h"
 #include "news/WallViewCellWithComment.h"
 #include "platform/core/Device.h"
+#include "platform/core/Seam.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -412,3 +413,7 @@ void NewsViewController::postDidSended(const std::shared_ptr<TamorPost>& post) {
 }
 
 void NewsViewController::wallPostWillDismiss() { viewWillAppear(false); }
+
+namespace {
+const core::Seam newsComposerSeam{"NewsViewController.Composer", [] { return NewsViewController::hasComposerFactory(); }};
+}  // namespace

@@ -10,6 +10,7 @@
 #include "people/ContactsController.h"
 #include "people/ContactsNotifications.h"
 #include "people/PeoplePalette.h"
+#include "platform/core/Seam.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -215,3 +216,8 @@ void ContactsView::RequestsButtonClick() {
 void ContactsView::CalendarButtonClick() {
     if (auto& opener = birthdaysOpener()) opener(*this);
 }
+
+namespace {
+const core::Seam requestsOpenerSeam{"ContactsView.Requests", [] { return ContactsView::hasRequestsOpener(); }};
+const core::Seam birthdaysOpenerSeam{"ContactsView.Birthdays", [] { return ContactsView::hasBirthdaysOpener(); }};
+}  // namespace

@@ -18,6 +18,7 @@
 #include "people/PeopleListTable.h"
 #include "people/PersonRow.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Seam.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -402,3 +403,8 @@ void FriendRequestsView::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& 
         endReached = false;
     }
 }
+
+namespace {
+const core::Seam suggestionsOpenerSeam{"FriendRequestsView.Suggestions", [] { return FriendRequestsView::hasSuggestionsOpener(); }};
+const core::Seam favoritesOpenerSeam{"FriendRequestsView.Favorites", [] { return FriendRequestsView::hasFavoritesOpener(); }};
+}  // namespace

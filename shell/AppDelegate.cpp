@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "platform/core/Seam.h"
 #include "shell/ApplicationState.h"
 
 #include "SDK/api/TamorAPIController.h"
@@ -207,3 +208,7 @@ void AppDelegate::alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int b
     defaults->setBool("CacheAudio", !yes);
     defaults->synchronize();
 }
+
+namespace {
+const core::Seam signedInSeam{"AppDelegate.SignedIn", [] { return AppDelegate::hasSignedInHandler(); }};
+}  // namespace

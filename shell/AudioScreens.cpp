@@ -1,3 +1,4 @@
+#include "platform/core/Seam.h"
 #include "shell/AudioScreens.h"
 
 namespace {
@@ -11,3 +12,7 @@ std::shared_ptr<AudioScreens>& audioScreensSlot() {
 
 std::shared_ptr<AudioScreens> AudioScreens::shared() { return audioScreensSlot(); }
 void AudioScreens::setShared(std::shared_ptr<AudioScreens> screens) { audioScreensSlot() = std::move(screens); }
+
+namespace {
+const core::Seam audioScreensSeam{"AudioScreens", [] { return AudioScreens::shared() != nullptr; }};
+}  // namespace

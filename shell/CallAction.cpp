@@ -1,3 +1,4 @@
+#include "platform/core/Seam.h"
 #include "shell/CallAction.h"
 
 namespace {
@@ -16,3 +17,7 @@ bool CallAction::startCall(const std::shared_ptr<TamorUser>& user, const std::sh
     if (!handler() || !user) return false;
     return handler()(user, from, std::move(willDismiss));
 }
+
+namespace {
+const core::Seam callActionSeam{"CallAction", [] { return CallAction::installed(); }};
+}  // namespace

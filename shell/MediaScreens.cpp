@@ -1,3 +1,4 @@
+#include "platform/core/Seam.h"
 #include "shell/MediaScreens.h"
 
 namespace {
@@ -11,3 +12,7 @@ std::shared_ptr<MediaScreens>& mediaScreensSlot() {
 
 std::shared_ptr<MediaScreens> MediaScreens::shared() { return mediaScreensSlot(); }
 void MediaScreens::setShared(std::shared_ptr<MediaScreens> screens) { mediaScreensSlot() = std::move(screens); }
+
+namespace {
+const core::Seam mediaScreensSeam{"MediaScreens", [] { return MediaScreens::shared() != nullptr; }};
+}  // namespace

@@ -1,3 +1,4 @@
+#include "platform/core/Seam.h"
 #include "shell/PeopleScreens.h"
 
 namespace {
@@ -12,3 +13,7 @@ std::shared_ptr<PeopleScreens>& installed() {
 std::shared_ptr<PeopleScreens> PeopleScreens::shared() { return installed(); }
 
 void PeopleScreens::setShared(std::shared_ptr<PeopleScreens> screens) { installed() = std::move(screens); }
+
+namespace {
+const core::Seam peopleScreensSeam{"PeopleScreens", [] { return PeopleScreens::shared() != nullptr; }};
+}  // namespace

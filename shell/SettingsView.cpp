@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Seam.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
@@ -597,3 +598,7 @@ void SettingsView::imagePickerControllerDidCancel(ui::ImagePickerController& pic
 void SettingsView::BackButtonPressed() {
     if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
 }
+
+namespace {
+const core::Seam settingsServicesSeam{"SettingsServices", [] { return SettingsServices::shared() != nullptr; }};
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/core/Seam.h"
 #include "shell/PlaceholderScreens.h"
 
 namespace {
@@ -62,3 +63,17 @@ bool ShellNeighbours::hasCleanUp(Store store) {
 }
 
 void ShellNeighbours::reset() { installed() = Installed{}; }
+
+namespace {
+const core::Seam newsTabSeam{"ShellNeighbours.NewsTab", [] { return ShellNeighbours::hasTabFactory(ShellNeighbours::Tab::News); }};
+const core::Seam wallTabSeam{"ShellNeighbours.WallTab", [] { return ShellNeighbours::hasTabFactory(ShellNeighbours::Tab::Wall); }};
+const core::Seam messagesTabSeam{"ShellNeighbours.MessagesTab", [] { return ShellNeighbours::hasTabFactory(ShellNeighbours::Tab::Messages); }};
+const core::Seam contactsTabSeam{"ShellNeighbours.ContactsTab", [] { return ShellNeighbours::hasTabFactory(ShellNeighbours::Tab::Contacts); }};
+const core::Seam mediaTabSeam{"ShellNeighbours.MediaTab", [] { return ShellNeighbours::hasTabFactory(ShellNeighbours::Tab::Media); }};
+const core::Seam groupsTabSeam{"ShellNeighbours.GroupsTab", [] { return ShellNeighbours::hasTabFactory(ShellNeighbours::Tab::Groups); }};
+const core::Seam chatScreenSeam{"ShellNeighbours.ChatScreen", [] { return ShellNeighbours::hasChatScreenFactory(); }};
+const core::Seam playerSeam{"ShellNeighbours.Player", [] { return ShellNeighbours::player() != nullptr; }};
+const core::Seam contactsCleanUpSeam{"ShellNeighbours.ContactsCleanUp", [] { return ShellNeighbours::hasCleanUp(ShellNeighbours::Store::Contacts); }};
+const core::Seam mediaCleanUpSeam{"ShellNeighbours.MediaCleanUp", [] { return ShellNeighbours::hasCleanUp(ShellNeighbours::Store::Media); }};
+const core::Seam groupsCleanUpSeam{"ShellNeighbours.GroupsCleanUp", [] { return ShellNeighbours::hasCleanUp(ShellNeighbours::Store::Groups); }};
+}  // namespace

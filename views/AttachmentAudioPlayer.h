@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Seam.h"
 #include "views/InstalledService.h"
 
 class TamorAudio;
@@ -34,3 +35,5 @@ public:
     virtual void setAudioListAndSongNumber(const std::vector<std::shared_ptr<TamorAudio>>& list, int index) = 0;
     virtual void stopPlaying() = 0;
 };
+
+inline const core::Seam attachmentAudioPlayerSeam{"AttachmentAudioPlayer", [] { return AttachmentAudioPlayer::shared() != nullptr; }};

@@ -9,6 +9,7 @@
 
 #include "SDK/model/TamorValue.h"
 #include "SDK/text/FastAttributedStringCustomLink.h"
+#include "platform/core/Seam.h"
 #include "views/InstalledService.h"
 
 class TamorAudio;
@@ -36,3 +37,5 @@ public:
                                                       std::int64_t playNum,
                                                       const std::map<std::string, std::shared_ptr<TamorAudio>>& byAid) = 0;
 };
+
+inline const core::Seam attachmentEngineSeam{"AttachmentEngine", [] { return AttachmentEngine::shared() != nullptr; }};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SDK/model/TamorValue.h"
+#include "platform/core/Seam.h"
 #include "views/InstalledService.h"
 
 class TamorPhoto;
@@ -37,3 +38,5 @@ public:
     virtual void addAudioWithAidAndOid(const TamorValue& aid, const TamorValue& ownerId,
                                        std::function<void(bool added)> done) = 0;
 };
+
+inline const core::Seam attachmentScreensSeam{"AttachmentScreens", [] { return AttachmentScreens::shared() != nullptr; }};

@@ -18,6 +18,7 @@
 #include "people/ContactsController.h"
 #include "platform/core/Device.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/Seam.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -427,3 +428,8 @@ void WallViewController::postLikeCountDidChanged(const std::shared_ptr<TamorPost
     WallTable->reloadRowsAtIndexPathsWithRowAnimation({ui::IndexPath{1, static_cast<int>(at - wallPosts.begin())}},
                                                       ui::TableViewRowAnimation::None);
 }
+
+namespace {
+const core::Seam wallCounterScreensSeam{"WallViewController.CounterScreens", [] { return static_cast<bool>(WallViewController::screens().counter); }};
+const core::Seam wallSettingsScreenSeam{"WallViewController.SettingsScreen", [] { return static_cast<bool>(WallViewController::screens().settings); }};
+}  // namespace

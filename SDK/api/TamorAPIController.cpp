@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "SDK/methods/AuthMethods.h"
 #include "SDK/transport/TamorQueryString.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Md5.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Reachability.h"
+#include "platform/core/Seam.h"
 #include "platform/core/Url.h"
 #include "platform/core/UserDefaults.h"
 
@@ -307,3 +309,11 @@ void TamorAPIController::reachabilityChanged() {
         networkWasUnavailable = true;
     }
 }
+
+namespace {
+// The client's own default services answer nothing.
+const core::Seam tamorApiServicesSeam{"TamorAPIServices", [] {
+    const auto& services = TamorAPIController::Instance()->services();
+    return typeid(services) != typeid(TamorAPIServices);
+}};
+}  // namespace

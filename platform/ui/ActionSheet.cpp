@@ -38,52 +38,82 @@ std::vector<std::shared_ptr<ActionSheet>> ActionSheet::visibleActionSheets() {
     return out;
 }
 
-void ActionSheet::showAnchored(Anchor anchor, const Rect& windowRect) {
+void ActionSheet::showAnchored(Anchor anchor, std::shared_ptr<View> view, const Rect& rectInView) {
+    if (isVisible()) return;
     anchor_ = anchor;
-    anchorRect_ = windowRect;
+    anchorView_ = view;
+    anchorRectInView_ = rectInView;
+    present();
+}
+
+Rect ActionSheet::anchorRectNow() const {
+    auto view = anchorView_.lock();
+    if (!view) return anchorRect_;
+    return view->convertRectToView(anchorRectInView_, nullptr);
+}
+
+bool ActionSheet::isInPopover() const {
+    return core::Device::isTablet() && anchor_ != Anchor::View && anchor_ != Anchor::None;
+}
+
+Rect ActionSheet::frameOnScreen() const {
+    const Rect windowRect = anchorRectNow();
     Rect screen = Screen::mainScreen().boundsForInterfaceOrientation();
     double h = (title().empty() ? 0 : kTitleHeight) + numberOfButtons() * (kButtonHeight + kGap) + kGap;
-    bool popover = core::Device::isTablet() && anchor != Anchor::View && anchor != Anchor::None;
-    if (popover) {
+    if (isInPopover()) {
         // Beside the anchor, below it when there is room, else above.
         double x = std::clamp(windowRect.midX() - kTabletWidth / 2, 0.0, std::max(0.0, screen.width() - kTabletWidth));
         double y = windowRect.maxY() + h <= screen.height() ? windowRect.maxY() : std::max(0.0, windowRect.minY() - h);
-        present({x, y, kTabletWidth, h});
-    } else {
-        present({0, screen.height() - h, screen.width(), h});
+        return {x, y, kTabletWidth, h};
     }
+    return {0, screen.height() - h, screen.width(), h};
 }
 
 void ActionSheet::showInView(const std::shared_ptr<View>& view) {
-    showAnchored(Anchor::View, view ? view->convertRectToView(view->bounds(), nullptr) : Rect{});
+    showAnchored(Anchor::View, view, view ? view->bounds() : Rect{});
 }
 
 void ActionSheet::showFromRectInViewAnimated(const Rect& rect, const std::shared_ptr<View>& view, bool) {
-    showAnchored(Anchor::Rect, view ? view->convertRectToView(rect, nullptr) : rect);
+    if (!view) anchorRect_ = rect;
+    showAnchored(Anchor::Rect, view, rect);
 }
 
 void ActionSheet::showFromBarButtonItemAnimated(const BarButtonItemPtr& item, bool) {
     anchorItem_ = item;
-    Rect r;
-    if (item && item->customView()) r = item->customView()->convertRectToView(item->customView()->bounds(), nullptr);
-    showAnchored(Anchor::BarButtonItem, r);
+    auto view = item ? item->customView() : nullptr;
+    showAnchored(Anchor::BarButtonItem, view, view ? view->bounds() : Rect{});
 }
 
 void ActionSheet::showFromTabBar(const std::shared_ptr<TabBar>& tabBar) {
-    showAnchored(Anchor::TabBar, tabBar ? tabBar->convertRectToView(tabBar->bounds(), nullptr) : Rect{});
+    showAnchored(Anchor::TabBar, tabBar, tabBar ? tabBar->bounds() : Rect{});
 }
 
-void ActionSheet::drawRect(gfx::Context& ctx, const Rect& rect) {
+Rect ActionSheet::buttonRectAtIndex(int index) const {
+    if (index < 0 || index >= numberOfButtons()) return {};
+    double y = kGap + (title().empty() ? 0 : kTitleHeight) + index * (kButtonHeight + kGap);
+    return {20, y, bounds().width() - 40, kButtonHeight};
+}
+
+bool ActionSheet::cancel() {
+    if (cancelButtonIndex() >= 0) return clickButtonAtIndex(cancelButtonIndex());
+    if (!isVisible() || !isInPopover()) return false;
+    auto keep = shared_from_this();
+    didClickButton(-1);
+    dismissWithClickedButtonIndexAnimated(-1, true);
+    return true;
+}
+
+void ActionSheet::backdropTapped() { cancel(); }
+
+void ActionSheet::drawRect(gfx::Context& ctx, const Rect&) {
+    const Rect rect = bounds();
     ctx.setFillColor(gfx::Color::rgb255(40, 44, 52, 0.92));
     ctx.fillRect(rect);
-    double y = kGap;
-    if (!title().empty()) {
+    if (!title().empty())
         text::drawLines(ctx, {title()}, gfx::Font::systemFont(14), gfx::Color::white(0.8), TextAlignment::Center,
-                        {rect.x(), y, rect.width(), kTitleHeight - kGap});
-        y += kTitleHeight;
-    }
+                        {rect.x(), kGap, rect.width(), kTitleHeight - kGap});
     for (int i = 0; i < numberOfButtons(); ++i) {
-        Rect r{rect.x() + 20, y, rect.width() - 40, kButtonHeight};
+        Rect r = buttonRectAtIndex(i);
         gfx::Color fill = i == destructiveButtonIndex() ? gfx::Color::rgb255(200, 30, 30)
                           : i == cancelButtonIndex()    ? gfx::Color::gray(0.25)
                                                         : gfx::Color::gray(0.9);
@@ -94,7 +124,6 @@ void ActionSheet::drawRect(gfx::Context& ctx, const Rect& rect) {
         bool dark = i != destructiveButtonIndex() && i != cancelButtonIndex();
         text::drawLines(ctx, {buttonTitleAtIndex(i)}, buttonFont(), dark ? gfx::Color::black() : gfx::Color::white(),
                         TextAlignment::Center, r);
-        y += kButtonHeight + kGap;
     }
 }
 

@@ -46,29 +46,40 @@ public:
     void showFromTabBar(const std::shared_ptr<TabBar>& tabBar);
 
     // Where it was shown from: the kind, the rectangle in window coordinates (for a view, a rect
-    // or the tab bar) and the bar item.
+    // or the tab bar; where it is now) and the bar item.
     Anchor anchor() const { return anchor_; }
-    const Rect& anchorRect() const { return anchorRect_; }
+    Rect anchorRect() const { return anchorRectNow(); }
     BarButtonItemPtr anchorItem() const { return anchorItem_.lock(); }
 
     static std::vector<std::shared_ptr<ActionSheet>> visibleActionSheets();
 
     void drawRect(gfx::Context& context, const Rect& rect) override;
+    Rect buttonRectAtIndex(int index) const override;
+    // A sheet beside its anchor on the tablet stands in a popover: a tap outside answers it
+    // with the cancel index even when it has no cancel button (-1), as a popover goes away.
+    bool isInPopover() const;
+    bool cancel() override;
 
 protected:
+    Rect frameOnScreen() const override;
+    void backdropTapped() override;
     void didClickButton(int index) override;
     void willDismiss(int index) override;
     void didDismiss(int index) override;
 
 private:
-    void showAnchored(Anchor anchor, const Rect& windowRect);
+    void showAnchored(Anchor anchor, std::shared_ptr<View> view, const Rect& rectInView);
+    // Where the anchor is on screen now (it moves when the interface turns).
+    Rect anchorRectNow() const;
     std::weak_ptr<ActionSheetDelegate> delegate_;
     int destructiveIndex_ = -1;
     int firstOther_ = -1;
     ActionSheetStyle style_ = ActionSheetStyle::Automatic;
     Anchor anchor_ = Anchor::None;
-    Rect anchorRect_;
+    Rect anchorRect_;  // shown from a rect of no view
     std::weak_ptr<BarButtonItem> anchorItem_;
+    std::weak_ptr<View> anchorView_;
+    Rect anchorRectInView_;
 };
 
 using ActionSheetPtr = std::shared_ptr<ActionSheet>;

@@ -68,11 +68,20 @@ Size AlertView::preferredSize() const {
 void AlertView::show() {
     if (isVisible()) return;
     if (auto d = delegate()) d->willPresentAlertView(*this);
-    Size s = preferredSize();
-    Rect screen = Screen::mainScreen().boundsForInterfaceOrientation();
-    present({screen.midX() - s.width / 2, screen.midY() - s.height / 2, s.width, s.height});
+    present();
     if (!fields_.empty()) fields_.front()->becomeFirstResponder();
     if (auto d = delegate()) d->didPresentAlertView(*this);
+}
+
+Rect AlertView::frameOnScreen() const {
+    Size s = preferredSize();
+    Rect screen = Screen::mainScreen().boundsForInterfaceOrientation();
+    return {screen.midX() - s.width / 2, screen.midY() - s.height / 2, s.width, s.height};
+}
+
+bool AlertView::cancel() {
+    if (cancelButtonIndex() >= 0) return clickButtonAtIndex(cancelButtonIndex());
+    return numberOfButtons() == 1 && clickButtonAtIndex(0);
 }
 
 void AlertView::layoutSubviews() {
@@ -86,8 +95,10 @@ void AlertView::layoutSubviews() {
     }
 }
 
-void AlertView::drawRect(gfx::Context& ctx, const Rect& rect) {
-    ctx.setFillColor(gfx::Color::rgb255(16, 36, 90, 0.92));
+void AlertView::drawRect(gfx::Context& ctx, const Rect&) {
+    const Rect rect = bounds();
+    // Opaque: the rows beneath must not show through the message.
+    ctx.setFillColor(gfx::Color::rgb255(16, 36, 90));
     ctx.beginPath();
     ctx.addRoundedRect(rect.inset(1, 1), 10);
     ctx.fillPath();
@@ -128,17 +139,6 @@ Rect AlertView::buttonRectAtIndex(int index) const {
     double i = index;
     return n == 2 ? Rect{12 + i * (kWidth - 24) / 2 + (index ? 3 : 0), y, (kWidth - 24) / 2 - 3, kButtonHeight}
                   : Rect{12, y + i * (kButtonHeight + 6), kWidth - 24, kButtonHeight};
-}
-
-void AlertView::touchesEnded(const TouchSet& touches, const Event&) {
-    if (touches.empty()) return;
-    Point p = (*touches.begin())->locationInView(this);
-    for (int i = 0; i < numberOfButtons(); ++i) {
-        if (buttonRectAtIndex(i).contains(p)) {
-            clickButtonAtIndex(i);
-            return;
-        }
-    }
 }
 
 void AlertView::didClickButton(int index) {

@@ -47,14 +47,13 @@ public:
 
     void layoutSubviews() override;
     void drawRect(gfx::Context& context, const Rect& rect) override;
-    // Where a button is drawn, in the alert's coordinates; a finger lifted inside it clicks it.
-    Rect buttonRectAtIndex(int index) const;
-    void touchesBegan(const TouchSet&, const Event&) override {}
-    void touchesMoved(const TouchSet&, const Event&) override {}
-    void touchesEnded(const TouchSet& touches, const Event& event) override;
-    void touchesCancelled(const TouchSet&, const Event&) override {}
+    Rect buttonRectAtIndex(int index) const override;
+    // The cancel button; an alert with a single button and no cancel one answers with that
+    // button, the only way out it offers. A tap beside the alert answers nothing.
+    bool cancel() override;
 
 protected:
+    Rect frameOnScreen() const override;
     void didClickButton(int index) override;
     void willDismiss(int index) override;
     void didDismiss(int index) override;

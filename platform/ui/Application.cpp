@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/core/NotificationCenter.h"
-#include "platform/core/Url.h"
+#include "platform/core/SystemOpener.h"
 #include "platform/ui/ApplicationState.h"
 #include "platform/ui/ButtonSheet.h"
 #include "platform/ui/Keyboard.h"
@@ -62,14 +62,11 @@ void Application::windowHidden(const std::shared_ptr<Window>& w) {
 
 void Application::setKeyWindow(const std::shared_ptr<Window>& w) { keyWindow_ = w; }
 
-bool Application::canOpenURL(const std::string& url) const {
-    auto parsed = core::Url::parse(url);
-    return parsed && !parsed->scheme().empty();
-}
+bool Application::canOpenURL(const std::string& url) const { return core::SystemOpener::isAllowed(url); }
 
-bool Application::openURL(const std::string& url) {
+bool Application::openURL(const std::string& url, std::function<void(bool ok)> done) {
     opened_.push_back(url);
-    return canOpenURL(url);
+    return core::SystemOpener::open(url, std::move(done));
 }
 
 void Application::registerForRemoteNotificationTypes(unsigned types) {

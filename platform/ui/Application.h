@@ -2,6 +2,7 @@
 // The application object: the windows on screen and the key window, the status bar, the badge,
 // the network activity indicator, the URLs asked to be opened and the remote-notification
 // registration. Main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +48,11 @@ public:
     void setApplicationIconBadgeNumber(int n) { badge_ = n; }
     bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
     void setNetworkActivityIndicatorVisible(bool on) { networkActivity_ = on; }
-    // Nothing is started on this machine: the URL is recorded, and answered true when it has
-    // a scheme.
-    bool openURL(const std::string& url);
+    // Hands the URL to the desktop's handler (core::SystemOpener): false when the scheme is not
+    // one handed on (mailto, http, https, tel), no handler is installed or it could not be
+    // started. A handler that starts and then fails is logged and told to done, when given,
+    // on the main loop. Every URL asked for is recorded.
+    bool openURL(const std::string& url, std::function<void(bool ok)> done = {});
     bool canOpenURL(const std::string& url) const;
     const std::vector<std::string>& openedURLs() const { return opened_; }
     void registerForRemoteNotificationTypes(unsigned types);

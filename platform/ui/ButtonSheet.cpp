@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -15,6 +16,29 @@ std::vector<std::shared_ptr<ButtonSheet>>& shown() {
     return *list;
 }
 }  // namespace
+
+// The dimmed rest of the screen behind a sheet. It takes the touches that miss the sheet and,
+// sized with its window, tells the sheet when the screen turned.
+class SheetBackdrop : public View {
+public:
+    explicit SheetBackdrop(std::weak_ptr<ButtonSheet> sheet) : sheet_(std::move(sheet)) {
+        setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    }
+    void touchesBegan(const TouchSet&, const Event&) override {}
+    void touchesMoved(const TouchSet&, const Event&) override {}
+    void touchesEnded(const TouchSet&, const Event&) override {
+        if (auto s = sheet_.lock(); s && s->isVisible()) s->backdropTapped();
+    }
+    void touchesCancelled(const TouchSet&, const Event&) override {}
+
+protected:
+    void boundsSizeDidChange(Size) override {
+        if (auto s = sheet_.lock()) s->placeOnScreen();
+    }
+
+private:
+    std::weak_ptr<ButtonSheet> sheet_;
+};
 
 ButtonSheet::~ButtonSheet() {
     if (timer_) core::RunLoop::main().cancelTimer(timer_);
@@ -35,7 +59,14 @@ std::vector<std::shared_ptr<ButtonSheet>> ButtonSheet::visibleSheets() {
     return shown();
 }
 
-void ButtonSheet::present(const Rect& frame) {
+bool ButtonSheet::cancelFrontMost() {
+    auto& list = shown();
+    if (list.empty()) return false;
+    auto front = list.back();
+    return front->cancel();
+}
+
+void ButtonSheet::present() {
     if (visible_) return;
     visible_ = true;
     auto self = std::static_pointer_cast<ButtonSheet>(shared_from_this());
@@ -44,9 +75,29 @@ void ButtonSheet::present(const Rect& frame) {
     window_ = std::make_shared<Window>();
     window_->setWindowLevel(kWindowLevelAlert);
     window_->setBackgroundColor(gfx::Color::black(0.4));
-    setFrame(frame);
+    auto backdrop = std::make_shared<SheetBackdrop>(self);
+    backdrop->setFrame(window_->bounds());
+    window_->addSubview(backdrop);
+    placeOnScreen();
     window_->addSubview(self);
     window_->makeKeyAndVisible();
+}
+
+void ButtonSheet::placeOnScreen() {
+    if (visible_) setFrame(frameOnScreen());
+}
+
+bool ButtonSheet::cancel() { return cancelIndex_ >= 0 && clickButtonAtIndex(cancelIndex_); }
+
+void ButtonSheet::touchesEnded(const TouchSet& touches, const Event&) {
+    if (touches.empty()) return;
+    Point p = (*touches.begin())->locationInView(this);
+    for (int i = 0; i < numberOfButtons(); ++i) {
+        if (buttonRectAtIndex(i).contains(p)) {
+            clickButtonAtIndex(i);
+            return;
+        }
+    }
 }
 
 bool ButtonSheet::clickButtonAtIndex(int index) {

@@ -14,8 +14,13 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationState.h"
+#include "platform/ui/ButtonSheet.h"
 #include "platform/ui/DesktopClipboard.h"
+<<<<<<< HEAD
 #include "platform/ui/KeyCommands.h"
+=======
+#include "platform/ui/Keyboard.h"
+>>>>>>> sheets
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenTouches.h"
@@ -104,6 +109,16 @@ struct DesktopHost::Impl {
         });
     }
 
+    // The clipboard's text goes in as one insertion, so a line break in it is text and not the
+    // return key (which would send a message).
+    static void paste() {
+        if (!Keyboard::focusedInput()) return;
+        auto text = Pasteboard::generalPasteboard().string();
+        if (!text || text->empty()) return;
+        std::erase(*text, '\r');
+        Keyboard::shared().insertText(*text);
+    }
+
     void rotate(core::Orientation o) {
         if (core::Device::orientation() == o) return;
         Application::sharedApplication().rotateToOrientation(o);
@@ -147,6 +162,10 @@ struct DesktopHost::Impl {
             if (pressArrowKey(e.key.keysym.sym)) break;
             if (e.key.keysym.sym == SDLK_BACKSPACE) typeIntoFirstResponder("\b");
             else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) typeIntoFirstResponder("\n");
+            else if (e.key.keysym.sym == SDLK_ESCAPE)
+                ButtonSheet::cancelFrontMost();
+            else if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL))
+                paste();
             else if (e.key.keysym.sym == SDLK_r && (e.key.keysym.mod & KMOD_CTRL))
                 rotate(core::isLandscape(core::Device::orientation()) ? core::Orientation::Portrait
                                                                        : core::Orientation::LandscapeLeft);

@@ -1,7 +1,8 @@
 #pragma once
 // The screen as a desktop window (SDL2): the device's screen at scale 1 or 2, the mouse as one
 // finger (press, drag, lift; the wheel as a short drag), typed text into the first responder,
-// Ctrl+R and resizing the window as turning the device. The program calls update() after each
+// Ctrl+V pasting the desktop's clipboard there, Escape answering the sheet or alert in front
+// with its cancel button, Ctrl+R and resizing the window as turning the device. The program calls update() after each
 // pass of the main run loop, and the window is drawn only then and only when the picture
 // changed, so an idle program sleeps in poll(2): the X connection is one of the loop's
 // descriptor sources, and a timer runs only while frames are due. Main thread only. Only the program and

@@ -3,6 +3,7 @@
 // session go, and the next member sees only their own data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,11 +24,11 @@
 #include "news/NewsViewController.h"
 #include "people/ContactsController.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Seam.h"
 #include "shell/LoginAction.h"
 #include "shell/MainViewController.h"
 #include "storage/APIStorage.h"
 #include "tests/app/ProgramSuite.h"
-#include "tests/app/SeamsNotBuilt.h"
 #include "walls/GroupsController.h"
 
 namespace {
@@ -134,10 +135,14 @@ TEST_F(LogoutRun, TheMembersOwnLogoutEmptiesEverything) {
     expectEverythingEmpty("own logout");
 }
 
-// Every seam with an implementation in the build is installed by the start-up.
-TEST_F(LogoutRun, NoBuiltSeamIsEmpty) {
-    for (const auto& name : app::emptySeams())
-        EXPECT_TRUE(apptest::seamsNotBuilt().count(name)) << "seam empty: " << name;
+// Every seam linked into the program is installed by the start-up; the check sees seams of
+// every kind (declared in a source file, in a header, in the platform).
+TEST_F(LogoutRun, NoSeamIsEmpty) {
+    const auto names = core::Seam::names();
+    for (const char* seam : {"CallScreens", "ImageViewer.Forwarder", "ImageViewer.LinkCopier", "AttachmentEngine",
+                             "SystemOpener", "TamorAPIServices"})
+        EXPECT_NE(std::find(names.begin(), names.end(), seam), names.end()) << seam;
+    for (const auto& name : app::emptySeams()) ADD_FAILURE() << "seam empty: " << name;
 }
 
 }  // namespace

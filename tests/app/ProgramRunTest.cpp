@@ -21,7 +21,6 @@
 #include "platform/media/SoundDevice.h"
 #include "platform/media/WavDecoder.h"
 #include "storage/SQDB.h"
-#include "tests/app/SeamsNotBuilt.h"
 #include "tests/calls/support/Tone.h"
 #include "tests/support/TestSupport.h"
 
@@ -86,12 +85,8 @@ TEST(ProgramRun, SignedInSessionStartsTheEngine) {
     EXPECT_NE(out.find("groups: 5\n"), std::string::npos) << out;
     EXPECT_NE(out.find("news: 20 items\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("news: ", out.find("news: ") + 1), std::string::npos) << out;
-    // The start-up names each seam it left empty; only those not built may be.
-    const std::string empty = "seam empty: ";
-    for (auto at = out.find(empty); at != std::string::npos; at = out.find(empty, at + 1)) {
-        std::string name = out.substr(at + empty.size(), out.find('\n', at) - at - empty.size());
-        EXPECT_TRUE(apptest::seamsNotBuilt().count(name)) << "seam empty: " << name;
-    }
+    // The start-up names each seam it left empty: none may be.
+    EXPECT_EQ(out.find("seam empty: "), std::string::npos) << out;
 }
 
 // Every thread is stopped before main returns; the member's files are the owner's only; and
@@ -141,6 +136,8 @@ TEST(ProgramRun, ExitsCleanlyKeepsItsFilesPrivateAndLogoutEmptiesTheCache) {
     out = runTamor("--data-dir '" + dir + "' --logout --run-for 1");
     EXPECT_NE(out.find("the cache are removed"), std::string::npos) << out;
     EXPECT_EQ(messages(), 0) << out;
+    // A start without a session installs every seam as well.
+    EXPECT_EQ(out.find("seam empty: "), std::string::npos) << out;
 }
 
 TEST(ProgramRun, AvatarComesFromTheNetworkThenFromTheDiskCache) {
@@ -235,6 +232,7 @@ TEST(ProgramRun, TabletStartsOnTheMenuWithOnePaneAndTheEngine) {
     EXPECT_NE(out.find("tablet root shown with 1 pane"), std::string::npos) << out;
     EXPECT_NE(out.find("dialogs loaded: "), std::string::npos) << out;
     EXPECT_EQ(out.find("phone root"), std::string::npos) << out;
+    EXPECT_EQ(out.find("seam empty: "), std::string::npos) << out;
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(LinksSim, AWallPostWhoseAuthorIsNotCachedIsFetchedThenOpened) {
 
 TEST_F(LinksSim, ATelephoneLinkAsksFirstAndDialsOnlyOnYes) {
     std::vector<std::vector<std::string>> launched;
-    core::SystemOpener::setLauncher([&](const std::vector<std::string>& argv) {
+    core::SystemOpener::setLauncher([&](const std::vector<std::string>& argv, const core::SystemOpener::Done&) {
         launched.push_back(argv);
         return true;
     });

@@ -25,7 +25,7 @@ TEST(SystemOpenerTest, HandsOnOnlyMailWebAndPhoneAsOneArgument) {
         {"", false},
     };
     std::vector<std::vector<std::string>> launched;
-    core::SystemOpener::setLauncher([&](const std::vector<std::string>& argv) {
+    core::SystemOpener::setLauncher([&](const std::vector<std::string>& argv, const core::SystemOpener::Done&) {
         launched.push_back(argv);
         return true;
     });

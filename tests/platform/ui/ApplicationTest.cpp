@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/SystemOpener.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationState.h"
@@ -104,9 +111,8 @@ TEST_F(App, WindowsByLevelBadgeUrlsAndPush) {
 
     app.setApplicationIconBadgeNumber(7);
     EXPECT_EQ(app.applicationIconBadgeNumber(), 7);
-    EXPECT_TRUE(app.openURL("tel://89001234567"));
     EXPECT_FALSE(app.openURL("no scheme"));
-    EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"tel://89001234567", "no scheme"}));
+    EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"no scheme"}));
     app.registerForRemoteNotificationTypes(7);
     EXPECT_TRUE(app.isRegisteredForRemoteNotifications());
 
@@ -116,4 +122,68 @@ TEST_F(App, WindowsByLevelBadgeUrlsAndPush) {
     auto shot = gfx::Image::fromFile(dir.str() + "/shots/window-0.png", &error);
     ASSERT_TRUE(shot) << error;
     EXPECT_EQ(shot->pixelWidth(), 640);
+}
+
+namespace {
+
+// A stand-in for the desktop's opener: writes its arguments, one a line, to a file beside it
+// and exits with the given status.
+std::string writeOpener(const testsupport::TempDir& dir, const std::string& name, int status) {
+    const std::string path = dir.str() + "/" + name;
+    std::ofstream(path) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\nexit "
+                        << status << "\n";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    return path;
+}
+
+std::string openerArguments(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+// The address reaches the opener as one argument, without a shell; an opener that cannot be
+// started is a false answer, and one that fails afterwards is told to the caller.
+TEST(AppOpenURL, ReachesTheDesktopOpenerAndReportsItsFailure) {
+    auto& app = Application::sharedApplication();
+    auto& loop = core::RunLoop::main();
+    loop.setManualClock(false);  // the opener's exit is looked for on the real clock
+    testsupport::TempDir dir;
+    core::SystemOpener::setLauncher(core::SystemOpener::spawnDetached);
+    struct Restore {
+        ~Restore() {
+            unsetenv("TAMOR_URL_OPENER");
+            core::SystemOpener::setLauncher(nullptr);
+            Application::sharedApplication().resetForTesting();
+        }
+    } restore;
+
+    const std::string good = writeOpener(dir, "good-opener", 0);
+    setenv("TAMOR_URL_OPENER", good.c_str(), 1);
+    const std::string url = "https://tamor.example/a b;touch $HOME/x|`id`";
+    std::optional<bool> answered;
+    EXPECT_TRUE(app.openURL(url, [&](bool ok) { answered = ok; }));
+    ASSERT_TRUE(loop.runUntil([&] { return answered.has_value(); }, 10));
+    EXPECT_TRUE(*answered);
+    EXPECT_EQ(openerArguments(good + ".args"), url + "\n");
+
+    std::filesystem::remove(good + ".args");
+    EXPECT_FALSE(app.openURL("file:///etc/passwd"));
+    EXPECT_FALSE(std::filesystem::exists(good + ".args"));
+
+    const std::string bad = writeOpener(dir, "bad-opener", 3);
+    setenv("TAMOR_URL_OPENER", bad.c_str(), 1);
+    answered.reset();
+    EXPECT_TRUE(app.openURL("mailto:ann@mail.example", [&](bool ok) { answered = ok; }));
+    ASSERT_TRUE(loop.runUntil([&] { return answered.has_value(); }, 10));
+    EXPECT_FALSE(*answered);
+    EXPECT_EQ(openerArguments(bad + ".args"), "mailto:ann@mail.example\n");
+
+    setenv("TAMOR_URL_OPENER", (dir.str() + "/no-such-opener").c_str(), 1);
+    EXPECT_FALSE(app.openURL("tel://89001234567"));
+
+    core::SystemOpener::setLauncher(nullptr);
+    unsetenv("TAMOR_URL_OPENER");
+    EXPECT_FALSE(app.openURL("https://tamor.example/"));  // no opener on this machine
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScreenTouches.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/Window.h"
@@ -112,4 +113,118 @@ TEST_F(Sheets, ActionSheetsNumberTheirButtonsAndRememberTheirAnchor) {
     auto again = std::make_shared<ActionSheet>("", answers, "Cancel", "", std::vector<std::string>{});
     again->showFromTabBar(tabs);
     EXPECT_EQ(again->anchor(), ActionSheet::Anchor::TabBar);
+}
+
+namespace {
+
+enum class Answer { Button, Cancel, Dim, Escape };
+
+struct SheetCase {
+    const char* name;
+    bool tablet;
+    Answer how;
+    int expected;  // the index the delegate hears; -2 for no answer
+};
+
+}  // namespace
+
+// Every way a person answers a sheet, on the phone (sliding up from the bottom) and on the
+// tablet (in a popover beside a bar button): a finger on a button or on Cancel, a finger on
+// the dimmed rest of the screen, and the desktop's Escape.
+TEST_F(Sheets, ActionSheetsAnswerAFingerOnAButtonCancelOrTheDimAndEscape) {
+    const std::vector<SheetCase> cases = {
+        {"phone button", false, Answer::Button, 1},  {"phone cancel", false, Answer::Cancel, 2},
+        {"phone dim", false, Answer::Dim, 2},        {"phone escape", false, Answer::Escape, 2},
+        {"tablet button", true, Answer::Button, 1},  {"tablet cancel", true, Answer::Cancel, 2},
+        {"tablet dim", true, Answer::Dim, 2},        {"tablet escape", true, Answer::Escape, 2},
+    };
+    for (const auto& c : cases) {
+        core::Device::configure(c.tablet ? core::DeviceProfile::tablet() : core::DeviceProfile::phone());
+        answers->calls.clear();
+        auto host = std::make_shared<Window>();
+        host->makeKeyAndVisible();
+        auto anchor = std::make_shared<View>(Rect{600, 30, 40, 30});
+        host->addSubview(anchor);
+        auto item = std::make_shared<BarButtonItem>(anchor);
+        auto sheet = std::make_shared<ActionSheet>("", answers, "Cancel", "", std::vector<std::string>{"Save", "Copy"});
+        if (c.tablet) sheet->showFromBarButtonItemAnimated(item, true);
+        else sheet->showInView(host);
+        ASSERT_TRUE(sheet->isVisible()) << c.name;
+        EXPECT_EQ(sheet->isInPopover(), c.tablet) << c.name;
+        auto onScreen = [&](int i) { return sheet->convertRectToView(sheet->buttonRectAtIndex(i), nullptr); };
+        switch (c.how) {
+        case Answer::Button: EXPECT_TRUE(screenTouches::tap(1, {onScreen(1).midX(), onScreen(1).midY()})); break;
+        case Answer::Cancel: EXPECT_TRUE(screenTouches::tap(1, {onScreen(2).midX(), onScreen(2).midY()})); break;
+        case Answer::Dim: EXPECT_TRUE(screenTouches::tap(1, {sheet->frame().midX(), sheet->frame().minY() - 40})); break;
+        case Answer::Escape: EXPECT_TRUE(ButtonSheet::cancelFrontMost()); break;
+        }
+        EXPECT_EQ(answers->calls, (std::vector<std::string>{"sheet clicked 0:" + std::to_string(c.expected)})) << c.name;
+        EXPECT_FALSE(sheet->isVisible()) << c.name;
+        loop.advance(1);
+        // The window beneath takes fingers again.
+        EXPECT_EQ(Application::sharedApplication().keyWindow(), host) << c.name;
+        Application::sharedApplication().resetForTesting();
+    }
+}
+
+// A finger on the sheet between its buttons, or on its title, answers nothing; the sheet stays.
+TEST_F(Sheets, AFingerBesideTheButtonsAnswersNothing) {
+    auto host = std::make_shared<Window>();
+    host->makeKeyAndVisible();
+    auto sheet = std::make_shared<ActionSheet>("Photo", answers, "Cancel", "Delete", std::vector<std::string>{"Save"});
+    sheet->showInView(host);
+    Rect first = sheet->convertRectToView(sheet->buttonRectAtIndex(0), nullptr);
+    Rect second = sheet->convertRectToView(sheet->buttonRectAtIndex(1), nullptr);
+    ASSERT_LT(first.maxY(), second.minY());
+    EXPECT_TRUE(screenTouches::tap(1, {first.midX(), (first.maxY() + second.minY()) / 2}));
+    EXPECT_TRUE(screenTouches::tap(1, {sheet->frame().midX(), sheet->frame().minY() + 4}));
+    EXPECT_TRUE(screenTouches::tap(1, {first.minX() - 10, first.midY()}));
+    EXPECT_TRUE(answers->calls.empty());
+    EXPECT_TRUE(sheet->isVisible());
+    // A sheet without a cancel button, not in a popover, has no way out but its buttons.
+    sheet->clickButtonAtIndex(1);
+    loop.advance(1);
+    answers->calls.clear();
+    auto noCancel = std::make_shared<ActionSheet>("", answers, "", "", std::vector<std::string>{"Only"});
+    noCancel->showInView(host);
+    EXPECT_FALSE(ButtonSheet::cancelFrontMost());
+    EXPECT_TRUE(screenTouches::tap(1, {noCancel->frame().midX(), noCancel->frame().minY() - 40}));
+    EXPECT_TRUE(noCancel->isVisible());
+    EXPECT_TRUE(answers->calls.empty());
+}
+
+// A sheet open while the interface turns takes its place on the turned screen: its Cancel is
+// on screen and answers a finger there.
+TEST_F(Sheets, ASheetOpenWhileTheInterfaceTurnsIsLaidOutForTheNewOrientation) {
+    auto host = std::make_shared<Window>();
+    host->makeKeyAndVisible();
+    auto sheet = std::make_shared<ActionSheet>("", answers, "Cancel", "", std::vector<std::string>{"A", "B", "C"});
+    sheet->showInView(host);
+    Application::sharedApplication().rotateToOrientation(core::Orientation::LandscapeLeft);
+    Rect screen = Screen::mainScreen().boundsForInterfaceOrientation();
+    ASSERT_GT(screen.width(), screen.height());
+    EXPECT_EQ(sheet->frame().width(), screen.width());
+    EXPECT_EQ(sheet->frame().maxY(), screen.height());
+    Rect cancel = sheet->convertRectToView(sheet->buttonRectAtIndex(3), nullptr);
+    EXPECT_TRUE(screen.contains({cancel.maxX() - 1, cancel.maxY() - 1}));
+    EXPECT_TRUE(screenTouches::tap(1, {cancel.midX(), cancel.midY()}));
+    EXPECT_EQ(answers->calls, (std::vector<std::string>{"sheet clicked 0:3"}));
+    Application::sharedApplication().rotateToOrientation(core::Orientation::Portrait);
+}
+
+// Escape answers the alert in front with its cancel button (a single-button alert with its one
+// button); a finger beside an alert answers nothing.
+TEST_F(Sheets, EscapeAnswersTheFrontAlertAndTheDimBesideAnAlertDoesNothing) {
+    auto back = std::make_shared<AlertView>("First", "", answers, "Close", std::vector<std::string>{"Go"});
+    back->setTag(1);
+    back->show();
+    auto front = std::make_shared<AlertView>("Second", "", answers, "", std::vector<std::string>{"OK"});
+    front->setTag(2);
+    front->show();
+    EXPECT_TRUE(screenTouches::tap(1, {front->frame().midX(), front->frame().minY() - 30}));
+    EXPECT_TRUE(answers->calls.empty());
+    EXPECT_TRUE(ButtonSheet::cancelFrontMost());
+    EXPECT_TRUE(ButtonSheet::cancelFrontMost());
+    EXPECT_FALSE(ButtonSheet::cancelFrontMost());
+    EXPECT_EQ(answers->calls, (std::vector<std::string>{"clicked 2:0", "will 2:0", "clicked 1:0", "will 1:0"}));
 }

@@ -5,11 +5,15 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Device.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopHost.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
@@ -61,7 +65,30 @@ public:
         }
     }
 
+    // A key with the keys held (their X state bits), pressed and released as a keyboard does:
+    // the held keys go down first and up last.
+    void key(KeySym sym, unsigned held = 0) {
+        std::vector<KeySym> modifiers;
+        if (held & ControlMask) modifiers.push_back(XK_Control_L);
+        unsigned state = 0;
+        for (KeySym m : modifiers) {
+            press(m, state, KeyPress);
+            state |= ControlMask;
+        }
+        press(sym, state, KeyPress);
+        press(sym, state, KeyRelease);
+        for (KeySym m : modifiers) press(m, state, KeyRelease);
+    }
+
 private:
+    void press(KeySym sym, unsigned state, int type) {
+        XEvent e{};
+        e.type = type;
+        fill(e.xkey, 1, 1);
+        e.xkey.keycode = XKeysymToKeycode(dpy_, sym);
+        e.xkey.state = state;
+        send(e, type == KeyPress ? KeyPressMask : KeyReleaseMask);
+    }
     template <class E>
     void fill(E& e, int x, int y) {
         e.display = dpy_;
@@ -143,6 +170,89 @@ TEST_F(DesktopHostTest, ClickSwitchesTabTypingFillsFieldAndWindowShowsTheRendere
     gfx::Image rendered = ui::screenImage(1);
     auto c = tourtest::comparePictures(shown, rendered, {0, 0});
     EXPECT_TRUE(c.same) << c.reason;
+}
+
+struct SheetAnswers : ui::ActionSheetDelegate, ui::AlertViewDelegate {
+    std::vector<int> clicked;
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet&, int i) override { clicked.push_back(i); }
+    void alertViewClickedButtonAtIndex(ui::AlertView&, int i) override { clicked.push_back(i); }
+};
+
+// A sheet over the screen takes the mouse as a finger: a click on a button answers with it, a
+// click on the dim and the Escape key with Cancel; Escape answers an alert with its cancel
+// button; and the window beneath takes clicks again afterwards.
+TEST_F(DesktopHostTest, SheetsAndAlertsAnswerClicksAndEscape) {
+    auto root = std::make_shared<ui::ViewController>();
+    root->view()->setBackgroundColor(gfx::Color::white());
+    window_ = std::make_shared<ui::Window>();
+    window_->setRootViewController(root);
+    window_->makeKeyAndVisible();
+    std::string error;
+    host_ = ui::DesktopHost::open(1, error);
+    ASSERT_TRUE(host_) << error;
+    XHand hand(xvfb_->display(), host_->nativeWindow());
+    ASSERT_TRUE(hand.ok());
+    auto& loop = core::RunLoop::main();
+    auto answers = std::make_shared<SheetAnswers>();
+    auto click = [&](ui::Point p) { hand.click(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    auto sheetButton = [](const ui::ActionSheetPtr& sheet, int i) {
+        ui::Rect r = sheet->convertRectToView(sheet->buttonRectAtIndex(i), nullptr);
+        return ui::Point{r.midX(), r.midY()};
+    };
+    auto showSheet = [&] {
+        auto sheet = std::make_shared<ui::ActionSheet>("", answers, "Cancel", "", std::vector<std::string>{"Save", "Copy"});
+        sheet->showInView(root->view());
+        loop.runUntil([] { return false; }, ui::ButtonSheet::kDismissDuration + 0.1);
+        return sheet;
+    };
+
+    auto sheet = showSheet();
+    click(sheetButton(sheet, 1));
+    EXPECT_TRUE(loop.runUntil([&] { return answers->clicked == std::vector<int>{1}; }, 10));
+    sheet = showSheet();
+    click(sheetButton(sheet, 2));
+    EXPECT_TRUE(loop.runUntil([&] { return answers->clicked.size() == 2 && answers->clicked.back() == 2; }, 10));
+    sheet = showSheet();
+    click({sheet->frame().midX(), sheet->frame().minY() - 40});
+    EXPECT_TRUE(loop.runUntil([&] { return answers->clicked.size() == 3 && answers->clicked.back() == 2; }, 10));
+    sheet = showSheet();
+    hand.key(XK_Escape);
+    EXPECT_TRUE(loop.runUntil([&] { return answers->clicked.size() == 4 && answers->clicked.back() == 2; }, 10));
+
+    auto alert = std::make_shared<ui::AlertView>("Log out?", "", answers, "No", std::vector<std::string>{"Yes"});
+    alert->show();
+    hand.key(XK_Escape);
+    EXPECT_TRUE(loop.runUntil([&] { return answers->clicked.size() == 5 && answers->clicked.back() == 0; }, 10));
+    EXPECT_TRUE(loop.runUntil([&] { return ui::Application::sharedApplication().keyWindow() == window_; }, 10));
+}
+
+// Ctrl+V puts the desktop clipboard's text into the field being edited.
+TEST_F(DesktopHostTest, CtrlVPastesTheClipboardIntoTheFocusedField) {
+    auto root = std::make_shared<ui::ViewController>();
+    auto field = std::make_shared<ui::TextField>(ui::Rect{20, 60, 280, 31});
+    root->view()->addSubview(field);
+    window_ = std::make_shared<ui::Window>();
+    window_->setRootViewController(root);
+    window_->makeKeyAndVisible();
+    std::string error;
+    host_ = ui::DesktopHost::open(1, error);
+    ASSERT_TRUE(host_) << error;
+    XHand hand(xvfb_->display(), host_->nativeWindow());
+    ASSERT_TRUE(hand.ok());
+    auto& loop = core::RunLoop::main();
+
+    // Through the window's own clipboard, which is the desktop's while the window is open.
+    ui::Pasteboard::generalPasteboard().setString("from elsewhere");
+    hand.key(XK_v, ControlMask);  // no field is being edited: nothing happens
+    loop.runUntil([] { return false; }, 0.3);
+    ui::Rect f = field->convertRectToView(field->bounds(), nullptr);
+    hand.click(static_cast<int>(f.midX()), static_cast<int>(f.midY()));
+    ASSERT_TRUE(loop.runUntil([&] { return field->isFirstResponder(); }, 10));
+    hand.type("a");
+    hand.key(XK_v, ControlMask);
+    EXPECT_TRUE(loop.runUntil([&] { return field->text() == "afrom elsewhere"; }, 10)) << field->text();
+    hand.key(XK_v);  // without Ctrl, the key types its letter
+    EXPECT_TRUE(loop.runUntil([&] { return field->text() == "afrom elsewherev"; }, 10)) << field->text();
 }
 
 }  // namespace
