@@ -1,7 +1,8 @@
 #pragma once
 // The voice processing of a call's microphone: the echo of what the speaker plays is taken out
 // of what the microphone hears (an adaptive filter that learns the room from the played signal),
-// then the echo left over and stationary noise are suppressed. 16 kHz, in frames of 20 ms.
+// then the echo left over and stationary noise are suppressed. 16 kHz, in the call's frames of
+// 20 ms. The suppressor's overlapping windows hold its output back by one frame (20 ms).
 //
 // Threads: played() on the speaker's side and process() on the microphone's may run on two
 // threads; the reference between them is handed over under a short lock. reset() while neither

@@ -159,7 +159,7 @@ TEST(VoiceProcessingTest, AVoiceAloneComesThroughInWholeFramesAndEachStartBegins
     media::VoiceProcessingDevice device(card);
     std::size_t handed = 0;
     device.setInputCallback([&](const std::int16_t*, std::size_t n) {
-        EXPECT_EQ(n, 320u);
+        EXPECT_EQ(n, media::EchoCanceller::kFrame);
         handed += n;
     });
     for (int round = 0; round < 2; ++round) {
@@ -167,7 +167,7 @@ TEST(VoiceProcessingTest, AVoiceAloneComesThroughInWholeFramesAndEachStartBegins
         ASSERT_TRUE(device.start());
         std::vector<std::int16_t> buffer(100, 0);
         for (int i = 0; i < 35; ++i) card->push(buffer.data(), buffer.size());  // 3,500 samples
-        EXPECT_EQ(handed, 3200u) << "round " << round;
+        EXPECT_EQ(handed, 3200u) << "round " << round;  // 10 frames, 300 samples waiting
         device.stop();
     }
 }
