@@ -16,7 +16,9 @@
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/media/Camera.h"
 #include "platform/media/SoundDevice.h"
+#include "platform/media/VoiceProcessingDevice.h"
 #include "shell/AppDelegate.h"
 #include "shell/CallAction.h"
 #include "shell/UIWindowMy.h"
@@ -26,6 +28,7 @@
 namespace app {
 namespace {
 
+<<<<<<< HEAD
 // The photo viewer is pushed on the phone, not presented, yet an incoming call must not cover
 // it either: the member is busy while it is the top screen.
 class BusyOverPhotoViewer : public CallScreens {
@@ -40,25 +43,17 @@ private:
 
 // The shared music player as a call sees it: paused (not dropped) while the call has the
 // sound, so that it plays on from where it was once the call is over.
+=======
+// The shared music player as a call sees it: stopped when the call rings or takes the sound.
+>>>>>>> calls
 class PlayerMusic : public CallMusic {
 public:
-    void pauseForCall() override {
+    void stopPlaying() override {
         auto player = AudioPlayerController::sharedController();
-        if (!player->isPlaying()) return;
-        player->playButtonClick(nullptr);
-        paused_ = true;
-        core::logInfo("music paused for a call");
+        const bool playing = player->isPlaying();
+        player->stopPlaying();
+        if (playing) core::logInfo("music stopped for a call");
     }
-    void resumeAfterCall() override {
-        if (!paused_) return;
-        paused_ = false;
-        auto player = AudioPlayerController::sharedController();
-        if (!player->isPlaying()) player->playButtonClick(nullptr);
-        core::logInfo("music plays again after the call");
-    }
-
-private:
-    bool paused_ = false;
 };
 
 std::shared_ptr<CallPresenter>& presenter() {
@@ -76,6 +71,8 @@ sim::Simulator*& simulator() {
     return s;
 }
 
+// The machine's sound device talks through the echo canceller: its speaker is heard by its
+// microphone. Wave files have no room between them, so they are taken as they are.
 std::shared_ptr<media::SoundDevice> soundDevice(const Options& options) {
     if (!options.callAudioIn.empty() || !options.callAudioOut.empty()) {
         std::string error;
@@ -83,7 +80,7 @@ std::shared_ptr<media::SoundDevice> soundDevice(const Options& options) {
         if (!device) core::logError("call audio: " + error);
         return device;
     }
-    return media::openDeviceSoundDevice();
+    return media::withVoiceProcessing(media::openDeviceSoundDevice());
 }
 
 }  // namespace
@@ -97,6 +94,11 @@ void installCallEngine(const Options& options, sim::Simulator* embedded) {
             std::string error;
             if (embedded->startCallRelay(error).empty()) core::logError("calls: " + error);
         }
+    }
+    if (!options.cameras.empty()) {
+        std::vector<media::CameraSource> cameras;
+        for (const auto& [format, input] : options.cameras) cameras.push_back({format, input, format + " " + input});
+        media::Camera::setDevices(std::move(cameras));
     }
     auto engine = VoipController::sharedController();
     std::weak_ptr<VoipController> weak = engine;
@@ -169,6 +171,11 @@ void callOnStart(std::int64_t uid, sim::Simulator* embedded, const Options& opti
     }
     // With a window the call screen shows the call; without one the engine places it alone.
     if (!presenter() || !presenter()->placeCall(user, nullptr, nullptr)) VoipController::sharedController()->startVoipWithUser(uid);
+}
+
+void endCallsForExit() {
+    if (!callAudio()) return;  // no call engine was installed: no call can be in flight
+    VoipController::sharedController()->endForExit();
 }
 
 bool ringFromMember(std::int64_t uid) {

@@ -30,5 +30,8 @@ int peerPicturesReceived();
 // relay (or mediaServer, when set, is the RTMP server it names). Hung up after
 // options.callSeconds of talking when that is set.
 void callOnStart(std::int64_t uid, sim::Simulator* embedded, const Options& options);
+// At exit: a call in flight is hung up and its media threads (connection, sound, camera) have
+// ended when this returns, before anything they use is taken down.
+void endCallsForExit();
 
 }  // namespace app

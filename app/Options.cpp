@@ -52,6 +52,8 @@ std::string usage() {
            "  --call-seconds N       hang the --call call up after N seconds of talking\n"
            "  --call-audio-in WAV    a call's microphone from a wave file instead of the sound device\n"
            "  --call-audio-out WAV   what a call plays into a wave file instead of the sound device\n"
+           "  --camera FORMAT:INPUT  a call's camera through that FFmpeg input instead of the\n"
+           "                         machine's (once for each camera, the back one first)\n"
            "  --comments OWNER_POSTID  open the comments screen of that wall post once signed in\n"
            "                         and log how many of its comments the first page brought\n"
            "  --play-audio AID       play the member's track AID through the audio player, logging\n"
@@ -159,6 +161,15 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.callAudioIn)) return std::nullopt;
         } else if (a == "--call-audio-out") {
             if (!value(o.callAudioOut)) return std::nullopt;
+        } else if (a == "--camera") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            const auto colon = v.find(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == v.size()) {
+                error = "--camera takes an input format, a colon and what it opens";
+                return std::nullopt;
+            }
+            o.cameras.emplace_back(v.substr(0, colon), v.substr(colon + 1));
         } else if (a == "--send") {
             std::string v;
             if (!value(v)) return std::nullopt;

@@ -34,6 +34,9 @@ struct Options {
     // what the call plays written to one, in place of the sound device.
     std::string callAudioIn;
     std::string callAudioOut;
+    // --camera FORMAT:INPUT (once for each camera, back first): a call's cameras through that
+    // FFmpeg input instead of the machine's own, e.g. "lavfi:testsrc2=size=352x288:rate=15".
+    std::vector<std::pair<std::string, std::string>> cameras;
     // --comments "OWNER_POSTID": the wall post whose comments screen opens once signed in.
     std::optional<std::pair<std::int64_t, std::int64_t>> comments;
     // --play-audio AID: one of the member's tracks to play through the audio player.

@@ -3,6 +3,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/transport/TamorImageRequestOperation.h"
 #include "SDK/transport/TamorJSONRequestOperation.h"
+#include "app/CallOnStart.h"
 #include "audio/AVPlayerCacheLayer.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
@@ -11,6 +12,8 @@
 namespace app {
 
 void shutDown() {
+    // A call's media threads use the engine and the sound device: they end first.
+    endCallsForExit();
     // Calls still in flight are cancelled and let go while the network thread can still end
     // their transfers: the controller lives on past main, and must hold none of them then.
     TamorAPIController::Instance()->cancelAllRequests();

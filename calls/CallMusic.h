@@ -1,16 +1,14 @@
 #pragma once
-// What a call needs of the music player: music stops when a call rings or its audio starts, and
-// what the call paused plays again once the call's audio has stopped. The program installs the
-// shared audio player behind it; with none installed there is no music to pause.
+// What a call needs of the music player: music stops when a call rings or its audio starts (the
+// player's stopPlaying; it does not play on by itself after the call). The program installs the
+// shared audio player behind it; with none installed there is no music to stop.
 #include <memory>
 
 class CallMusic {
 public:
     virtual ~CallMusic() = default;
-    // Main thread. Pauses playing music; a second pause while paused does nothing.
-    virtual void pauseForCall() = 0;
-    // Main thread. Plays again what pauseForCall paused, if anything.
-    virtual void resumeAfterCall() = 0;
+    // Main thread. Stops the music; nothing when none plays.
+    virtual void stopPlaying() = 0;
 
     static std::shared_ptr<CallMusic> shared();
     static void setShared(std::shared_ptr<CallMusic> music);

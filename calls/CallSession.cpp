@@ -152,6 +152,11 @@ CallSession::CallSession() : videoBuffer_(kVideoBufferSize) {
 CallSession::~CallSession() {
     close();
     waitForThreads();
+    // A thread still unjoined here is the one running this destructor: it held the session to
+    // the end of its work and lets it go as it finishes, with nothing of the session left to
+    // touch. It cannot join itself, and a joinable thread must not be destroyed.
+    if (receiveThread_.joinable()) receiveThread_.detach();
+    if (sendThread_.joinable()) sendThread_.detach();
 }
 
 void CallSession::setDelegate(std::weak_ptr<CallSessionDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -225,7 +230,7 @@ void CallSession::connectToServerWithParamsAndSubscribePath(std::string_view ser
     }
 
     try {
-        receiveThread_ = std::thread([this] { callReceiveThread(); });
+        receiveThread_ = std::thread([this, self = weak_from_this().lock()] { callReceiveThread(); });
     } catch (const std::system_error& e) {
         core::logError(std::string("call session: cannot start the receive thread: ") + e.what());
         failConnect();
@@ -281,7 +286,7 @@ void CallSession::startSendThread() {
         return;
     }
     try {
-        sendThread_ = std::thread([this] { callSendThread(); });
+        sendThread_ = std::thread([this, self = weak_from_this().lock()] { callSendThread(); });
     } catch (const std::system_error& e) {
         core::logError(std::string("call session: cannot start the send thread: ") + e.what());
     }
@@ -364,6 +369,12 @@ void CallSession::report(Outcome outcome) {
 }
 
 // ---- receive thread ----
+
+void CallSession::ownerGone() {
+    // Nobody hears this call any more: end it rather than read a server's stream forever.
+    setInterrupted(true);
+    close();
+}
 
 void CallSession::callReceiveThread() {
     const bool connected = connectStream();
@@ -469,9 +480,11 @@ void CallSession::dispatch(RTMPPacket& packet) {
             return;
         case RTMP_PACKET_TYPE_AUDIO:
             if (auto d = delegate_.lock()) d->callDidReceiveAudio(body + 1, size - 1);
+            else ownerGone();
             return;
         case RTMP_PACKET_TYPE_VIDEO:
             if (auto d = delegate_.lock()) d->callDidReceiveVideo(body + 1, size - 1);
+            else ownerGone();
             return;
         case RTMP_PACKET_TYPE_INVOKE:
             handleCommand(packet, packet.m_body, size);

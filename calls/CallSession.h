@@ -27,7 +27,7 @@
 #include "calls/CallSessionDelegate.h"
 #include "calls/CallTransport.h"
 
-class CallSession : public CallTransport {
+class CallSession : public CallTransport, public std::enable_shared_from_this<CallSession> {
 public:
     // Strings from the service are kept in buffers of this size for the whole call (so at most
     // 999 bytes each); a longer one fails the connect.
@@ -44,7 +44,10 @@ public:
     static constexpr int kReceiveTimeoutSeconds = 120;
 
     CallSession();
-    ~CallSession() override;  // closes and waits for both threads
+    // Closes and waits for both threads. A session owned by a shared pointer is kept alive by its
+    // threads while they run, so its last owner may let it go on any thread, even from inside
+    // one of its own callbacks.
+    ~CallSession() override;
     CallSession(const CallSession&) = delete;
     CallSession& operator=(const CallSession&) = delete;
 
@@ -64,8 +67,9 @@ public:
     void startSendThread() override;
     // Any thread; runs at most once per call.
     void close() override;
-    // Waits until the receive and send threads of the last call have ended (never from them).
-    void waitForThreads();
+    // Waits until the receive and send threads of the last call have ended; on one of them, for
+    // the other one only.
+    void waitForThreads() override;
 
     // The producers' side of the send queue: the body's first byte tells its kind (0xB2 audio,
     // anything else video). At most kSendQueueLimit wait; the oldest are dropped.
@@ -99,6 +103,7 @@ private:
     void passToLibrary(RTMPPacket& packet);
     void acknowledgeBytesRead();
     void report(Outcome outcome);
+    void ownerGone();
     void failConnect();
 
     bool sendMedia(std::uint8_t type, char* buffer, std::size_t limit, const std::uint8_t* body, std::size_t size);

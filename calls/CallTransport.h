@@ -29,4 +29,6 @@ public:
     // The mark that the media of this call are over: both threads stop after the message in hand.
     virtual void setInterrupted(bool interrupted) = 0;
     virtual bool isInterrupted() const = 0;
+    // Waits until the media threads of the last call have ended (returns at once on one of them).
+    virtual void waitForThreads() {}
 };

@@ -28,7 +28,12 @@ void CallVideo::setupCaptureSession(bool backCamera) {
     const int device = devices >= 2 && !backCamera ? 1 : 0;
     camera_ = std::make_shared<media::Camera>(device, encoder_.width(), encoder_.height(), kMinFramesPerSecond,
                                               "myQueue", [this](const media::CameraFrame& f) { encodeFrame(f); });
-    camera_->start();
+    // A camera that cannot be opened films nothing and shows nothing; the call goes on with
+    // its sound (the camera said why in the log).
+    if (!camera_->start()) {
+        camera_ = nullptr;
+        return;
+    }
     core::NotificationCenter::defaultCenter().post(callnotes::kVideoCaptureDidStarted, camera_);
 }
 

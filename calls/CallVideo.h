@@ -30,8 +30,8 @@ public:
     ~CallVideo();
 
     // Main thread. Starts the camera (the front one unless back is asked for, when the device
-    // has two) and posts "videoCaptureDidStarted" with it; does nothing when one runs or there
-    // is no camera.
+    // has two) and posts "videoCaptureDidStarted" with it; does nothing when one runs, there
+    // is no camera, or the camera cannot be opened.
     void setupCaptureSession(bool backCamera);
     // Main thread. Posts "videoCaptureDidStoped", then stops the camera; a picture being
     // encoded finishes first.

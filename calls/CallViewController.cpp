@@ -286,7 +286,7 @@ void CallViewController::updateInterfaceForStatus() {
         waiting("Calling");
     } else if (status_ & kRinging) {
         waiting("IncomingCall");
-        if (auto music = CallMusic::shared()) music->pauseForCall();
+        if (auto music = CallMusic::shared()) music->stopPlaying();
         if (!ring_) startRing();
     } else if (status_ & kIniting) {
         waiting("Initing");

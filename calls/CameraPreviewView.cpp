@@ -29,9 +29,10 @@ CameraPreviewView::~CameraPreviewView() {
 void CameraPreviewView::drawRect(gfx::Context& context, const gfx::Rect&) {
     if (!camera_ || camera_->width() <= 0 || camera_->height() <= 0) return;
     const int w = camera_->width(), h = camera_->height();
-    std::vector<std::uint8_t> luma(static_cast<std::size_t>(w) * h);
-    std::vector<std::uint8_t> chroma(static_cast<std::size_t>(w) * (h / 2));
-    media::Camera::drawTestPattern(camera_->device(), media::Camera::patternPicture(camera_->framesDelivered()), w, h, luma.data(), w, chroma.data(), w);
+    std::vector<std::uint8_t> nv12;
+    if (!camera_->copyLatestFrame(nv12)) return;  // nothing filmed yet: the black background
+    const std::uint8_t* luma = nv12.data();
+    const std::uint8_t* chroma = nv12.data() + static_cast<std::size_t>(w) * h;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_surface_flush(surface);
     auto* data = cairo_image_surface_get_data(surface);

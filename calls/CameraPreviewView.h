@@ -1,7 +1,6 @@
 #pragma once
-// The small picture of the member's own camera on the call screen. The camera here films its
-// test pattern, so the preview draws the same pattern for the running camera's device and its
-// newest frame, refreshed a few times a second while the camera runs.
+// The small picture of the member's own camera on the call screen: the camera's newest picture,
+// refreshed a few times a second while the camera runs.
 #include <memory>
 
 #include "platform/core/Timer.h"

@@ -47,7 +47,7 @@ void VoipAudio::resetForCall() {
 }
 
 void VoipAudio::startAudioCapture() {
-    if (auto music = CallMusic::shared()) music->pauseForCall();
+    if (auto music = CallMusic::shared()) music->stopPlaying();
     if (capturing_) return;
     capturing_ = true;
     if (device_ && !device_->start()) core::logError("call audio: the sound device did not start; the call has no sound");
@@ -58,7 +58,6 @@ void VoipAudio::stopAudioCapture() {
         capturing_ = false;
         if (device_) device_->stop();
     }
-    if (auto music = CallMusic::shared()) music->resumeAfterCall();
 }
 
 void VoipAudio::setSpeakerOn(bool on) {

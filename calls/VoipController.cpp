@@ -54,6 +54,11 @@ VoipController::VoipController(std::shared_ptr<CallTransport> transport)
                                          CallSession::kVideoBodyLimit)) {}
 
 VoipController::~VoipController() {
+    // The media threads end with the engine, whichever thread lets it go last: none of them
+    // may run on into an engine that is gone.
+    transport_->setInterrupted(true);
+    transport_->close();
+    transport_->waitForThreads();
     callCheckTimer_.reset();
     video_.reset();  // the camera stops before the engine goes
 }
@@ -359,6 +364,13 @@ void VoipController::hangupCall() {
     over_ = true;
     transport_->setInterrupted(true);
     transport_->close();
+}
+
+void VoipController::endForExit() {
+    hangupCall();
+    transport_->setInterrupted(true);
+    transport_->close();
+    transport_->waitForThreads();
 }
 
 void VoipController::failSetUp(const char* what) {

@@ -56,6 +56,9 @@ public:
     // The member hangs up, refuses or cancels; also the end of every failure path. Sends at
     // most one "voip.hangup" per call.
     void hangupCall();
+    // Main thread, at the program's exit: hangs a call in flight up, and returns once the
+    // call's media threads have ended.
+    void endForExit();
     void sendReplyFromId(std::int64_t callId, std::int64_t fromId);
     void sendHangupFromId(std::int64_t callId, std::int64_t fromId);
     void setDevicesFromId(int camera, std::int64_t fromId);

@@ -9,8 +9,8 @@ packages=(
   nlohmann-json3-dev libcpp-httplib-dev libicu-dev
   libcairo2-dev libpango1.0-dev fonts-liberation2 fonts-noto-color-emoji fontconfig
   libjpeg-dev libpng-dev libgif-dev
-  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
-  libspeex-dev librtmp-dev
+  libavcodec-dev libavformat-dev libavdevice-dev libavutil-dev libswscale-dev libswresample-dev
+  libspeex-dev libspeexdsp-dev librtmp-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   nginx-light libnginx-mod-rtmp ffmpeg curl

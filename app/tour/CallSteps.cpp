@@ -15,14 +15,16 @@ constexpr std::int64_t kCaller = 2;  // a member of the demo world who calls
 
 std::vector<Step> callSteps() {
     Step ringing{"call-ringing", [](Driver& d) {
+                     // Cameras that film still pictures, whatever this machine has, so the
+                     // member's picture and its echo from the peer hold still for the pictures.
+                     media::Camera::setDevices({{"lavfi", "smptehdbars=size=352x288:rate=15", "still bars"},
+                                                {"lavfi", "smptebars=size=352x288:rate=15", "still colour bars"}});
                      if (!app::ringFromMember(kCaller)) return false;
                      // The long poll brings the call; the screen rings.
                      return d.waitForView(core::Strings::localized("IncomingCall"), 15) &&
                             d.waitForView(core::Strings::localized("AcceptCall"), 2);
                  }};
     Step connected{"call-connected", [](Driver& d) {
-                       // The camera films one picture, so the peer's echo of it holds still too.
-                       media::Camera::setStill(true);
                        if (!d.tap(core::Strings::localized("AcceptCall"))) return false;
                        if (!d.waitForNotification("callDidInited", 15)) return false;
                        // The peer's pictures travel on their own connection, whatever the clock

@@ -1,7 +1,9 @@
 // Capture to playback through the simulator's call relay on loopback: a device clocked in
 // 20-ms periods pushes a short tone burst into the call's microphone side; the relay's
 // simulated member sends it back; the time until the burst comes out of the playback side is
-// one sample. Includes both rings' buffering, the codec and the RTMP round trip.
+// one sample. Includes both rings' buffering, the codec and the RTMP round trip; with the echo
+// canceller, the voice processing of the microphone too (the same run measures the call without
+// it, so the two medians compare).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "calls/VoipAudio.h"
 #include "platform/core/RunLoop.h"
 #include "platform/media/SoundDevice.h"
+#include "platform/media/VoiceProcessingDevice.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -35,7 +38,7 @@ public:
     std::atomic<VoipAudio*> audio{nullptr};
 };
 
-void BM_CaptureToPlaybackThroughRelay(benchmark::State& state) {
+void captureToPlayback(benchmark::State& state, bool canceller) {
     core::RunLoop::bindMainToCurrentThread();
     sim::Simulator simulator;
     std::string error;
@@ -57,10 +60,12 @@ void BM_CaptureToPlaybackThroughRelay(benchmark::State& state) {
     core::RunLoop::main().runUntil([&] { return session.playStreamId() > 0; }, 5);
 
     auto device = std::make_shared<media::PushPullSoundDevice>();
-    VoipAudio audio(device, [&](const std::uint8_t* b, std::size_t n) { session.queueBody(b, n); });
+    std::shared_ptr<media::SoundDevice> unit = device;
+    if (canceller) unit = media::withVoiceProcessing(device);
+    VoipAudio audio(unit, [&](const std::uint8_t* b, std::size_t n) { session.queueBody(b, n); });
     link->audio = &audio;
     audio.resetForCall();
-    device->start();
+    unit->start();
 
     std::vector<double> latencies;
     for (auto _ : state) {
@@ -91,7 +96,7 @@ void BM_CaptureToPlaybackThroughRelay(benchmark::State& state) {
         }
     }
     link->audio = nullptr;
-    device->stop();
+    unit->stop();
     session.setInterrupted(true);
     session.close();
     session.waitForThreads();
@@ -104,7 +109,10 @@ void BM_CaptureToPlaybackThroughRelay(benchmark::State& state) {
     state.counters["p90_ms"] = latencies[latencies.size() * 9 / 10];
     state.counters["samples"] = static_cast<double>(latencies.size());
 }
+void BM_CaptureToPlaybackThroughRelay(benchmark::State& state) { captureToPlayback(state, false); }
+void BM_CaptureToPlaybackThroughRelayWithEchoCanceller(benchmark::State& state) { captureToPlayback(state, true); }
 BENCHMARK(BM_CaptureToPlaybackThroughRelay)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CaptureToPlaybackThroughRelayWithEchoCanceller)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

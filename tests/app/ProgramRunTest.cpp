@@ -168,18 +168,19 @@ TEST(ProgramRun, CallOptionPlacesACallAndLogsItsStates) {
 
 // Against the built-in simulator the called member answers and echoes what it hears: a tone
 // sent from the microphone comes back to the speaker, the member's echoed camera picture goes
-// through the video view, and the call ends; the music the call interrupted plays on after it.
+// through the video view, and the call ends; music playing when the call starts is stopped.
 TEST(ProgramRun, CallCarriesSoundAndPictureBothWaysThroughTheSimulator) {
     testsupport::TempDir data;
     const std::string in = data.str() + "/tone.wav", out = data.str() + "/heard.wav";
     const auto tone = callstest::tone(1000, 16000, 16000 * 2);
     ASSERT_TRUE(media::writeWavFile(in, 16000, tone.data(), tone.size()));
     std::string log = runTamor("--data-dir '" + data.str() + "' --play-audio 789103 --call 2 --call-seconds 4" +
-                                   " --call-audio-in '" + in + "' --call-audio-out '" + out + "'",
-                               {"music plays again after the call"});
+                                   " --call-audio-in '" + in + "' --call-audio-out '" + out + "'" +
+                                   " --camera lavfi:smptebars=size=352x288:rate=15",
+                               {": hung up", "call state: callDidDeclined"});
     for (const char* line : {"call: calling member 2", "call relay on rtmp://127.0.0.1:", ": connected",
-                             "call state: callDidAccepted", "music paused for a call", "call: hanging up after 4 s",
-                             ": hung up", "music plays again after the call"})
+                             "call state: callDidAccepted", "music stopped for a call", "call: hanging up after 4 s",
+                             ": hung up", "call state: callDidDeclined"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 
     auto video = log.find("call video: ");

@@ -3,13 +3,17 @@
 // wave file and writing what it plays to another) and video, and the call screen over a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
+#include <mutex>
 
 #include "SDK/model/TamorUser.h"
 #include "calls/CallNotifications.h"
 #include "calls/CallPresenter.h"
 #include "calls/CallSession.h"
+#include "calls/CallVideoFrame.h"
 #include "calls/CallViewController.h"
 #include "calls/VideoRender.h"
 #include "calls/VoipAudio.h"
@@ -22,6 +26,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "sim/Simulator.h"
+#include "tests/calls/support/TestCameras.h"
 #include "tests/calls/support/Tone.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
@@ -37,7 +42,7 @@ class CallEndToEnd : public enginetest::SimulatorSuite {
 protected:
     void SetUp() override {
         enginetest::signInDemoMember(*sim_);
-        media::Camera::setDeviceCount(2);
+        media::Camera::setDevices(callstest::testCameras(2));
         std::string error;
         ASSERT_FALSE(sim_->startCallRelay(error).empty()) << error;
         inPath = dir.str() + "/tone.wav";
@@ -53,7 +58,11 @@ protected:
                                             });
         engine->setAudio(audio);
         core::NotificationCenter::defaultCenter().addObserver(this, callnotes::kCallReceivedFrame,
-                                                              [this](const core::Notification&) { ++frames; });
+                                                              [this](const core::Notification& n) {
+                                                                  std::lock_guard lock(frameMutex);
+                                                                  lastFrame = n.objectAs<CallVideoFrame>();
+                                                                  ++frames;
+                                                              });
         window = std::make_shared<ui::Window>();
         root = std::make_shared<ui::ViewController>();
         window->setRootViewController(root);
@@ -66,6 +75,7 @@ protected:
         core::RunLoop::main().runUntil([] { return false; }, 0.3);
         sim_->control("voip", {{"auto_answer", false}});
         ui::Application::sharedApplication().resetForTesting();
+        media::Camera::useMachineDevices();
     }
 
     // What the speaker played, once the device has stopped.
@@ -79,6 +89,8 @@ protected:
     std::shared_ptr<VoipController> engine;
     std::shared_ptr<VoipAudio> audio;
     std::atomic<int> frames{0};
+    std::mutex frameMutex;
+    std::shared_ptr<CallVideoFrame> lastFrame;  // posted on the receive thread
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::ViewController> root;
     std::shared_ptr<CallPresenter> presenter;
@@ -97,6 +109,24 @@ TEST_F(CallEndToEnd, PlacedCallCarriesToneAndPictureBothWaysAndEnds) {
         [&] { return screen->status() == callstatus::kTalking && frames > 15 && audio->blocksDecoded() > 60; }, 30))
         << "status " << screen->status() << ", frames " << frames << ", audio blocks " << audio->blocksDecoded();
     EXPECT_GT(sim_->callRelayEchoed(), 0);
+    // What came back is the front camera's picture: the colour bars the lavfi source films,
+    // through the encoder, the relay and the decoder.
+    {
+        std::vector<std::uint8_t> filmed;
+        media::Camera reference(1, 288, 352, 15, "reference", nullptr);
+        ASSERT_TRUE(reference.start());
+        ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return reference.copyLatestFrame(filmed); }, 5));
+        reference.stop();
+        std::lock_guard lock(frameMutex);
+        ASSERT_TRUE(lastFrame);
+        ASSERT_EQ(lastFrame->width * lastFrame->height, 288 * 352);
+        double se = 0;
+        for (std::size_t i = 0; i < 288u * 352u; ++i) {
+            const double d = double(lastFrame->data[i * 4]) - filmed[i];
+            se += d * d;
+        }
+        EXPECT_GT(10 * std::log10(255.0 * 255.0 / std::max(se / (288.0 * 352.0), 1e-9)), 25.0) << "luma PSNR, dB";
+    }
     // The echoed camera picture reaches the video view and is drawn, fitted to it.
     if (auto video = screen->videoRender()) {
         ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return video->texturesCreated() > 3; }, 5));

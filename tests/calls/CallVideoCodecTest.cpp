@@ -15,19 +15,34 @@
 #include "calls/CallSession.h"
 #include "calls/CallVideoCodec.h"
 #include "platform/media/Camera.h"
+#include "tests/calls/support/TestCameras.h"
 
 namespace {
 
 constexpr int kW = 288, kH = 352;
 
-// A camera picture of the test pattern with rows padded past the width, as cameras pad them.
+// Diagonal luma bands that move a step a picture over a colour ramp, so two pictures never look
+// alike; rows padded past the width, as cameras pad them.
+void drawBands(std::int64_t sequence, int width, int height, std::uint8_t* luma, int lumaStride, std::uint8_t* chroma,
+               int chromaStride) {
+    const int shift = static_cast<int>(sequence % 64) * 2;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            luma[y * lumaStride + x] = static_cast<std::uint8_t>(40 + ((x + y + shift) / 32) % 2 * 120 + y * 60 / height);
+    for (int y = 0; y < height / 2; ++y)
+        for (int x = 0; x < width / 2; ++x) {
+            chroma[y * chromaStride + 2 * x] = static_cast<std::uint8_t>(160 + x * 32 / (width / 2));
+            chroma[y * chromaStride + 2 * x + 1] = static_cast<std::uint8_t>(100 + y * 32 / (height / 2));
+        }
+}
+
 struct Picture {
     int stride = 320;
     std::vector<std::uint8_t> luma, chroma;
     explicit Picture(std::int64_t sequence, int w = kW, int h = kH) {
         luma.assign(static_cast<std::size_t>(stride) * h, 0xEE);
         chroma.assign(static_cast<std::size_t>(stride) * (h / 2), 0xEE);
-        media::Camera::drawTestPattern(1, sequence, w, h, luma.data(), stride, chroma.data(), stride);
+        drawBands(sequence, w, h, luma.data(), stride, chroma.data(), stride);
         frame = {w, h, luma.data(), stride, chroma.data(), stride, sequence};
     }
     media::CameraFrame frame;
@@ -116,25 +131,55 @@ TEST(CallVideoCodecTest, PicturesTheEncoderCannotTakeAreDroppedAndGarbageDecodes
     EXPECT_EQ(decoder.decode(garbage.data(), 0), nullptr);
 }
 
-TEST(CallVideoCodecTest, TheCameraDeliversPaddedPicturesAtItsRateOnItsQueueUntilStopped) {
+// The camera through the device layer, fed by lavfi's colour bars: pictures of the asked size,
+// upright and cut to its shape, on the queue, at the source's rate, until stopped.
+TEST(CallVideoCodecTest, TheCameraDeliversTheSourcesPicturesAtItsRateOnItsQueueUntilStopped) {
+    media::Camera::setDevices(callstest::testCameras(2));
     std::atomic<int> frames{0};
     std::atomic<bool> rightThread{true}, padded{true};
-    media::Camera camera(1, kW, kH, 50, "myQueue", [&](const media::CameraFrame& f) {
+    std::vector<std::uint8_t> row;  // the luma of one row across the bars, from the first picture
+    media::Camera camera(1, kW, kH, 15, "myQueue", [&](const media::CameraFrame& f) {
         char name[16] = {};
         ::pthread_getname_np(::pthread_self(), name, sizeof name);
         rightThread = rightThread && std::string(name) == "myQueue";
-        padded = padded && f.lumaStride >= f.width && f.chromaStride >= f.width && f.sequence == frames;
+        padded = padded && f.width == kW && f.height == kH && f.lumaStride >= f.width && f.chromaStride >= f.width &&
+                 f.sequence == frames;
+        if (frames == 0) row.assign(f.luma + 60 * f.lumaStride, f.luma + 60 * f.lumaStride + f.width);
         ++frames;
     });
-    camera.start();
+    ASSERT_TRUE(camera.start());
+    EXPECT_EQ(camera.source().url, callstest::frontTestCamera().url);
     const auto begin = std::chrono::steady_clock::now();
-    while (frames < 5 && std::chrono::steady_clock::now() - begin < std::chrono::seconds(5))
+    while (frames < 8 && std::chrono::steady_clock::now() - begin < std::chrono::seconds(5))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     camera.stop();
+    media::Camera::useMachineDevices();
     const int atStop = frames;
-    EXPECT_GE(atStop, 5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_GE(atStop, 8);
+    // A test source is read at its own pace (15 a second), not as fast as it can be made.
+    EXPECT_GT(seconds, 0.3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(frames, atStop);
     EXPECT_TRUE(rightThread);
     EXPECT_TRUE(padded);
+
+    // The bars run from light to dark, left to right; the middle of the 352-wide landscape
+    // picture is kept, from the grey bar to the red one.
+    ASSERT_EQ(row.size(), static_cast<std::size_t>(kW));
+    for (int x = 8; x < kW; x += 8) EXPECT_LE(row[x], row[x - 8] + 3) << "at " << x;
+    EXPECT_GT(row[4] - row[kW - 4], 80);
+    std::vector<std::uint8_t> latest;
+    ASSERT_TRUE(camera.copyLatestFrame(latest));
+    EXPECT_EQ(latest.size(), static_cast<std::size_t>(kW * kH * 3 / 2));
+}
+
+TEST(CallVideoCodecTest, ACameraThatCannotBeOpenedDoesNotStart) {
+    media::Camera::setDevices({{"video4linux2", "/dev/video-none", "missing"}, {"no-such-format", "x", "unknown"}});
+    for (int device : {0, 1, 2}) {
+        media::Camera camera(device, kW, kH, 15, "myQueue", [](const media::CameraFrame&) { FAIL(); });
+        EXPECT_FALSE(camera.start()) << device;
+        EXPECT_FALSE(camera.isRunning()) << device;
+    }
+    media::Camera::useMachineDevices();
 }

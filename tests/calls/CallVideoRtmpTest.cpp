@@ -15,10 +15,12 @@
 #include "tests/calls/support/NginxServer.h"
 #include "tests/calls/support/RecordingDelegate.h"
 #include "tests/calls/support/RtmpPlayer.h"
+#include "tests/calls/support/TestCameras.h"
 
 using namespace callstest;
 
 TEST(CallVideoRtmpTest, FilmedPicturesReachThePeerAndDecodeThere) {
+    media::Camera::setDevices(testCameras());
     NginxServer server;
     ASSERT_TRUE(server.start()) << server.error();
     RtmpPlayer peer;
@@ -34,6 +36,7 @@ TEST(CallVideoRtmpTest, FilmedPicturesReachThePeerAndDecodeThere) {
     callerVideo.setupCaptureSession(false);
     const bool got = peer.waitFor([](const auto& all) { return all.size() >= 4; }, 20);
     callerVideo.stopCaptureSession();
+    media::Camera::useMachineDevices();
     ASSERT_TRUE(got) << server.log();
 
     // The peer's side decodes as the engine does: the payload after the frame byte.

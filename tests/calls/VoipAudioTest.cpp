@@ -30,8 +30,7 @@ struct Bodies {
 
 class RecordingMusic : public CallMusic {
 public:
-    void pauseForCall() override { calls.push_back("pause"); }
-    void resumeAfterCall() override { calls.push_back("resume"); }
+    void stopPlaying() override { calls.push_back("stop"); }
     std::vector<std::string> calls;
 };
 
@@ -226,7 +225,7 @@ TEST(VoipAudioTest, AMessageWithTwoFramesGivesTwoBlocks) {
     EXPECT_EQ(audio.playbackRing().totalWrited(), 640);
 }
 
-TEST(VoipAudioTest, MusicPausesWhenCallAudioStartsAndPlaysAgainAfterIt) {
+TEST(VoipAudioTest, MusicStopsWhenCallAudioStartsAndStaysStoppedAfterIt) {
     auto music = std::make_shared<RecordingMusic>();
     CallMusic::setShared(music);
     Bodies unused;
@@ -236,5 +235,5 @@ TEST(VoipAudioTest, MusicPausesWhenCallAudioStartsAndPlaysAgainAfterIt) {
     EXPECT_TRUE(audio.capturing());
     audio.stopAudioCapture();
     CallMusic::setShared(nullptr);
-    EXPECT_EQ(music->calls, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(music->calls, (std::vector<std::string>{"stop"}));
 }

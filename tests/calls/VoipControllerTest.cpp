@@ -19,6 +19,7 @@
 #include "platform/media/Proximity.h"
 #include "platform/ui/AlertView.h"
 #include "tests/calls/support/FakeTransport.h"
+#include "tests/calls/support/TestCameras.h"
 #include "sim/SimState.h"
 #include "tests/messaging/EngineSimSupport.h"
 
@@ -45,7 +46,7 @@ protected:
 
     void SetUp() override {
         enginetest::signInDemoMember(*sim_);
-        media::Camera::setDeviceCount(2);
+        media::Camera::setDevices(callstest::testCameras(2));
         engine = VoipController::create(transport);
         for (const char* name : {callnotes::kCallDidInited, callnotes::kCallDidAccepted, callnotes::kCallDidDeclined,
                                  callnotes::kVideoCaptureDidStarted, callnotes::kVideoCaptureDidStoped}) {
@@ -65,6 +66,7 @@ protected:
         CallScreens::setShared(nullptr);
         for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
         enginetest::forgetSession(*sim_);
+        media::Camera::useMachineDevices();
     }
 
     static bool run(const std::function<bool()>& pred) { return core::RunLoop::main().runUntil(pred, 10); }
@@ -357,10 +359,10 @@ TEST_F(VoipControllerTest, CameraButtonsDuringACall) {
     EXPECT_EQ(cameras, (std::vector<int>{1, 1, 0}));
 
     // One camera serves whatever is asked; with none nothing starts.
-    media::Camera::setDeviceCount(1);
+    media::Camera::setDevices(callstest::testCameras(1));
     engine->setBackCamera(false);
     EXPECT_EQ(cameras.back(), 0);
-    media::Camera::setDeviceCount(0);
+    media::Camera::setDevices({});
     engine->setBackCamera(true);
     EXPECT_EQ(notes.back(), "videoCaptureDidStoped");
     EXPECT_EQ(engine->captureSession(), nullptr);
