@@ -91,6 +91,12 @@ public:
     unsigned supportedInterfaceOrientations() override;
     bool shouldAutorotate() override;
     void willAnimateRotationToInterfaceOrientationDuration(core::Orientation o, double duration) override;
+    // While the interface turns, the keyboard and input-height handlers leave the frames to the
+    // rotation (ignoreKeyboard).
+    void willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) override;
+    void didRotateFromInterfaceOrientation(core::Orientation from) override;
+    // A full relayout, animated, when the status bar's frame is about to change.
+    void statusBarFrameUpdated();
 
     // --- Read marking (every second while on screen)
     void markAsReadProc();
@@ -305,6 +311,8 @@ private:
     void registerObservers();
     void restoreDraft();
     void saveDraft();
+    // Writes the draft as it now stands (nothing once the screen has closed).
+    void draftChanged();
     void configureViews();
     void buildAvatarItem();
     // Merges one message into its day; answers true when the day had to be made.
