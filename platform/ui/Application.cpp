@@ -81,6 +81,9 @@ Rect Application::statusBarFrame() const {
 
 void Application::setStatusBarHidden(bool hidden) {
     if (hidden == statusBarHidden_) return;
+    const Rect next = hidden ? Rect{} : Rect{0, 0, Screen::mainScreen().boundsForInterfaceOrientation().width(), kStatusBarHeight};
+    core::NotificationCenter::defaultCenter().post(kApplicationWillChangeStatusBarFrameNotification, nullptr,
+                                                   {{"frame", rectToJson(next)}});
     statusBarHidden_ = hidden;
     core::NotificationCenter::defaultCenter().post(kApplicationDidChangeStatusBarFrameNotification, nullptr,
                                                    {{"frame", rectToJson(statusBarFrame())}});
@@ -92,6 +95,11 @@ void Application::setStatusBarOrientationAnimated(core::Orientation o, bool) {
     auto& center = core::NotificationCenter::defaultCenter();
     center.post(kApplicationWillChangeStatusBarOrientationNotification, nullptr,
                 {{"orientation", orientationValue(o)}});
+    if (!statusBarHidden_) {
+        const double width = Screen::mainScreen().boundsForInterfaceOrientation(o).width();
+        center.post(kApplicationWillChangeStatusBarFrameNotification, nullptr,
+                    {{"frame", rectToJson(Rect{0, 0, width, kStatusBarHeight})}});
+    }
     core::Device::setOrientation(o);
     center.post(kApplicationDidChangeStatusBarOrientationNotification, nullptr,
                 {{"orientation", orientationValue(old)}});

@@ -20,7 +20,8 @@ inline constexpr const char* kApplicationWillChangeStatusBarOrientationNotificat
     "ui.applicationWillChangeStatusBarOrientation";
 inline constexpr const char* kApplicationDidChangeStatusBarOrientationNotification =
     "ui.applicationDidChangeStatusBarOrientation";
-// {"frame": rect} with the new status-bar frame.
+// {"frame": rect} with the new status-bar frame, before and after it changes.
+inline constexpr const char* kApplicationWillChangeStatusBarFrameNotification = "ui.applicationWillChangeStatusBarFrame";
 inline constexpr const char* kApplicationDidChangeStatusBarFrameNotification = "ui.applicationDidChangeStatusBarFrame";
 inline constexpr const char* kDeviceOrientationDidChangeNotification = "ui.deviceOrientationDidChange";
 // The system asks the application to free what it can; the application went to the background.
@@ -65,7 +66,7 @@ public:
 
     // --- Status bar and rotation
     core::Orientation statusBarOrientation() const { return core::Device::orientation(); }
-    // Posts the will/did-change notifications and the new frame.
+    // Posts the will/did-change notifications of the orientation and of the frame.
     void setStatusBarOrientationAnimated(core::Orientation o, bool animated);
     bool isStatusBarHidden() const { return statusBarHidden_; }
     void setStatusBarHidden(bool hidden);
