@@ -257,6 +257,9 @@ public:
     std::shared_ptr<ui::Button> DoneEditButton, ForwardEditButton, DeleteEditButton;
     std::shared_ptr<ui::Label> onlineLabel;
     std::shared_ptr<ui::ImageView> frameImage, avatarView;
+    // A private dialog's add-person button, left of the online text: a third member picked
+    // through it turns the dialog into a new multi-user chat.
+    std::shared_ptr<ui::Button> addFriendButton;
     std::shared_ptr<ui::Button> groupBarItemView;
     std::shared_ptr<PullToRefreshView> pullToRefreshView;
     std::shared_ptr<ui::PanGestureRecognizer> panGesture;

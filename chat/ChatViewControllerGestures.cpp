@@ -107,7 +107,6 @@ void ChatViewController::scrollViewDidScroll(ui::ScrollView& s) {
     in.landscape = landscape;
     in.inputHeight = currentHeight;
     in.view = view()->frame().size;
-    in.appFrameHeight = ui::Screen::mainScreen().applicationFrame().height();
     in.screenLongSide = ui::Screen::mainScreen().bounds().height();
     in.keyboardP = keyboardP;
     in.keyboardL = keyboardL;
@@ -143,7 +142,6 @@ void ChatViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& 
     ChatFramesInput in;
     in.landscape = core::isLandscape(orientationNow());
     in.view = view()->frame().size;
-    in.appFrameHeight = ui::Screen::mainScreen().applicationFrame().height();
     in.screenLongSide = ui::Screen::mainScreen().bounds().height();
     in.keyboardP = keyboardP;
     in.keyboardL = keyboardL;
