@@ -8,6 +8,8 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Reachability.h"
 #include "platform/core/Url.h"
+#include "platform/net/ActivityIndicator.h"
+#include "platform/ui/Application.h"
 
 namespace app {
 namespace {
@@ -31,6 +33,9 @@ bool onThisMachine(const std::string& address) {
 
 void watchNetworkState(const std::string& apiAddress) {
     stopWatchingNetworkState();
+    // The transport switches its flag on the main thread.
+    net::setNetworkActivityIndicatorObserver(
+        [](bool visible) { ui::Application::sharedApplication().setNetworkActivityIndicatorVisible(visible); });
     core::NotificationCenter::defaultCenter().addObserver(
         &reachabilityObserver, core::kReachabilityChangedNotification,
         [](const core::Notification&) { TamorAPIController::Instance()->reachabilityChanged(); });
@@ -40,6 +45,7 @@ void watchNetworkState(const std::string& apiAddress) {
 }
 
 void stopWatchingNetworkState() {
+    net::setNetworkActivityIndicatorObserver(nullptr);
     networkWatcher().reset();
     core::NotificationCenter::defaultCenter().removeObserver(&reachabilityObserver);
 }

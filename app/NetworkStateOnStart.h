@@ -2,7 +2,8 @@
 // The machine's network state for the whole run: the kernel's link and route changes are
 // followed (core::NetworkWatcher) and each change of reachability reaches the API client,
 // which posts "networkAvailable" when the network comes back, so that the screens that
-// observe it load again.
+// observe it load again. The transport's activity indicator is shown by the application (the
+// main window spins it at the status bar's place).
 #include <string>
 
 namespace app {

@@ -18,6 +18,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"

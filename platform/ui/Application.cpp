@@ -74,6 +74,13 @@ void Application::registerForRemoteNotificationTypes(unsigned types) {
     remoteRegistered_ = types != 0;
 }
 
+void Application::setNetworkActivityIndicatorVisible(bool on) {
+    if (on == networkActivity_) return;
+    networkActivity_ = on;
+    core::NotificationCenter::defaultCenter().post(kApplicationNetworkActivityIndicatorDidChangeNotification, nullptr,
+                                                   {{"visible", on}});
+}
+
 Rect Application::statusBarFrame() const {
     if (statusBarHidden_) return {};
     return {0, 0, Screen::mainScreen().boundsForInterfaceOrientation().width(), kStatusBarHeight};

@@ -23,6 +23,9 @@ inline constexpr const char* kApplicationDidChangeStatusBarOrientationNotificati
 // {"frame": rect} with the new status-bar frame, before and after it changes.
 inline constexpr const char* kApplicationWillChangeStatusBarFrameNotification = "ui.applicationWillChangeStatusBarFrame";
 inline constexpr const char* kApplicationDidChangeStatusBarFrameNotification = "ui.applicationDidChangeStatusBarFrame";
+// The network activity indicator went on or off: {"visible": bool}.
+inline constexpr const char* kApplicationNetworkActivityIndicatorDidChangeNotification =
+    "ui.applicationNetworkActivityIndicatorDidChange";
 inline constexpr const char* kDeviceOrientationDidChangeNotification = "ui.deviceOrientationDidChange";
 // The system asks the application to free what it can; the application went to the background.
 inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification = "ui.applicationDidReceiveMemoryWarning";
@@ -47,7 +50,8 @@ public:
     int applicationIconBadgeNumber() const { return badge_; }
     void setApplicationIconBadgeNumber(int n) { badge_ = n; }
     bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
-    void setNetworkActivityIndicatorVisible(bool on) { networkActivity_ = on; }
+    // Posts kApplicationNetworkActivityIndicatorDidChangeNotification when it changes.
+    void setNetworkActivityIndicatorVisible(bool on);
     // Nothing is started on this machine: the URL is recorded, and answered true when it has
     // a scheme.
     bool openURL(const std::string& url);
