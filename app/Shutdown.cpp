@@ -8,12 +8,18 @@
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkThread.h"
+#include "shell/MainViewController.h"
+#include "shell/iPadMainViewController.h"
 
 namespace app {
 
 void shutDown() {
     // A call's media threads use the engine and the sound device: they end first.
     endCallsForExit();
+    // Open screens close as at logout, so that each writes what the member was composing while
+    // the cache still takes writes; its queue runs them before it stops below.
+    if (auto phone = MainViewController::Instance()) phone->closeOpenScreens();
+    if (auto tablet = iPadMainViewController::Instance()) tablet->closeOpenScreens();
     // Calls still in flight are cancelled and let go while the network thread can still end
     // their transfers: the controller lives on past main, and must hold none of them then.
     TamorAPIController::Instance()->cancelAllRequests();

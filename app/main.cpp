@@ -20,6 +20,7 @@
 #include "app/EngineStart.h"
 #include "app/FriendsOnStart.h"
 #include "app/GroupsNewsOnStart.h"
+#include "app/NetworkStateOnStart.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
 #include "app/PlayAudioOnStart.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
     }
     app::installOverlays();
     app::installSeams();
+    app::watchNetworkState(service->config.api_http);
     // A sign-in on the login screen starts the session's work as a signed-in start does.
     auto startSignedIn = [&options, &service] {
         app::installCallEngine(*options, service->embedded.get());
@@ -212,6 +214,7 @@ int main(int argc, char** argv) {
         app::writeAttachmentsSnapshot(options->snapshots);
     }
     window.reset();
+    app::stopWatchingNetworkState();
     app::shutDown();
     if (sigFd >= 0) close(sigFd);
     if (!tourData.empty()) {

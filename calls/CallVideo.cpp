@@ -8,7 +8,7 @@
 
 namespace {
 
-bool oldSystem() { return core::Device::profile()->systemVersion.find("4.") != std::string::npos; }
+bool oldSystem() { return core::Device::profile()->platformVersion.find("4.") != std::string::npos; }
 
 }  // namespace
 

@@ -33,7 +33,7 @@ const gfx::Color kBar = gfx::Color::rgb255(40, 42, 48);
 const gfx::Color kToggle = gfx::Color::rgb255(70, 74, 84);
 const gfx::Color kToggleOn = gfx::Color::rgb255(120, 150, 200);
 
-bool oldSystemLayout() { return core::Device::profile()->systemVersion.find("4.") != std::string::npos; }
+bool oldSystemLayout() { return core::Device::profile()->platformVersion.find("4.") != std::string::npos; }
 
 // A stretchable resource image, or a plain colour on the view where the artwork is missing.
 void setBackground(ui::Button& button, const char* normal, const char* pressed, gfx::Color fallback,

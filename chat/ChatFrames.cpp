@@ -30,37 +30,19 @@ ChatFrames chatFrames(const ChatFramesInput& in) {
             f.downView = {0, V - 50 - e, 480, e + 50};
             f.chatTable = {0, 40, 480, V - 80 - e - 1};
         }
-    } else if (!in.landscape) {
-        // The phone's keyboard and panel heights are fixed numbers here, not keyboardP.
-        const double A = in.appFrameHeight;
-        if (in.panelOpen) {
-            f.attachView = {0, A - 44 - 221, Vw, 221};
-            f.downView = {0, A - 44 - 50 - 216 - e, 320, e + 50};
-            f.chatTable = {0, 0, 320, A - 44 - 40 - 216 - e - 1};
-        } else if (in.keyboardUp) {
-            f.attachView = {0, A - 44 - 221, Vw, 221};
-            f.downView = {0, A - 44 - 50 - 216 - X - e, 320, e + 50};
-            f.chatTable = {0, 0, 320, A - 44 - 40 - 216 - X - e - 1};
-        } else {
-            f.attachView = {0, A - 44 - 5, Vw, 221};
-            f.downView = {0, A - 44 - 50 - e, 320, e + 50};
-            f.chatTable = {0, 0, 320, A - 44 - 40 - e - 1};
-        }
     } else {
-        const double B = in.screenLongSide;
-        if (in.panelOpen) {
-            f.attachView = {0, 101, Vw, 167};
-            f.downView = {0, 56 - e, B, e + 50};
-            f.chatTable = {0, 0, B, 64 - e + 1};
-        } else if (in.keyboardUp) {
-            f.attachView = {0, 101, Vw, 167};
-            f.downView = {0, 56 - X - e, B, e + 50};
-            f.chatTable = {0, 0, B, 64 - X - e + 1};
-        } else {
-            f.attachView = {0, 263, Vw, 167};
-            f.downView = {0, 218 - e, B, e + 50};
-            f.chatTable = {0, 0, B, 226 - e + 1};
-        }
+        // The phone's keyboard and panel heights are fixed numbers here, not keyboardP and
+        // keyboardL, and everything stands on the bottom of the screen's view, whatever the
+        // bars above it take; the table reaches 9 points under the top of the bottom bar.
+        const double kb = in.landscape ? 162 : 216;
+        const double panel = in.landscape ? 167 : 221;
+        const double width = in.landscape ? in.screenLongSide : 320;
+        double down = V - 50 - e;
+        if (in.panelOpen) down = V - 50 - kb - e;
+        else if (in.keyboardUp) down = V - 50 - kb - X - e;
+        f.attachView = {0, in.panelOpen || in.keyboardUp ? V - panel : V - 5, Vw, panel};
+        f.downView = {0, down, width, e + 50};
+        f.chatTable = {0, 0, width, down + 9};
     }
     f.clippingView = {39, 17, W, H - 8};
     f.messageBackground = {42, 16, W - 5, e + 29};

@@ -11,7 +11,6 @@ struct ChatFramesInput {
     bool keyboardUp = false;
     double inputHeight = 34;  // H: 34 for one line
     ui::Size view;            // V (height) and Vw (width) of the screen's view
-    double appFrameHeight = 460;   // A: the phone's application frame height in portrait
     double screenLongSide = 480;   // B: the main screen's bounds height
     double keyboardP = 216;
     double keyboardL = 162;

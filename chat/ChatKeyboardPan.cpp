@@ -27,17 +27,14 @@ Frames frames(const ChatFramesInput& in, bool keyboard, double d, double panelHe
         f.attachView = {0, keyboard ? d + V - 5 : d + V - kb - 5, Vw, panelHeight};
         f.downView = {0, d + V - 50 - kb - X - e, 480, e + 50};
         f.chatTable = {0, 40, 480, d + V - 80 - kb - X - e - 1};
-    } else if (!in.landscape) {
-        // The phone's numbers are fixed, as in the resting frames.
-        const double A = in.appFrameHeight;
-        f.attachView = {0, keyboard ? d + A - 44 - 5 : d + A - 44 - 221, Vw, panelHeight};
-        f.downView = {0, d + A - 44 - 50 - 216 - X - e, 320, e + 50};
-        f.chatTable = {0, 0, 320, d + A - 44 - 40 - 216 - X - e - 1};
     } else {
-        const double B = in.screenLongSide;
-        f.attachView = {0, keyboard ? d + 263 : d + 101, Vw, panelHeight};
-        f.downView = {0, d + 56 - X - e, B, e + 50};
-        f.chatTable = {0, 0, B, d + 64 - X - e + 1};
+        // As in the resting frames: fixed keyboard and panel heights on the bottom of the view.
+        const double kb = in.landscape ? 162 : 216;
+        const double panel = in.landscape ? 167 : 221;
+        const double width = in.landscape ? in.screenLongSide : 320;
+        f.attachView = {0, keyboard ? d + V - 5 : d + V - panel, Vw, panelHeight};
+        f.downView = {0, d + V - 50 - kb - X - e, width, e + 50};
+        f.chatTable = {0, 0, width, d + V - 50 - kb - X - e + 9};
     }
     return f;
 }
@@ -52,10 +49,10 @@ std::optional<double> panelCloseFraction(bool tablet, bool landscape, double pan
         return std::clamp((in.view.height - panelY) / (kb + 5), 0.0, 1.0);
     }
     if (landscape) {
-        if (panelY == 101) return std::nullopt;
+        if (panelY == in.view.height - 167) return std::nullopt;
         return (320 - panelY) / 167;
     }
-    if (panelY == in.appFrameHeight - 44 - 221) return std::nullopt;
+    if (panelY == in.view.height - 221) return std::nullopt;
     return (in.screenLongSide - panelY) / 221;
 }
 

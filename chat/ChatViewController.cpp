@@ -93,13 +93,15 @@ void ChatViewController::registerObservers() {
     on(kMessagesForChatDidFinishLoadingCache, [](C& c, const N& n) { c.messagesForChatDidFinishLoadingCache(n); });
     on(kMessageDeleteStateChanged, [](C& c, const N& n) { c.messageDeleteStateChanged(n); });
     on(kForwardedUsersDidLoaded, [](C& c, const N&) { c.forwardedUsersDidLoaded(); });
+    on(ui::kApplicationWillChangeStatusBarFrameNotification, [](C& c, const N&) { c.statusBarFrameUpdated(); });
     on(kBeginChatTableTransaction, [](C& c, const N&) { c.beginChatTableTransaction(); });
     on(kEndChatTableTransaction, [](C& c, const N&) { c.endChatTableTransaction(); });
     on(ui::kMenuControllerWillHideMenuNotification, [](C& c, const N& n) { c.hideMenu(&n); });
 }
 
-// --- Draft: the text and attachments being composed live in the screen while it is open and
-// in the cache only while it is closed.
+// --- Draft: the text and attachments being composed are written to the cache each time they
+// change and once more when the screen closes, so that a process killed with the screen open
+// loses at most the last change.
 
 void ChatViewController::restoreDraft() {
     auto storage = APIStorage::sharedStorage();
@@ -111,7 +113,12 @@ void ChatViewController::restoreDraft() {
         for (const auto& dict : list)
             if (auto object = TamorAttachmentObject::initWithDictionary(dict)) attachments.push_back(object);
     }
-    storage->saveChatDataForUidWithMessageAndAttachments(dialogKey(), std::nullopt, core::Json());
+    // The stored copy stays until the draft changes or the screen closes: a kill before then
+    // must not take it with it.
+}
+
+void ChatViewController::draftChanged() {
+    if (!closed) saveDraft();
 }
 
 void ChatViewController::saveDraft() {
@@ -228,6 +235,23 @@ void ChatViewController::viewDidUnload() {
 }
 
 unsigned ChatViewController::supportedInterfaceOrientations() { return 26; }
+
+void ChatViewController::willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) {
+    CContainerViewController::willRotateToInterfaceOrientationDuration(o, duration);
+    ignoreKeyboard = true;
+}
+
+void ChatViewController::didRotateFromInterfaceOrientation(core::Orientation from) {
+    CContainerViewController::didRotateFromInterfaceOrientation(from);
+    ignoreKeyboard = false;
+}
+
+void ChatViewController::statusBarFrameUpdated() {
+    if (!isViewLoaded()) return;
+    ui::View::animateWithDurationAnimations(0.25, [this] {
+        updateInterfaceForOrientationFromTextChange(ui::Application::sharedApplication().statusBarOrientation(), 0);
+    });
+}
 
 bool ChatViewController::shouldAutorotate() {
     // A drag of the history may be moving the keyboard: no rotation under it.

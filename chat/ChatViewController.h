@@ -91,6 +91,12 @@ public:
     unsigned supportedInterfaceOrientations() override;
     bool shouldAutorotate() override;
     void willAnimateRotationToInterfaceOrientationDuration(core::Orientation o, double duration) override;
+    // While the interface turns, the keyboard and input-height handlers leave the frames to the
+    // rotation (ignoreKeyboard).
+    void willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) override;
+    void didRotateFromInterfaceOrientation(core::Orientation from) override;
+    // A full relayout, animated, when the status bar's frame is about to change.
+    void statusBarFrameUpdated();
 
     // --- Read marking (every second while on screen)
     void markAsReadProc();
@@ -251,6 +257,9 @@ public:
     std::shared_ptr<ui::Button> DoneEditButton, ForwardEditButton, DeleteEditButton;
     std::shared_ptr<ui::Label> onlineLabel;
     std::shared_ptr<ui::ImageView> frameImage, avatarView;
+    // A private dialog's add-person button, left of the online text: a third member picked
+    // through it turns the dialog into a new multi-user chat.
+    std::shared_ptr<ui::Button> addFriendButton;
     std::shared_ptr<ui::Button> groupBarItemView;
     std::shared_ptr<PullToRefreshView> pullToRefreshView;
     std::shared_ptr<ui::PanGestureRecognizer> panGesture;
@@ -305,6 +314,8 @@ private:
     void registerObservers();
     void restoreDraft();
     void saveDraft();
+    // Writes the draft as it now stands (nothing once the screen has closed).
+    void draftChanged();
     void configureViews();
     void buildAvatarItem();
     // Merges one message into its day; answers true when the day had to be made.

@@ -92,6 +92,7 @@ void ChatViewController::attachmentAdded(bool dismissPopover) {
         AttachButtonPressed(nullptr);
     }
     if (dismissPopover) iPadMainViewController::dismissPopover();
+    draftChanged();
 }
 
 void ChatViewController::placeDidSelectedLon(double latitude, double longitude) {
@@ -196,6 +197,7 @@ void ChatViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ui::
         attachments.push_back(entry(Type::NewVideo, nullptr, "", path.value_or(info.mediaURL)));
     }
     if (!attachments.empty() && SendButton) SendButton->setEnabled(true);
+    draftChanged();
     updateAttachScrollForInterfaceOrientation(false, ui::Application::sharedApplication().statusBarOrientation());
     if (!isAttachMenuShowed && isViewLoaded()) {
         isFieldEditing = false;

@@ -2,16 +2,19 @@
 // attachment panel away, pulling the newest end reloads the newest page, and a drag down over
 // the bottom bar carries the bar with the keyboard or the panel under the finger; letting go
 // away from their place puts them away.
+#include <numbers>
+
 #include "chat/ChatKeyboardPan.h"
 #include "chat/ChatViewController.h"
 #include "platform/core/Device.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "shell/UIApplicationCustom.h"
 #include "views/PullToRefreshView.h"
 
 namespace {
 
-constexpr double kPi = 3.1415927;
+constexpr double kPi = std::numbers::pi;
 constexpr double kPanelCloseDuration = 0.25;
 
 core::Orientation orientationNow() { return ui::Application::sharedApplication().statusBarOrientation(); }
@@ -68,7 +71,7 @@ void ChatViewController::scrollViewDidScroll(ui::ScrollView& s) {
     if (dy == 0) return;
 
     // The system keyboard's view, moved directly; none when the keyboard never showed.
-    auto keys = ui::Application::sharedApplication().keyboardView();
+    auto keys = UIApplicationCustom::keyboardView();
     const bool keyboardCase = isFieldEditing && MessageField && MessageField->textView()->isFirstResponder();
     double up = 0;
     if (keyboardCase)
@@ -104,7 +107,6 @@ void ChatViewController::scrollViewDidScroll(ui::ScrollView& s) {
     in.landscape = landscape;
     in.inputHeight = currentHeight;
     in.view = view()->frame().size;
-    in.appFrameHeight = ui::Screen::mainScreen().applicationFrame().height();
     in.screenLongSide = ui::Screen::mainScreen().bounds().height();
     in.keyboardP = keyboardP;
     in.keyboardL = keyboardL;
@@ -131,7 +133,7 @@ void ChatViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& 
         loading = true;
     }
     // Left away from its place, the keyboard goes; without a keyboard view it stays.
-    auto keys = ui::Application::sharedApplication().keyboardView();
+    auto keys = UIApplicationCustom::keyboardView();
     if (isFieldEditing && keys && keys->frame().y() != 0) {
         if (MessageField) MessageField->textView()->resignFirstResponder();
         return;
@@ -140,7 +142,6 @@ void ChatViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& 
     ChatFramesInput in;
     in.landscape = core::isLandscape(orientationNow());
     in.view = view()->frame().size;
-    in.appFrameHeight = ui::Screen::mainScreen().applicationFrame().height();
     in.screenLongSide = ui::Screen::mainScreen().bounds().height();
     in.keyboardP = keyboardP;
     in.keyboardL = keyboardL;

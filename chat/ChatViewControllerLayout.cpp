@@ -27,6 +27,7 @@ namespace {
 // The list is drawn upside down and each cell turned back, by an exact half turn: a turn only
 // close to it is not axis-aligned, so the table could not size its turned cells to their rows.
 constexpr double kUpsideDown = std::numbers::pi;
+constexpr double kAddFriendButtonWidth = 36;
 
 template <class T>
 std::shared_ptr<T> addView(const std::shared_ptr<ui::View>& parent, const ui::Rect& frame) {
@@ -227,6 +228,31 @@ void ChatViewController::buildAvatarItem() {
         d = s.width + 6;
     }
     auto container = std::make_shared<ui::View>(ui::Rect{0, 0, d + 29, 30});
+    if (currentUser && currentUser->uid.toInt64() >= 1) {
+        addFriendButton = std::make_shared<ui::Button>();
+        addFriendButton->setFrame({0, 0, kAddFriendButtonWidth, 30});
+        gfx::Image background = chat_palette::named("Header_Button");
+        if (!background.isNull())
+            addFriendButton->setBackgroundImageForState(background.stretchable(8, 15), ui::ControlStateNormal);
+        auto icon = std::make_shared<ui::ImageView>(ui::Rect{(kAddFriendButtonWidth - 25) * 0.5, 7, 25, 16});
+        icon->setImage(chat_palette::named("Header_MultiChat"));
+        icon->setUserInteractionEnabled(false);
+        addFriendButton->addSubview(icon);
+        std::weak_ptr<ChatViewController> me = std::static_pointer_cast<ChatViewController>(shared_from_this());
+        addFriendButton->addTargetActionForControlEvents(
+            [me](ui::Control&, ui::ControlEvents) {
+                if (auto self = me.lock()) self->AddFriendButtonPressed();
+            },
+            ui::ControlEventTouchUpInside);
+        container->addSubview(addFriendButton);
+        const double shift = kAddFriendButtonWidth + 6;
+        if (onlineLabel) {
+            ui::Rect f = onlineLabel->frame();
+            onlineLabel->setFrame({f.x() + shift, f.y(), f.width(), f.height()});
+        }
+        d += shift;
+        container->setFrame({0, 0, d + 29, 30});
+    }
     if (onlineLabel) container->addSubview(onlineLabel);
     avatarView = std::make_shared<ui::ImageView>(ui::Rect{d + 1, 1, 28, 28});
     avatarView->setCornerRadius(6);
@@ -312,6 +338,11 @@ void ChatViewController::willAnimateRotationToInterfaceOrientationDuration(core:
         double x = 0;
         if (currentUser && currentUser->uid.toInt64() > 0)
             x = textSize(core::Strings::localized("Online"), BackButton->titleLabel().font()).width + 6;
+        if (addFriendButton) {
+            x += kAddFriendButtonWidth + 6;
+            ui::Rect f = addFriendButton->frame();
+            addFriendButton->setFrame({f.x(), f.y(), f.width(), tablet || !landscape ? 30.0 : 24.0});
+        }
         updateInterfaceForOrientationFromTextChange(o, 0);
         if (tablet || !landscape) {
             if (isMultiChat())
@@ -367,7 +398,6 @@ void ChatViewController::updateInterfaceForOrientationFromTextChange(core::Orien
     in.keyboardUp = isFieldEditing;
     in.inputHeight = currentHeight;
     in.view = view()->frame().size;
-    in.appFrameHeight = screen.applicationFrame().height();
     in.screenLongSide = B;
     in.keyboardP = keyboardP;
     in.keyboardL = keyboardL;

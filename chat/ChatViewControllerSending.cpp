@@ -336,6 +336,7 @@ void ChatViewController::sendMessage() {
         echo, attachString, forwarded.empty() ? std::nullopt : std::optional<std::string>(forwarded));
 
     if (MessageField) MessageField->setText("");
+    draftChanged();
     attachString.clear();
     if (SendButton) SendButton->setEnabled(false);
     updateAttachScrollForInterfaceOrientation(false, ui::Application::sharedApplication().statusBarOrientation());
@@ -381,6 +382,7 @@ std::optional<ui::IndexPath> ChatViewController::fileMessage(const std::shared_p
 
 void ChatViewController::messageFieldDidChange() {
     setSendEnabledForContent();
+    draftChanged();
     const double now = core::Clock::now();
     if (lastSendActive != 0 && now <= lastSendActive + 2) return;
     if (!MessageField || MessageField->text().empty()) return;

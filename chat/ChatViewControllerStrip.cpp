@@ -188,6 +188,7 @@ void ChatViewController::deleteButtonClick(ui::Button* sender) {
     std::shared_ptr<ui::View> tile = sender->superview();
     if (tile) tile->setTag(kRemovingTag);
     attachments.erase(attachments.begin() + index);
+    draftChanged();
     std::weak_ptr<ChatViewController> weak = std::static_pointer_cast<ChatViewController>(shared_from_this());
     ui::View::animateWithDurationAnimationsCompletion(
         0.3,

@@ -19,6 +19,7 @@
 #include "platform/core/Seam.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/ActivityIndicator.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -224,11 +225,20 @@ void MessagesView::viewDidLoad() {
 
 void MessagesView::viewWillAppear(bool animated) {
     ContainerViewController::viewWillAppear(animated);
-    const bool landscapePhone = !core::Device::isTablet() && core::isLandscape(core::Device::orientation());
-    ui::Rect frame = NewMessageButtonView->frame();
-    frame.size.height = landscapePhone ? 24 : 30;
-    NewMessageButtonView->setFrame(frame);
+    willAnimateRotationToInterfaceOrientationDuration(ui::Application::sharedApplication().statusBarOrientation(), 0);
     MessagesTable->reloadData();
+}
+
+void MessagesView::willAnimateRotationToInterfaceOrientationDuration(core::Orientation o, double duration) {
+    ContainerViewController::willAnimateRotationToInterfaceOrientationDuration(o, duration);
+    if (!isViewLoaded()) return;
+    const bool tablet = core::Device::isTablet();
+    ui::View::animateWithDurationAnimations(duration, [&] {
+        ui::Rect frame = NewMessageButtonView->frame();
+        frame.size.height = !tablet && core::isLandscape(o) ? 24 : 30;
+        NewMessageButtonView->setFrame(frame);
+        if (tablet) MessagesTable->setFrame({0, 40, 480, view()->frame().height() - 40});
+    });
 }
 
 // --- Actions

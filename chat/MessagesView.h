@@ -74,6 +74,9 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The new-message button's height for the orientation (24 on the turned phone, else 30),
+    // and on the tablet the table's frame, inside one animation.
+    void willAnimateRotationToInterfaceOrientationDuration(core::Orientation o, double duration) override;
 
     // --- Actions
     void newMessageButtonPressed();

@@ -17,6 +17,24 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
     return s;
 }
 
+// Every occurrence of the host name `from` that is a whole host name (not the tail of a longer
+// one such as "www." + from, nor the head of one such as from + ".net") becomes `to`.
+std::string replaceHost(std::string s, const std::string& from, const std::string& to) {
+    if (from.empty()) return s;
+    auto startsHost = [](char c) { return c == '/' || c == '@'; };
+    auto endsHost = [](char c) { return c == '/' || c == ':' || c == '?' || c == '#'; };
+    for (size_t at = s.find(from); at != std::string::npos;) {
+        const size_t end = at + from.size();
+        if ((at == 0 || startsHost(s[at - 1])) && (end == s.size() || endsHost(s[end]))) {
+            s.replace(at, from.size(), to);
+            at = s.find(from, at + to.size());
+        } else {
+            at = s.find(from, at + 1);
+        }
+    }
+    return s;
+}
+
 std::string lowercase(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -75,7 +93,7 @@ LinkRoute routeLink(const FastAttributedStringCustomLink& link, const LinkHosts&
     const std::string h = lowercase(hosts.webHost);
     // Without a web host every test against it below would match any address's path.
     const bool site = !h.empty();
-    const std::string n = site ? replaceAll(lowercase(t), lowercase(hosts.oldWebHost), h) : lowercase(t);
+    const std::string n = site ? replaceHost(lowercase(t), lowercase(hosts.oldWebHost), h) : lowercase(t);
     const bool hasQuery = contains(n, "?");
     if (site && !hasQuery) {
         if (contains(n, h + "/id")) return route(Kind::Member, integerAfter(n, h + "/id"));

@@ -107,7 +107,8 @@ void MessagesController::openBrowser(const std::string& url) {
 }
 
 void MessagesController::processLink(const FastAttributedStringCustomLink& link) {
-    const bool isPhone = core::Device::profile()->model.find("iPhone") != std::string::npos;
+    // Only the phone idiom places telephone calls.
+    const bool isPhone = core::Device::profile()->idiom == core::Idiom::Phone;
     const LinkRoute route = routeLink(link, linkHosts, isPhone);
     using Kind = LinkRoute::Kind;
     switch (route.kind) {

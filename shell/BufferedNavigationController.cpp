@@ -52,7 +52,7 @@ ui::ViewControllerPtr BufferedNavigationController::runPop(bool animated) {
 ui::ViewControllerPtr BufferedNavigationController::popViewControllerAnimated(bool animated) {
     if (!transitioning_) return runPop(animated);
     auto weak = weakSelf();
-    stack_.push_back([weak, animated] {
+    pushCodeBlock([weak, animated] {
         if (auto s = weak.lock()) s->runPop(animated);
     });
     return nullptr;
@@ -64,7 +64,7 @@ std::vector<ui::ViewControllerPtr> BufferedNavigationController::popToRootViewCo
         return ui::NavigationController::popToRootViewControllerAnimated(animated);
     }
     auto weak = weakSelf();
-    stack_.push_back([weak, animated] {
+    pushCodeBlock([weak, animated] {
         if (auto s = weak.lock()) {
             s->showByPush_ = false;
             s->ui::NavigationController::popToRootViewControllerAnimated(animated);
@@ -77,7 +77,7 @@ void BufferedNavigationController::setViewControllersAnimated(std::vector<ui::Vi
                                                                bool animated) {
     if (!transitioning_) return ui::NavigationController::setViewControllersAnimated(std::move(controllers), animated);
     auto weak = weakSelf();
-    stack_.push_back([weak, controllers = std::move(controllers), animated] {
+    pushCodeBlock([weak, controllers = std::move(controllers), animated] {
         if (auto s = weak.lock()) s->ui::NavigationController::setViewControllersAnimated(controllers, animated);
     });
 }

@@ -254,12 +254,16 @@ void MainViewController::start(std::shared_ptr<MyUITabBarController> tabBar) {
     updateNavigationBarForOrientationDuration(ui::Application::sharedApplication().statusBarOrientation(), 0);
 }
 
+void MainViewController::closeOpenScreens() {
+    for (const auto& screen : viewControllers())
+        if (auto closable = std::dynamic_pointer_cast<ForceClosableScreen>(screen)) closable->forceClose();
+}
+
 void MainViewController::teardown() {
     if (tornDown_) return;
     tornDown_ = true;
     // Screens still stacked stop their timers and observers, so none outlives the session.
-    for (const auto& screen : viewControllers())
-        if (auto closable = std::dynamic_pointer_cast<ForceClosableScreen>(screen)) closable->forceClose();
+    closeOpenScreens();
     if (tabBar_) {
         tabBar_->setDelegate({});
         tabBar_->setViewControllers({});

@@ -36,6 +36,9 @@ public:
     // the messaging engine, the people, media and groups controllers and the API client are
     // emptied, in that order. Called by logout once the window shows the login screen.
     static void CleanInstance();
+    // At exit: every screen on the stack is closed (each keeps what the member was writing),
+    // the stores are left as they are for the next start.
+    void closeOpenScreens();
 
     // --- Lookups of an open screen for the same object. A match is taken out of the root's
     // stack (replaced without animation, deferred while a transition runs); the caller pushes

@@ -8,7 +8,7 @@ class UIApplicationCustom {
 public:
     // True exactly when the device runs as a tablet; every layout branch asks this.
     static bool iPadIdiom();
-    // The view of the on-screen keyboard, or null. The keyboard here is simulated without a view
-    // of its own, so there is never one to move.
+    // The view of the on-screen keyboard's keys, or null before the keyboard first shows; the
+    // chat moves it with a drag of its history.
     static std::shared_ptr<ui::View> keyboardView();
 };

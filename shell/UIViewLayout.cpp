@@ -6,7 +6,7 @@ void UIViewLayout::layoutSubviews() {
     ui::View::layoutSubviews();
     auto owner = owner_.lock();
     if (!owner) return;
-    if (core::Device::profile()->systemVersion.rfind('4', 0) != 0) return;
+    if (core::Device::profile()->platformVersion.rfind('4', 0) != 0) return;
     owner->viewWillLayoutSubviews();
     owner->viewDidLayoutSubviews();
 }

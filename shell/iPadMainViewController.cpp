@@ -172,6 +172,10 @@ void iPadMainViewController::start() {
 // leaves the process-wide stores alone.
 iPadMainViewController::~iPadMainViewController() { core::NotificationCenter::defaultCenter().removeObserver(this); }
 
+void iPadMainViewController::closeOpenScreens() {
+    if (panes_) panes_->closeAllPanes();
+}
+
 void iPadMainViewController::teardown() {
     if (tornDown_) return;
     tornDown_ = true;

@@ -41,6 +41,9 @@ public:
     // (forceClose), the menu lets its screens go, and the cache, the messaging engine, the
     // people, media and groups controllers and the API client are emptied, in that order.
     static void CleanInstance();
+    // At exit: every pane is closed (each keeps what the member was writing), the stores are
+    // left as they are for the next start.
+    void closeOpenScreens();
 
     // --- Navigation (no-ops without a registered root)
     static void pushViewControllerFromController(const ui::ViewControllerPtr& controller,

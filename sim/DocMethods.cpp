@@ -46,7 +46,9 @@ Json docsSave(Call& c) {
     std::int64_t did = content::nextId(documents(c), "did", 1);
     Json d = {{"did", did}, {"owner_id", c.session.uid}, {"title", title}, {"ext", ext},
               {"size", u->second.bytes.size()}, {"url", c.state.baseUrl + "/static/doc/" + std::to_string(did) + (ext.empty() ? "" : "." + ext)}};
-    documents(c).push_back(d);
+    Json stored = d;
+    stored["upload_id"] = id;  // the file served at its url
+    documents(c).push_back(stored);
     return Json::array({d});
 }
 

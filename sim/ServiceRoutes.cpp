@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Md5.h"
 #include "sim/AudioFiles.h"
+#include "sim/DocumentFiles.h"
 #include "sim/FormBody.h"
 #include "sim/MovieFiles.h"
 #include "sim/Png.h"
@@ -422,6 +423,9 @@ void Simulator::Impl::installRoutes(httplib::Server& server) {
     });
     server.Get("/static/audio/([0-9]{1,15})\\.mp3", [this](const httplib::Request& req, httplib::Response& res) {
         serveAudioFile(state, std::stoll(req.matches[1]), res);
+    });
+    server.Get("/static/doc/([0-9]{1,15})(?:\\.([A-Za-z0-9]{1,8}))?", [this](const httplib::Request& req, httplib::Response& res) {
+        serveDocumentFile(state, std::stoll(req.matches[1]), req.matches[2], res);
     });
     server.Get("/static/video/(([0-9]{1,15})_([0-9]{2,4}))\\.(mp4|m3u8|ts)", [](const httplib::Request& req, httplib::Response& res) {
         serveMovieFile(req.matches[1], std::stoi(req.matches[3]), req.matches[4], res);

@@ -439,7 +439,7 @@ void NewWallPostViewController::textViewDidEndEditing(ui::TextView&) {
 void NewWallPostViewController::textViewDidChange(ui::TextView&) { updateSendButton(); }
 
 void NewWallPostViewController::keyboardDidShow(const core::Notification&) {
-    if (!core::Device::isTablet() || core::Device::profile()->systemVersion.rfind('5', 0) != 0) return;
+    if (!core::Device::isTablet() || core::Device::profile()->platformVersion.rfind('5', 0) != 0) return;
     willAnimateRotationToInterfaceOrientationDuration(ui::Application::sharedApplication().statusBarOrientation(), 0.25);
 }
 

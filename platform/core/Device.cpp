@@ -1,5 +1,7 @@
 #include "platform/core/Device.h"
 
+#include <sys/utsname.h>
+
 #include <atomic>
 
 namespace core {
@@ -8,18 +10,36 @@ std::shared_ptr<const DeviceProfile>& slot() {
     static std::shared_ptr<const DeviceProfile> p = std::make_shared<DeviceProfile>(DeviceProfile::phone());
     return p;
 }
+
+// The machine's own names, read once.
+const utsname& machineNames() {
+    static const utsname names = [] {
+        utsname u{};
+        if (uname(&u) != 0) u = utsname{};
+        return u;
+    }();
+    return names;
+}
+
+DeviceProfile machineProfile() {
+    DeviceProfile p;
+    const utsname& u = machineNames();
+    p.machine = u.machine[0] ? u.machine : "unknown";
+    p.systemName = u.sysname[0] ? u.sysname : "unknown";
+    p.systemVersion = u.release[0] ? u.release : "unknown";
+    return p;
+}
 }  // namespace
 
-DeviceProfile DeviceProfile::phone() { return DeviceProfile{}; }
+DeviceProfile DeviceProfile::phone() { return machineProfile(); }
 
 DeviceProfile DeviceProfile::tablet() {
-    DeviceProfile p;
+    DeviceProfile p = machineProfile();
     p.idiom = Idiom::Tablet;
     p.screenWidth = 768;
     p.screenHeight = 1024;
     p.scale = 1;
-    p.model = "iPad";
-    p.machine = "iPad2,1";
+    p.model = "Tablet";
     return p;
 }
 

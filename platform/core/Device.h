@@ -20,10 +20,15 @@ struct DeviceProfile {
     double screenWidth = 320;
     double screenHeight = 480;
     double scale = 2;
-    std::string model = "iPhone";       // the platform's model name
-    std::string machine = "iPhone3,1";  // the hardware identifier
-    std::string systemName = "iPhone OS";
-    std::string systemVersion = "6.1";
+    // What the client reports about itself (request headers, statistics, device registration):
+    // the machine it runs on as uname names it, and as the model the idiom it behaves as.
+    std::string model = "Phone";    // "Phone" or "Tablet"
+    std::string machine;            // the hardware (uname's machine, e.g. "x86_64")
+    std::string systemName;         // the operating system (uname's sysname, e.g. "Linux")
+    std::string systemVersion;      // its release (uname's release)
+    // The generation of the platform layer whose behaviour the screens follow where it changed
+    // from one generation to the next (layout forwarding, old layouts): the newest they know.
+    std::string platformVersion = "6.1";
 
     static DeviceProfile phone();
     static DeviceProfile tablet();

@@ -74,6 +74,13 @@ void Application::registerForRemoteNotificationTypes(unsigned types) {
     remoteRegistered_ = types != 0;
 }
 
+void Application::setNetworkActivityIndicatorVisible(bool on) {
+    if (on == networkActivity_) return;
+    networkActivity_ = on;
+    core::NotificationCenter::defaultCenter().post(kApplicationNetworkActivityIndicatorDidChangeNotification, nullptr,
+                                                   {{"visible", on}});
+}
+
 Rect Application::statusBarFrame() const {
     if (statusBarHidden_) return {};
     return {0, 0, Screen::mainScreen().boundsForInterfaceOrientation().width(), kStatusBarHeight};
@@ -81,6 +88,9 @@ Rect Application::statusBarFrame() const {
 
 void Application::setStatusBarHidden(bool hidden) {
     if (hidden == statusBarHidden_) return;
+    const Rect next = hidden ? Rect{} : Rect{0, 0, Screen::mainScreen().boundsForInterfaceOrientation().width(), kStatusBarHeight};
+    core::NotificationCenter::defaultCenter().post(kApplicationWillChangeStatusBarFrameNotification, nullptr,
+                                                   {{"frame", rectToJson(next)}});
     statusBarHidden_ = hidden;
     core::NotificationCenter::defaultCenter().post(kApplicationDidChangeStatusBarFrameNotification, nullptr,
                                                    {{"frame", rectToJson(statusBarFrame())}});
@@ -92,6 +102,11 @@ void Application::setStatusBarOrientationAnimated(core::Orientation o, bool) {
     auto& center = core::NotificationCenter::defaultCenter();
     center.post(kApplicationWillChangeStatusBarOrientationNotification, nullptr,
                 {{"orientation", orientationValue(o)}});
+    if (!statusBarHidden_) {
+        const double width = Screen::mainScreen().boundsForInterfaceOrientation(o).width();
+        center.post(kApplicationWillChangeStatusBarFrameNotification, nullptr,
+                    {{"frame", rectToJson(Rect{0, 0, width, kStatusBarHeight})}});
+    }
     core::Device::setOrientation(o);
     center.post(kApplicationDidChangeStatusBarOrientationNotification, nullptr,
                 {{"orientation", orientationValue(old)}});

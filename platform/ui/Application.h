@@ -21,8 +21,12 @@ inline constexpr const char* kApplicationWillChangeStatusBarOrientationNotificat
     "ui.applicationWillChangeStatusBarOrientation";
 inline constexpr const char* kApplicationDidChangeStatusBarOrientationNotification =
     "ui.applicationDidChangeStatusBarOrientation";
-// {"frame": rect} with the new status-bar frame.
+// {"frame": rect} with the new status-bar frame, before and after it changes.
+inline constexpr const char* kApplicationWillChangeStatusBarFrameNotification = "ui.applicationWillChangeStatusBarFrame";
 inline constexpr const char* kApplicationDidChangeStatusBarFrameNotification = "ui.applicationDidChangeStatusBarFrame";
+// The network activity indicator went on or off: {"visible": bool}.
+inline constexpr const char* kApplicationNetworkActivityIndicatorDidChangeNotification =
+    "ui.applicationNetworkActivityIndicatorDidChange";
 inline constexpr const char* kDeviceOrientationDidChangeNotification = "ui.deviceOrientationDidChange";
 // The system asks the application to free what it can; the application went to the background.
 inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification = "ui.applicationDidReceiveMemoryWarning";
@@ -47,7 +51,8 @@ public:
     int applicationIconBadgeNumber() const { return badge_; }
     void setApplicationIconBadgeNumber(int n) { badge_ = n; }
     bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
-    void setNetworkActivityIndicatorVisible(bool on) { networkActivity_ = on; }
+    // Posts kApplicationNetworkActivityIndicatorDidChangeNotification when it changes.
+    void setNetworkActivityIndicatorVisible(bool on);
     // Hands the URL to the desktop's handler (core::SystemOpener): false when the scheme is not
     // one handed on (mailto, http, https, tel), no handler is installed or it could not be
     // started. A handler that starts and then fails is logged and told to done, when given,
@@ -68,7 +73,7 @@ public:
 
     // --- Status bar and rotation
     core::Orientation statusBarOrientation() const { return core::Device::orientation(); }
-    // Posts the will/did-change notifications and the new frame.
+    // Posts the will/did-change notifications of the orientation and of the frame.
     void setStatusBarOrientationAnimated(core::Orientation o, bool animated);
     bool isStatusBarHidden() const { return statusBarHidden_; }
     void setStatusBarHidden(bool hidden);

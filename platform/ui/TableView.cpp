@@ -293,18 +293,33 @@ void TableView::configure(TableViewCell& cell, const IndexPath& ip) {
     cell.setSelected(selected_.count(ip) > 0);
     cell.setHighlighted(highlighted_ == ip);
     bool editable = false;
+    TableViewCellEditingStyle editingStyle = TableViewCellEditingStyle::None;
     if (editing_) {
         auto ds = dataSource();
         auto d = tableDelegate();
-        editable = ds && ds->tableViewCanEditRowAtIndexPath(*this, ip) &&
-                   (!d || d->tableViewEditingStyleForRowAtIndexPath(*this, ip) != TableViewCellEditingStyle::None);
+        editingStyle = d ? d->tableViewEditingStyleForRowAtIndexPath(*this, ip) : TableViewCellEditingStyle::Delete;
+        editable = ds && ds->tableViewCanEditRowAtIndexPath(*this, ip) && editingStyle != TableViewCellEditingStyle::None;
     }
+    // A table that selects several rows while editing marks its rows for selection instead of
+    // offering to delete or insert them one by one.
+    if (editable && allowsMultipleSelectionDuringEditing_)
+        cell.setEditingControlKind(TableViewCellEditingControl::SelectionMark);
+    else if (editable)
+        cell.setEditingControlKind(editingStyle == TableViewCellEditingStyle::Insert ? TableViewCellEditingControl::Insert
+                                                                                     : TableViewCellEditingControl::Delete);
     cell.setEditingAnimated(editable, false);
     std::weak_ptr<TableView> weak = std::static_pointer_cast<TableView>(shared_from_this());
     const TableViewCell* raw = &cell;
     cell.setEditingControlHandler([weak, raw] {
-        if (auto t = weak.lock())
-            if (auto ip = t->indexPathForCell(raw)) t->showDeleteConfirmation(*ip);
+        auto t = weak.lock();
+        auto ip = t ? t->indexPathForCell(raw) : std::nullopt;
+        if (!ip) return;
+        if (raw->editingControlKind() == TableViewCellEditingControl::Insert) {
+            if (auto ds = t->dataSource())
+                ds->tableViewCommitEditingStyleForRowAtIndexPath(*t, TableViewCellEditingStyle::Insert, *ip);
+            return;
+        }
+        t->showDeleteConfirmation(*ip);
     });
     bool lines = style_ == TableViewStyle::Plain && separatorStyle_ != TableViewCellSeparatorStyle::None;
     cell.setSeparatorColor(lines ? std::optional<gfx::Color>(separatorColor_) : std::nullopt);

@@ -78,6 +78,35 @@ void TableViewCell::setAccessoryView(std::shared_ptr<View> v) {
 void TableViewCell::setSelectedAnimated(bool selected, bool) {
     selected_ = selected;
     refreshHighlight();
+    if (editingControl_) styleEditingControl();
+}
+
+void TableViewCell::setEditingControlKind(TableViewCellEditingControl kind) {
+    if (kind == editingControlKind_) return;
+    editingControlKind_ = kind;
+    if (editingControl_) styleEditingControl();
+}
+
+void TableViewCell::styleEditingControl() {
+    Button& c = *editingControl_;
+    switch (editingControlKind_) {
+    case TableViewCellEditingControl::Delete:
+        c.setBackgroundColor(gfx::Color::rgb255(220, 40, 40));
+        c.setTitleForState("\xe2\x80\x93", ControlStateNormal);  // an en dash as the minus
+        c.setUserInteractionEnabled(true);
+        break;
+    case TableViewCellEditingControl::Insert:
+        c.setBackgroundColor(gfx::Color::rgb255(40, 170, 60));
+        c.setTitleForState("+", ControlStateNormal);
+        c.setUserInteractionEnabled(true);
+        break;
+    case TableViewCellEditingControl::SelectionMark:
+        // Ticked while selected; a finger on it selects the row like one anywhere else on it.
+        c.setBackgroundColor(selected_ ? kBlueSelection : gfx::Color::gray(0.82));
+        c.setTitleForState(selected_ ? "\xe2\x9c\x93" : "", ControlStateNormal);  // a check mark
+        c.setUserInteractionEnabled(false);
+        break;
+    }
 }
 
 void TableViewCell::setHighlightedAnimated(bool highlighted, bool) {
@@ -140,10 +169,9 @@ void TableViewCell::layoutSubviews() {
     if (editing_) {
         if (!editingControl_) {
             editingControl_ = std::make_shared<Button>();
-            editingControl_->setBackgroundColor(gfx::Color::rgb255(220, 40, 40));
             editingControl_->setCornerRadius(10);
-            editingControl_->setTitleForState("\xe2\x80\x93", ControlStateNormal);  // an en dash as the minus
             editingControl_->setTitleColorForState(gfx::Color::white(), ControlStateNormal);
+            styleEditingControl();
             editingControl_->addTargetActionForControlEvents(
                 [this](Control&, ControlEvents) {
                     if (onEditingControl_) onEditingControl_();

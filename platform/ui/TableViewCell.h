@@ -18,6 +18,10 @@ enum class TableViewCellStyle { Default, Value1, Value2, Subtitle };
 enum class TableViewCellSelectionStyle { None, Blue, Gray };
 enum class TableViewCellAccessoryType { None, DisclosureIndicator, DetailDisclosureButton, Checkmark };
 enum class TableViewCellEditingStyle { None, Delete, Insert };
+// What an editing row shows on its left: the red minus that asks for the delete button, the
+// green plus, or (a table selecting several rows while editing) a round mark that is ticked
+// while the row is selected and leaves the tap to the row.
+enum class TableViewCellEditingControl { Delete, Insert, SelectionMark };
 
 class TableViewCell : public View {
 public:
@@ -66,13 +70,17 @@ public:
     void showDeleteConfirmation(const std::string& title, std::function<void()> onDelete);
     void hideDeleteConfirmation();
     std::shared_ptr<Button> deleteConfirmationButton() const { return deleteButton_; }
-    // The round control shown on the left while editing; a tap runs the handler.
+    // The round control shown on the left while editing; a tap on a minus or a plus runs the
+    // handler.
     void setEditingControlHandler(std::function<void()> handler) { onEditingControl_ = std::move(handler); }
+    TableViewCellEditingControl editingControlKind() const { return editingControlKind_; }
+    void setEditingControlKind(TableViewCellEditingControl kind);
     std::shared_ptr<Button> editingControl() const { return editingControl_; }
 
 private:
     bool showsSelection() const { return (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None; }
     void refreshHighlight();
+    void styleEditingControl();
 
     TableViewCellStyle style_;
     std::string reuseIdentifier_;
@@ -86,6 +94,7 @@ private:
     std::shared_ptr<Button> deleteButton_;
     std::shared_ptr<Button> editingControl_;
     std::function<void()> onEditingControl_;
+    TableViewCellEditingControl editingControlKind_ = TableViewCellEditingControl::Delete;
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Blue;
     std::optional<gfx::Color> separator_;

@@ -17,7 +17,6 @@ ChatFramesInput phone(bool landscape, bool panel, bool keyboard, double h = 34, 
     in.keyboardUp = keyboard;
     in.inputHeight = h;
     in.view = landscape ? ui::Size{480, 268} : ui::Size{320, 416};
-    in.appFrameHeight = 460;
     in.screenLongSide = 480;
     in.exSpace = ex;
     return in;

@@ -9,7 +9,6 @@ namespace {
 ChatFramesInput phonePortrait() {
     ChatFramesInput in;
     in.view = {320, 416};
-    in.appFrameHeight = 460;
     in.screenLongSide = 480;
     return in;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "SDK/model/TamorMessage.h"
+#include "SDK/model/TamorPhoto.h"
 #include "SDK/model/TamorUser.h"
 #include "chat/ChatHistoryIndex.h"
 #include "chat/ChatViewController.h"
@@ -186,20 +187,39 @@ TEST_F(ChatScreenSim, OwnMessageReadByThePeerFlipsItsState) {
     ASSERT_TRUE(loop().runUntil([&] { return screen->loadedMessages[mid]->read_state.toInt() == 1; }, 10));
 }
 
-TEST_F(ChatScreenSim, ADraftLeftInTheInputIsThereWhenTheDialogOpensAgain) {
+// The draft is in the cache as soon as it changes (a kill with the screen open loses nothing
+// already typed or picked), stays there while the dialog is open again, and goes when the
+// screen closes with nothing composed.
+TEST_F(ChatScreenSim, ADraftIsStoredAsItChangesAndIsThereWhenTheDialogOpensAgain) {
+    auto storage = APIStorage::sharedStorage();
+    auto stored = [&] {
+        storage->queue().drain();
+        std::string text;
+        core::Json list;
+        if (!storage->loadChatDataForUidWithMessageAndAttachments(kFriend, &text, &list)) return std::string("none");
+        return text + "|" + std::to_string(list.is_array() ? list.size() : 0);
+    };
     auto screen = open(kFriend);
-    screen->MessageField->setText("half a thought ");
+    screen->MessageField->textView()->insertText("half a thought ");
+    EXPECT_EQ(stored(), "half a thought |0");
+    auto photo = std::make_shared<TamorPhoto>();
+    photo->pid = 5;
+    photo->owner_id = kFriend;
+    screen->didSelectPhoto(photo);
+    EXPECT_EQ(stored(), "half a thought |1");
     screen->forceClose();
-    APIStorage::sharedStorage()->queue().drain();
+
     auto again = open(kFriend);
     EXPECT_EQ(again->MessageField->text(), "half a thought ");
-    // Reopened, the draft lives in the screen only; cleared and closed, none is kept.
-    std::string text;
-    core::Json list;
-    EXPECT_FALSE(APIStorage::sharedStorage()->loadChatDataForUidWithMessageAndAttachments(kFriend, &text, &list));
+    EXPECT_EQ(again->attachments.size(), 1u);
+    EXPECT_EQ(stored(), "half a thought |1");
+    // Cleared and closed, none is kept; after the close nothing the screen does writes one.
     again->MessageField->setText("");
+    again->attachments.clear();
     again->forceClose();
-    EXPECT_FALSE(APIStorage::sharedStorage()->loadChatDataForUidWithMessageAndAttachments(kFriend, &text, &list));
+    EXPECT_EQ(stored(), "none");
+    again->MessageField->textView()->insertText("after the close");
+    EXPECT_EQ(stored(), "none");
 }
 
 // The read timer marks only messages with a service id, sends nothing and leaves the badge

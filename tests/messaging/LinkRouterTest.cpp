@@ -95,6 +95,26 @@ TEST(LinkRouterTest, IgnoresOtherTypesEmptyLinksAndPhonesOnOtherDevices) {
     EXPECT_EQ(routeLink(hashtag, kHosts, true), expect(Kind::NewsSearch, 0, "#tag"));
 }
 
+// The README's sample configuration, whose older host is the tail of the web host: only a
+// whole host name is read as the older one.
+TEST(LinkRouterTest, TheOlderHostIsReplacedOnlyAsAWholeHostName) {
+    const LinkHosts sample{"www.site.example", "site.example"};
+    const std::vector<Case> cases = {
+        {"http://www.site.example/id42", expect(Kind::Member, 42)},
+        {"http://site.example/id42", expect(Kind::Member, 42)},
+        {"https://site.example:8443/club7", expect(Kind::Community, 7)},
+        {"http://www.site.example/Lake.Club", expect(Kind::ScreenName, 0, "lake.club", "http://www.site.example/lake.club")},
+        {"http://site.example/Lake.Club", expect(Kind::ScreenName, 0, "lake.club", "http://www.site.example/lake.club")},
+        {"http://www.site.example/video-20_456", expect(Kind::Video, 0, "-20_456")},
+        {"http://site.example/video-20_456", expect(Kind::Video, 0, "-20_456")},
+        // Other hosts that merely contain the older name are not the site.
+        {"http://m.site.example/id42", expect(Kind::Browser, 0, "http://m.site.example/id42")},
+        {"http://site.example.net/id42", expect(Kind::Browser, 0, "http://site.example.net/id42")},
+        {"http://notsite.example/someone", expect(Kind::Browser, 0, "http://notsite.example/someone")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(routeLink(urlLink(c.url), sample, true), c.route) << c.url;
+}
+
 // No web host is built in: until the config names one, no address is read as a page of the
 // service's site, whatever its path, and the engine starts with none.
 TEST(LinkRouterTest, WithoutConfiguredHostsEveryAddressOpensAsItIs) {

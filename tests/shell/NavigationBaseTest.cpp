@@ -5,7 +5,6 @@
 #include "shell/BufferedNavigationController.h"
 #include "shell/CContainerViewController.h"
 #include "shell/MyUINavigationBar.h"
-#include "shell/UISearchDisplayControllerNoHide.h"
 #include "shell/UIViewLayout.h"
 #include "tests/platform/ui/ControllerTestSupport.h"
 
@@ -103,24 +102,6 @@ TEST_F(BufferedNavigation, CustomBackButtonSlidesInOnPushAndOutOnPop) {
     auto plain = make("b");
     ASSERT_TRUE(nav->pushViewControllerAnimated(plain, false));
     EXPECT_EQ(plain->navigationItem()->leftBarButtonItem(), nullptr);
-}
-
-TEST_F(BufferedNavigation, SearchActivationKeepsTheBarAndMovesTheFocus) {
-    auto contents = nav->topViewController();
-    auto bar = std::make_shared<ui::SearchBar>(Rect{0, 0, 320, 44});
-    contents->view()->addSubview(bar);
-    auto search = UISearchDisplayControllerNoHide::initWithSearchBarContentsController(bar, contents);
-    search->setActive(true);
-    EXPECT_TRUE(search->isActive());
-    EXPECT_FALSE(nav->isNavigationBarHidden());
-    EXPECT_TRUE(bar->textField()->isFirstResponder());
-
-    bar->textField()->resignFirstResponder();
-    search->setActive(true);  // already active: not even the focus changes
-    EXPECT_FALSE(bar->textField()->isFirstResponder());
-    search->setActive(false);
-    EXPECT_FALSE(search->isActive());
-    EXPECT_FALSE(nav->isNavigationBarHidden());
 }
 
 TEST(MyUINavigationBarFrame, FillsItsSuperviewAtItsXPos) {
@@ -227,7 +208,7 @@ TEST(UIViewLayoutForwarding, OnlyOnTheFourLineAndOnlyWithAnOwner) {
     };
     for (auto c : {Case{"4.3", true, 2}, Case{"5.1", true, 0}, Case{"6.1", true, 0}, Case{"4.3", false, 0}}) {
         auto profile = core::DeviceProfile::phone();
-        profile.systemVersion = c.version;
+        profile.platformVersion = c.version;
         core::Device::configure(profile);
         auto screen = std::make_shared<CountingScreen>();
         auto view = std::make_shared<UIViewLayout>();

@@ -1,7 +1,11 @@
 // The simulator over HTTP, as a client meets it: sign-in, signed calls, captcha, failures.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "tests/sim/SimTestSupport.h"
@@ -235,6 +239,47 @@ TEST(Service, ControlApiOverHttpAndTheReceivedLog) {
     EXPECT_EQ(calls[1]["params"]["message"], "hi & bye");
     EXPECT_EQ(calls[1]["params"]["sig"], "***");
     EXPECT_EQ(calls[1]["uid"], 1);
+}
+
+// Every kind of file the world names (pictures, tracks, movies, documents) is served: a few of
+// each shape of address, and every document, whose kinds differ.
+TEST(Service, ServesTheFilesItsWorldNames) {
+    SimFixture f;
+    ASSERT_TRUE(f.started) << f.startError;
+    std::ifstream in(std::string(TAMOR_RESOURCES_DIR) + "/sim/world.json");
+    ASSERT_TRUE(in);
+    const Json world = Json::parse(in);
+    std::map<std::string, int> perShape;
+    std::vector<std::string> paths;
+    std::function<void(const Json&)> walk = [&](const Json& j) {
+        if (j.is_structured()) {
+            for (const auto& item : j) walk(item);
+            return;
+        }
+        if (!j.is_string()) return;
+        const std::string s = j.get<std::string>();
+        if (s.rfind("{base}/static/", 0) != 0) return;
+        const std::string path = s.substr(6);
+        std::string shape;
+        for (char c : path) shape += std::isdigit(static_cast<unsigned char>(c)) ? 'N' : c;
+        const bool document = path.rfind("/static/doc/", 0) == 0;
+        if (document || ++perShape[shape] <= 2) paths.push_back(path);
+    };
+    walk(world);
+    ASSERT_GT(paths.size(), 10u);
+    for (const auto& path : paths) {
+        auto res = f.http->Get(path.c_str());
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path;
+        EXPECT_FALSE(res->body.empty()) << path;
+        if (path.ends_with(".pdf")) EXPECT_EQ(res->body.rfind("%PDF-", 0), 0u) << path;
+    }
+    // A document the world does not have, or named with another kind, is not found.
+    for (const char* path : {"/static/doc/1.pdf", "/static/doc/445001.txt"}) {
+        auto res = f.http->Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 404) << path;
+    }
 }
 
 }  // namespace

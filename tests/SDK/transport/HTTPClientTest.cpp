@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/utsname.h>
+
 #include "SDK/transport/TamorHTTPClient.h"
 
 TEST(QueryString, EscapesEveryByteButTheUnreservedFew) {
@@ -34,8 +36,11 @@ TEST(HTTPClient, DefaultHeadersInOrder) {
     EXPECT_EQ(fields[1].first, "Accept-Language");
     EXPECT_TRUE(fields[1].second.ends_with(", en-us;q=0.8")) << fields[1].second;
     EXPECT_EQ(fields[2].first, "User-Agent");
-    EXPECT_NE(fields[2].second.find(" (unknown, "), std::string::npos) << fields[2].second;
-    EXPECT_NE(fields[2].second.find(", Scale/"), std::string::npos) << fields[2].second;
+    // The machine's own system and release, and the idiom as the model.
+    utsname names{};
+    ASSERT_EQ(uname(&names), 0);
+    const std::string system = std::string(" (unknown, ") + names.sysname + " " + names.release + ", Phone, Scale/";
+    EXPECT_NE(fields[2].second.find(system), std::string::npos) << fields[2].second;
     client.setDefaultHeaderValue("Accept-Encoding", std::nullopt);
     EXPECT_FALSE(client.defaultHeaders().has("Accept-Encoding"));
 }

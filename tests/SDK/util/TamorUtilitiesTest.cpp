@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/utsname.h>
+
 #include <set>
 
 #include "SDK/util/TamorUtilities.h"
@@ -128,7 +130,11 @@ TEST(TamorUtilitiesTest, PhotoSourceByQuality) {
     for (auto [machine, older] : {std::pair{"iPad1,1", true}, {"iPhone2,1", true}, {"iPod3,1", true},
                                   {"iPod4,1", true}, {"iPhone3,1", false}, {"iPad2,1", false}})
         EXPECT_EQ(TamorUtilities::isOlderDevice(machine), older) << machine;
-    EXPECT_EQ(TamorUtilities::machineName(), "iPhone3,1");
+    // The hardware the client runs on, as the system names it.
+    utsname names{};
+    ASSERT_EQ(uname(&names), 0);
+    EXPECT_EQ(TamorUtilities::machineName(), names.machine);
+    EXPECT_FALSE(TamorUtilities::isOlderDevice(TamorUtilities::machineName()));
 }
 
 }  // namespace

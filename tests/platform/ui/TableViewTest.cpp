@@ -194,6 +194,69 @@ TEST_F(Table, SwipeShowsDeleteAndItsTapCommitsTheDeletion) {
     EXPECT_FALSE(table->rowShowingDeleteConfirmation());
 }
 
+// While editing, a row shows the control its editing style asks for; a table that selects
+// several rows while editing shows selection marks instead, ticked as rows are tapped, and
+// never offers a delete button.
+TEST_F(Table, EditingRowsShowTheControlOfTheirStyleOrSelectionMarks) {
+    struct Styled : Rows {
+        TableViewCellEditingStyle style = TableViewCellEditingStyle::Delete;
+        TableViewCellEditingStyle tableViewEditingStyleForRowAtIndexPath(TableView&, const IndexPath& ip) override {
+            return ip.row == 0 ? TableViewCellEditingStyle::None : style;
+        }
+        std::vector<TableViewCellEditingStyle> styles;
+        void tableViewCommitEditingStyleForRowAtIndexPath(TableView&, TableViewCellEditingStyle s, const IndexPath&) override {
+            styles.push_back(s);
+        }
+    };
+    auto styled = std::make_shared<Styled>();
+    table->setDataSource(styled);
+    table->setDelegate(styled);
+    auto window = std::make_shared<Window>(Rect{0, 0, 320, 220});
+    window->addSubview(table);
+    window->makeKeyAndVisible();
+    auto& loop = core::RunLoop::main();
+    auto control = [&](int row) { return table->cellForRowAtIndexPath({0, row})->editingControl(); };
+    auto tapControl = [&](int row) {
+        auto c = control(row);
+        loop.advance(1);
+        window->tap(c->convertPointToView({c->bounds().midX(), c->bounds().midY()}, nullptr));
+    };
+
+    table->setEditing(true);
+    table->layoutIfNeeded();
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0})->isEditing());
+    ASSERT_TRUE(control(1));
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->editingControlKind(), TableViewCellEditingControl::Delete);
+    tapControl(1);
+    EXPECT_EQ(table->rowShowingDeleteConfirmation(), (IndexPath{0, 1}));
+
+    table->setEditing(false);
+    styled->style = TableViewCellEditingStyle::Insert;
+    table->setEditing(true);
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2})->editingControlKind(), TableViewCellEditingControl::Insert);
+    tapControl(2);
+    EXPECT_EQ(styled->styles, (std::vector<TableViewCellEditingStyle>{TableViewCellEditingStyle::Insert}));
+    EXPECT_FALSE(table->rowShowingDeleteConfirmation());
+
+    table->setEditing(false);
+    table->setAllowsSelectionDuringEditing(true);
+    table->setAllowsMultipleSelectionDuringEditing(true);
+    table->setEditing(true);
+    table->layoutIfNeeded();
+    auto cell = table->cellForRowAtIndexPath({0, 2});
+    EXPECT_EQ(cell->editingControlKind(), TableViewCellEditingControl::SelectionMark);
+    EXPECT_EQ(control(2)->titleForState(ControlStateNormal), "");
+    tapControl(2);  // the mark leaves the finger to the row, which is selected
+    EXPECT_FALSE(table->rowShowingDeleteConfirmation());
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 2}}));
+    EXPECT_EQ(control(2)->titleForState(ControlStateNormal), "\xe2\x9c\x93");
+    tapControl(2);
+    EXPECT_TRUE(table->indexPathsForSelectedRows().empty());
+    EXPECT_EQ(control(2)->titleForState(ControlStateNormal), "");
+    EXPECT_EQ(styled->styles.size(), 1u);
+}
+
 TEST_F(Table, ScrollToRowPlacesItAndRejectsRowsThatDoNotExist) {
     struct Case {
         TableViewScrollPosition position;
