@@ -13,6 +13,7 @@
 #include "media/PhotosAlbumsViewController.h"
 #include "media/VideoView.h"
 #include "messaging/LinkScreens.h"
+#include "platform/core/Device.h"
 #include "messaging/MessagesController.h"
 #include "news/CommentsViewController.h"
 #include "shell/MainViewController.h"
@@ -176,10 +177,23 @@ void installMediaScreens() {
     VideoView::setCommentsScreenFactory([](const std::shared_ptr<TamorVideo>& video) -> ui::ViewControllerPtr {
         return CommentsViewController::initWithVideo(video);
     });
-    ImageViewer::setCommentsScreenFactory([](const std::shared_ptr<TamorPhoto>& photo) -> ui::ViewControllerPtr {
+    ImageViewer::setCommentsScreenFactory([](const std::shared_ptr<TamorPhoto>& photo,
+                                             const ImageViewer& viewer) -> ui::ViewControllerPtr {
         auto screen = CommentsViewController::initWithPhoto(photo);
         screen->oppenedFromPhoto = true;
+        // The tablet's viewer closes as the screen opens: the screen keeps where it stood, so a
+        // tap on the photo reopens it on the same photo of the same list.
+        if (core::Device::isTablet()) {
+            screen->restorePhotosArray = viewer.Photos;
+            screen->restorePhotoNum = viewer.currentIndex;
+            screen->restoreCount = viewer.totalCount;
+            screen->restoreAlbumId = viewer.album_;
+            screen->restoreOwnerId = viewer.uid_;
+        }
         return screen;
+    });
+    ImageViewer::setCommentsLikesListener([](const ui::ViewControllerPtr& comments) {
+        if (auto screen = std::dynamic_pointer_cast<CommentsViewController>(comments)) screen->likesDidUpdated();
     });
 }
 

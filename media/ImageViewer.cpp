@@ -105,6 +105,20 @@ void ImageView::setMaxMinZoomScalesForCurrentBounds() {
 // --- The viewer
 
 void ImageViewer::setCommentsScreenFactory(CommentsScreenFactory factory) { commentsFactory() = std::move(factory); }
+
+namespace {
+ImageViewer::CommentsLikesListener& likesListener() {
+    static ImageViewer::CommentsLikesListener listener;
+    return listener;
+}
+}  // namespace
+
+void ImageViewer::setCommentsLikesListener(CommentsLikesListener listener) { likesListener() = std::move(listener); }
+
+void ImageViewer::tellCommentsOfLikes() {
+    if (!likesListener()) return;
+    if (auto comments = commentsController.lock()) likesListener()(comments);
+}
 void ImageViewer::setForwarder(Forwarder f) { forwarder() = std::move(f); }
 void ImageViewer::setLinkCopier(LinkCopier copier) { linkCopier() = std::move(copier); }
 bool ImageViewer::hasCommentsScreenFactory() { return static_cast<bool>(commentsFactory()); }
@@ -494,6 +508,7 @@ void ImageViewer::isLikedDidFinishLoading(const core::Notification& n) {
             setLikeTitle(*Attach);
             barButton2->setEnabled(true);
         }
+        tellCommentsOfLikes();
     }
 }
 
@@ -566,12 +581,13 @@ void ImageViewer::like() {
         media->addObjectLikeForIdAndOwnerAndTypeAndAccessKey(photo->pid, photo->owner_id, "photo", photo->access_key);
     }
     setLikeTitle(*photo);
+    tellCommentsOfLikes();
 }
 
 void ImageViewer::showComments() {
     if (!Attach || !commentsFactory()) return;
     auto screen = MainViewController::getCommentsViewControllerForPostOrPhotoOrVideo(nullptr, Attach, nullptr);
-    if (!screen) screen = commentsFactory()(Attach);
+    if (!screen) screen = commentsFactory()(Attach, *this);
     if (!screen) return;
     commentsController = screen;
     if (auto navigation = navigationController()) navigation->pushViewControllerAnimated(screen, true);
