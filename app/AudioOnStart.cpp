@@ -1,7 +1,6 @@
 #include "app/AudioOnStart.h"
 
 #include <memory>
-#include <vector>
 
 #include "SDK/api/TamorAPIController.h"
 #include "audio/AudioPlayerController.h"
@@ -37,16 +36,13 @@ public:
     ui::ViewControllerPtr audioPickerScreen(AudioPicked picked, const ui::ViewControllerPtr& composer) override {
         auto screen = AudioView::init();
         auto forwarder = std::make_shared<PickForwarder>(std::move(picked));
-        pickers_.push_back(forwarder);
         screen->delegate = forwarder;
+        screen->ownedDelegate = forwarder;
         screen->delegateScreen = composer;
         screen->setOwnerIdAndAlbumId(TamorAPIController::Instance()->user_id, TamorValue());
         return screen;
     }
     ui::ViewControllerPtr playerScreen() override { return AudioPlayerViewController::shared(); }
-
-private:
-    std::vector<std::shared_ptr<PickForwarder>> pickers_;
 };
 
 class ShellPlayer : public ShellNeighbours::Player {

@@ -28,7 +28,6 @@
 namespace app {
 namespace {
 
-<<<<<<< HEAD
 // The photo viewer is pushed on the phone, not presented, yet an incoming call must not cover
 // it either: the member is busy while it is the top screen.
 class BusyOverPhotoViewer : public CallScreens {
@@ -41,11 +40,7 @@ private:
     std::shared_ptr<CallPresenter> presenter_;
 };
 
-// The shared music player as a call sees it: paused (not dropped) while the call has the
-// sound, so that it plays on from where it was once the call is over.
-=======
 // The shared music player as a call sees it: stopped when the call rings or takes the sound.
->>>>>>> calls
 class PlayerMusic : public CallMusic {
 public:
     void stopPlaying() override {

@@ -4,6 +4,7 @@
 
 #include "SDK/model/TamorPhoto.h"
 #include "media/ImageViewer.h"
+#include "news/CommentsViewController.h"
 #include "news/InCellMoviePlayer.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/NotificationCenter.h"
@@ -43,8 +44,16 @@ public:
     void showPhotoViewer(const std::shared_ptr<TamorPhoto>& photo,
                          const std::shared_ptr<ui::ViewController>& from) override {
         if (!photo) return;
-        auto viewer = ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid({photo}, 0, 0, TamorValue(),
-                                                                                               TamorValue());
+        // Back to the list the viewer showed when it opened the screen, on the same photo.
+        auto comments = std::dynamic_pointer_cast<CommentsViewController>(from);
+        const bool restore = comments && !comments->restorePhotosArray.empty() && comments->restorePhotoNum >= 0 &&
+                             comments->restorePhotoNum < static_cast<int>(comments->restorePhotosArray.size());
+        auto viewer = restore ? ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid(
+                                    comments->restorePhotosArray, comments->restorePhotoNum, comments->restoreCount,
+                                    comments->restoreAlbumId, comments->restoreOwnerId)
+                              : ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid(
+                                    {photo}, 0, 0, TamorValue(), TamorValue());
+        if (comments) viewer->commentsController = comments;
         ImageViewer::present(viewer, from);
     }
 };

@@ -14,13 +14,11 @@
 #include "media/PhotosAlbumsViewController.h"
 #include "media/VideoView.h"
 #include "messaging/LinkScreens.h"
+#include "platform/core/Device.h"
 #include "messaging/MessagesController.h"
 #include "news/CommentsViewController.h"
-#include "platform/ui/Pasteboard.h"
 #include "shell/MainViewController.h"
 #include "shell/MediaScreens.h"
-#include "shell/PeopleScreens.h"
-#include "shell/iPadMainViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "views/AttachmentScreens.h"
 
@@ -180,31 +178,26 @@ void installMediaScreens() {
     VideoView::setCommentsScreenFactory([](const std::shared_ptr<TamorVideo>& video) -> ui::ViewControllerPtr {
         return CommentsViewController::initWithVideo(video);
     });
-    ImageViewer::setCommentsScreenFactory([](const std::shared_ptr<TamorPhoto>& photo) -> ui::ViewControllerPtr {
+    ImageViewer::setCommentsScreenFactory([](const std::shared_ptr<TamorPhoto>& photo,
+                                             const ImageViewer& viewer) -> ui::ViewControllerPtr {
         auto screen = CommentsViewController::initWithPhoto(photo);
         screen->oppenedFromPhoto = true;
+        // The tablet's viewer closes as the screen opens: the screen keeps where it stood, so a
+        // tap on the photo reopens it on the same photo of the same list.
+        if (core::Device::isTablet()) {
+            screen->restorePhotosArray = viewer.Photos;
+            screen->restorePhotoNum = viewer.currentIndex;
+            screen->restoreCount = viewer.totalCount;
+            screen->restoreAlbumId = viewer.album_;
+            screen->restoreOwnerId = viewer.uid_;
+        }
         return screen;
     });
-<<<<<<< HEAD
     ImageViewer::setForwarder(photo_sharing::forwardInMessage);
     ImageViewer::setLinkCopier(photo_sharing::copyLink);
-=======
-    // The viewer's "send with a message": the forward-to picker with the photo, shown both ways
-    // (a pane beside the opener on the tablet, a push on the phone), as the chat forwards.
-    ImageViewer::setForwarder([](const std::shared_ptr<TamorPhoto>& photo, const ui::ViewControllerPtr& from) {
-        auto people = PeopleScreens::shared();
-        if (!people || !photo) return;
-        PeopleScreens::Forwarded item;
-        item.photo = photo;
-        auto picker = people->forwardPicker(item);
-        if (!picker) return;
-        auto viewer = std::dynamic_pointer_cast<ImageViewer>(from);
-        iPadMainViewController::pushViewControllerBySearchingFromView(picker, viewer ? viewer->showFromView.lock() : nullptr);
-        if (auto nav = from ? from->navigationController() : nullptr) nav->pushViewControllerAnimated(picker, true);
-        if (viewer) viewer->showFromView.reset();
+    ImageViewer::setCommentsLikesListener([](const ui::ViewControllerPtr& comments) {
+        if (auto screen = std::dynamic_pointer_cast<CommentsViewController>(comments)) screen->likesDidUpdated();
     });
-    ImageViewer::setLinkCopier([](const std::string& url) { ui::Pasteboard::generalPasteboard().setString(url); });
->>>>>>> sheets
 }
 
 }  // namespace app

@@ -2,10 +2,15 @@
 
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorUser.h"
+#include "audio/AudioPlayerController.h"
+#include "audio/AudioPlayerViewController.h"
 #include "audio/AudioView.h"
 #include "media/DocsViewController.h"
 #include "media/PhotosAlbumsViewController.h"
 #include "media/VideoView.h"
+#include "news/CommentsViewController.h"
+#include "news/CommentsViewControllerDelegate.h"
+#include "shell/MainViewController.h"
 #include "shell/PeopleScreens.h"
 #include "shell/SettingsView.h"
 #include "shell/ShellNeighbours.h"
@@ -26,7 +31,7 @@ ui::ViewControllerPtr counterScreen(const std::string& code, WallViewController&
     if ((code == "f" || code == "mut") && page.ownerUser()) {
         auto people = PeopleScreens::shared();
         if (!people) return nullptr;
-        return people->friendsOfMember(page.ownerId(), page.ownerUser()->first_name.toString(), code == "mut");
+        return people->friendsOfMember(page.ownerId(), page.friendsListName(), code == "mut");
     }
     if (code == "folu" && page.ownerUser()) {
         auto people = PeopleScreens::shared();
@@ -52,6 +57,34 @@ ui::ViewControllerPtr counterScreen(const std::string& code, WallViewController&
     return nullptr;
 }
 
+// Hands a comments screen's count changes to the wall page it was opened from.
+class WallCommentsListener : public CommentsViewControllerDelegate {
+public:
+    explicit WallCommentsListener(std::weak_ptr<WallViewController> page) : page_(std::move(page)) {}
+    void postLikeCountDidChanged(const std::shared_ptr<TamorPost>& post) override {
+        if (auto page = page_.lock()) page->postCountsDidChange(post);
+    }
+    void postCommentCountDidChanged(const std::shared_ptr<TamorPost>& post) override {
+        if (auto page = page_.lock()) page->postCountsDidChange(post);
+    }
+
+private:
+    std::weak_ptr<WallViewController> page_;
+};
+
+ui::ViewControllerPtr postComments(const std::shared_ptr<TamorPost>& post, WallViewController& page) {
+    auto screen = MainViewController::getCommentsViewControllerForPostOrPhotoOrVideo(post, nullptr, nullptr);
+    if (!screen) screen = CommentsViewController::initWithPost(post);
+    // The page keeps its one listener; only this installer sets it.
+    auto listener = std::static_pointer_cast<WallCommentsListener>(page.commentsListener);
+    if (!listener) {
+        listener = std::make_shared<WallCommentsListener>(std::static_pointer_cast<WallViewController>(page.shared_from_this()));
+        page.commentsListener = listener;
+    }
+    if (auto comments = std::dynamic_pointer_cast<CommentsViewController>(screen)) comments->delegate = listener;
+    return screen;
+}
+
 }  // namespace
 
 void installProfile() {
@@ -59,6 +92,12 @@ void installProfile() {
     WallViewController::Screens screens;
     screens.counter = counterScreen;
     screens.settings = [] { return SettingsView::init(); };
+    screens.postComments = postComments;
+    screens.playStatusAudio = [](const std::shared_ptr<TamorAudio>& track) -> ui::ViewControllerPtr {
+        auto screen = AudioPlayerViewController::shared();
+        screen->controller()->setAudioListAndSongNumber({track}, 0);
+        return screen;
+    };
     WallViewController::setScreens(std::move(screens));
 }
 

@@ -50,17 +50,25 @@ std::unique_ptr<sim::Simulator> startTourSimulator(std::int64_t now, std::string
     return simulator;
 }
 
+// The program's own simulator: the whole demo world dated from today, so that the news and
+// the answers, asked for by time window, hold entries on any day it runs.
+sim::SimulatorOptions embeddedOptions() {
+    sim::SimulatorOptions options;
+    options.shiftContentDates = true;
+    return options;
+}
+
 std::unique_ptr<sim::Simulator> startEmbeddedSimulator(std::string& error) {
     int port = 0;
     if (auto text = core::readWholeFile(portFile())) port = std::atoi(text->c_str());
     if (port > 0 && port < 65535) {
-        sim::SimulatorOptions options;
+        sim::SimulatorOptions options = embeddedOptions();
         options.port = port;
         auto simulator = std::make_unique<sim::Simulator>(options);
         std::string ignored;
         if (simulator->start(ignored)) return simulator;
     }
-    auto simulator = std::make_unique<sim::Simulator>();
+    auto simulator = std::make_unique<sim::Simulator>(embeddedOptions());
     if (!simulator->start(error)) return nullptr;
     if (auto e = core::writeFileAtomically(portFile(), std::to_string(simulator->port())))
         core::logWarning("cannot remember the simulator's port: " + e->description());

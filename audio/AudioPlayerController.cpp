@@ -96,6 +96,42 @@ void AudioPlayerController::setAudioListAndSongNumber(const std::vector<std::sha
     prepareToPlay();
 }
 
+void AudioPlayerController::removeTrackAt(std::size_t listIndex) {
+    if (listIndex >= audioList_.size()) return;
+    if (audioList_.size() == 1) {
+        stopPlaying();
+        audioList_.clear();
+        indexList_.clear();
+        setAudioListAndSongNumber({}, 0);
+        return;
+    }
+    const auto removed = static_cast<std::int32_t>(listIndex);
+    const bool wasCurrent = currentSongNumber_ >= 0 && currentSongNumber_ < static_cast<int>(indexList_.size()) &&
+                            indexList_[static_cast<std::size_t>(currentSongNumber_)] == removed;
+    std::vector<std::int32_t> order;
+    int current = 0;
+    for (std::size_t k = 0; k < indexList_.size(); ++k) {
+        if (static_cast<int>(k) == currentSongNumber_) current = static_cast<int>(order.size());
+        if (indexList_[k] == removed) continue;
+        order.push_back(indexList_[k] > removed ? indexList_[k] - 1 : indexList_[k]);
+    }
+    audioList_.erase(audioList_.begin() + static_cast<std::ptrdiff_t>(listIndex));
+    indexList_ = std::move(order);
+    // The track that followed the removed one now stands at its place; past the end, the first.
+    currentSongNumber_ = current < static_cast<int>(indexList_.size()) ? current : 0;
+    if (!wasCurrent) {
+        if (screen_) {
+            screen_->updateCurrentSongLabels();
+            screen_->updateButtons();
+        }
+        return;
+    }
+    // A paused player (playing_ cleared by the pause) or a stopped one prepares the next track
+    // without starting it.
+    if (!player_) playing_ = false;
+    prepareToPlay();
+}
+
 void AudioPlayerController::buildShuffledIndexArray() {
     int n = static_cast<int>(audioList_.size());
     if (settingBool("shuffle")) {

@@ -51,6 +51,10 @@ public:
     const std::vector<std::shared_ptr<TamorAudio>>& audioList() const { return audioList_; }
     const std::vector<std::int32_t>& indexList() const { return indexList_; }
     int currentSongNumber() const { return currentSongNumber_; }
+    // Takes the track at a list index out of the queue, keeping the play order of the others.
+    // When it was the current track the one that followed it takes its place, playing only if
+    // the player was playing: a paused player stays paused.
+    void removeTrackAt(std::size_t listIndex);
 
     // Transport.
     void playButtonClick(const core::Object* sender);

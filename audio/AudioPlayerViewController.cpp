@@ -8,10 +8,14 @@
 #include "audio/AudioPlayerController.h"
 #include "media/MediaController.h"
 #include "platform/core/Strings.h"
+#include "platform/core/Device.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/PeopleScreens.h"
+#include "shell/iPadMainViewController.h"
 
 namespace {
 
@@ -142,20 +146,32 @@ void AudioPlayerViewController::loadView() {
         topView->addSubview(v);
 
     // The control strip below the cover.
-    auto controls = std::make_shared<ui::View>(ui::Rect{0, h - 96, w, 96});
-    controls->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
-    root->addSubview(controls);
-    const double mid = w / 2;
-    prevButton = button({mid - 110, 4, 60, 44}, "AudioPlayer_Prev", &AudioPlayerViewController::prev);
-    playButton = button({mid - 30, 4, 60, 44}, "AudioPlayer_Play", &AudioPlayerViewController::play);
-    nextButton = button({mid + 50, 4, 60, 44}, "AudioPlayer_Next", &AudioPlayerViewController::next);
+    controlsView_ = std::make_shared<ui::View>(ui::Rect{0, h - 96, w, 96});
+    root->addSubview(controlsView_);
+    prevButton = button({0, 4, 60, 44}, "AudioPlayer_Prev", &AudioPlayerViewController::prev);
+    playButton = button({0, 4, 60, 44}, "AudioPlayer_Play", &AudioPlayerViewController::play);
+    nextButton = button({0, 4, 60, 44}, "AudioPlayer_Next", &AudioPlayerViewController::next);
     statusButton = button({6, 60, 36, 27}, "audioplayer_horn", &AudioPlayerViewController::status);
-    addPlayerButton = button({w - 40, 60, 34, 27}, "AudioPlayer_Add", &AudioPlayerViewController::addButtonClick);
-    addPlayerButton->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
+    addPlayerButton = button({0, 60, 34, 27}, "AudioPlayer_Add", &AudioPlayerViewController::addButtonClick);
     volumeView = std::make_shared<ui::View>(ui::Rect{48, 62, w - 96, 27});
     for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{prevButton, playButton, nextButton,
                                                                         statusButton, addPlayerButton, volumeView})
-        controls->addSubview(v);
+        controlsView_->addSubview(v);
+    layoutControls();
+}
+
+// The strip under the cover spans the view's width in every orientation: its buttons are placed
+// against the width the view has now, so a turn moves them with the view's middle and edge.
+void AudioPlayerViewController::layoutControls() {
+    const auto bounds = view()->bounds();
+    const double w = bounds.width(), h = bounds.height();
+    controlsView_->setFrame({0, h - 96, w, 96});
+    const double mid = w / 2;
+    prevButton->setFrame({mid - 110, 4, 60, 44});
+    playButton->setFrame({mid - 30, 4, 60, 44});
+    nextButton->setFrame({mid + 50, 4, 60, 44});
+    statusButton->setFrame({6, 60, 36, 27});
+    addPlayerButton->setFrame({w - 40, 60, 34, 27});
 }
 
 void AudioPlayerViewController::viewDidLoad() {
@@ -163,6 +179,12 @@ void AudioPlayerViewController::viewDidLoad() {
     setTitleHeader(core::Strings::localized("Player"));
     songSlider->setThumbImageForState(gfx::Image::named("AudioPlayer_TimeControl"), ui::ControlStateNormal);
     if (auto highlight = songSlider->highLightButton()) songSlider->addSubview(highlight);
+    std::weak_ptr<AudioPlayerViewController> weak = std::static_pointer_cast<AudioPlayerViewController>(self());
+    exportItem_ = std::make_shared<ui::BarButtonItem>("", ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
+        if (auto s = weak.lock()) s->exportTrack();
+    });
+    exportItem_->setImage(gfx::Image::named("Header_Export"));
+    setRightBarButtonItemAnimated(exportItem_, false);
     player_->setScreen(this);
     setQueueControlsEnabled(player_->hasList());
     updateButtons();
@@ -205,7 +227,15 @@ void AudioPlayerViewController::layout() {
         thumbImage->setFrame({(s - 320) / 2, 0, 320, 320});
         lyricContainerView->setFrame({0, 119, s, 85});
     }
+    layoutControls();
     updateVolumeViewSize();
+}
+
+void AudioPlayerViewController::willAnimateRotationToInterfaceOrientationDuration(core::Orientation orientation,
+                                                                                double duration) {
+    CContainerViewController::willAnimateRotationToInterfaceOrientationDuration(orientation, duration);
+    if (!isViewLoaded()) return;
+    ui::View::animateWithDurationAnimations(duration, [this] { layout(); });
 }
 
 // --- Actions
@@ -221,20 +251,74 @@ void AudioPlayerViewController::addButtonClick() {
     const auto& order = player_->indexList();
     const auto at = static_cast<std::size_t>(order[static_cast<std::size_t>(player_->currentSongNumber())]);
     auto track = list[at];
-    auto media = MediaController::sharedController();
     const bool own = track->owner_id.toInt64() == core::jsonToInt64(TamorAPIController::Instance()->user_id);
     if (own) {
-        media->deleteAudioWithAidAndOid(track->aid, track->owner_id);
-        core::NotificationCenter::defaultCenter().post(kAudioDidRemoveFromList, track);
-        auto rest = list;
-        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(at));
-        player_->setAudioListAndSongNumber(rest, static_cast<int>(std::min(at, rest.empty() ? 0 : rest.size() - 1)));
-    } else {
-        media->addAudioWithAidAndOidToGroup(track->aid, track->owner_id, TamorValue());
+        // Taking a track out of the member's audios cannot be undone here: ask first.
+        removalTrack_ = track;
+        auto question = std::make_shared<ui::AlertView>(
+            "", core::Strings::localized("AudioDeleteQuestion"),
+            std::static_pointer_cast<AudioPlayerViewController>(self()), core::Strings::localized("Cancel"),
+            std::vector<std::string>{core::Strings::localized("Remove")});
+        removalAlert_ = question;
+        question->show();
+        return;
     }
-    auto alert = std::make_shared<ui::AlertView>("", core::Strings::localized(own ? "AudioDeleted" : "AudioAdded"),
+    MediaController::sharedController()->addAudioWithAidAndOidToGroup(track->aid, track->owner_id, TamorValue());
+    auto alert = std::make_shared<ui::AlertView>("", core::Strings::localized("AudioAdded"),
                                                  std::weak_ptr<ui::AlertViewDelegate>(), "OK", std::vector<std::string>{});
     alert->show();
+}
+
+void AudioPlayerViewController::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) {
+    if (&alert != removalAlert_.lock().get()) return;
+    auto track = removalTrack_.lock();
+    removalTrack_.reset();
+    removalAlert_.reset();
+    if (track && index == alert.firstOtherButtonIndex()) removeConfirmed(track);
+}
+
+void AudioPlayerViewController::removeConfirmed(const std::shared_ptr<TamorAudio>& track) {
+    const auto& list = player_->audioList();
+    const auto it = std::find(list.begin(), list.end(), track);
+    MediaController::sharedController()->deleteAudioWithAidAndOid(track->aid, track->owner_id);
+    core::NotificationCenter::defaultCenter().post(kAudioDidRemoveFromList, track);
+    // The queue may have changed while the question was open: the track goes wherever it is now.
+    if (it != list.end()) player_->removeTrackAt(static_cast<std::size_t>(it - list.begin()));
+    auto alert = std::make_shared<ui::AlertView>("", core::Strings::localized("AudioDeleted"),
+                                                 std::weak_ptr<ui::AlertViewDelegate>(), "OK", std::vector<std::string>{});
+    alert->show();
+}
+
+void AudioPlayerViewController::exportTrack() {
+    const auto& track = player_->willPlayingAudio();
+    if (!track || actionSheet_) return;
+    actionAudio_ = track;
+    actionSheet_ = std::make_shared<ui::ActionSheet>(
+        "", std::static_pointer_cast<AudioPlayerViewController>(self()), core::Strings::localized("Cancel"), "",
+        std::vector<std::string>{core::Strings::localized("SendWithMessage")});
+    if (core::Device::isTablet() && exportItem_)
+        actionSheet_->showFromBarButtonItemAnimated(exportItem_, true);
+    else
+        actionSheet_->showInView(view());
+}
+
+void AudioPlayerViewController::actionSheetWillDismissWithButtonIndex(ui::ActionSheet& sheet, int index) {
+    if (&sheet != actionSheet_.get()) return;
+    auto track = std::move(actionAudio_);
+    const bool send = index == sheet.firstOtherButtonIndex();
+    actionAudio_.reset();
+    actionSheet_.reset();
+    if (!send || !track) return;
+    auto people = PeopleScreens::shared();
+    if (!people) return;
+    PeopleScreens::Forwarded item;
+    item.audio = track;
+    auto picker = people->forwardPicker(item);
+    if (!picker) return;
+    auto me = std::static_pointer_cast<ui::ViewController>(self());
+    iPadMainViewController::pushViewControllerFromController(picker, me);
+    if (!core::Device::isTablet())
+        if (auto nav = navigationController()) nav->pushViewControllerAnimated(picker, true);
 }
 
 // --- What the engine changes

@@ -10,6 +10,8 @@
 
 #include "audio/AudioPlayerScreen.h"
 #include "audio/UISliderDragging.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -21,7 +23,9 @@ class AudioPlayerController;
 
 class AudioPlayerViewController : public CContainerViewController,
                                   public AudioPlayerScreen,
-                                  public ForceClosableScreen {
+                                  public ForceClosableScreen,
+                                  public ui::AlertViewDelegate,
+                                  public ui::ActionSheetDelegate {
 public:
     // The screen of the process's shared player.
     static std::shared_ptr<AudioPlayerViewController> shared();
@@ -44,8 +48,15 @@ public:
 
     // The slider moved: seek to its value at whole seconds.
     void songSliderChanged();
-    // Adds the shown track to the member's audios; the member's own track is removed from them.
+    // Adds the shown track to the member's audios. On the member's own track the button removes
+    // it from them instead, once the member has confirmed it.
     void addButtonClick();
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override;
+    // The share item: while a track is prepared and no sheet is open, offers to send the track
+    // in a message; the choice opens the forward-to picker with the track.
+    void exportTrack();
+    void actionSheetWillDismissWithButtonIndex(ui::ActionSheet& sheet, int index) override;
+    const std::shared_ptr<ui::ActionSheet>& actionSheet() const { return actionSheet_; }
     // The image a button shows now (tests and the tour read it).
     std::string imageNameOf(const ui::Button& button) const;
 
@@ -67,6 +78,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void willAnimateRotationToInterfaceOrientationDuration(core::Orientation orientation, double duration) override;
     unsigned supportedInterfaceOrientations() override { return ui::InterfaceOrientationMaskAllButUpsideDown; }
 
 private:
@@ -74,6 +86,7 @@ private:
     std::shared_ptr<ui::Button> button(const ui::Rect& frame, const std::string& label, void (AudioPlayerViewController::*action)());
     void setButtonImage(ui::Button& button, const std::string& name);
     void layout();
+    void layoutControls();
     void prev();
     void next();
     void play();
@@ -81,6 +94,16 @@ private:
     void repeat();
     void status();
 
+    void removeConfirmed(const std::shared_ptr<TamorAudio>& track);
+
     std::shared_ptr<AudioPlayerController> player_;
+    std::shared_ptr<ui::View> controlsView_;
+    // The open share sheet and the track it concerns.
+    std::shared_ptr<ui::ActionSheet> actionSheet_;
+    std::shared_ptr<TamorAudio> actionAudio_;
+    ui::BarButtonItemPtr exportItem_;
+    // The own track the open removal question is about, and that question.
+    std::weak_ptr<TamorAudio> removalTrack_;
+    std::weak_ptr<ui::AlertView> removalAlert_;
     std::map<const ui::Button*, std::string> imageNames_;
 };

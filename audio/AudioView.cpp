@@ -16,8 +16,10 @@
 #include "media/MediaNotifications.h"
 #include "media/PickerReturn.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DispatchQueue.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Font.h"
+#include "platform/ui/ApplicationState.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -78,6 +80,13 @@ std::shared_ptr<AudioView> AudioView::init() {
     });
     center.addObserver(screen.get(), kNetworkAvailable, [weak](const core::Notification&) {
         if (auto s = weak.lock()) s->checkData();
+    });
+    // Back in front, a list that is still empty tries again, a moment after the application
+    // has settled.
+    center.addObserver(screen.get(), ui::kApplicationDidBecomeActiveNotification, [weak](const core::Notification&) {
+        core::DispatchQueue::main().after(0.5, [weak] {
+            if (auto s = weak.lock()) s->checkData();
+        });
     });
     return screen;
 }

@@ -46,6 +46,9 @@ public:
     bool needAlbums = true;
     void setNeedAlbums(bool on);
     std::weak_ptr<AudioViewDelegate> delegate;
+    // A delegate the list itself keeps, for one made only for this list (a composer's pick
+    // forwarder): it goes when the list goes.
+    std::shared_ptr<AudioViewDelegate> ownedDelegate;
     // The delegate's screen, where a pick returns to.
     std::weak_ptr<ui::ViewController> delegateScreen;
     // The player and its screen; none: the process's shared ones.

@@ -97,7 +97,21 @@ float UISliderDragging::firstSpeed() const {
     return scrubbingSpeeds_.front();
 }
 
+void UISliderDragging::placeHighlight() {
+    // Kept over the thumb when the owner has put it into the slider: the thumb is drawn, not
+    // a view of its own, so the highlight follows the value here.
+    if (!highLightButton_ || highLightButton_->superview().get() != this) return;
+    const ui::Rect thumb = thumbRectForBoundsTrackRectValue(bounds(), trackRectForBounds(bounds()), value());
+    highLightButton_->setFrame({thumb.midX() - 22, thumb.midY() - 22, 44, 44});
+}
+
+void UISliderDragging::layoutSubviews() {
+    ui::Slider::layoutSubviews();
+    placeHighlight();
+}
+
 void UISliderDragging::fadeHighlight(double alpha) {
+    placeHighlight();
     if (!highLightButton_) return;
     auto button = highLightButton_;
     ui::View::animateWithDurationAnimations(kHighlightFade, [&] { button->setAlpha(alpha); });
@@ -157,6 +171,7 @@ bool UISliderDragging::continueTrackingWithTouch(const ui::Touch& touch, const u
     bool towardsLine = (b.y < c.y && c.y < p.y) || (p.y < c.y && c.y < b.y);
     double k = towardsLine ? (realPositionValue_ - value()) / (d + 1) : 0;
     setValue(value() + step * scrubbingSpeed_.load() + k);
+    placeHighlight();
     if (isContinuous()) sendActionsForControlEvents(ui::ControlEventValueChanged);
     return isTracking();
 }

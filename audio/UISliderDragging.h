@@ -47,6 +47,7 @@ public:
     void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
     void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
     void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
+    void layoutSubviews() override;
 
 protected:
     bool beginTrackingWithTouch(const ui::Touch& touch, const ui::Event& event) override;
@@ -56,6 +57,7 @@ protected:
 private:
     float firstSpeed() const;
     void fadeHighlight(double alpha);
+    void placeHighlight();
 
     std::shared_ptr<ui::Button> highLightButton_;
     bool isDragging_ = false;

@@ -112,6 +112,20 @@ void ImageView::setMaxMinZoomScalesForCurrentBounds() {
 // --- The viewer
 
 void ImageViewer::setCommentsScreenFactory(CommentsScreenFactory factory) { commentsFactory() = std::move(factory); }
+
+namespace {
+ImageViewer::CommentsLikesListener& likesListener() {
+    static ImageViewer::CommentsLikesListener listener;
+    return listener;
+}
+}  // namespace
+
+void ImageViewer::setCommentsLikesListener(CommentsLikesListener listener) { likesListener() = std::move(listener); }
+
+void ImageViewer::tellCommentsOfLikes() {
+    if (!likesListener()) return;
+    if (auto comments = commentsController.lock()) likesListener()(comments);
+}
 void ImageViewer::setForwarder(Forwarder f) { forwarder() = std::move(f); }
 void ImageViewer::setLinkCopier(LinkCopier copier) { linkCopier() = std::move(copier); }
 bool ImageViewer::hasCommentsScreenFactory() { return static_cast<bool>(commentsFactory()); }
@@ -544,6 +558,7 @@ void ImageViewer::isLikedDidFinishLoading(const core::Notification& n) {
             setLikeTitle(*Attach);
             barButton2->setEnabled(true);
         }
+        tellCommentsOfLikes();
     }
 }
 
@@ -616,12 +631,13 @@ void ImageViewer::like() {
         media->addObjectLikeForIdAndOwnerAndTypeAndAccessKey(photo->pid, photo->owner_id, "photo", photo->access_key);
     }
     setLikeTitle(*photo);
+    tellCommentsOfLikes();
 }
 
 void ImageViewer::showComments() {
     if (!Attach || !commentsFactory()) return;
     auto existing = MainViewController::getCommentsViewControllerForPostOrPhotoOrVideo(nullptr, Attach, nullptr);
-    auto screen = existing ? existing : commentsFactory()(Attach);
+    auto screen = existing ? existing : commentsFactory()(Attach, *this);
     if (!screen) return;
     commentsController = screen;
     if (core::Device::isTablet()) {

@@ -79,7 +79,13 @@ public:
 
     // What the viewer opens that belongs to later subsystems, installed at start: the comments
     // screen of a photo, the picker that forwards a photo in a message, and the pasteboard.
-    using CommentsScreenFactory = std::function<ui::ViewControllerPtr(const std::shared_ptr<TamorPhoto>& photo)>;
+    // The factory is handed the viewer too: the comments screen keeps where the viewer stood
+    // (its list, index, count, album and owner) to reopen it on the same photo.
+    using CommentsScreenFactory =
+        std::function<ui::ViewControllerPtr(const std::shared_ptr<TamorPhoto>& photo, const ImageViewer& viewer)>;
+    // Told when the viewer learns or changes a photo's likes, with the comments screen it opened.
+    using CommentsLikesListener = std::function<void(const ui::ViewControllerPtr& comments)>;
+    static void setCommentsLikesListener(CommentsLikesListener listener);
     using Forwarder = std::function<void(const std::shared_ptr<TamorPhoto>& photo, const ui::ViewControllerPtr& from)>;
     static void setCommentsScreenFactory(CommentsScreenFactory factory);
     static void setForwarder(Forwarder forwarder);
@@ -137,6 +143,8 @@ public:
     bool turnPage(int delta);
     void like();
     void showComments();
+    // The comments screen this viewer opened hears of the photo's likes.
+    void tellCommentsOfLikes();
     void exportPhoto();
     void close();
 

@@ -4,25 +4,9 @@
 #include "SDK/methods/LikesMethods.h"
 #include "SDK/methods/PhotosMethods.h"
 #include "SDK/model/TamorComment.h"
+#include "media/MediaController.h"
 #include "people/ContactsController.h"
-#include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
-
-namespace {
-
-// Success and failure both announce the request: the screen clears its loading state either way.
-void announceEitherWay(const std::shared_ptr<TamorRequest>& request, const char* name) {
-    request->setDidFinishBlock([name](const std::shared_ptr<TamorRequest>& r) {
-        core::NotificationCenter::defaultCenter().post(name, r);
-    });
-    request->setDidFailedBlock([name](const std::shared_ptr<TamorRequest>& r, const core::Error& error) {
-        core::logWarning(std::string(name) + ": the request failed: " + error.description());
-        r->response.reset();
-        core::NotificationCenter::defaultCenter().post(name, r);
-    });
-}
-
-}  // namespace
 
 std::shared_ptr<TamorRequest> CommentsDataLayers::loadWallCommentsForPidAndOwnerWithOffsetAndCount(
     const TamorValue& pid, const TamorValue& owner, int offset, int count) {
@@ -30,32 +14,19 @@ std::shared_ptr<TamorRequest> CommentsDataLayers::loadWallCommentsForPidAndOwner
         pid.toInt64(), owner.toInt64(), offset, count);
 }
 
+// Through the media data layer: its script brings the commenters' profiles with the page and
+// caches them before the page is announced, so every row has its author's name and picture.
 std::shared_ptr<TamorRequest> CommentsDataLayers::loadPhotoCommentsForPidAndOwnerWithOffsetAndCount(
     const TamorValue& pid, const TamorValue& owner, int offset, int count) {
-    auto request = std::make_shared<photos_getComments_req>();
-    request->pid = pid.json();
-    request->owner_id = owner.json();
-    request->offset = offset;
-    request->count = count;
-    request->sort = "desc";
-    announceEitherWay(request, commentnotes::kPhotosCommentsDidLoaded);
-    TamorAPIController::Instance()->sendRequest(request);
-    return request;
+    return MediaController::sharedController()->loadPhotoCommentsForPidAndOwnerWithOffsetAndCount(pid, owner, offset,
+                                                                                                  count);
 }
 
 std::shared_ptr<TamorRequest> CommentsDataLayers::loadLikesForIdAndOwnerAndTypeWithOffsetAndCountFriendsOnly(
     const TamorValue& itemId, const TamorValue& owner, const std::string& type, int offset, int count,
     bool friendsOnly) {
-    auto request = std::make_shared<likes_getList_req>();
-    request->type = type;
-    request->owner_id = owner.json();
-    request->item_id = itemId.json();
-    request->offset = offset;
-    request->count = count;
-    request->friends_only = friendsOnly ? 1 : 0;
-    announceEitherWay(request, commentnotes::kLikeListDidLoaded);
-    TamorAPIController::Instance()->sendRequest(request);
-    return request;
+    return MediaController::sharedController()->loadLikesForIdAndOwnerAndTypeWithOffsetAndCountFriendsOnly(
+        itemId, owner, type, offset, count, friendsOnly);
 }
 
 void CommentsDataLayers::addWallLikeForPidAndOwner(const TamorValue& pid, const TamorValue& owner) {

@@ -1,9 +1,10 @@
 #pragma once
 // The comments screen's requests through the data layers: a post's comments (with their
 // authors and the members replied to, cached before the answer is announced), the post's likes
-// and the poll go through the people layer. A photo's comments, likers lists and likes of other
-// objects are plain service methods here until the media data layer offers them. Answers are
-// announced under the names of CommentsServices.h.
+// and the poll go through the people layer; a photo's comments (with their authors, likewise)
+// and the likers lists through the media layer. Likes of other objects and a photo comment's
+// sending and deleting are plain service methods here. Answers are announced under the names
+// of CommentsServices.h.
 #include "news/CommentsServices.h"
 
 class CommentsDataLayers : public CommentsServices {

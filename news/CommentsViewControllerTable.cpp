@@ -9,7 +9,6 @@
 #include "SDK/model/TamorUser.h"
 #include "news/CommentsCellSupport.h"
 #include "news/CommentsNameViewCell.h"
-#include "news/CommentsThreadCell.h"
 #include "news/CommentsViewController.h"
 #include "news/CommentsWallViewCell.h"
 #include "news/PhotoViewCell.h"
@@ -19,13 +18,14 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "storage/APIStorage.h"
+#include "walls/CommentsViewCell.h"
 #include "views/AvatarURL.h"
+#include "views/TamorImageLoader.h"
 
 namespace {
 
-// The comment row: the wall's comment cell takes this place once it is in the build; both
-// have the same outlets and setters.
-using CommentRow = CommentsThreadCell;
+// The comment row is the one the walls list their comments with.
+using CommentRow = CommentsViewCell;
 
 const gfx::Color kPagingText = gfx::Color::rgb255(110, 123, 147);
 constexpr int kPagingImageTag = 1, kPagingSpinnerTag = 2, kPagingLabelTag = 3;
@@ -313,15 +313,18 @@ ui::TableViewCellPtr CommentsViewController::commentCell(ui::TableView& t, int r
     cell->contentView()->setTag(row);
     const std::int64_t from = comment->from_id.toInt64();
     auto storage = APIStorage::sharedStorage();
-    if (from < 1) {
-        auto group = storage->getGroup(-from);
-        if (group) showAuthor(*cell, nullptr, group);
-        cell->setOnline(false);
+    auto group = from < 1 ? storage->getGroup(-from) : nullptr;
+    auto user = from >= 1 ? storage->getUser(from) : nullptr;
+    if (group || user) {
+        showAuthor(*cell, user, group);
     } else {
-        auto user = storage->getUser(from);
-        if (user) showAuthor(*cell, user, nullptr);
-        else cell->setOnline(false);
+        // A reused row must not go on naming the author of the comment it showed before.
+        cell->setName("");
+        TamorImageLoader::Instance()->cancelLoadingForImageView(cell->avatar1Image);
+        cell->avatar1Image->setImage(gfx::Image::named("AvatarLoading_4"));
+        cell->setOnline(false);
     }
+    if (group) cell->setOnline(false);
     cell->setComment(comment);
     return cell;
 }

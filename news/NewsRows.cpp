@@ -97,7 +97,8 @@ std::shared_ptr<ui::TableViewCell> loadingCell(ui::TableView& table, bool clearB
     spinner->setHidesWhenStopped(true);
     spinner->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
     cell->contentView()->addSubview(spinner);
-    auto label = std::make_shared<ui::Label>(ui::Rect{0, 0, 320, labelHeight});
+    // Centred in the row as the spinner is: the margins only keep it there when the width changes.
+    auto label = std::make_shared<ui::Label>(ui::Rect{(cell->bounds().width() - 320) / 2, 0, 320, labelHeight});
     if (wraps) {
         label->setLineBreakMode(ui::LineBreakMode::WordWrap);
         label->setNumberOfLines(0);

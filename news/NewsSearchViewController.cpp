@@ -25,6 +25,13 @@ namespace {
 
 std::string postKey(const TamorPost& post) { return post.from_id.toString() + "_" + post.id.toString(); }
 
+// The header names what was searched: a second hashtag replaces the list, and the header with it.
+std::string searchTitle(const std::string& text) {
+    std::string title = core::Strings::localized("Search post");
+    if (auto at = title.find("%@"); at != std::string::npos) title.replace(at, 2, text);
+    return title;
+}
+
 }  // namespace
 
 std::shared_ptr<NewsSearchViewController> NewsSearchViewController::initWithString(const std::string& text) {
@@ -50,6 +57,7 @@ void NewsSearchViewController::setString(const std::string& text) {
     newsfeedsIds.clear();
     q = text;
     setTitle(text);
+    if (isViewLoaded()) setTitleHeader(searchTitle(text));
     endReached = false;
     searchNewsForStringWithOffsetAndCountWithStartTimeAndEndTimeAndLastId(text, 0, kPageSize, {}, {}, {});
     if (WallTable) WallTable->reloadData();
@@ -155,7 +163,7 @@ void NewsSearchViewController::viewDidLoad() {
     CContainerViewController::viewDidLoad();
     if (auto nav = navigationController(); nav && nav->isNavigationBarHidden()) nav->setNavigationBarHiddenAnimated(false, true);
     navigationItem()->setHidesBackButton(true);
-    setTitleHeader(core::Strings::localized("Search post"));
+    setTitleHeader(searchTitle(q));
     news_list::showBackButton(*this, BackButton);
     news_rows::addBackdrop(*WallTable, view()->bounds().width());
     WallTable->setExclusiveTouch(true);

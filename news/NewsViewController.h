@@ -28,6 +28,7 @@
 #include "shell/ScreenRoles.h"
 #include "views/PullToRefreshView.h"
 #include "views/UISegmentedControlMy.h"
+#include "walls/TopicDelegates.h"
 
 class TamorNewsfeed;
 class TamorNewsfeedComment;
@@ -44,7 +45,8 @@ class NewsViewController : public ContainerViewController,
                            public ui::TableViewDelegate,
                            public ui::ActionSheetDelegate,
                            public ui::ImagePickerControllerDelegate,
-                           public CommentsViewControllerDelegate {
+                           public CommentsViewControllerDelegate,
+                           public TopicCommentsViewControllerDelegate {
 public:
     static constexpr double kInfoRowHeight = 45;
     // Observes the notifications, sends the first news page and starts the refresh timer.
@@ -195,7 +197,7 @@ public:
     // --- Screens opened from the rows
     void postLikeCountDidChanged(const std::shared_ptr<TamorPost>& post) override;
     void postCommentCountDidChanged(const std::shared_ptr<TamorPost>& post) override;
-    void topicCommentCountDidChanged();
+    void topicCommentCountDidChanged(const std::shared_ptr<TamorTopic>& topic) override;
     void replyControllerDidClosed();
 
     // --- What the lists ask of the tables
@@ -215,6 +217,7 @@ private:
     ui::TableViewCellPtr pagingCell(ui::TableView& table, NewsList list);
     void selectFeedback(std::size_t index);
     void selectComments(std::size_t index);
+    ui::ViewControllerPtr topicThread(const std::shared_ptr<TamorTopic>& topic, std::int64_t gid);
     void keepAnchor(ui::TableView& table, std::optional<ui::IndexPath>& row, double& fraction);
     void restoreAnchor(NewsList list, std::optional<ui::IndexPath>& row, double& fraction);
     double rowTop(NewsList list, const ui::IndexPath& ip);

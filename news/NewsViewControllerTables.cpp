@@ -22,6 +22,7 @@
 #include "news/NewsRows.h"
 #include "news/NewsViewController.h"
 #include "news/WallViewCellWithComment.h"
+#include "walls/TopicCommentsViewController.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/MenuController.h"
@@ -359,11 +360,21 @@ void NewsViewController::selectComments(std::size_t index) {
         topic->tid = post->id;
         topic->title = post->textUnparsed;
         topic->comments = post->comments ? post->comments->count : TamorValue();
-        screen = MainViewController::getTopicCommentsViewControllerForTopicAndGroup(topic, TamorValue(-item->source_id.toInt64()));
+        screen = topicThread(topic, -item->source_id.toInt64());
     }
     if (auto comments = std::dynamic_pointer_cast<CommentsViewController>(screen))
         comments->delegate = std::static_pointer_cast<CommentsViewControllerDelegate>(me);
     news_rows::openScreen(screen, me);
+}
+
+// The topic's thread already open, else a new one from the topic's newest page; either way the
+// news screen hears of its comment count.
+ui::ViewControllerPtr NewsViewController::topicThread(const std::shared_ptr<TamorTopic>& topic, std::int64_t gid) {
+    auto screen = MainViewController::getTopicCommentsViewControllerForTopicAndGroup(topic, TamorValue(gid));
+    if (!screen) screen = TopicCommentsViewController::initWithTopicAndGidAndDownPosting(topic, gid, true);
+    if (auto thread = std::dynamic_pointer_cast<TopicCommentsViewController>(screen))
+        thread->delegate = std::static_pointer_cast<NewsViewController>(shared_from_this());
+    return screen;
 }
 
 void NewsViewController::selectFeedback(std::size_t index) {
@@ -408,9 +419,7 @@ void NewsViewController::selectFeedback(std::size_t index) {
     } else if (type == "reply_topic") {
         auto topic = parentAs<TamorTopic>(*item);
         if (!topic) return;
-        auto screen = MainViewController::getTopicCommentsViewControllerForTopicAndGroup(
-            topic, TamorValue(std::abs(topic->owner_id.toInt64())));
-        news_rows::openScreen(screen, me);
+        news_rows::openScreen(topicThread(topic, std::abs(topic->owner_id.toInt64())), me);
     }
 }
 
@@ -507,5 +516,5 @@ void NewsViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& 
 
 void NewsViewController::postLikeCountDidChanged(const std::shared_ptr<TamorPost>&) { reloadList(NewsList::News); }
 void NewsViewController::postCommentCountDidChanged(const std::shared_ptr<TamorPost>&) { reloadList(NewsList::News); }
-void NewsViewController::topicCommentCountDidChanged() { reloadList(NewsList::Comments); }
+void NewsViewController::topicCommentCountDidChanged(const std::shared_ptr<TamorTopic>&) { reloadList(NewsList::Comments); }
 void NewsViewController::replyControllerDidClosed() { viewWillAppear(false); }

@@ -113,28 +113,113 @@ void addProfiles(Call& c, Json& out, const std::vector<std::int64_t>& uids) {
     out["groups"] = Json::array();
 }
 
-// The feed's posts that have comments, each with its newest comment, newest post first.
+// The board topics the caller has written in, in the caller's communities: the comments feed
+// lists them beside the posts, and the answers list the comments that followed the caller's.
+struct Topic {
+    const Json* topic = nullptr;
+    const Json* group = nullptr;
+};
+
+std::vector<Topic> writtenTopics(Call& c) {
+    const std::int64_t me = c.session.uid;
+    std::vector<Topic> found;
+    const Json& groups = c.state.world.collection("groups");
+    for (const auto& topic : c.state.world.collection("board_topics")) {
+        const Json* comments = core::jsonArrayIf(topic, "comments");
+        if (!comments || comments->empty()) continue;
+        const bool wrote = std::any_of(comments->begin(), comments->end(),
+                                       [&](const Json& m) { return core::jsonInt64(m, "from_id") == me; });
+        if (!wrote) continue;
+        for (const auto& g : groups) {
+            if (core::jsonInt64(g, "gid") != core::jsonInt64(topic, "gid")) continue;
+            const Json* members = core::jsonArrayIf(g, "members");
+            if (members && std::find(members->begin(), members->end(), Json(me)) != members->end())
+                found.push_back({&topic, &g});
+        }
+    }
+    return found;
+}
+
+Json boardComment(const Json& comment) {
+    return {{"id", core::jsonInt64(comment, "id")}, {"from_id", core::jsonInt64(comment, "from_id")},
+            {"date", core::jsonInt64(comment, "date")}, {"text", core::jsonString(comment, "text")}};
+}
+
+Json topicParent(const Topic& t) {
+    const Json& topic = *t.topic;
+    return {{"id", core::jsonInt64(topic, "tid")}, {"owner_id", -core::jsonInt64(topic, "gid")},
+            {"title", core::jsonString(topic, "title")}, {"created", core::jsonInt64(topic, "created")},
+            {"created_by", core::jsonInt64(topic, "created_by")},
+            {"comments", static_cast<std::int64_t>(topic["comments"].size())},
+            {"is_closed", core::jsonInt64(topic, "is_closed")}, {"is_fixed", core::jsonInt64(topic, "is_fixed")}};
+}
+
+Json groupsOf(const std::vector<const Json*>& groups) {
+    Json out = Json::array();
+    std::set<std::int64_t> seen;
+    for (const Json* g : groups) {
+        if (!seen.insert(core::jsonInt64(*g, "gid")).second) continue;
+        Json info = {{"gid", core::jsonInt64(*g, "gid")}, {"type", core::jsonString(*g, "type")},
+                     {"is_closed", core::jsonInt64(*g, "is_closed")}};
+        for (const char* key : {"name", "screen_name", "photo", "photo_medium", "photo_big"})
+            info[key] = core::jsonString(*g, key);
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+// The feed's posts that have comments, each with its newest comment, and the board topics the
+// caller has written in, each with its newest comment; the posts by their date, the topics by
+// their newest comment's, newest first.
 Json newsfeedGetComments(Call& c) {
-    std::vector<Json*> posts;
+    struct Entry {
+        std::int64_t date;
+        Json* post = nullptr;
+        Topic topic;
+    };
+    std::vector<Entry> entries;
     for (Json* post : feedPosts(c))
-        if (core::jsonInt64((*post)["comments"], "count") > 0) posts.push_back(post);
+        if (core::jsonInt64((*post)["comments"], "count") > 0) entries.push_back({core::jsonInt64(*post, "date"), post, {}});
+    auto start = c.params.optInteger("start_time");
+    auto end = c.params.optInteger("end_time");
+    for (const Topic& t : writtenTopics(c)) {
+        const std::int64_t date = core::jsonInt64((*t.topic)["comments"].back(), "date");
+        if ((start && date < *start) || (end && date > *end)) continue;
+        entries.push_back({date, nullptr, t});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.date > b.date; });
     Params paging = c.params;
     if (!paging.has("count")) paging = Params(Json{{"offset", c.params.integer("offset")}, {"count", 20}});
     Json items = Json::array();
     std::vector<std::int64_t> people;
-    for (Json* post : page(posts, paging)) {
-        Json item = itemFor(*post);
-        Json last = lastComment(c, *post);
-        Json comments = (*post)["comments"];
+    std::vector<const Json*> groups;
+    for (const Entry& e : page(entries, paging)) {
+        if (!e.post) {
+            const Json& topic = *e.topic.topic;
+            const Json last = boardComment(topic["comments"].back());
+            Json comments = {{"count", static_cast<std::int64_t>(topic["comments"].size())},
+                             {"can_post", core::jsonInt64(topic, "is_closed") ? 0 : 1},
+                             {"list", Json::array({last})}};
+            items.push_back({{"type", "topic"}, {"source_id", -core::jsonInt64(topic, "gid")},
+                             {"post_id", core::jsonInt64(topic, "tid")}, {"date", e.date},
+                             {"text", core::jsonString(topic, "title")}, {"comments", std::move(comments)}});
+            people.push_back(core::jsonInt64(last, "from_id"));
+            groups.push_back(e.topic.group);
+            continue;
+        }
+        Json item = itemFor(*e.post);
+        Json last = lastComment(c, *e.post);
+        Json comments = (*e.post)["comments"];
         comments["list"] = last.is_null() ? Json::array() : Json::array({last});
         item["comments"] = std::move(comments);
-        people.push_back(core::jsonInt64(*post, "owner_id"));
-        people.push_back(core::jsonInt64(*post, "from_id"));
+        people.push_back(core::jsonInt64(*e.post, "owner_id"));
+        people.push_back(core::jsonInt64(*e.post, "from_id"));
         if (!last.is_null()) people.push_back(core::jsonInt64(last, "from_id"));
         items.push_back(std::move(item));
     }
     Json out = {{"items", std::move(items)}};
     addProfiles(c, out, people);
+    out["groups"] = groupsOf(groups);
     return out;
 }
 
@@ -222,6 +307,22 @@ Json notificationsGet(Call& c) {
                                       {"parent", parent}}});
             people.push_back(core::jsonInt64(last, "from_id"));
         }
+    }
+    // Answers in the board topics the caller has written in: the newest comment that followed the
+    // caller's own in each.
+    for (const Topic& t : writtenTopics(c)) {
+        const Json& comments = (*t.topic)["comments"];
+        const Json* reply = nullptr;
+        bool after = false;
+        for (const auto& m : comments) {
+            if (core::jsonInt64(m, "from_id") == me) after = true;
+            else if (after) reply = &m;
+        }
+        if (!reply) continue;
+        const std::int64_t when = core::jsonInt64(*reply, "date");
+        entries.push_back({when, {{"type", "reply_topic"}, {"date", when}, {"feedback", boardComment(*reply)},
+                                  {"parent", topicParent(t)}}});
+        people.push_back(core::jsonInt64(*reply, "from_id"));
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.date > b.date; });
     std::vector<const Json*> kept;

@@ -165,7 +165,7 @@ bool Simulator::start(std::string& error) {
     std::int64_t shift = 0;
     if (o.shiftDates && core::jsonInt64(*worldDoc, "time_base") > 0)
         shift = d.state.now() - core::jsonInt64(*worldDoc, "time_base");
-    auto world = World::fromJson(*worldDoc, d.state.baseUrl, shift, error);
+    auto world = World::fromJson(*worldDoc, d.state.baseUrl, shift, error, o.shiftContentDates);
     d.loadedWorld = *world;
     d.state.world = std::move(*world);
     d.state.methods = MethodRegistry::standard();

@@ -17,8 +17,14 @@ struct SimulatorOptions {
     std::string worldPath;    // empty: the demo world in resources/sim/world.json
     std::string clientsPath;  // empty: resources/sim/clients.json
     bool https = true;
-    // Moves every date of the world so that its newest moment is the start of the run.
+    // Moves the dates of the world's messages and last visits so that its newest moment is the
+    // start of the run.
     bool shiftDates = true;
+    // With shiftDates, moves the dates of everything else the world holds as well (posts,
+    // comments, photos, albums, topics, polls, videos), so that the lists a client asks for by
+    // time window (the news, the answers) find them on whatever day the service starts. Off,
+    // they stay as written, where suites written against those dates expect them.
+    bool shiftContentDates = false;
     // A clock that stands still at this time (seconds since 1970; 0: the system clock), so
     // that every answer, and every picture of it, is the same from one run to the next.
     std::int64_t fixedNow = 0;

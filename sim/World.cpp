@@ -26,6 +26,23 @@ void replaceBase(Json& v, const std::string& base) {
 
 bool isId(const Json& v) { return v.is_number_integer() || v.is_number_unsigned(); }
 
+// Moves every moment of a collection's items (posts, comments, photos, albums, topics, polls and
+// what they hold) by shift seconds, so that a world written against its time base reads as
+// recent on whatever day the service starts: the clients ask for the last weeks only.
+void shiftMoments(Json& v, std::int64_t shift) {
+    if (v.is_array()) {
+        for (auto& e : v) shiftMoments(e, shift);
+    } else if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const bool moment = it.key() == "date" || it.key() == "created" || it.key() == "updated";
+            if (moment && isId(it.value()) && it.value().get<std::int64_t>() > 0)
+                it.value() = it.value().get<std::int64_t>() + shift;
+            else
+                shiftMoments(it.value(), shift);
+        }
+    }
+}
+
 struct AttachmentKind {
     const char* type;
     const char* collection;
@@ -39,7 +56,7 @@ constexpr AttachmentKind kAttachmentKinds[] = {
 }  // namespace
 
 std::optional<World> World::fromJson(const Json& input, const std::string& baseUrl, std::int64_t dateShift,
-                                     std::string& error) {
+                                     std::string& error, bool shiftCollections) {
     if (!input.is_object()) {
         error = "the world is not a JSON object";
         return std::nullopt;
@@ -139,8 +156,10 @@ std::optional<World> World::fromJson(const Json& input, const std::string& baseU
 
     static const char* kReserved[] = {"time_base", "demo_uid", "members", "friends", "friend_requests", "chats", "messages"};
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (std::find(std::begin(kReserved), std::end(kReserved), it.key()) == std::end(kReserved))
-            w.collections_[it.key()] = it.value();
+        if (std::find(std::begin(kReserved), std::end(kReserved), it.key()) == std::end(kReserved)) {
+            Json& collection = w.collections_[it.key()] = it.value();
+            if (shiftCollections && dateShift != 0) shiftMoments(collection, dateShift);
+        }
     }
     return w;
 }

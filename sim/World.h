@@ -43,9 +43,10 @@ class World {
 public:
     // Builds the world from its JSON file's contents. baseUrl replaces "{base}" in every string
     // (image and file addresses); dateShift is added to every message date and last-seen time,
-    // so a demo world looks recent.
+    // and with shiftCollections to the dates of the collections' items too, so a demo world
+    // looks recent.
     static std::optional<World> fromJson(const Json& doc, const std::string& baseUrl, std::int64_t dateShift,
-                                         std::string& error);
+                                         std::string& error, bool shiftCollections = false);
 
     std::int64_t timeBase() const { return timeBase_; }
     std::int64_t demoUid() const { return demoUid_; }

@@ -27,6 +27,7 @@ void usage(std::FILE* out) {
 
 int main(int argc, char** argv) {
     sim::SimulatorOptions options;
+    options.shiftContentDates = true;  // a stand-alone service looks recent on any day
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&]() -> std::string {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
             options.https = false;
         } else if (arg == "--keep-dates") {
             options.shiftDates = false;
+            options.shiftContentDates = false;
         } else if (arg == "--help" || arg == "-h") {
             usage(stdout);
             return 0;

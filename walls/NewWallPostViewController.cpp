@@ -468,7 +468,7 @@ void NewWallPostViewController::mapViewDidUpdateUserLocation(ui::MapView& map, u
     map.setRegionAnimated({location, {0.01, 0.01}}, true);
 }
 
-void NewWallPostViewController::mapViewDidFailToLocateUserWithError(const std::string& description) {
+void NewWallPostViewController::mapViewDidFailToLocateUserWithError(ui::MapView&, const std::string& description) {
     showAlert(description);
     if (MapView && MapView->alpha() == 0 && MapButton)
         new_wall_post_palette::styleBarButton(*MapButton, "NewPost_Location", new_wall_post_palette::kBarButton);

@@ -170,7 +170,7 @@ public:
     void textViewDidChange(ui::TextView&) override;
     void mapViewDidUpdateUserLocation(ui::MapView& map, ui::Coordinate location) override;
     // The place could not be found: said so, and the place switch goes off for later composers too.
-    void mapViewDidFailToLocateUserWithError(const std::string& description);
+    void mapViewDidFailToLocateUserWithError(ui::MapView& map, const std::string& description) override;
     void alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int index) override;
 
     int tableViewNumberOfRowsInSection(ui::TableView&, int) override;

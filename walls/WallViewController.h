@@ -21,6 +21,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -39,6 +40,7 @@
 class TamorUser;
 class TamorGroup;
 class TamorPost;
+class TamorAudio;
 class TamorPhoto;
 class TamorRequest;
 class WallViewCell;
@@ -50,6 +52,7 @@ class WallViewController : public ContainerViewController,
                            public ui::TableViewDelegate,
                            public ui::AlertViewDelegate,
                            public ui::ActionSheetDelegate,
+                           public ui::ImagePickerControllerDelegate,
                            public NewWallPostViewControllerDelegate,
                            public NewStatusViewControllerDelegate {
 public:
@@ -72,6 +75,11 @@ public:
         std::function<ui::ViewControllerPtr(const std::string& code, WallViewController& page)> counter;
         // The settings screen (the own page's left bar button).
         std::function<ui::ViewControllerPtr()> settings;
+        // The comments screen of a post of the wall, telling the page of its like and comment
+        // counts (postCountsDidChange); null opens it through the link screens, untold.
+        std::function<ui::ViewControllerPtr(const std::shared_ptr<TamorPost>& post, WallViewController& page)> postComments;
+        // Plays the track a member's status names and gives the player screen to open.
+        std::function<ui::ViewControllerPtr(const std::shared_ptr<TamorAudio>& track)> playStatusAudio;
     };
     static void setScreens(Screens screens);
     static const Screens& screens();
@@ -238,7 +246,16 @@ public:
     void sendMessageButtonPressd();
     void callButtonPressed();
     void newMessageButtonPressed();
+    // The composer for the page's owner, with a picked photo or video attached when given.
+    void showComposer(const ui::ImagePickerMediaInfo* picked);
+    // Offers the photo sources (straight to the library without a camera); the picked photo or
+    // video opens the composer with it attached.
     void newMessagePhotoButtonPressed();
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController& picker,
+                                                            const ui::ImagePickerMediaInfo& info) override;
+    void imagePickerControllerDidCancel(ui::ImagePickerController& picker) override;
+    // Opens the picker for the photo sheet's button (0 camera, 1 library; others nothing).
+    void openPicker(int button);
     void ExportButtonPressed();
     void settingsButtonPressed();
     void BackButtonPressed();
@@ -252,7 +269,14 @@ public:
     void newStatusEntered(const std::string& text) override;
     // The status editor on the member's own page, with the status as its starting text.
     void showStatusEditor();
-    void postLikeCountDidChanged(const std::shared_ptr<TamorPost>& post);
+    // A post's like or comment count changed on its comments screen: its row shows the new
+    // numbers. The post is matched by owner and id, whichever object the screen holds.
+    void postCountsDidChange(const std::shared_ptr<TamorPost>& post);
+    // What keeps the comments screens' link to the page alive while the page lives.
+    std::shared_ptr<void> commentsListener;
+    // The name the friends list opened from the counters is titled with: the genitive form on
+    // the own page and, in Russian, on others' pages; the plain first name otherwise.
+    std::string friendsListName() const;
     // The page's web link: "/id", "/club", "/public" or "/event" and the id, after the site.
     std::string shareLink() const;
     // A phone number reduced to what a dial link may carry (digits, +, *, #), percent-encoded;

@@ -29,6 +29,7 @@
 #include "shell/ShellNeighbours.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
+#include "views/ImagePickerSource.h"
 #include "views/SongView.h"
 #include "walls/GroupsController.h"
 #include "walls/WallNotifications.h"
@@ -38,6 +39,7 @@
 namespace {
 
 constexpr int kShareSheet = 5;
+constexpr int kPhotoSheet = 2;
 
 std::string actionString(const char* key) { return core::Strings::localized(key); }
 
@@ -81,9 +83,12 @@ void WallViewController::push(const ui::ViewControllerPtr& screen) {
 
 void WallViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& ip) {
     if (&table == WallTable.get()) {
-        if (ip.section == 1 && ip.row < static_cast<int>(wallPosts.size()))
-            if (auto screens = LinkScreens::shared())
-                screens->showPostComments(wallPosts[ip.row], table.cellForRowAtIndexPath(ip));
+        if (ip.section == 1 && ip.row < static_cast<int>(wallPosts.size())) {
+            if (screens().postComments)
+                push(screens().postComments(wallPosts[ip.row], *this));
+            else if (auto links = LinkScreens::shared())
+                links->showPostComments(wallPosts[ip.row], table.cellForRowAtIndexPath(ip));
+        }
     } else if (&table == InfoTable.get()) {
         infoRowSelected(ip.section, ip.row);
     }
@@ -96,8 +101,12 @@ void WallViewController::infoRowSelected(int section, int row) {
             showStatusEditor();
             return;
         }
-        if (ownerUser_ && !isOwnPage() && ownerUser_->activity_audio)
-            if (auto screens = LinkScreens::shared()) screens->playAudioList({ownerUser_->activity_audio}, 0);
+        if (ownerUser_ && !isOwnPage() && ownerUser_->activity_audio) {
+            if (screens().playStatusAudio)
+                push(screens().playStatusAudio(ownerUser_->activity_audio));
+            else if (auto links = LinkScreens::shared())
+                links->playAudioList({ownerUser_->activity_audio}, 0);
+        }
         return;
     }
     if (section == infoSection && row < static_cast<int>(imagesTypeArray.size())) {
@@ -247,9 +256,15 @@ void WallViewController::callButtonPressed() {
     });
 }
 
-void WallViewController::newMessageButtonPressed() {
+void WallViewController::newMessageButtonPressed() { showComposer(nullptr); }
+
+void WallViewController::showComposer(const ui::ImagePickerMediaInfo* picked) {
     if (!ownerUser_ && !ownerGroup_) return;
     auto composer = NewWallPostViewController::init();
+    if (picked) {
+        auto picker = std::make_shared<ui::ImagePickerController>();
+        composer->imagePickerControllerDidFinishPickingMediaWithInfo(*picker, *picked);
+    }
     composer->setOwnerGroup(ownerGroup_);
     composer->setOwnerUser(ownerGroup_ ? nullptr : ownerUser_);
     composer->delegate = std::static_pointer_cast<WallViewController>(shared_from_this());
@@ -282,8 +297,55 @@ void WallViewController::showStatusEditor() {
 }
 
 void WallViewController::newMessagePhotoButtonPressed() {
-    // There is no camera here: the photo goes through the composer's own library picker.
-    newMessageButtonPressed();
+    if (!ownerUser_ && !ownerGroup_) return;
+    auto me = std::static_pointer_cast<WallViewController>(shared_from_this());
+    if (!ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerControllerSourceType::Camera)) {
+        openPicker(1);
+        return;
+    }
+    auto sheet = std::make_shared<ui::ActionSheet>(
+        "", std::static_pointer_cast<ui::ActionSheetDelegate>(me), actionString("Cancel"), "",
+        std::vector<std::string>{actionString("FromCameraV"), actionString("FromLibrary")});
+    sheet->setTag(kPhotoSheet);
+    if (core::Device::isTablet() && writeNewPhotoButtonView && WallTable) {
+        sheet->showFromRectInViewAnimated(
+            writeNewPhotoButtonView->convertRectToView(writeNewPhotoButtonView->bounds(), WallTable.get()), WallTable, true);
+    } else if (auto root = MainViewController::Instance(); isTabBar && root && root->tabBar()) {
+        sheet->showFromTabBar(root->tabBar()->tabBar());
+    } else {
+        sheet->showInView(view());
+    }
+}
+
+void WallViewController::openPicker(int button) {
+    const auto source = imagePickerSourceForButton(button);
+    if (!source) return;
+    auto picker = std::make_shared<ui::ImagePickerController>();
+    picker->setDelegate(std::static_pointer_cast<ui::ImagePickerControllerDelegate>(
+        std::static_pointer_cast<WallViewController>(shared_from_this())));
+    picker->setSourceType(*source);
+    picker->setMediaTypes({ui::kMediaTypeImage, ui::kMediaTypeMovie});
+    if (core::Device::isTablet() && writeNewPhotoButtonView && WallTable) {
+        iPadMainViewController::showControllerInPopoverWithSizeFromRectInView(
+            picker, {320, 480}, writeNewPhotoButtonView->convertRectToView(writeNewPhotoButtonView->bounds(), WallTable.get()),
+            WallTable);
+        return;
+    }
+    if (auto nav = navigationController()) nav->presentModalViewControllerAnimated(picker, true);
+}
+
+void WallViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController&,
+                                                                            const ui::ImagePickerMediaInfo& info) {
+    if (core::Device::isTablet()) iPadMainViewController::dismissPopover();
+    else if (auto nav = navigationController()) nav->dismissModalViewControllerAnimated(false);
+    viewWillAppear(false);
+    showComposer(&info);
+}
+
+void WallViewController::imagePickerControllerDidCancel(ui::ImagePickerController&) {
+    if (core::Device::isTablet()) iPadMainViewController::dismissPopover();
+    else if (auto nav = navigationController()) nav->dismissModalViewControllerAnimated(true);
+    viewWillAppear(false);
 }
 
 // --- Share, settings, back
@@ -307,6 +369,10 @@ void WallViewController::ExportButtonPressed() {
 }
 
 void WallViewController::actionSheetWillDismissWithButtonIndex(ui::ActionSheet& sheet, int buttonIndex) {
+    if (sheet.tag() == kPhotoSheet) {
+        openPicker(buttonIndex);
+        return;
+    }
     if (sheet.tag() != kShareSheet) return;
     const std::string link = shareLink();
     if (buttonIndex == 0 && !link.empty()) ui::Application::sharedApplication().openURL(link);
@@ -422,9 +488,18 @@ void WallViewController::newStatusEntered(const std::string& text) {
     setUser(ownerUser_);
 }
 
-void WallViewController::postLikeCountDidChanged(const std::shared_ptr<TamorPost>& post) {
-    auto at = std::find(wallPosts.begin(), wallPosts.end(), post);
-    if (at == wallPosts.end() || !WallTable) return;
+void WallViewController::postCountsDidChange(const std::shared_ptr<TamorPost>& post) {
+    if (!post || !WallTable) return;
+    auto at = std::find_if(wallPosts.begin(), wallPosts.end(), [&](const std::shared_ptr<TamorPost>& shown) {
+        return shown == post || (shown && shown->id.toInt64() == post->id.toInt64() &&
+                                 shown->to_id.toInt64() == post->to_id.toInt64());
+    });
+    if (at == wallPosts.end()) return;
+    if (*at != post) {
+        // Another copy of the post: the row takes the screen's numbers.
+        (*at)->likes = post->likes;
+        (*at)->comments = post->comments;
+    }
     WallTable->reloadRowsAtIndexPathsWithRowAnimation({ui::IndexPath{1, static_cast<int>(at - wallPosts.begin())}},
                                                       ui::TableViewRowAnimation::None);
 }
@@ -433,3 +508,9 @@ namespace {
 const core::Seam wallCounterScreensSeam{"WallViewController.CounterScreens", [] { return static_cast<bool>(WallViewController::screens().counter); }};
 const core::Seam wallSettingsScreenSeam{"WallViewController.SettingsScreen", [] { return static_cast<bool>(WallViewController::screens().settings); }};
 }  // namespace
+std::string WallViewController::friendsListName() const {
+    if (!ownerUser_) return {};
+    const bool genitive = isOwnPage() || core::Strings::preferredLanguage() == "ru";
+    if (genitive && !ownerUser_->first_name_gen.emptyText()) return ownerUser_->first_name_gen.toString();
+    return ownerUser_->first_name.toString();
+}

@@ -16,11 +16,8 @@
 #include "platform/ui/ApplicationState.h"
 #include "platform/ui/ButtonSheet.h"
 #include "platform/ui/DesktopClipboard.h"
-<<<<<<< HEAD
 #include "platform/ui/KeyCommands.h"
-=======
 #include "platform/ui/Keyboard.h"
->>>>>>> sheets
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenTouches.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/RunLoop.h"
+#include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/Touch.h"
@@ -98,7 +99,10 @@ bool MapView::isUserLocationKnown() const { return LocationProvider::currentLoca
 void MapView::updateUserLocation() {
     if (!showsUserLocation_) return;
     auto fix = LocationProvider::currentLocation();
-    if (!fix) return;
+    if (!fix) {
+        if (auto d = delegate()) d->mapViewDidFailToLocateUserWithError(*this, core::Strings::localized("LocationUnknown"));
+        return;
+    }
     setNeedsDisplay();
     if (auto d = delegate()) d->mapViewDidUpdateUserLocation(*this, *fix);
 }

@@ -103,6 +103,8 @@ public:
                                                                      AnnotationViewDragState,
                                                                      AnnotationViewDragState) {}
     virtual void mapViewDidUpdateUserLocation(MapView&, Coordinate) {}
+    // The location was asked for and there is no fix; description says so to the member.
+    virtual void mapViewDidFailToLocateUserWithError(MapView&, const std::string& /*description*/) {}
 };
 
 class MapView : public View {
@@ -123,8 +125,8 @@ public:
     void setShowsUserLocation(bool on) { showsUserLocation_ = on; setNeedsDisplay(); }
     Coordinate userLocation() const;
     bool isUserLocationKnown() const;
-    // Asks the provider now and tells the delegate when there is a fix (the platform's
-    // location updates arrive this way).
+    // Asks the provider now and tells the delegate of the fix, or that there is none (the
+    // platform's location updates and failures arrive this way).
     void updateUserLocation();
 
     const std::vector<AnnotationPtr>& annotations() const { return annotations_; }

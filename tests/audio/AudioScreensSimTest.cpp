@@ -23,6 +23,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ActionSheet.h"
+#include "shell/PeopleScreens.h"
 #include "tests/audio/support/PlayerTestSupport.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/OnTheTablet.h"
@@ -390,6 +392,103 @@ TEST_F(AudioScreensSimTest, OnTheTabletALongPressOnATrackOffersToDeleteIt) {
     EXPECT_EQ(list->getAudiosArray.size(), before - 1);
     EXPECT_EQ(rowOf(gone), -1);
     ASSERT_TRUE(waitUntil([&] { return calls("audio.delete") == 1; }));
+}
+
+}  // namespace
+
+namespace {
+
+// The own track's remove button asks first; confirmed, the track leaves the queue, the list
+// and the service, the player stays paused when it was, and the alert says so in words.
+TEST_F(AudioScreensSimTest, RemovingTheOwnTrackAsksFirstAndKeepsAPausedPlayerPaused) {
+    loadDemoList();
+    list->selectTrack(0, 0);
+    screen->view()->layoutIfNeeded();
+    screen->viewWillAppear(false);
+    ASSERT_TRUE(waitUntilLoaded(60));
+    play(0.5);
+    screen->playButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);  // pause
+    ASSERT_FALSE(player->isPlaying());
+    const auto removed = player->willPlayingAudio();
+    const auto before = player->audioList().size();
+    ASSERT_EQ(screen->imageNameOf(*screen->addPlayerButton), "AudioPlayer_Remove");
+
+    // Asked, and cancelled: nothing changes.
+    auto ask = [&] {
+        screen->addPlayerButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+        auto alerts = ui::AlertView::visibleAlerts();
+        EXPECT_EQ(alerts.size(), 1u);
+        if (alerts.empty()) return std::shared_ptr<ui::AlertView>();
+        EXPECT_EQ(alerts[0]->message(), core::Strings::localized("AudioDeleteQuestion"));
+        return alerts[0];
+    };
+    auto question = ask();
+    ASSERT_TRUE(question);
+    question->clickButtonAtIndex(0);
+    play(0.2);
+    EXPECT_EQ(player->audioList().size(), before);
+    EXPECT_EQ(calls("audio.delete"), 0);
+
+    question = ask();
+    ASSERT_TRUE(question);
+    question->clickButtonAtIndex(question->firstOtherButtonIndex());
+    auto told = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0]->message(), core::Strings::localized("AudioDeleted"));
+    EXPECT_NE(told[0]->message(), "AudioDeleted");
+    EXPECT_EQ(player->audioList().size(), before - 1);
+    EXPECT_EQ(std::count(player->audioList().begin(), player->audioList().end(), removed), 0);
+    EXPECT_NE(player->willPlayingAudio(), removed);
+    play(0.5);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(screen->imageNameOf(*screen->playButton), "AudioPlayer_Play");
+    EXPECT_EQ(rowOf(removed->aid.toInt64()), -1);
+    ASSERT_TRUE(waitUntil([&] { return calls("audio.delete") == 1; }));
+}
+
+// The share item opens one sheet for the prepared track; sending opens the forward-to picker
+// with the track above the player.
+TEST_F(AudioScreensSimTest, TheShareItemSendsTheTrackInAMessage) {
+    screen->view()->layoutIfNeeded();
+    screen->exportTrack();
+    EXPECT_TRUE(ui::ActionSheet::visibleActionSheets().empty()) << "no track prepared";
+    loadDemoList();
+    list->selectTrack(0, 1);
+    ASSERT_EQ(navigation->topViewController(), screen);
+    const auto track = player->willPlayingAudio();
+    ASSERT_TRUE(track);
+
+    struct Picker : ui::ViewController {};
+    struct People : PeopleScreens {
+        std::shared_ptr<TamorAudio> forwarded;
+        ui::ViewControllerPtr chatMembersScreen(const std::shared_ptr<TamorMessage>&) override { return nullptr; }
+        ui::ViewControllerPtr newChatScreenWithPerson(const std::shared_ptr<TamorMessage>&, std::int64_t) override {
+            return nullptr;
+        }
+        ui::ViewControllerPtr addPersonPicker(std::weak_ptr<FriendsSelectViewControllerDelegate>) override {
+            return nullptr;
+        }
+        ui::ViewControllerPtr friendsOfMember(std::int64_t, const std::string&, bool) override { return nullptr; }
+        ui::ViewControllerPtr likersScreen(std::int64_t, std::int64_t, const std::string&) override { return nullptr; }
+        ui::ViewControllerPtr forwardPicker(const Forwarded& item) override {
+            forwarded = item.audio;
+            return std::make_shared<Picker>();
+        }
+        ui::ViewControllerPtr followersScreen(std::int64_t) override { return nullptr; }
+    };
+    auto people = std::make_shared<People>();
+    auto previous = PeopleScreens::shared();
+    PeopleScreens::setShared(people);
+    screen->exportTrack();
+    screen->exportTrack();  // one sheet at a time
+    auto sheets = ui::ActionSheet::visibleActionSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0]->buttonTitleAtIndex(sheets[0]->firstOtherButtonIndex()), core::Strings::localized("SendWithMessage"));
+    sheets[0]->clickButtonAtIndex(sheets[0]->firstOtherButtonIndex());
+    EXPECT_EQ(people->forwarded, track);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Picker>(navigation->topViewController()));
+    EXPECT_FALSE(screen->actionSheet());
+    PeopleScreens::setShared(previous);
 }
 
 }  // namespace

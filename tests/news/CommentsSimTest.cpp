@@ -37,6 +37,7 @@ protected:
     }
     void TearDown() override {
         screen.reset();
+        sim_->control("clear");  // failures a test asked for and did not use up end with it
         enginetest::forgetSession(*sim_);
     }
 
@@ -75,8 +76,9 @@ protected:
         if (!waitUntil([&] { return done; })) return nullptr;
         return request->responseAs<Response>();
     }
-    // Fails the next calls of the method for longer than the client resends them.
-    void failNext(const char* method) { sim_->control("fail", {{"kind", "drop"}, {"method", method}, {"count", 12}}); }
+    // Fails the next calls of the method for longer than the client resends them (the page and
+    // the likes both go out as scripts).
+    void failNext(const char* method) { sim_->control("fail", {{"kind", "drop"}, {"method", method}, {"count", 40}}); }
 
     testsupport::TempDir settings;
     std::shared_ptr<CommentsViewController> screen;

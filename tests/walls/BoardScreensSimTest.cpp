@@ -277,11 +277,11 @@ TEST_F(BoardScreensSim, ThreadFromTheNewestPageAsksForOlderPagesAboveItsOpeningO
     EXPECT_GT(thread->table->contentOffset().y, 0);
 
     // A short topic opens before its first comment: asked from the first, as its opening page.
-    auto shortThread = TopicCommentsViewController::initWithTopicAndGidAndDownPosting(topic(1, 2), kClub, true);
-    EXPECT_EQ(shortThread->nextPageOffset(), -18);
+    auto shortThread = TopicCommentsViewController::initWithTopicAndGidAndDownPosting(topic(1, 3), kClub, true);
+    EXPECT_EQ(shortThread->nextPageOffset(), -17);
     ASSERT_TRUE(waitFor([&] { return !shortThread->loading; }));
-    EXPECT_EQ(shortThread->comments.size(), 2u);
-    EXPECT_EQ(shortThread->totalCommentsCount, 2);
+    EXPECT_EQ(shortThread->comments.size(), 3u);
+    EXPECT_EQ(shortThread->totalCommentsCount, 3);
 }
 
 TEST_F(BoardScreensSim, ReplyCarriesTheMentionAndNamesOnlyAMemberAsAnswered) {

@@ -26,11 +26,13 @@
 #include "platform/core/Device.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestSupport.h"
@@ -384,18 +386,34 @@ TEST_F(WallComposer, GroupOptionsDecideFromGroupAndSigned) {
 }
 
 TEST_F(WallComposer, APlaceGoesOnlyWithTheSwitchOnAndAFix) {
+    auto turnPlaceOn = [&] {
+        composer->MapViewSwitch->setOn(true);
+        composer->MapViewSwitch->sendActionsForControlEvents(ui::ControlEventValueChanged);
+    };
+    // Without a fix the platform says so: the member is told, and the switch goes off here and
+    // in later composers, so a post never looks placed while it goes out without its place.
+    core::UserDefaults::standard()->removeObjectForKey(ui::LocationProvider::kFixedLocationKey);
     open(member(kMe));
-    composer->MapViewSwitch->setOn(true);
-    composer->MapSwitcherChanged();
-    EXPECT_TRUE(core::UserDefaults::standard()->boolForKey("geoEnabled"));
+    turnPlaceOn();
+    auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), core::Strings::localized("LocationUnknown"));
+    EXPECT_NE(alerts[0]->message(), "LocationUnknown");
+    alerts[0]->dismissWithClickedButtonIndexAnimated(0, false);
+    EXPECT_FALSE(composer->MapViewSwitch->isOn());
+    EXPECT_FALSE(core::UserDefaults::standard()->boolForKey("geoEnabled"));
     composer->MessageField->setText("here");
-    composer->SendButtonPressed();  // no fix yet
+    composer->SendButtonPressed();
     EXPECT_FALSE(wallPostParams().contains("lat"));
     ASSERT_TRUE(closed());
 
     open(member(kMe));
-    EXPECT_TRUE(composer->MapViewSwitch->isOn());  // remembered
-    composer->mapViewDidUpdateUserLocation(*composer->Map, {59.9386, 30.3141});
+    EXPECT_FALSE(composer->MapViewSwitch->isOn());
+
+    // With a fix the switch stays on, is remembered, and the post carries the place.
+    core::UserDefaults::standard()->setObject(ui::LocationProvider::kFixedLocationKey, "59.9386,30.3141");
+    turnPlaceOn();
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
     composer->MessageField->setText("here");
     composer->SendButtonPressed();
     const core::Json p = wallPostParams();
@@ -404,12 +422,9 @@ TEST_F(WallComposer, APlaceGoesOnlyWithTheSwitchOnAndAFix) {
     ASSERT_TRUE(told->posts.back()->attachments.has_value());
     EXPECT_TRUE(told->posts.back()->attachments->back()->geo);
     ASSERT_TRUE(closed());
-
-    // A failure to locate turns the place off, here and in later composers.
     open(member(kMe));
-    composer->mapViewDidFailToLocateUserWithError("Location unavailable");
-    EXPECT_FALSE(composer->MapViewSwitch->isOn());
-    EXPECT_FALSE(core::UserDefaults::standard()->boolForKey("geoEnabled"));
+    EXPECT_TRUE(composer->MapViewSwitch->isOn());  // remembered
+    core::UserDefaults::standard()->removeObjectForKey(ui::LocationProvider::kFixedLocationKey);
 }
 
 TEST_F(WallComposer, UploadsEndingUnderTheCancelQuestionStillPost) {
