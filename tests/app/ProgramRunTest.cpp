@@ -207,6 +207,20 @@ TEST(ProgramRun, CallCarriesSoundAndPictureBothWaysThroughTheSimulator) {
     EXPECT_GT(best, 0.7);
 }
 
+// Quitting while a call carries sound and pictures both ways: the call is hung up and its
+// media threads end before the rest of the program is taken down.
+TEST(ProgramRun, QuittingDuringACallHangsItUpAndEndsItsThreads) {
+    testsupport::TempDir data;
+    const std::string log = runTamor("--data-dir '" + data.str() + "' --call 2 --camera lavfi:smptebars=size=352x288:rate=15",
+                                     {"call state: callDidAccepted"});
+    const auto accepted = log.find("call state: callDidAccepted");
+    ASSERT_NE(accepted, std::string::npos) << log;
+    const auto hungUp = log.find(": hung up", accepted);
+    ASSERT_NE(hungUp, std::string::npos) << log;
+    EXPECT_NE(log.find("every thread stopped", hungUp), std::string::npos) << log;
+    EXPECT_EQ(log.find("terminate called"), std::string::npos) << log;
+}
+
 TEST(ProgramRun, CommentsOptionLoadsThePostsFirstPage) {
     testsupport::TempDir data;
     std::string out = runTamor("--data-dir '" + data.str() + "' --comments 1_7", {"comments: "});
