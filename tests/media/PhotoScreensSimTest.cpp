@@ -339,9 +339,11 @@ TEST_F(PhotoScreensSim, OnTheTabletCommentsAndTheForwardPickerOpenBesideTheOpeni
     };
 
     auto viewer = openViewer();
-    // Below the status strip, its header on top and its Like and Comments whole on the screen.
+    // The status strip looks as above the panes, the header below it, Like and Comments whole.
     auto inWindow = [](const std::shared_ptr<ui::View>& v) { return v->convertRectToView(v->bounds(), nullptr); };
-    EXPECT_EQ(inWindow(viewer->view()).y(), ImageViewer::kStatusStrip);
+    ASSERT_TRUE(viewer->statusStrip);
+    EXPECT_EQ(inWindow(viewer->statusStrip), (ui::Rect{0, 0, 768, ImageViewer::kStatusStrip}));
+    EXPECT_EQ(viewer->statusStrip->backgroundColor(), root->view()->backgroundColor());
     ASSERT_TRUE(viewer->headerBar());
     EXPECT_EQ(inWindow(viewer->headerBar()).y(), ImageViewer::kStatusStrip);
     for (const auto& button : {viewer->barButton, viewer->barButton2}) {
