@@ -172,8 +172,7 @@ void ImageViewer::present(const std::shared_ptr<ImageViewer>& viewer, const std:
         std::shared_ptr<ui::ViewController> presenter = iPadMainViewController::Instance();
         if (!presenter) presenter = opener;
         while (presenter && presenter->parentViewController()) presenter = presenter->parentViewController();
-        if (presenter && presenter->presentViewControllerAnimatedCompletion(viewer, true))
-            viewer->layoutForOrientation();  // now that it stands in the window
+        if (presenter) presenter->presentViewControllerAnimatedCompletion(viewer, true);
         return;
     }
     std::shared_ptr<ui::NavigationController> navigation = opener ? opener->navigationController() : nullptr;
@@ -279,6 +278,10 @@ void ImageViewer::viewDidLoad() {
                                      false);
         // The header was built before the pager, which would cover it.
         if (headerBar()) root->bringSubviewToFront(headerBar().get());
+        statusStrip = std::make_shared<ui::View>(ui::Rect{0, 0, W, kStatusStrip});
+        statusStrip->setBackgroundColor(gfx::Color::black());
+        statusStrip->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+        root->addSubview(statusStrip);
     }
 }
 
@@ -311,15 +314,17 @@ void ImageViewer::viewWillDisappear(bool animated) {
 void ImageViewer::layoutForOrientation() {
     if (!isViewLoaded()) return;
     ignore = true;
-    if (core::Device::isTablet() && view()->superview()) {
-        // Presented over the tablet root, the viewer leaves the status strip above it to the
-        // window, as every other screen does; its header is its top edge.
-        const ui::Rect outer = view()->superview()->bounds();
-        view()->setFrame({0, kStatusStrip, outer.width(), outer.height() - kStatusStrip});
-    }
     const ui::Size size = view()->bounds().size;
     PageScroll->setFrame({-10, 0, size.width + 20, size.height});
-    if (core::Device::isTablet() && headerBar()) headerBar()->setFrame({0, 0, size.width, 44});
+    // The viewer covers the whole screen: its header sits below the status strip, which looks
+    // as it does above every other screen of the tablet.
+    if (core::Device::isTablet() && headerBar()) headerBar()->setFrame({0, kStatusStrip, size.width, 44});
+    if (statusStrip) {
+        statusStrip->setFrame({0, 0, size.width, kStatusStrip});
+        if (auto root = iPadMainViewController::Instance(); root && root->isViewLoaded())
+            statusStrip->setBackgroundColor(root->view()->backgroundColor());
+        view()->bringSubviewToFront(statusStrip.get());
+    }
     PageScroll->setContentSize({PageScroll->frame().width() * static_cast<double>(Photos.size()), size.height});
     BuildImages(currentIndex);
     PageScroll->setContentOffset({currentIndex * PageScroll->bounds().width(), 0});

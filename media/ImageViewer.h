@@ -118,6 +118,8 @@ public:
     bool loading = false;
     int lastUpdateIndex = -1;
     std::shared_ptr<ui::View> toolBar;
+    // Tablet: the band the status strip takes above the header.
+    std::shared_ptr<ui::View> statusStrip;
     std::shared_ptr<UIHaloLabel> descriptionLabel;
     std::shared_ptr<ui::Button> barButton;   // comments
     std::shared_ptr<ui::Button> barButton2;  // like

@@ -8,6 +8,7 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/model/TamorLikes.h"
+#include "SDK/util/CountString.h"
 #include "media/ImageViewer.h"
 #include "media/MediaController.h"
 #include "media/PhotoAlbumCreateViewController.h"
@@ -105,6 +106,10 @@ TEST_F(PhotoScreensSim, AlbumsOpenAGridThatPagesAndOpensTheViewerAtTheTappedPhot
     auto grid = screen->photosView;
     ASSERT_TRUE(grid);
     screen->view()->layoutIfNeeded();
+    // Its Back is a header button as wide as its label needs.
+    screen->viewWillAppear(false);
+    EXPECT_GE(screen->BackButton->frame().width(), screen->BackButton->titleLabel().sizeThatFits({0, 0}).width + 10);
+    EXPECT_EQ(screen->BackButton->frame().height(), 30);
     EXPECT_TRUE(screen->mayUpload());
     ASSERT_TRUE(waitUntil([&] { return !grid->loading && grid->getPhotosArray.size() == 48u; }));
     EXPECT_EQ(grid->totalPhotosCount, 60);
@@ -334,9 +339,11 @@ TEST_F(PhotoScreensSim, OnTheTabletCommentsAndTheForwardPickerOpenBesideTheOpeni
     };
 
     auto viewer = openViewer();
-    // Below the status strip, its header on top and its Like and Comments whole on the screen.
+    // The status strip looks as above the panes, the header below it, Like and Comments whole.
     auto inWindow = [](const std::shared_ptr<ui::View>& v) { return v->convertRectToView(v->bounds(), nullptr); };
-    EXPECT_EQ(inWindow(viewer->view()).y(), ImageViewer::kStatusStrip);
+    ASSERT_TRUE(viewer->statusStrip);
+    EXPECT_EQ(inWindow(viewer->statusStrip), (ui::Rect{0, 0, 768, ImageViewer::kStatusStrip}));
+    EXPECT_EQ(viewer->statusStrip->backgroundColor(), root->view()->backgroundColor());
     ASSERT_TRUE(viewer->headerBar());
     EXPECT_EQ(inWindow(viewer->headerBar()).y(), ImageViewer::kStatusStrip);
     for (const auto& button : {viewer->barButton, viewer->barButton2}) {
@@ -374,11 +381,22 @@ TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {
     ASSERT_GE(page.size(), 2u);
     auto photo = TamorPhoto::initWithDictionary(page[1]);
     photo->likes.reset();
+    for (const char* text : {"Lovely light", "Where is this?"})
+        callAs(kAlbumOwner, "photos.createComment", {{"owner_id", 35}, {"pid", photo->pid.json()}, {"message", text}});
+    ImageViewer::setCommentsScreenFactory([](const std::shared_ptr<TamorPhoto>&) { return ui::ViewControllerPtr(); });
     auto viewer = ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid({photo}, 0, 0, TamorValue(),
                                                                                           TamorValue());
     viewer->view()->layoutIfNeeded();
     viewer->viewWillAppear(false);
     ASSERT_TRUE(waitUntil([&] { return photo->likes != nullptr; }));
+    // The comments button counts the photo's comments.
+    ASSERT_TRUE(waitUntil([&] { return viewer->barButton->isEnabled(); }));
+    EXPECT_EQ(viewer->barButton->currentTitle(),
+              CountString::getCountStringForNumber(2, core::Strings::localized("comments"),
+                                                   core::Strings::localized("1 comment"),
+                                                   core::Strings::localized("2 comment"),
+                                                   core::Strings::localized("3 comment")));
+    ImageViewer::setCommentsScreenFactory(nullptr);
     // The button says what a tap does and how many like the photo.
     auto titled = [](const char* key, std::int64_t count) {
         return core::Strings::localized(key) + (count > 0 ? " \u00b7 " + std::to_string(count) : std::string());
