@@ -1,11 +1,15 @@
 #include "people/RepostRows.h"
 
+#include "platform/core/Seam.h"
+
 namespace {
 
 std::shared_ptr<RepostRows>& installed() {
     static std::shared_ptr<RepostRows> rows;
     return rows;
 }
+
+const core::Seam repostRowsSeam{"RepostRows", [] { return RepostRows::shared() != nullptr; }};
 
 }  // namespace
 
