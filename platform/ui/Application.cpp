@@ -6,6 +6,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/SystemOpener.h"
 #include "platform/ui/ApplicationState.h"
+#include "platform/ui/ButtonSheet.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/Pasteboard.h"
@@ -131,6 +132,7 @@ bool Application::writeWindowSnapshots(const std::string& dir, std::string* erro
 
 void Application::resetForTesting() {
     MenuController::sharedMenuController().resetForTesting();
+    ButtonSheet::removeAllForTesting();
     windows_.clear();
     keyWindow_.reset();
     badge_ = 0;

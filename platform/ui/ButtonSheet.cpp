@@ -66,6 +66,17 @@ bool ButtonSheet::cancelFrontMost() {
     return front->cancel();
 }
 
+void ButtonSheet::removeAllForTesting() {
+    auto list = std::move(shown());
+    shown().clear();
+    for (auto& sheet : list) {
+        sheet->visible_ = false;
+        sheet->removeFromSuperview();
+        if (sheet->window_) sheet->window_->setHidden(true);
+        sheet->window_.reset();
+    }
+}
+
 void ButtonSheet::present() {
     if (visible_) return;
     visible_ = true;
