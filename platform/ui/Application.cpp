@@ -149,7 +149,7 @@ bool Application::writeWindowSnapshots(const std::string& dir, std::string* erro
 
 void Application::resetForTesting() {
     MenuController::sharedMenuController().resetForTesting();
-    ButtonSheet::resetForTesting();
+    ButtonSheet::removeAllForTesting();
     windows_.clear();
     keyWindow_.reset();
     badge_ = 0;

@@ -92,8 +92,8 @@ public:
     void windowHidden(const std::shared_ptr<Window>& w);
     void setKeyWindow(const std::shared_ptr<Window>& w);
 
-    // Back to the state at start: no windows, badge 0, nothing recorded, the keyboard down
-    // and the pasteboard empty (for tests).
+    // Back to the state at start: no windows, no sheets, badge 0, nothing recorded, the
+    // keyboard down and the pasteboard empty (for tests).
     void resetForTesting();
 
 private:

@@ -66,6 +66,17 @@ bool ButtonSheet::cancelFrontMost() {
     return front->cancel();
 }
 
+void ButtonSheet::removeAllForTesting() {
+    auto list = std::move(shown());
+    shown().clear();
+    for (auto& sheet : list) {
+        sheet->visible_ = false;
+        sheet->removeFromSuperview();
+        if (sheet->window_) sheet->window_->setHidden(true);
+        sheet->window_.reset();
+    }
+}
+
 void ButtonSheet::present() {
     if (visible_) return;
     visible_ = true;
@@ -124,19 +135,6 @@ void ButtonSheet::dismissWithClickedButtonIndexAnimated(int index, bool animated
     };
     if (!animated) return finish();
     timer_ = core::RunLoop::main().addTimer(kDismissDuration, 0, finish);
-}
-
-void ButtonSheet::resetForTesting() {
-    auto sheets = std::move(shown());
-    shown().clear();
-    for (auto& sheet : sheets) {
-        sheet->visible_ = false;
-        if (sheet->timer_) core::RunLoop::main().cancelTimer(sheet->timer_);
-        sheet->timer_ = 0;
-        sheet->removeFromSuperview();
-        if (sheet->window_) sheet->window_->setHidden(true);
-        sheet->window_.reset();
-    }
 }
 
 }  // namespace ui

@@ -42,8 +42,8 @@ public:
     bool clickButtonAtIndex(int index);
     // Puts the sheet away as if the button was chosen, without the click call.
     void dismissWithClickedButtonIndexAnimated(int index, bool animated);
-    // Tests: every sheet leaves the screen at once, unanswered, so no test finds another's.
-    static void resetForTesting();
+    // Takes every sheet off screen without a word to its delegate (Application's reset for tests).
+    static void removeAllForTesting();
     // Answers with the cancel button; false when there is none to answer with.
     virtual bool cancel();
 

@@ -1,7 +1,8 @@
 // The program's composition, run in this process as `tamor` runs it, against its own
 // simulator: a finger on a photo grid tile, put down through the screen's touch path as the
 // mouse and the tour put it, opens the viewer on that photo. The grid reloads when its photos
-// arrive; the finger comes before anything has drawn the screen again.
+// arrive; the finger comes before anything has drawn the screen again. The viewer's Actions
+// sheet then answers fingers on its buttons.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,10 +13,15 @@
 #include "media/PhotosAlbumsViewController.h"
 #include "media/PhotosSelectViewController.h"
 #include "media/PhotosView.h"
+#include "people/SendToSelectViewController.h"
 #include "platform/core/Json.h"
+#include "platform/core/Strings.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenTouches.h"
 #include "platform/ui/Window.h"
 #include "shell/MainViewController.h"
@@ -64,6 +70,37 @@ TEST_F(PhotoGridTapRun, AFingerOnATileOpensTheViewerAtItsPhoto) {
     auto viewer = std::dynamic_pointer_cast<ImageViewer>(root->topViewController());
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->currentIndex, 1);
+
+    // The viewer's Actions sheet answers fingers too: "CopyLink" puts the photo's address on
+    // the pasteboard, "SendWithMessage" opens the forward-to picker holding the photo.
+    ASSERT_TRUE(waitFor([&] { return viewer->CImage && !viewer->CImage->imageView->image().isNull(); }));
+    auto tapView = [](const std::shared_ptr<ui::View>& v, ui::Rect r) {
+        r = v->convertRectToView(r, nullptr);
+        return ui::screenTouches::tap(7, {r.midX(), r.midY()});
+    };
+    auto chooseInActions = [&](const std::string& key) {
+        layOutTheScreen();
+        // On the phone the viewer's bar items stand on its navigation bar.
+        auto nav = viewer->navigationController();
+        auto action = nav ? nav->navigationBar()->rightView() : nullptr;
+        if (!action || !tapView(action, action->bounds())) return false;
+        if (!waitFor([] { return !ui::ActionSheet::visibleActionSheets().empty(); }, 2)) return false;
+        auto sheet = ui::ActionSheet::visibleActionSheets().back();
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            if (sheet->buttonTitleAtIndex(i) == core::Strings::localized(key)) return tapView(sheet, sheet->buttonRectAtIndex(i));
+        return false;
+    };
+    ui::Pasteboard::generalPasteboard().setString("");
+    ASSERT_TRUE(chooseInActions("CopyLink"));
+    EXPECT_TRUE(waitFor([] { return ui::Pasteboard::generalPasteboard().string().value_or("").starts_with("http"); }, 2));
+    core::RunLoop::main().runUntil([] { return false; }, ui::ButtonSheet::kDismissDuration + 0.1);
+    ASSERT_TRUE(chooseInActions("SendWithMessage"));
+    EXPECT_TRUE(waitFor(
+        [&] {
+            auto picker = std::dynamic_pointer_cast<SendToSelectViewController>(root->topViewController());
+            return picker && picker->forwarded.photo == viewer->CImage->Attach;
+        },
+        2));
     root->popToRootViewControllerAnimated(false);
 }
 
