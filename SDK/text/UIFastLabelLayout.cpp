@@ -4,6 +4,11 @@
 #include <memory>
 #include <mutex>
 
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
 #include "platform/core/Url.h"
 #include "platform/gfx/TextLayout.h"
 
@@ -173,15 +178,62 @@ const core::DataDetector& UIFastLabelLayout::detector() {
     return shared->detector;
 }
 
+std::string UIFastLabelLayout::shownPart(std::string_view string) {
+    // A text no longer than the limit cannot hold a longer stretch. Others go through the
+    // line-break rules themselves: spaces alone would miss text in scripts written without
+    // them, and punctuation that forbids a break after the spaces following it.
+    if (string.size() <= kMaxUnbrokenUnits) return std::string(string);
+
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(string.data(), static_cast<int32_t>(string.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !breaks) return std::string(string);
+    breaks->setText(text);
+    // Characters that take no room (zero-width spaces and joiners) never fill a line, and do
+    // not count towards the stretch.
+    auto cutInside = [&](std::int32_t from, std::int32_t to) -> std::int32_t {
+        std::size_t counted = 0;
+        for (std::int32_t at = from; at < to;) {
+            const UChar32 c = text.char32At(at);
+            const std::int32_t units = U16_LENGTH(c);
+            if (!u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+                counted += static_cast<std::size_t>(units);
+                if (counted > kMaxUnbrokenUnits) return at;
+            }
+            at += units;
+        }
+        return -1;
+    };
+    std::int32_t cut = -1;
+    for (std::int32_t from = breaks->first(), to = breaks->next(); to != icu::BreakIterator::DONE && cut < 0;
+         from = to, to = breaks->next()) {
+        if (to - from > static_cast<std::int32_t>(kMaxUnbrokenUnits)) cut = cutInside(from, to);
+    }
+    if (cut < 0) return std::string(string);
+    std::string out;
+    text.tempSubString(0, cut).toUTF8String(out);
+    return out + "…";
+}
+
+std::vector<FastAttributedStringCustomLink> UIFastLabelLayout::linksInside(
+    const std::vector<FastAttributedStringCustomLink>& links, std::size_t units) {
+    std::vector<FastAttributedStringCustomLink> inside;
+    for (const auto& link : links)
+        if (link.range.location + link.range.length <= units) inside.push_back(link);
+    return inside;
+}
+
 FastAttributedStringPtr UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(
-    std::string_view string, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks) {
-    if (string.empty()) return nullptr;
+    std::string_view whole, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks) {
+    if (whole.empty()) return nullptr;
     createTextAttributes();
+    const std::string string = shownPart(whole);
+    const bool cut = string.size() != whole.size();
     auto result = std::make_shared<FastAttributedString>();
-    result->attrString = gfx::AttributedString(std::string(string), font);
+    result->attrString = gfx::AttributedString(string, font);
     // The font's own leading once more between lines.
     result->attrString.setLineSpacing(spacingFor(font));
-    result->mutableLinks = customLinks;
+    result->mutableLinks = cut ? linksInside(customLinks, result->attrString.length()) : customLinks;
 
     for (auto& match : detector().matches(string)) {
         FastAttributedStringCustomLink link;
@@ -218,10 +270,15 @@ FastAttributedStringSize UIFastLabelLayout::calculateSizeForAttributedStringWith
 }
 
 UIFastLabelLayout::Preview UIFastLabelLayout::buildPreviewWithFontAndCustomLinks(
-    std::string_view string, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks,
+    std::string_view text, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks,
     float maxPortraitWidth, float maxLandscapeWidth) {
     Preview result;
-    if (string.empty()) return result;
+    if (text.empty()) return result;
+    // A stretch without a break opportunity is cut before anything is laid out; the preview is
+    // then of the shown part, never whole.
+    const std::string shown = shownPart(text);
+    const bool cutShort = shown.size() != text.size();
+    const std::string_view string = shown;
     createTextAttributes();
     const double wp = maxPortraitWidth, wl = maxLandscapeWidth;
     const bool sameWidth = wl == wp;
@@ -238,13 +295,14 @@ UIFastLabelLayout::Preview UIFastLabelLayout::buildPreviewWithFontAndCustomLinks
     for (;; take *= 2) {
         // A cut inside a surrogate pair or a UTF-8 sequence moves back to the character's start.
         std::string prefix = core::utf16::substr(string, 0, take);
-        const bool whole = prefix.size() == string.size();
+        const bool reachedEnd = prefix.size() == string.size();
+        const bool whole = reachedEnd && !cutShort;
         gfx::AttributedString plain(std::move(prefix), font);
         plain.setLineSpacing(spacingFor(font));
         auto portrait = std::make_unique<gfx::TextLayout>(plain, wp);
         std::unique_ptr<gfx::TextLayout> landscape;
         if (!landscapeReusesPortrait(*portrait, wp, wl)) landscape = std::make_unique<gfx::TextLayout>(plain, wl);
-        const bool enough = whole || (decidesCut(*portrait, 70) &&
+        const bool enough = reachedEnd || (decidesCut(*portrait, 70) &&
                                       (sameWidth || decidesCut(landscape ? *landscape : *portrait, 50)));
         if (!enough) continue;
 

@@ -4,9 +4,15 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sim/Simulator.h"
 #include "tests/support/TestSupport.h"
@@ -30,6 +36,40 @@ std::string runTamor(const sim::Simulator& sim, const std::string& args, int* st
     const int ended = pclose(out);
     if (status) *status = ended;
     return output;
+}
+
+// A run's log with the time each line came, in seconds from the start.
+struct TimedRun {
+    std::vector<std::pair<double, std::string>> lines;
+    double total = 0;
+    int status = -1;
+    std::string text() const {
+        std::string out;
+        for (const auto& [at, line] : lines) out += line;
+        return out;
+    }
+    std::optional<double> when(const std::string& part) const {
+        for (const auto& [at, line] : lines)
+            if (line.find(part) != std::string::npos) return at;
+        return std::nullopt;
+    }
+};
+
+TimedRun runTamorTimed(const sim::Simulator& sim, const std::string& args) {
+    TimedRun run;
+    const char* binaryDir = std::getenv("TAMOR_BINARY_DIR");
+    if (!binaryDir) return run;
+    const std::string command = "exec '" + std::string(binaryDir) + "/app/tamor' --service " + sim.baseUrl() +
+                                " --ca-file '" + sim.caPath() + "' " + args + " 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    auto since = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return run;
+    char buffer[8192];
+    while (fgets(buffer, sizeof buffer, out)) run.lines.emplace_back(since(), buffer);
+    run.status = pclose(out);
+    run.total = since();
+    return run;
 }
 
 class HostileRun : public ::testing::Test {
@@ -84,12 +124,13 @@ TEST_F(HostileRun, HostileLongPollAnswersNeitherCrashNorStopTheProgram) {
 }
 
 TEST_F(HostileRun, EndsCleanlyWithCallsInFlightToAServiceThatNeverAnswersTricklesOrIsSlow) {
-    // Every call of the run is still on its way when the program ends: answered never, a few
-    // bytes at a time, or just after the end.
+    // Every call of the run is still on its way when the program ends: answered just after
+    // the end, a few bytes at a time, or never. (A silent answer holds one of the service's
+    // workers for as long as it is silent, so the silent service comes last.)
     const std::vector<std::pair<const char*, Json>> services = {
-        {"silent", {{"silence", 60}}},
-        {"trickling", {{"trickle", 30}, {"size", 4000}}},
         {"slow", {{"silence", 2.5}}},
+        {"trickling", {{"trickle", 30}, {"size", 4000}}},
+        {"silent", {{"silence", 60}}},
     };
     signedInRun("--run-for 1");
     for (const auto& [name, answer] : services) {
@@ -107,9 +148,68 @@ TEST_F(HostileRun, EndsCleanlyWithCallsInFlightToAServiceThatNeverAnswersTrickle
         EXPECT_EQ(out.find("corrupted"), std::string::npos) << name << "\n" << out;
         // The calls did reach the service and were left unanswered.
         int unanswered = 0;
-        for (const Json& call : sim.control("received")["calls"]) unanswered += call["kind"] == "method";
+        const Json received = sim.control("received");
+        for (const Json& call : received["calls"]) unanswered += call["kind"] == "method";
         EXPECT_GE(unanswered, 1) << name << "\n" << out;
     }
+}
+
+TEST_F(HostileRun, UnbrokenNewsTextsNeitherHoldTheQueueNorTheEnd) {
+    // The feed's texts: 64 KB without a break opportunity, one letter or one long link in turn.
+    for (const char* kind : {"letter", "link"}) {
+        sim.control("clear");
+        sim.control("hostile", {{"method", "newsfeed.get"}, {"unbroken", 65536}, {"unbroken_kind", kind}, {"count", 5}});
+        testsupport::TempDir fresh;  // nothing cached: the feed is asked for
+        const TimedRun run = runTamorTimed(
+            sim, "--data-dir '" + fresh.str() + "' --username demo@tamor.example --password demo-pass-2024 --run-for 4");
+        const std::string out = run.text();
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << kind << "\n" << out;
+        const auto news = run.when("news: "), signedIn = run.when("signed in as member");
+        ASSERT_TRUE(news && signedIn) << kind << "\n" << out;
+        std::printf("%s: the feed of 64 KB unbroken texts shown %.2f s after sign-in\n", kind, *news - *signedIn);
+        const auto stopped = run.when("tamor[info] stopped"), ended = run.when("every thread stopped");
+        ASSERT_TRUE(stopped && ended) << kind << "\n" << out;
+        EXPECT_LT(*ended - *stopped, 1.0) << kind << "\n" << out;
+        EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << kind << "\n" << out;
+    }
+}
+
+TEST_F(HostileRun, ALargeOrRefusedAddressBookHoldsUpNeitherTheFirstScreenNorLaterStarts) {
+    // 1 MB of quoted-printable lines that each go on at the next, then a phone number.
+    std::string card = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Someone\r\nNOTE;ENCODING=QUOTED-PRINTABLE:";
+    while (card.size() < (1u << 20)) card += "=41=42=43=44=45=46=47=48=49=4A=4B=4C=4D=4E=4F=50=51=52=53=54=55=\r\n";
+    card += "=41\r\nTEL;TYPE=CELL:+7 912 345 67 89\r\nEND:VCARD\r\n";
+    const std::filesystem::path cardPath = data.path() / "contacts.vcf";
+    std::ofstream(cardPath, std::ios::binary) << card;
+    std::filesystem::create_directories(data.path() / "Documents");
+    std::ofstream(data.path() / "Documents" / "settings.json") << Json{{"addressBookFile", cardPath.string()}}.dump();
+    auto signedIn = [&](const std::string& args) {
+        return runTamorTimed(sim, "--data-dir '" + data.str() +
+                                      "' --username demo@tamor.example --password demo-pass-2024 " + args);
+    };
+    auto imports = [&] {
+        int n = 0;
+        const Json received = sim.control("received");
+        for (const Json& call : received["calls"]) n += call["name"] == "account.importContacts";
+        return n;
+    };
+
+    const TimedRun withCard = signedIn("--run-for 6");
+    const auto firstScreen = withCard.when("root shown");
+    ASSERT_TRUE(firstScreen) << withCard.text();
+    std::printf("time to the first screen with a 1 MB card: %.2f s\n", *firstScreen);
+    EXPECT_LT(*firstScreen, 5.0) << withCard.text();
+    EXPECT_EQ(imports(), 1) << withCard.text();  // read whole, off the main thread, and sent
+
+    // A card the reader refuses is refused once, and not read at the next start.
+    std::ofstream(cardPath, std::ios::binary | std::ios::trunc) << card.substr(0, card.size() - 11);
+    std::ofstream(data.path() / "Documents" / "settings.json")
+        << Json{{"addressBookFile", cardPath.string()}, {"phoneBookLast", 0}}.dump();
+    const std::string refused = signedIn("--run-for 2").text();
+    EXPECT_NE(refused.find("contacts.vcf: a card that is never closed"), std::string::npos) << refused;
+    const std::string again = signedIn("--run-for 2").text();
+    EXPECT_NE(again.find("refused before and unchanged since"), std::string::npos) << again;
+    EXPECT_EQ(imports(), 1);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/AuthMethods.h"
 #include "SDK/methods/MethodForms.h"
+#include "SDK/methods/NewsfeedMethods.h"
 #include "SDK/model/TamorUser.h"
+#include "SDK/transport/TamorJSONRequestOperation.h"
 #include "platform/core/CredentialStore.h"
 #include "platform/core/Md5.h"
 #include "platform/core/RunLoop.h"
@@ -351,4 +355,53 @@ TEST_F(APIControllerTest, AnAnswerListingFarMoreThanAskedIsReadOnlyToTheBound) {
     bool said = false;
     for (const auto& line : log.taken()) said = said || line.find("listed 200000 items") != std::string::npos;
     EXPECT_TRUE(said);
+}
+
+TEST_F(APIControllerTest, UnbrokenNewsTextsLeaveTheProcessingQueueFreeWithinASecond) {
+    signIn();
+    // Base64 may break after its "+" and "/": laid out as any long text is, it is measured
+    // here for the figure alone.
+    const struct {
+        const char* kind;
+        std::int64_t bytes;
+        int posts;
+        bool unbroken;
+    } cases[] = {
+        {"letter", 16 << 10, 20, true}, {"link", 16 << 10, 20, true}, {"base64", 16 << 10, 20, false},
+        {"letter", 64 << 10, 20, true}, {"link", 64 << 10, 20, true}, {"base64", 64 << 10, 20, false},
+        {"letter", 1 << 20, 2, true},   {"link", 1 << 20, 2, true},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.kind) + " " + std::to_string(c.bytes >> 10) + " KB";
+        sim_->control("hostile", {{"method", "newsfeed.get"}, {"unbroken", c.bytes}, {"unbroken_kind", c.kind}});
+        auto req = std::make_shared<newsfeed_get_req>();
+        req->count = c.posts;
+        bool done = false;
+        req->setDidFinishBlock([&](const std::shared_ptr<TamorRequest>&) { done = true; });
+        const auto start = std::chrono::steady_clock::now();
+        api_->sendRequest(req);
+        ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return done; }, 120)) << name;
+        // Parsed and laid out, and nothing of it left on the queue.
+        TamorJSONRequestOperation::processingQueue().drain();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        auto answer = req->responseAs<newsfeed_get_res>();
+        ASSERT_TRUE(answer && answer->items) << name;
+        std::size_t posts = 0;
+        for (const auto& item : *answer->items) {
+            if (!item || !item->post_object || item->post_object->text.toString().size() != static_cast<std::size_t>(c.bytes))
+                continue;
+            ++posts;
+            // The feed shows a few lines of it, cut, and the post's own screen a tall text.
+            const auto& post = *item->post_object;
+            EXPECT_GT(post.sizeText.portraitSizeTruncated.height, 0) << name;
+            EXPECT_LT(post.sizeText.portraitSizeTruncated.height, 200) << name;
+            EXPECT_GT(post.heightPortraitView, 300) << name;
+        }
+        EXPECT_EQ(posts, static_cast<std::size_t>(c.posts)) << name;
+        std::printf("%zu posts of %s unbroken text: answered and processed in %.2f s\n", posts, name.c_str(), seconds);
+        if (c.unbroken) {
+            EXPECT_LT(seconds, 1.0) << name;
+        }
+    }
 }

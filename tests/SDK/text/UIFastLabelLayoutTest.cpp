@@ -347,3 +347,55 @@ TEST(UIFastLabelLayout, PreviewPartEndsOnACharacter) {
         EXPECT_NE(core::utf16::decode(next, i), U'\uFFFD');
     }
 }
+
+TEST(UIFastLabelLayout, AStretchWithoutABreakOpportunityIsCutBeforeItIsLaidOut) {
+    constexpr std::size_t kMax = UIFastLabelLayout::kMaxUnbrokenUnits;
+    std::string words, ideographs, emoji, wideLetters, brackets;
+    while (words.size() < 20000) words += "a word of ordinary text ";
+    while (ideographs.size() < 20000) ideographs += "文字";
+    while (emoji.size() < 20000) emoji += "😀";
+    while (wideLetters.size() < 20000) wideLetters += "𝐀";  // two units each, no break between
+    while (brackets.size() < 20000) brackets += "( ";  // no break after an opening bracket's spaces
+    const std::string link = "see https://example.com/" + std::string(5000, 'q') + " and more";
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t shownUnits;  // 0: shown whole
+    } cases[] = {
+        {"ordinary words", words, 0},
+        {"ideographs, which break between each other", ideographs, 0},
+        {"one letter repeated", std::string(70000, 'w'), kMax + 1},
+        {"a long link after a word", link, std::string("see https://example.com/").size() + kMax + 1},
+        {"emoji, which break between each other", emoji, 0},
+        {"letters of two units each", wideLetters, kMax + 1},
+        {"brackets and spaces", brackets, kMax + 1},
+    };
+    for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        auto s = build(c.text);
+        auto size = measure(s, 254, 502, false);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
+        const std::string& shown = s->attrString.string();
+        if (c.shownUnits == 0) {
+            EXPECT_EQ(shown, c.text) << c.name;
+            continue;
+        }
+        EXPECT_EQ(s->attrString.length(), c.shownUnits) << c.name;
+        EXPECT_EQ(shown.substr(shown.size() - 3), "…") << c.name;
+        EXPECT_EQ(c.text.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0) << c.name;
+        EXPECT_GT(size.portraitSize.height, 0) << c.name;
+        // The feed's preview is of the same shown part, never taken for the whole text.
+        auto preview = UIFastLabelLayout::buildPreviewWithFontAndCustomLinks(c.text, font16(), {}, 254, 502);
+        EXPECT_FALSE(preview.whole) << c.name;
+        std::string previewed = preview.text->attrString.string();
+        if (previewed.size() >= 3 && previewed.substr(previewed.size() - 3) == "…") previewed.resize(previewed.size() - 3);
+        EXPECT_EQ(c.text.compare(0, previewed.size(), previewed), 0) << c.name;
+    }
+    // A link the cut leaves whole keeps its place; one past the cut goes.
+    std::vector<FastAttributedStringCustomLink> links(2);
+    links[0].range = {0, 3};
+    links[1].range = {kMax + 100, 5};
+    auto s = build(std::string(5000, 'w'), links);
+    ASSERT_EQ(s->mutableLinks.size(), 1u);
+    EXPECT_EQ(s->mutableLinks[0].range, (Range{0, 3}));
+}

@@ -59,7 +59,7 @@ std::string gifOf(int width, int height, const std::vector<Frame>& frames) {
     return out;
 }
 
-Frame filled(int left, int top, int width, int height, GifPixelType colour, bool interlaced = false) {
+Frame solidFrame(int left, int top, int width, int height, GifPixelType colour, bool interlaced = false) {
     return {left, top, width, height, interlaced, std::vector<GifPixelType>(static_cast<size_t>(width * height), colour)};
 }
 
@@ -73,7 +73,7 @@ std::string gifFrameClaiming(std::uint16_t width, std::uint16_t height) {
     return out;
 }
 
-std::uint32_t crc32(const std::string& bytes, std::size_t from, std::size_t length) {
+std::uint32_t pngCrc(const std::string& bytes, std::size_t from, std::size_t length) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (std::size_t i = from; i < from + length; ++i) {
         crc ^= static_cast<std::uint8_t>(bytes[i]);
@@ -99,7 +99,7 @@ std::string pngClaiming(std::uint32_t width, std::uint32_t height) {
     png_image_write_to_memory(&image, out.data(), &size, 0, pixel, 0, nullptr);
     putBigEndian(out, 16, width, 4);
     putBigEndian(out, 20, height, 4);
-    putBigEndian(out, 29, crc32(out, 12, 17), 4);
+    putBigEndian(out, 29, pngCrc(out, 12, 17), 4);
     return out;
 }
 
@@ -146,14 +146,14 @@ std::optional<long> peakMemory() {
 
 TEST(TamorImage, AGifShowsItsFirstFrameAloneOnItsScreen) {
     // Two frames: only the first is drawn, where it stands, the rest of the screen clear.
-    auto two = TamorImage::imageWithData(gifOf(4, 3, {filled(1, 1, 2, 2, 1), filled(0, 0, 4, 3, 2)}));
+    auto two = TamorImage::imageWithData(gifOf(4, 3, {solidFrame(1, 1, 2, 2, 1), solidFrame(0, 0, 4, 3, 2)}));
     ASSERT_TRUE(two);
     EXPECT_EQ(two->width, 4);
     EXPECT_EQ(two->height, 3);
     EXPECT_EQ(two->pixels, (std::vector<std::uint32_t>{0, 0, 0, 0, 0, kRed, kRed, 0, 0, kRed, kRed, 0}));
 
     // An interlaced frame's rows land in their places, not in the order they are stored.
-    Frame rows = filled(0, 0, 1, 10, 0, true);
+    Frame rows = solidFrame(0, 0, 1, 10, 0, true);
     for (int y = 0; y < 10; ++y) rows.pixels[static_cast<size_t>(y)] = static_cast<GifPixelType>(y % 4);
     auto interlaced = TamorImage::imageWithData(gifOf(1, 10, {rows}));
     ASSERT_TRUE(interlaced);
@@ -161,19 +161,19 @@ TEST(TamorImage, AGifShowsItsFirstFrameAloneOnItsScreen) {
     for (int y = 0; y < 10; ++y) EXPECT_EQ(interlaced->pixels[static_cast<size_t>(y)], byRow[y % 4]) << "row " << y;
 
     // A frame reaching past the screen is cut at its edge.
-    auto past = TamorImage::imageWithData(gifOf(2, 2, {filled(1, 1, 3, 3, 3)}));
+    auto past = TamorImage::imageWithData(gifOf(2, 2, {solidFrame(1, 1, 3, 3, 3)}));
     ASSERT_TRUE(past);
     EXPECT_EQ(past->pixels, (std::vector<std::uint32_t>{0, 0, 0, kBlue}));
 
     // A GIF without a frame, or whose first frame is cut short, shows nothing.
     EXPECT_FALSE(TamorImage::imageWithData(gifOf(2, 2, {})));
-    const std::string whole = gifOf(40, 40, {filled(0, 0, 40, 40, 1)});
+    const std::string whole = gifOf(40, 40, {solidFrame(0, 0, 40, 40, 1)});
     EXPECT_FALSE(TamorImage::imageWithData(whole.substr(0, whole.size() - 8)));
 }
 
 TEST(TamorImage, PicturesTooLargeAreRefusedBeforeTheirPixelsAreMade) {
     const std::pair<const char*, std::string> bombs[] = {
-        {"a GIF screen of 65535 x 65535", gifOf(65535, 65535, {filled(0, 0, 1, 1, 1)})},
+        {"a GIF screen of 65535 x 65535", gifOf(65535, 65535, {solidFrame(0, 0, 1, 1, 1)})},
         {"a GIF frame of 60000 x 60000", gifFrameClaiming(60000, 60000)},
         {"a PNG of 100000 x 100000", pngClaiming(100000, 100000)},
         {"a JPEG of 60000 x 60000", jpegClaiming(60000, 60000)},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -102,4 +103,22 @@ TEST(DispatchQueue, StoppingRunsWhatIsQueuedJoinsAndRunsLaterWorkInPlace) {
     EXPECT_EQ(seen.back(), 4);
     q->stop();  // again: nothing happens
     delete q;
+}
+
+TEST(DispatchQueue, DiscardingDropsWhatWaitsAndLetsWhatRunsFinish) {
+    DispatchQueue q("test.discard");
+    std::promise<void> started, release;
+    std::vector<int> ran;
+    q.async([&] {
+        started.set_value();
+        release.get_future().wait();
+        ran.push_back(1);
+    });
+    for (int i = 2; i <= 4; ++i) q.async([&, i] { ran.push_back(i); });
+    q.after(0.01, [&] { ran.push_back(5); });
+    started.get_future().wait();
+    q.discardPending();
+    release.set_value();
+    q.stop();
+    EXPECT_EQ(ran, std::vector<int>{1});
 }
