@@ -5,7 +5,8 @@
 //         exit path;
 //   wait  types the third argument, prints "typed" once the cache holds it, and runs until it
 //         is killed;
-//   show  prints "draft: " and what the input holds once the dialog is open.
+//   show  prints "draft: " and what the input holds once the dialog is open (and leaves
+//         pictures of the screen in DATA_DIR/shown).
 // Lines the test reads go to standard output; the program's log goes to standard error.
 #include <cstdio>
 #include <string>
@@ -106,6 +107,10 @@ int main(int argc, char** argv) {
     driver.wait(0.5);
 
     if (mode == "show") {
+        // The service's newest page follows the cached one.
+        driver.waitUntil("the newest page", [&] { return !chat->loading; }, 10);
+        driver.wait(0.5);
+        ui::Application::sharedApplication().writeWindowSnapshots(gDataDir + "/shown");
         std::printf("draft: %s\n", chat->MessageField->text().c_str());
         std::fflush(stdout);
         app::shutDown();
