@@ -94,7 +94,8 @@ bool setLinkUp(const char* name, bool up) {
 }
 
 // The child's steps; its exit status names the first that failed (0: all passed, 77: no
-// namespace could be made here).
+// namespace could be made here, 78: the kernel makes no virtual Ethernet links here; the
+// watcher's own test below then still runs).
 enum Step : int {
     kPassed = 0,
     kLinks = 10,
@@ -103,13 +104,15 @@ enum Step : int {
     kGoesAgain,
     kComesBackAgain,
     kNoNamespace = 77,
+    kNoVirtualLinks = 78,
 };
 
 int runInNamespace() {
     if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) return kNoNamespace;
     // One end stays up; the other, the machine's "card", is what the test turns on and off:
     // a link has its carrier only while both ends are up.
-    if (!makeVethPair("card0", "wire0") || !setLinkUp("wire0", true)) return kLinks;
+    if (!makeVethPair("card0", "wire0")) return kNoVirtualLinks;
+    if (!setLinkUp("wire0", true)) return kLinks;
     core::RunLoop::bindMainToCurrentThread();
     auto& loop = core::RunLoop::main();
     int posted = 0;
@@ -142,6 +145,7 @@ TEST(NetworkState, ALinkComingBackInItsOwnNamespacePostsNetworkAvailable) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     if (WEXITSTATUS(status) == kNoNamespace) GTEST_SKIP() << "no user and network namespaces here";
+    if (WEXITSTATUS(status) == kNoVirtualLinks) GTEST_SKIP() << "no virtual Ethernet links here";
     EXPECT_EQ(WEXITSTATUS(status), kPassed) << "the step that failed (see Step in the test)";
 }
 
