@@ -121,10 +121,12 @@ int runInNamespace() {
                                                           [&posted](const core::Notification&) { ++posted; });
     // A remote service: loopback is not network enough.
     app::watchNetworkState("https://api.example");
-    if (core::Reachability::isReachable()) return kStartsUnreachable;
+    // A link's state settles a moment after it changes (the kernel reports it again then), so
+    // each expectation waits for the watcher to follow.
     auto reachableIs = [&](bool want) {
         return loop.runUntil([&] { return core::Reachability::isReachable() == want; }, 10);
     };
+    if (!reachableIs(false)) return kStartsUnreachable;
     if (!setLinkUp("card0", true) || !reachableIs(true) || posted != 1) return kComesBack;
     if (!setLinkUp("card0", false) || !reachableIs(false) || posted != 1) return kGoesAgain;
     if (!setLinkUp("card0", true) || !reachableIs(true) || posted != 2) return kComesBackAgain;
