@@ -83,6 +83,8 @@ std::shared_ptr<media::SoundDevice> soundDevice(const Options& options) {
 void installCallEngine(const Options& options, sim::Simulator* embedded) {
     simulator() = embedded;
     if (embedded) {
+        // The built-in world's members pick up at once, whichever way the call is placed.
+        embedded->control("voip", {{"auto_answer", true}});
         if (!options.mediaServer.empty()) {
             embedded->control("voip", {{"rtmp_url", options.mediaServer}});
         } else {

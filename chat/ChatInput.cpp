@@ -17,7 +17,9 @@ void ChatInput::loadContent() {
     textView_ = std::make_shared<ui::TextView>();
     textView_->setFrame(bounds());
     textView_->setBackgroundColor(gfx::Color::clear());
-    textView_->setContentInset({0, 5, 0, 5});
+    // The text starts where the placeholder stands: 8 points down and 13 in, inside the field's
+    // rounded frame (the field itself stands 4 points above its clip).
+    textView_->setContentInset({8, 13, 8, 13});
     addSubview(textView_);
     placeholder_ = std::make_shared<ui::Label>(ui::Rect{13, 8, bounds().width() - 16, 18});
     placeholder_->setTextColor(gfx::Color::gray(0.7));
@@ -42,7 +44,8 @@ void ChatInput::setFont(const gfx::Font& font) {
 double ChatInput::measuredHeight() const {
     const double width = std::max(1.0, bounds().width());
     const double lineHeight = std::ceil(textView_->font().lineHeight());
-    const double needed = std::ceil(textView_->sizeThatFits({width, 10000}).height);
+    const ui::EdgeInsets inset = textView_->contentInset();
+    const double needed = std::ceil(textView_->sizeThatFits({width, 10000}).height - inset.top - inset.bottom);
     const double extraLines = std::clamp(std::round((needed - lineHeight) / lineHeight), 0.0, kMaxLines - 1.0);
     return kOneLineHeight + extraLines * lineHeight;
 }

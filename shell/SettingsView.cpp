@@ -353,9 +353,15 @@ ui::TableViewCellPtr SettingsView::tableViewCellForRowAtIndexPath(ui::TableView&
     auto cell = table.dequeueReusableCellWithIdentifier("cell2");
     if (!cell) cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "cell2");
     const std::string label = row.label;
+    const bool silence = label == "Dont1hour" || label == "Dont8hour";
     cell->textLabel()->setText(core::Strings::localized(label));
-    cell->textLabel()->setTextAlignment(label == "Dont1hour" || label == "Dont8hour" ? ui::TextAlignment::Left
-                                                                                     : ui::TextAlignment::Center);
+    cell->textLabel()->setFont(gfx::Font("Helvetica-Bold", 17));
+    cell->textLabel()->setTextAlignment(silence ? ui::TextAlignment::Left : ui::TextAlignment::Center);
+    // Without a push token the service has nothing to silence: the two rows show as inactive,
+    // as they act on nothing then.
+    const bool inactive = silence && defaults()->stringForKey("push_token").value_or("").empty();
+    cell->textLabel()->setTextColor(inactive ? gfx::Color::gray(0.6) : gfx::Color::black());
+    cell->setSelectionStyle(inactive ? ui::TableViewCellSelectionStyle::None : ui::TableViewCellSelectionStyle::Blue);
     return cell;
 }
 

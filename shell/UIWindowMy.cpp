@@ -16,11 +16,11 @@ UIWindowMy::UIWindowMy(const ui::Rect& frame) : ui::Window(frame) {
     networkActivity_->setFrame(kNetworkActivityFrame);
     networkActivity_->setUserInteractionEnabled(false);
     networkActivity_->setHidesWhenStopped(true);
-    addSubview(networkActivity_);
+    // Joins the window at its first layout (a view gets no subviews before it is owned).
     core::NotificationCenter::defaultCenter().addObserver(
         this, ui::kApplicationNetworkActivityIndicatorDidChangeNotification,
         [this](const core::Notification&) { networkActivityChanged(); });
-    networkActivityChanged();
+    setNeedsLayout();
 }
 
 UIWindowMy::~UIWindowMy() { core::NotificationCenter::defaultCenter().removeObserver(this); }
@@ -30,6 +30,7 @@ void UIWindowMy::remoteControlReceivedWithEvent(const std::shared_ptr<core::Obje
 }
 
 void UIWindowMy::networkActivityChanged() {
+    if (networkActivity_->superview().get() != this) addSubview(networkActivity_);
     if (ui::Application::sharedApplication().isNetworkActivityIndicatorVisible())
         networkActivity_->startAnimating();
     else
@@ -39,6 +40,6 @@ void UIWindowMy::networkActivityChanged() {
 
 void UIWindowMy::layoutSubviews() {
     ui::Window::layoutSubviews();
-    // Over the root, which the window adds after the indicator.
-    bringSubviewToFront(networkActivity_.get());
+    // Over the root, which the window may have added after the indicator.
+    networkActivityChanged();
 }

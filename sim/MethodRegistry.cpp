@@ -38,6 +38,7 @@ MethodRegistry MethodRegistry::standard() {
     registerGroupMethods(r);
     registerAudioMethods(r);
     registerVideoMethods(r);
+    registerPageMethods(r);
     registerVoipMethods(r);
     registerDocMethods(r);
     registerLikeMethods(r);

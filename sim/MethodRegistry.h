@@ -67,5 +67,6 @@ void registerPollMethods(MethodRegistry& r);
 void registerStatusMethods(MethodRegistry& r);
 void registerUtilsMethods(MethodRegistry& r);
 void registerPeopleMethods(MethodRegistry& r);
+void registerPageMethods(MethodRegistry& r);
 
 }  // namespace sim

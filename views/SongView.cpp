@@ -130,6 +130,9 @@ void SongView::setOwnerAudio(std::shared_ptr<TamorAudio> audio) {
     const bool own = ownerAudio_ && ownerAudio_->owner_id.toInt64() == core::jsonToInt64(TamorAPIController::Instance()->user_id);
     addButton_->setHidden(own);
     songSlider_->setFrame({47, 21, w - (own ? 52 : 72), 24});
+    // The title ends before the add button where there is one, so the "+" never covers it.
+    ui::Rect t = titleLabel_->frame();
+    titleLabel_->setFrame({t.x(), t.y(), own ? w - 82 : w - 31 - 4 - t.x(), t.height()});
 
     auto player = AttachmentAudioPlayer::shared();
     if (matchesPlayer()) {

@@ -166,7 +166,7 @@ void WallViewController::buildHeaderCell() {
     callButtonView = std::make_shared<ui::View>(ui::Rect{0, 0, 46, 34});
     callButton = std::make_shared<ui::Button>();
     callButton->setFrame({0, 0, 46, 34});
-    callButton->setTitleForState("\xE2\x86\x92", ui::ControlStateNormal);
+    callButton->setTitleForState("\xF0\x9F\x93\x9E", ui::ControlStateNormal);  // a telephone receiver
     callButtonView->addSubview(callButton);
     writeNewPostButton = std::make_shared<ui::Button>();
     writeNewPostButton->titleLabel().setFont(gfx::Font::systemFont(14));

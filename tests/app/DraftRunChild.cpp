@@ -5,7 +5,8 @@
 //         exit path;
 //   wait  types the third argument, prints "typed" once the cache holds it, and runs until it
 //         is killed;
-//   show  prints "draft: " and what the input holds once the dialog is open.
+//   show  prints "draft: " and what the input holds once the dialog is open (and leaves
+//         pictures of the screen in DATA_DIR/shown).
 // Lines the test reads go to standard output; the program's log goes to standard error.
 #include <cstdio>
 #include <string>
@@ -28,7 +29,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/TextView.h"
 #include "shell/MainViewController.h"
 #include "storage/APIStorage.h"
@@ -38,7 +39,11 @@ namespace {
 // A private dialog of the demo world.
 constexpr std::int64_t kPeer = 3;
 
+// What the screen showed goes beside the data, for whoever reads the failure.
+std::string gDataDir;
+
 int fail(const std::string& why) {
+    if (!gDataDir.empty()) ui::Application::sharedApplication().writeWindowSnapshots(gDataDir + "/failed");
     std::printf("failed: %s\n", why.c_str());
     std::fflush(stdout);
     app::shutDown();
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
     auto options = app::parseOptions({"--data-dir", argv[1], "--no-window"}, error);
     if (!options) return 2;
     core::Paths::configure(options->dataDir);
+    gDataDir = options->dataDir;
     core::Device::configure(core::DeviceProfile::phone());
     core::RunLoop::bindMainToCurrentThread();
     auto& loop = core::RunLoop::main();
@@ -79,10 +85,11 @@ int main(int argc, char** argv) {
     tour::ProgramDriver driver([] {}, [&service](const std::string& action, const core::Json& body) {
         return service->embedded->control(action, body);
     });
-    // A first start asks whether to cache music, over everything.
-    driver.wait(0.5);
-    if (!ui::AlertView::visibleAlerts().empty() && !driver.tap(core::Strings::localized("No")))
-        return fail(driver.lastError());
+    // A first start asks whether to cache music, over everything; the member answers.
+    if (driver.waitForView(core::Strings::localized("Yes"), mode == "show" ? 3 : 15)) {
+        if (!driver.tap(core::Strings::localized("No"))) return fail(driver.lastError());
+        driver.wait(0.5);
+    }
     auto engine = MessagesController::sharedController();
     if (!driver.waitUntil("dialogs", [&] { return !engine->dialogsArray.empty(); }, 30)) return fail("no dialogs");
     if (!driver.tap(core::Strings::localized("Messages Caption"))) return fail(driver.lastError());
@@ -100,6 +107,10 @@ int main(int argc, char** argv) {
     driver.wait(0.5);
 
     if (mode == "show") {
+        // The service's newest page follows the cached one.
+        driver.waitUntil("the newest page", [&] { return !chat->loading; }, 10);
+        driver.wait(0.5);
+        ui::Application::sharedApplication().writeWindowSnapshots(gDataDir + "/shown");
         std::printf("draft: %s\n", chat->MessageField->text().c_str());
         std::fflush(stdout);
         app::shutDown();

@@ -17,16 +17,16 @@
 
 namespace {
 
-struct Run {
+struct ChildRun {
     std::string output;
     int status = -1;
 };
 
 // Runs the child with its arguments; when `killOn` appears in what it prints, it is killed
 // with SIGKILL there. A minute at most.
-Run runChild(const std::string& dataDir, const std::string& mode, const std::string& text = "",
+ChildRun runChild(const std::string& dataDir, const std::string& mode, const std::string& text = "",
              const std::string& killOn = "") {
-    Run run;
+    ChildRun run;
     const char* binaryDir = std::getenv("TAMOR_BINARY_DIR");
     if (!binaryDir) return run;
     const std::string program = std::string(binaryDir) + "/tests/app/draft_run_child";
@@ -71,7 +71,7 @@ TEST(DraftRun, ADraftTypedBeforeQuittingOrAKillIsInTheInputAtTheNextStart) {
         SCOPED_TRACE(c.how);
         testsupport::TempDir data;
         const std::string typed = std::string("left unsent at ") + c.how;
-        const Run first = runChild(data.str(), c.mode, typed, c.killOn);
+        const ChildRun first = runChild(data.str(), c.mode, typed, c.killOn);
         if (c.killOn[0] != '\0') {
             ASSERT_NE(first.output.find(c.killOn), std::string::npos) << first.output;
             EXPECT_TRUE(WIFSIGNALED(first.status) && WTERMSIG(first.status) == SIGKILL) << first.output;
@@ -79,7 +79,7 @@ TEST(DraftRun, ADraftTypedBeforeQuittingOrAKillIsInTheInputAtTheNextStart) {
             ASSERT_NE(first.output.find("exited"), std::string::npos) << first.output;
             EXPECT_TRUE(WIFEXITED(first.status) && WEXITSTATUS(first.status) == 0) << first.output;
         }
-        const Run next = runChild(data.str(), "show");
+        const ChildRun next = runChild(data.str(), "show");
         EXPECT_NE(next.output.find("draft: " + typed + "\n"), std::string::npos) << next.output;
     }
 }

@@ -94,7 +94,8 @@ bool setLinkUp(const char* name, bool up) {
 }
 
 // The child's steps; its exit status names the first that failed (0: all passed, 77: no
-// namespace could be made here).
+// namespace could be made here, 78: the kernel makes no virtual Ethernet links here; the
+// watcher's own test below then still runs).
 enum Step : int {
     kPassed = 0,
     kLinks = 10,
@@ -103,13 +104,15 @@ enum Step : int {
     kGoesAgain,
     kComesBackAgain,
     kNoNamespace = 77,
+    kNoVirtualLinks = 78,
 };
 
 int runInNamespace() {
     if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) return kNoNamespace;
     // One end stays up; the other, the machine's "card", is what the test turns on and off:
     // a link has its carrier only while both ends are up.
-    if (!makeVethPair("card0", "wire0") || !setLinkUp("wire0", true)) return kLinks;
+    if (!makeVethPair("card0", "wire0")) return kNoVirtualLinks;
+    if (!setLinkUp("wire0", true)) return kLinks;
     core::RunLoop::bindMainToCurrentThread();
     auto& loop = core::RunLoop::main();
     int posted = 0;
@@ -118,10 +121,12 @@ int runInNamespace() {
                                                           [&posted](const core::Notification&) { ++posted; });
     // A remote service: loopback is not network enough.
     app::watchNetworkState("https://api.example");
-    if (core::Reachability::isReachable()) return kStartsUnreachable;
+    // A link's state settles a moment after it changes (the kernel reports it again then), so
+    // each expectation waits for the watcher to follow.
     auto reachableIs = [&](bool want) {
         return loop.runUntil([&] { return core::Reachability::isReachable() == want; }, 10);
     };
+    if (!reachableIs(false)) return kStartsUnreachable;
     if (!setLinkUp("card0", true) || !reachableIs(true) || posted != 1) return kComesBack;
     if (!setLinkUp("card0", false) || !reachableIs(false) || posted != 1) return kGoesAgain;
     if (!setLinkUp("card0", true) || !reachableIs(true) || posted != 2) return kComesBackAgain;
@@ -142,6 +147,7 @@ TEST(NetworkState, ALinkComingBackInItsOwnNamespacePostsNetworkAvailable) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     if (WEXITSTATUS(status) == kNoNamespace) GTEST_SKIP() << "no user and network namespaces here";
+    if (WEXITSTATUS(status) == kNoVirtualLinks) GTEST_SKIP() << "no virtual Ethernet links here";
     EXPECT_EQ(WEXITSTATUS(status), kPassed) << "the step that failed (see Step in the test)";
 }
 

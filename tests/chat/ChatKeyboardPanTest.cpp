@@ -63,8 +63,11 @@ TEST(ChatKeyboardPan, ALetGoPanelClosesOverWhatIsLeftOfItsWayUnlessItWasNotMoved
     const ChatFramesInput in = phonePortrait();
     EXPECT_FALSE(chat_pan::panelCloseFraction(false, false, 195, in));
     EXPECT_DOUBLE_EQ(*chat_pan::panelCloseFraction(false, false, 305, in), 175.0 / 221);
-    EXPECT_FALSE(chat_pan::panelCloseFraction(false, true, 101, in));
-    EXPECT_DOUBLE_EQ(*chat_pan::panelCloseFraction(false, true, 153, in), 1.0);
+    ChatFramesInput land = in;
+    land.landscape = true;
+    land.view = {480, 268};
+    EXPECT_FALSE(chat_pan::panelCloseFraction(false, true, 101, land));
+    EXPECT_DOUBLE_EQ(*chat_pan::panelCloseFraction(false, true, 153, land), 1.0);
     // The tablet's panel rests at V - kb - 5 with kb + 5 of height.
     ChatFramesInput tablet;
     tablet.tablet = true;

@@ -102,7 +102,7 @@ TEST(LinkRouterTest, TheOlderHostIsReplacedOnlyAsAWholeHostName) {
     const std::vector<Case> cases = {
         {"http://www.site.example/id42", expect(Kind::Member, 42)},
         {"http://site.example/id42", expect(Kind::Member, 42)},
-        {"https://site.example:8443/club7", expect(Kind::Community, 7)},
+        {"https://Site.Example/club7", expect(Kind::Community, 7)},
         {"http://www.site.example/Lake.Club", expect(Kind::ScreenName, 0, "lake.club", "http://www.site.example/lake.club")},
         {"http://site.example/Lake.Club", expect(Kind::ScreenName, 0, "lake.club", "http://www.site.example/lake.club")},
         {"http://www.site.example/video-20_456", expect(Kind::Video, 0, "-20_456")},

@@ -39,9 +39,11 @@ public:
         opened.push_back("video");
     }
     void showBrowser(const std::string& url, const std::shared_ptr<ui::View>&) override { opened.push_back("browser " + url); }
-    void showBrowserHtml(const std::string&, const std::string& base, const std::shared_ptr<ui::View>&) override {
+    void showBrowserHtml(const std::string& html, const std::string& base, const std::shared_ptr<ui::View>&) override {
+        lastHtml = html;
         opened.push_back("html " + base);
     }
+    std::string lastHtml;
     void showNewsSearch(const std::string& text, const std::shared_ptr<ui::View>&) override {
         opened.push_back("search " + text);
     }
@@ -169,6 +171,42 @@ TEST_F(LinksSim, ATelephoneLinkAsksFirstAndDialsOnlyOnYes) {
     EXPECT_EQ(launched[1][1], "mailto:ann@mail.example");
     engine->processLink(link("file:///etc/passwd@x"));
     EXPECT_EQ(launched.size(), 2u);
+}
+
+// A video opens its comments; one the service does not have tells the member so.
+TEST_F(LinksSim, AVideoOpensItsCommentsAndAMissingOneAlerts) {
+    engine->showVideoAccessKey("10_165001", TamorValue());
+    EXPECT_EQ(nextOpened(), "video");
+    engine->showVideoAccessKey("10_999999", TamorValue());
+    EXPECT_EQ(nextOpened(), "alert VideoAlert");
+    EXPECT_EQ(screens->loading, 0);
+}
+
+// Two taps on audio attachments: only the newest query plays, from the tapped track.
+TEST_F(LinksSim, TheNewestAudioQueryPlaysFromTheTappedTrack) {
+    engine->showAudioWithOwnerAndPlayNumAndArray("32_789001,12_789002", 789002, {});
+    engine->showAudioWithOwnerAndPlayNumAndArray("32_789001,12_789002,9_789003", 789003, {});
+    EXPECT_EQ(nextOpened(), "play 3 at 2");
+    core::RunLoop::main().runUntil([] { return false; }, 0.5);
+    EXPECT_EQ(screens->opened.size(), 1u);  // the older answer was dropped
+}
+
+// A wiki page and a note open in the browser with their text, on the site's address.
+TEST_F(LinksSim, AWikiPageAndANoteOpenTheirTextInTheBrowser) {
+    engine->showPageWithGidAndTitle(TamorValue(), TamorValue(30007), TamorValue(std::string("Weekly menu")));
+    EXPECT_EQ(nextOpened(), "html " + engine->webBaseUrl());
+    EXPECT_NE(screens->lastHtml.find("Weekly menu"), std::string::npos) << screens->lastHtml;
+    engine->showNoteWithOwner(TamorValue(52001), TamorValue(3));
+    EXPECT_EQ(nextOpened(), "html " + engine->webBaseUrl());
+    EXPECT_NE(screens->lastHtml.find("sun cream"), std::string::npos) << screens->lastHtml;
+    EXPECT_EQ(screens->loading, 0);
+
+    // A note the service does not give opens the browser without text, which then shows the
+    // site's address.
+    engine->showNoteWithOwner(TamorValue(1), TamorValue(3));
+    EXPECT_EQ(nextOpened(), "html " + engine->webBaseUrl());
+    EXPECT_EQ(screens->lastHtml, "");
+    EXPECT_EQ(screens->loading, 0);
 }
 
 }  // namespace

@@ -132,3 +132,24 @@ TEST_F(Startup, TappedPushOpensItsDialogOnlyWhenAwayAndSignedIn) {
 }
 
 }  // namespace
+
+// The main window spins the network activity indicator over whichever root it shows, at the
+// status bar's place, exactly while the application's indicator is on.
+TEST(MainWindow, SpinsTheNetworkActivityIndicatorOverItsRootWhileItIsOn) {
+    auto& app = ui::Application::sharedApplication();
+    auto window = std::make_shared<UIWindowMy>(ui::Rect{0, 0, 320, 480});
+    auto root = std::make_shared<ui::ViewController>();
+    window->setRootViewController(root);
+    window->layoutIfNeeded();
+    const auto& spinner = window->networkActivityIndicator();
+    EXPECT_FALSE(spinner->isAnimating());
+    app.setNetworkActivityIndicatorVisible(true);
+    EXPECT_TRUE(spinner->isAnimating());
+    EXPECT_FALSE(spinner->isHidden());
+    ASSERT_FALSE(window->subviews().empty());
+    EXPECT_EQ(window->subviews().back(), spinner);  // over the root
+    EXPECT_LE(spinner->frame().maxY(), ui::Application::kStatusBarHeight);
+    app.setNetworkActivityIndicatorVisible(false);
+    EXPECT_FALSE(spinner->isAnimating());
+    EXPECT_TRUE(spinner->isHidden());
+}

@@ -272,7 +272,9 @@ TEST(Service, ServesTheFilesItsWorldNames) {
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 200) << path;
         EXPECT_FALSE(res->body.empty()) << path;
-        if (path.ends_with(".pdf")) EXPECT_EQ(res->body.rfind("%PDF-", 0), 0u) << path;
+        if (path.ends_with(".pdf")) {
+            EXPECT_EQ(res->body.rfind("%PDF-", 0), 0u) << path;
+        }
     }
     // A document the world does not have, or named with another kind, is not found.
     for (const char* path : {"/static/doc/1.pdf", "/static/doc/445001.txt"}) {

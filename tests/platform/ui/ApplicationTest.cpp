@@ -78,6 +78,7 @@ TEST_F(App, RotationReachesTheRootControllerAndResizesTheWindows) {
     EXPECT_EQ(names, (std::vector<std::string>{
                          kDeviceOrientationDidChangeNotification, kDeviceOrientationDidChangeNotification,
                          kApplicationWillChangeStatusBarOrientationNotification,
+                         kApplicationWillChangeStatusBarFrameNotification,
                          kApplicationDidChangeStatusBarOrientationNotification,
                          kApplicationDidChangeStatusBarFrameNotification}));
 }
