@@ -55,12 +55,6 @@ protected:
         settle(0.3);
     }
     static void settle(double seconds) { core::RunLoop::main().runUntil([] { return false; }, seconds); }
-    static void shot(const std::string& name) {
-        ui::screenImage(1).writePNG("/tmp/byhand-" + name + ".png");
-        for (const auto& w : ui::Application::sharedApplication().windows())
-            std::cerr << "DBG window " << w->frame().x() << "," << w->frame().y() << " " << w->frame().width() << "x"
-                      << w->frame().height() << " key " << w->isKeyWindow() << " hidden " << w->isHidden() << "\n";
-    }
 
     // What the key window shows at its root; modal screens are presented over it.
     static std::shared_ptr<ui::ViewController> windowRoot() {
@@ -84,6 +78,7 @@ protected:
     // or the nearest one holding it.
     template <class T>
     static std::shared_ptr<T> under(ui::Point p) {
+        ui::screenSignature();
         for (const auto& window : ui::Application::sharedApplication().windows()) {
             if (!window->isKeyWindow()) continue;
             for (auto v = window->hitTest({p.x - window->frame().x(), p.y - window->frame().y()}, nullptr); v;
@@ -104,6 +99,7 @@ protected:
     }
     template <class T>
     static std::shared_ptr<T> visible() {
+        ui::screenSignature();  // laid out as the window's next frame shows it
         for (const auto& window : ui::Application::sharedApplication().windows())
             if (window->isKeyWindow()) return visible<T>(window);
         return nullptr;
@@ -278,8 +274,15 @@ TEST_F(ByHandRun, AnAnswersListPulledInLandscapeClosesWhenItsReloadEnds) {
     settle(0.6);
 
     const ui::Point from = fingers::centreOf(*list);
+    const auto before = service_->embedded->control("received", {})["last"];
     ASSERT_TRUE(fingers::drag({from.x, from.y - 60}, {from.x, from.y + 100}, 0.6));
-    ASSERT_TRUE(waitFor([&] { return news->feedbackLoading; }, 2)) << "the pull started no reload";
+    auto reloaded = [&] {
+        const auto received = service_->embedded->control("received", {{"since", before}});
+        for (const auto& call : received["calls"])
+            if (core::jsonString(call, "name") == "notifications.get") return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFor(reloaded, 5)) << "the pull started no reload";
     ASSERT_TRUE(waitFor([&] { return !news->feedbackLoading; }, 10));
     settle(1);
     EXPECT_EQ(list->contentInset().top, 0);
