@@ -50,6 +50,7 @@ protected:
         for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
         if (auto top = windowRoot(); top && top->presentedViewController()) top->dismissModalViewControllerAnimated(false);
         if (root) root->popToRootViewControllerAnimated(false);
+        root.reset();
         settle(0.6);
         TamorAPIController::Instance()->logout();
         settle(0.3);
@@ -74,16 +75,19 @@ protected:
         settle(0.6);
     }
 
-    // The front-most view of kind T at a point of the screen: the view a finger there meets,
-    // or the nearest one holding it.
+    // The front-most view of kind T at a point of the screen: the view a finger there meets
+    // (in the front-most window that takes it, as the screen's touch path chooses), or the
+    // nearest one holding it.
     template <class T>
     static std::shared_ptr<T> under(ui::Point p) {
         ui::screenSignature();
-        for (const auto& window : ui::Application::sharedApplication().windows()) {
-            if (!window->isKeyWindow()) continue;
-            for (auto v = window->hitTest({p.x - window->frame().x(), p.y - window->frame().y()}, nullptr); v;
-                 v = v->superview())
+        auto windows = ui::Application::sharedApplication().windows();
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            auto hit = (*it)->hitTest({p.x - (*it)->frame().x(), p.y - (*it)->frame().y()}, nullptr);
+            if (!hit) continue;
+            for (auto v = hit; v; v = v->superview())
                 if (auto t = std::dynamic_pointer_cast<T>(v)) return t;
+            return nullptr;
         }
         return nullptr;
     }
