@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/RunLoop.h"
+#include "platform/ui/ScreenImage.h"
 #include "platform/ui/ScreenTouches.h"
 #include "platform/ui/TypeText.h"
 #include "platform/ui/View.h"
@@ -15,8 +16,10 @@ namespace fingers {
 
 constexpr int kFinger = 11;
 
-// A point of a view (in its own coordinates) on the screen.
+// A point of a view (in its own coordinates) on the screen, once the screen is laid out as a
+// picture of it would show it.
 inline ui::Point onScreen(const ui::View& view, ui::Point p) {
+    ui::screenSignature();  // lays every window out, as the window's next frame does
     const ui::Rect inWindow = view.convertRectToView({p.x, p.y, 0, 0}, nullptr);
     ui::Point at{inWindow.x(), inWindow.y()};
     if (auto window = view.window()) {

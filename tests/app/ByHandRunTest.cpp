@@ -1,0 +1,299 @@
+// The program's composition, run in this process as `tamor` runs it, against its own
+// simulator, used as a member uses it in the window: every finger goes in through the
+// screen's touch path at the place the control shows, every key into the first responder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "SDK/api/TamorAPIController.h"
+#include "app/GroupsNewsOnStart.h"
+#include "chat/ChatViewCell.h"
+#include "chat/ChatViewController.h"
+#include "messaging/ChatScreens.h"
+#include "messaging/MessagesController.h"
+#include "news/NewsSearchViewController.h"
+#include "news/NewsViewController.h"
+#include "platform/core/Json.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/ScreenImage.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/Window.h"
+#include "shell/MainViewController.h"
+#include "shell/SettingsView.h"
+#include "tests/app/ProgramSuite.h"
+#include "tests/support/Fingers.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using programtest::waitFor;
+
+class ByHandRun : public programtest::ProgramSuite {
+protected:
+    void SetUp() override {
+        signInAndLaunch();
+        if (HasFatalFailure()) return;
+        root = MainViewController::Instance();
+        ASSERT_TRUE(root);
+        // A first run asks whether to cache music, over everything: the member answers first.
+        for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
+        settle(0.6);
+    }
+    void TearDown() override {
+        ui::Application::sharedApplication().rotateToOrientation(core::Orientation::Portrait);
+        for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
+        if (auto top = windowRoot(); top && top->presentedViewController()) top->dismissModalViewControllerAnimated(false);
+        if (root) root->popToRootViewControllerAnimated(false);
+        root.reset();
+        settle(0.6);
+        TamorAPIController::Instance()->logout();
+        settle(0.3);
+    }
+    static void settle(double seconds) { core::RunLoop::main().runUntil([] { return false; }, seconds); }
+
+    // What the key window shows at its root; modal screens are presented over it.
+    static std::shared_ptr<ui::ViewController> windowRoot() {
+        auto window = ui::Application::sharedApplication().keyWindow();
+        return window ? std::dynamic_pointer_cast<ui::ViewController>(window->rootViewController()) : nullptr;
+    }
+    static std::shared_ptr<ui::ViewController> presented() {
+        auto top = windowRoot();
+        return top ? top->presentedViewController() : nullptr;
+    }
+
+    // A tab of the phone root, tapped on the tab bar.
+    void tapTab(int index) {
+        auto& bar = *root->tabBar()->tabBar();
+        const ui::Rect item = bar.rectForItemAtIndex(index);
+        ASSERT_TRUE(fingers::tapAt(fingers::onScreen(bar, {item.midX(), item.midY()})));
+        settle(0.6);
+    }
+
+    // The front-most view of kind T at a point of the screen: the view a finger there meets
+    // (in the front-most window that takes it, as the screen's touch path chooses), or the
+    // nearest one holding it.
+    template <class T>
+    static std::shared_ptr<T> under(ui::Point p) {
+        ui::screenSignature();
+        auto windows = ui::Application::sharedApplication().windows();
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            auto hit = (*it)->hitTest({p.x - (*it)->frame().x(), p.y - (*it)->frame().y()}, nullptr);
+            if (!hit) continue;
+            for (auto v = hit; v; v = v->superview())
+                if (auto t = std::dynamic_pointer_cast<T>(v)) return t;
+            return nullptr;
+        }
+        return nullptr;
+    }
+
+    // The first visible view of kind T in the key window, depth first.
+    template <class T>
+    static std::shared_ptr<T> visible(const std::shared_ptr<ui::View>& from) {
+        if (!from || from->isHidden() || from->alpha() < 0.01) return nullptr;
+        if (auto t = std::dynamic_pointer_cast<T>(from)) return t;
+        for (const auto& v : from->subviews())
+            if (auto t = visible<T>(v)) return t;
+        return nullptr;
+    }
+    template <class T>
+    static std::shared_ptr<T> visible() {
+        ui::screenSignature();  // laid out as the window's next frame shows it
+        for (const auto& window : ui::Application::sharedApplication().windows())
+            if (window->isKeyWindow()) return visible<T>(window);
+        return nullptr;
+    }
+
+    // While a search shows its results, its bar is on screen, not covered, and holds the query.
+    static void expectBarInSight(const ui::SearchBar& bar, const std::string& query) {
+        const ui::Point centre = fingers::centreOf(bar);
+        const ui::Size screen = ui::screenSize();
+        EXPECT_TRUE(centre.y > 0 && centre.y < screen.height && centre.x > 0 && centre.x < screen.width)
+            << "the bar went off screen, at " << centre.y;
+        auto met = under<ui::SearchBar>(fingers::centreOf(*bar.textField()));
+        EXPECT_EQ(met.get(), &bar) << "a finger on the bar meets something else";
+        EXPECT_EQ(bar.text(), query);
+    }
+
+    std::shared_ptr<MainViewController> root;
+};
+
+// The middle of the first link drawn in the label, in the label's coordinates.
+std::optional<ui::Point> pointOnALink(UIFastLabel& label) {
+    const ui::Rect b = label.bounds();
+    std::optional<ui::Point> first, last;
+    for (double y = 1; y < b.height(); y += 2)
+        for (double x = 1; x < b.width(); x += 2) {
+            auto link = label.linkAtPoint({x, y});
+            if (!link) continue;
+            if (!first) first = ui::Point{x, y};
+            if (y == first->y) last = ui::Point{x, y};
+        }
+    if (!first) return std::nullopt;
+    return ui::Point{(first->x + last->x) / 2, first->y + 6};
+}
+
+TEST_F(ByHandRun, AHashtagTappedInAMessageBubbleOpensTheNewsSearchForIt) {
+    auto messages = MessagesController::sharedController();
+    std::shared_ptr<TamorMessage> dialog;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& d : messages->dialogsArray)
+            if (d->uid.toInt64() == 31 && d->chat_id.emptyText()) dialog = d;
+        return dialog != nullptr;
+    }));
+    ChatScreens::shared()->showChatForDialog(dialog);
+    settle(0.6);
+    auto chat = std::dynamic_pointer_cast<ChatViewController>(root->topViewController());
+    ASSERT_TRUE(chat && chat->ChatTable);
+
+    // The message "… #кино" of the demo world, drawn in its bubble.
+    std::shared_ptr<ChatViewCell> bubble;
+    ASSERT_TRUE(waitFor([&] {
+        chat->ChatTable->layoutIfNeeded();
+        for (const auto& cell : chat->ChatTable->visibleCells())
+            if (auto c = std::dynamic_pointer_cast<ChatViewCell>(cell); c && c->mess() && c->mess()->mid.toInt64() == 102)
+                bubble = c;
+        return bubble != nullptr;
+    }));
+    // The finger brings the bubble down, clear of the bar.
+    const ui::Point middle = fingers::centreOf(*chat->ChatTable);
+    ASSERT_TRUE(fingers::drag({middle.x, middle.y - 80}, {middle.x, middle.y + 40}, 0.8));
+    settle(1);
+    auto point = pointOnALink(*bubble->messageLabel2);
+    ASSERT_TRUE(point) << "no link drawn in the bubble";
+    ASSERT_EQ(under<UIFastLabel>(fingers::onScreen(*bubble->messageLabel2, *point)), bubble->messageLabel2);
+    ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*bubble->messageLabel2, *point)));
+    ASSERT_TRUE(waitFor([&] { return root->topViewController() != chat; }, 5)) << "the tapped hashtag opened nothing";
+    auto search = std::dynamic_pointer_cast<NewsSearchViewController>(root->topViewController());
+    ASSERT_TRUE(search);
+}
+
+TEST_F(ByHandRun, ChangePhotoShowsTheLibraryAndSettingsAnswersAfterwards) {
+    testsupport::TempDir library;
+    ASSERT_TRUE(gfx::Image::blank({40, 40}).writePNG((library.path() / "me.png").string()));
+    ui::ImagePickerController::setLibraryFolder(library.str());
+    auto settings = SettingsView::init();
+    root->pushViewControllerAnimated(settings, false);
+    settle(0.6);
+    ASSERT_EQ(root->topViewController(), settings);
+    auto picker = [&] { return std::dynamic_pointer_cast<ui::ImagePickerController>(presented()); };
+
+    // Cancel first: the library goes and the settings answer again.
+    ASSERT_TRUE(fingers::tap(*settings->ChangeAvatarButton));
+    ASSERT_TRUE(waitFor([&] { return picker() && picker()->view()->window(); }, 5)) << "Change photo showed nothing";
+    settle(0.6);  // it slides up
+    std::shared_ptr<ui::View> cancel = picker()->view()->subviews().front()->subviews().back();
+    ASSERT_TRUE(fingers::tap(*cancel));
+    ASSERT_TRUE(waitFor([&] { return !presented(); }, 5));
+    settle(0.6);
+    std::shared_ptr<ui::Switch> vibrate;
+    for (const auto& v : settings->SettingsTable->cellForRowAtIndexPath({0, 0})->contentView()->subviews())
+        if (auto s = std::dynamic_pointer_cast<ui::Switch>(v)) vibrate = s;
+    ASSERT_TRUE(vibrate);
+    const bool was = vibrate->isOn();
+    ASSERT_TRUE(fingers::tap(*vibrate));
+    EXPECT_NE(vibrate->isOn(), was) << "a switch of the settings does not answer after the picker";
+
+    // Then a picture: it is uploaded as the member's new photo.
+    const auto before = service_->embedded->control("received", {})["last"];
+    ASSERT_TRUE(fingers::tap(*settings->ChangeAvatarButton));
+    ASSERT_TRUE(waitFor([&] { return picker() && picker()->view()->window(); }, 5));
+    settle(0.6);
+    std::shared_ptr<ui::TableView> list;
+    for (const auto& v : picker()->view()->subviews())
+        if (auto t = std::dynamic_pointer_cast<ui::TableView>(v)) list = t;
+    ASSERT_TRUE(list);
+    list->layoutIfNeeded();
+    ASSERT_EQ(list->numberOfRowsInSection(0), 1);
+    ASSERT_TRUE(fingers::tap(*list->cellForRowAtIndexPath({0, 0})));
+    auto saved = [&] {
+        const auto received = service_->embedded->control("received", {{"since", before}});
+        for (const auto& call : received["calls"])
+            if (core::jsonString(call, "name") == "photos.saveProfilePhoto") return true;
+        return false;
+    };
+    EXPECT_TRUE(waitFor(saved, 10)) << "the picked photo was not saved as the profile photo";
+    ASSERT_TRUE(waitFor([&] { return !presented(); }, 5));
+    settle(0.6);
+
+    ASSERT_TRUE(fingers::tap(*settings->BackButton));
+    EXPECT_TRUE(waitFor([&] { return root->topViewController() != settings; }, 5)) << "Back does not answer";
+    ui::ImagePickerController::setLibraryFolder("");
+}
+
+// Friends, then Messages turned sideways: the search bar stays where the query can be read and
+// cleared while the results show, and Cancel brings the list back.
+TEST_F(ByHandRun, SearchBarsStayInSightWhileTypingAndCancelBringsTheListBack) {
+    struct Case {
+        int tab;
+        core::Orientation orientation;
+    };
+    for (const Case c : {Case{3, core::Orientation::Portrait}, Case{2, core::Orientation::LandscapeLeft}}) {
+        SCOPED_TRACE(c.tab);
+        ui::Application::sharedApplication().rotateToOrientation(c.orientation);
+        settle(0.6);
+        tapTab(c.tab);
+        auto bar = visible<ui::SearchBar>();
+        ASSERT_TRUE(bar);
+        ASSERT_TRUE(fingers::tap(*bar->textField()));
+        ASSERT_TRUE(bar->textField()->isFirstResponder());
+        for (const char* key : {"a", "n", "n"}) ASSERT_TRUE(fingers::type(key));
+        settle(1);
+        expectBarInSight(*bar, "ann");
+        ASSERT_TRUE(fingers::type("\b"));
+        settle(1);
+        expectBarInSight(*bar, "an");
+
+        ASSERT_TRUE(bar->cancelButton() && !bar->cancelButton()->isHidden());
+        ASSERT_TRUE(fingers::tap(*bar->cancelButton()));
+        settle(0.6);
+        EXPECT_EQ(bar->text(), "");
+        EXPECT_FALSE(bar->textField()->isFirstResponder());
+        const ui::Size screen = ui::screenSize();
+        auto list = under<ui::TableView>({screen.width / 2, screen.height * 0.6});
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(bar->isDescendantOfView(list.get())) << "the list with the bar is not back";
+    }
+}
+
+// News, Answers, the phone turned sideways: pulled down past the header and let go, the list
+// reloads and closes again, and the header's two lines are centred alike.
+TEST_F(ByHandRun, AnAnswersListPulledInLandscapeClosesWhenItsReloadEnds) {
+    ui::Application::sharedApplication().rotateToOrientation(core::Orientation::LandscapeLeft);
+    settle(0.6);
+    tapTab(0);
+    auto news = app::newsLists();
+    ASSERT_TRUE(news && news->BarViewSegment);
+    ASSERT_GT(news->BarViewSegment->segments().size(), 1u);
+    ASSERT_TRUE(fingers::tap(*news->BarViewSegment->segments()[1]));
+    settle(0.6);
+    auto list = news->WallTableFeedback;
+    ASSERT_TRUE(list && list->window() && !list->isHidden());
+    ASSERT_TRUE(waitFor([&] { return !news->feedbackLoading; }, 10));
+    settle(0.6);
+
+    const ui::Point from = fingers::centreOf(*list);
+    const auto before = service_->embedded->control("received", {})["last"];
+    ASSERT_TRUE(fingers::drag({from.x, from.y - 60}, {from.x, from.y + 100}, 0.6));
+    auto reloaded = [&] {
+        const auto received = service_->embedded->control("received", {{"since", before}});
+        for (const auto& call : received["calls"])
+            if (core::jsonString(call, "name") == "notifications.get") return true;
+        return false;
+    };
+    ASSERT_TRUE(waitFor(reloaded, 5)) << "the pull started no reload";
+    ASSERT_TRUE(waitFor([&] { return !news->feedbackLoading; }, 10));
+    settle(1);
+    EXPECT_EQ(list->contentInset().top, 0);
+    EXPECT_EQ(list->contentOffset().y, 0) << "the list stayed open";
+    auto header = news->refreshViewFeedback;
+    ASSERT_TRUE(header);
+    EXPECT_DOUBLE_EQ(header->messageLabel->frame().midX(), header->timeLabel->frame().midX());
+}
+
+}  // namespace
