@@ -316,7 +316,7 @@ TEST_F(PhotoScreensSim, OnTheTabletCommentsAndTheForwardPickerOpenBesideTheOpeni
     ASSERT_EQ(panes.size(), 2u);
 
     int made = 0;
-    ImageViewer::setCommentsScreenFactory([&](const std::shared_ptr<TamorPhoto>& photo) -> ui::ViewControllerPtr {
+    ImageViewer::setCommentsScreenFactory([&](const std::shared_ptr<TamorPhoto>& photo, const ImageViewer&) -> ui::ViewControllerPtr {
         ++made;
         return std::make_shared<PhotoCommentsPane>(photo);
     });
