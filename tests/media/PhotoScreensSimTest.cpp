@@ -383,7 +383,7 @@ TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {
     photo->likes.reset();
     for (const char* text : {"Lovely light", "Where is this?"})
         callAs(kAlbumOwner, "photos.createComment", {{"owner_id", 35}, {"pid", photo->pid.json()}, {"message", text}});
-    ImageViewer::setCommentsScreenFactory([](const std::shared_ptr<TamorPhoto>&) { return ui::ViewControllerPtr(); });
+    ImageViewer::setCommentsScreenFactory([](const std::shared_ptr<TamorPhoto>&, const ImageViewer&) { return ui::ViewControllerPtr(); });
     auto viewer = ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid({photo}, 0, 0, TamorValue(),
                                                                                           TamorValue());
     viewer->view()->layoutIfNeeded();
