@@ -77,7 +77,7 @@ constexpr Entry kLocks[] = {
     {"phone", "*", "*", "NewWallPostViewController", kFound},
 };
 
-std::string find(const auto& entries, const std::string& screen, const std::string& kind, const std::string& label) {
+std::string lookUp(const auto& entries, const std::string& screen, const std::string& kind, const std::string& label) {
     for (const auto& e : entries)
         if (onThisDevice(e) && matches(e.screen, screen) && matches(e.kind, kind) && matches(e.label, label))
             return std::string(e.why);
@@ -87,13 +87,13 @@ std::string find(const auto& entries, const std::string& screen, const std::stri
 }  // namespace
 
 std::string reviewedDeadEnd(const std::string& screen, const std::string& kind, const std::string& label) {
-    return find(kDeadEnds, screen, kind, label);
+    return lookUp(kDeadEnds, screen, kind, label);
 }
 
 std::string reviewedLockingControl(const std::string& screen, const std::string& kind, const std::string& label) {
-    return find(kLockingControls, screen, kind, label);
+    return lookUp(kLockingControls, screen, kind, label);
 }
 
-std::string reviewedLock(const std::string& overlay) { return find(kLocks, "*", "*", overlay); }
+std::string reviewedLock(const std::string& overlay) { return lookUp(kLocks, "*", "*", overlay); }
 
 }  // namespace crawl
