@@ -39,7 +39,7 @@ bool openDialog(Driver& d) {
         if (m && m->chat_id.empty() && m->uid.toInt64() == kPeer) dialog = m;
     auto screens = ChatScreens::shared();
     if (!dialog || !screens) return false;
-    screens->showChatForDialog(dialog);
+    screens->showChatForDialog(dialog);  // not yet through input: issue 54, item 12
     if (!d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 10)) return false;
     d.wait(0.5);
     return true;

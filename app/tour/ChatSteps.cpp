@@ -39,7 +39,7 @@ bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId) {
     auto dialog = findDialog(uid, chatId);
     auto screens = ChatScreens::shared();
     if (!dialog || !screens) return false;
-    screens->showChatForDialog(dialog);
+    screens->showChatForDialog(dialog);  // not yet through input: issue 54, item 12
     // The cached page shows at once; the service's newest page follows.
     if (!d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 10)) return false;
     d.wait(0.5);

@@ -39,7 +39,7 @@ bool openDialog(Driver& d) {
         if (m && m->chat_id.empty() && m->uid.toInt64() == kPeer) dialog = m;
     auto screens = ChatScreens::shared();
     if (!dialog || !screens) return false;
-    screens->showChatForDialog(dialog);
+    screens->showChatForDialog(dialog);  // not yet through input: issue 54, item 12
     if (!d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 10)) return false;
     d.wait(0.5);
     return true;
@@ -59,7 +59,7 @@ bool openPlacePicker(Driver& d) {
     bool chosen = false;
     for (int i = 0; i < sheets.back()->numberOfButtons() && !chosen; ++i)
         if (sheets.back()->buttonTitleAtIndex(i) == core::Strings::localized("PlaceSelect"))
-            chosen = sheets.back()->clickButtonAtIndex(i);
+            chosen = sheets.back()->clickButtonAtIndex(i);  // not yet through input: issue 54, item 12
     if (!chosen) return false;
     d.wait(0.8);
     return d.waitForView(core::Strings::localized("Done"), 2);
@@ -70,7 +70,7 @@ bool clearComposer(Driver& d) {
     if (auto screen = app::lastChatScreen()) {
         screen->attachments.clear();
         screen->isGeoSelected = false;
-        if (screen->MessageField) screen->MessageField->setText("");
+        if (screen->MessageField) screen->MessageField->setText("");  // not yet through input: issue 54, item 12
     }
     backToMain(d, 1);
     d.wait(0.4);
@@ -110,8 +110,8 @@ std::vector<Step> composerSteps() {
         track->aid = 789003;
         track->artist = "Harbour Lights";
         track->title = "Quiet Harbour";
-        screen->didSelectAudio(track);
-        if (auto newest = screen->messageAtIndexPath({2, 0})) screen->attachMessages({newest});
+        screen->didSelectAudio(track);  // not yet through input: issue 54, item 12
+        if (auto newest = screen->messageAtIndexPath({2, 0})) screen->attachMessages({newest});  // not yet through input: issue 54, item 12
         d.wait(0.6);
         return screen->isAttachMenuShowed;
     };

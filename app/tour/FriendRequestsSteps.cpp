@@ -37,7 +37,7 @@ std::shared_ptr<ContactsView> friendsTab(Driver& d) {
 bool backToTabBefore(Driver& d) {
     backToMain(d, 4);
     auto phone = MainViewController::Instance();
-    if (phone && tabBefore() >= 0) phone->tabBar()->setSelectedIndex(tabBefore());
+    if (phone && tabBefore() >= 0) phone->tabBar()->setSelectedIndex(tabBefore());  // not yet through input: issue 54, item 12
     d.wait(0.3);
     return true;
 }
@@ -48,7 +48,7 @@ std::vector<Step> friendRequestsSteps() {
     Step requests{"friend-requests", [](Driver& d) {
                       auto tab = friendsTab(d);
                       if (!tab) return false;
-                      tab->RequestsButtonClick();
+                      tab->RequestsButtonClick();  // not yet through input: issue 54, item 12
                       if (!d.waitForNotification(kRequestsDidLoaded, 15)) return false;
                       d.wait(0.6);
                       return true;
@@ -56,7 +56,7 @@ std::vector<Step> friendRequestsSteps() {
     Step birthdays{"birthdays", [](Driver& d) {
                        auto tab = friendsTab(d);
                        if (!tab) return false;
-                       tab->CalendarButtonClick();
+                       tab->CalendarButtonClick();  // not yet through input: issue 54, item 12
                        d.wait(0.6);
                        return true;
                    }};

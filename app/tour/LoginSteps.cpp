@@ -27,14 +27,14 @@ bool tablet(Driver& d) { return d.idiom() == core::Idiom::Tablet; }
 
 // Back to the root's own screens: what the step presented or pushed goes.
 bool closeModal(Driver& driver) {
-    if (auto r = root(); r && r->presentedViewController()) r->dismissModalViewControllerAnimated(false);
+    if (auto r = root(); r && r->presentedViewController()) r->dismissModalViewControllerAnimated(false);  // not yet through input: issue 54, item 12
     driver.wait(0.6);
     return !root() || !root()->presentedViewController();
 }
 
 bool popPushed(Driver& driver) {
-    if (tablet(driver)) iPadMainViewController::popViewController();
-    else if (auto main = MainViewController::Instance()) main->popViewControllerAnimated(false);
+    if (tablet(driver)) iPadMainViewController::popViewController();  // not yet through input: issue 54, item 12
+    else if (auto main = MainViewController::Instance()) main->popViewControllerAnimated(false);  // not yet through input: issue 54, item 12
     driver.wait(0.6);
     return true;
 }
@@ -59,11 +59,11 @@ std::vector<Step> loginSteps() {
                    if (!r) return false;
                    // From wherever the steps before left the program: the root's own screens.
                    if (r->presentedViewController()) {
-                       r->dismissModalViewControllerAnimated(false);
+                       r->dismissModalViewControllerAnimated(false);  // not yet through input: issue 54, item 12
                        driver.wait(0.6);
                    }
                    auto screen = LoginNavigationController::initWithRootViewController(LoginViewController::init());
-                   if (!r->presentModalViewControllerAnimated(screen, false)) return false;
+                   if (!r->presentModalViewControllerAnimated(screen, false)) return false;  // not yet through input: issue 54, item 12
                    driver.wait(0.6);
                    return driver.waitForView(core::Strings::localized("Log In"), 5);
                },
@@ -94,8 +94,8 @@ std::vector<Step> loginSteps() {
     Step settings{"settings",
                   [](Driver& driver) {
                       auto screen = SettingsView::init();
-                      if (tablet(driver)) iPadMainViewController::pushViewControllerFromLastController(screen);
-                      else if (auto main = MainViewController::Instance()) main->pushViewControllerAnimated(screen, false);
+                      if (tablet(driver)) iPadMainViewController::pushViewControllerFromLastController(screen);  // not yet through input: issue 54, item 12
+                      else if (auto main = MainViewController::Instance()) main->pushViewControllerAnimated(screen, false);  // not yet through input: issue 54, item 12
                       else return false;
                       driver.wait(0.8);
                       return driver.waitForView(core::Strings::localized("Vibrate"), 5);

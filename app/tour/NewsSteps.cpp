@@ -98,7 +98,7 @@ std::vector<Step> newsSteps() {
                     if (!showSegment(d, 0)) return false;
                     auto screens = LinkScreens::shared();
                     if (!screens) return false;
-                    screens->showNewsSearch("#sunset", nullptr);
+                    screens->showNewsSearch("#sunset", nullptr);  // not yet through input: issue 54, item 12
                     auto found = [] {
                         auto search = std::dynamic_pointer_cast<NewsSearchViewController>(frontScreen());
                         return search && !search->loading && search->endReached;

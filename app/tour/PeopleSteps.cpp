@@ -32,7 +32,7 @@ void backToTabs(Driver& d) { backToMain(d, 4); }
 
 ui::ViewControllerPtr topScreen() { return frontScreen(); }
 
-bool push(Driver& d, const ui::ViewControllerPtr& screen) { return showInFront(d, screen); }
+bool push(Driver& d, const ui::ViewControllerPtr& screen) { return showInFront(d, screen); }  // not yet through input: issue 54, item 12
 
 bool back(Driver& d) {
     backToTabs(d);
@@ -58,16 +58,16 @@ std::vector<Step> peopleSteps() {
                     d.wait(0.3);
                     auto dialogs = std::dynamic_pointer_cast<MessagesView>(mainScreen(ShellNeighbours::Tab::Messages));
                     if (!dialogs) return false;
-                    dialogs->newMessageButtonPressed();
+                    dialogs->newMessageButtonPressed();  // not yet through input: issue 54, item 12
                     d.wait(0.5);
                     auto chooser = std::dynamic_pointer_cast<FriendsSelectViewController>(topScreen());
                     if (!chooser) return false;
-                    chooser->GroupButtonPressed();
+                    chooser->GroupButtonPressed();  // not yet through input: issue 54, item 12
                     d.wait(0.4);
                     auto& table = *chooser->friendsView->ContactsTable;
                     if (table.numberOfRowsInSection(0) < 2) return false;
-                    table.tapRowAtIndexPath({0, 0});
-                    table.tapRowAtIndexPath({0, 2});
+                    table.tapRowAtIndexPath({0, 0});  // not yet through input: issue 54, item 12
+                    table.tapRowAtIndexPath({0, 2});  // not yet through input: issue 54, item 12
                     d.wait(0.4);
                     return chooser->friendsView->SelectedFriends.size() == 2;
                 }};
@@ -82,11 +82,11 @@ std::vector<Step> peopleSteps() {
                          if (entry && entry->chat_id.toInt64() == kChatId) dialog = entry;
                      auto screens = ChatScreens::shared();
                      if (!dialog || !screens) return false;
-                     screens->showChatForDialog(dialog);
+                     screens->showChatForDialog(dialog);  // not yet through input: issue 54, item 12
                      d.wait(0.6);
                      auto chat = std::dynamic_pointer_cast<ChatViewController>(topScreen());
                      if (!chat) return false;
-                     chat->openMembers();
+                     chat->openMembers();  // not yet through input: issue 54, item 12
                      if (!d.waitForNotification(kChatListDidFinishLoading, 10)) return false;
                      d.wait(0.5);
                      return true;

@@ -32,7 +32,7 @@ bool openDialogsAndAConversation(Driver& driver) {
     auto screens = ChatScreens::shared();
     if (engine->dialogsArray.empty() || !screens) return false;
     // The same route as a tapped notification: the conversation opens after the last pane.
-    screens->showChatForDialog(engine->dialogsArray.front());
+    screens->showChatForDialog(engine->dialogsArray.front());  // not yet through input: issue 54, item 12
     driver.wait(0.5);
     return paneCount() == 2;
 }

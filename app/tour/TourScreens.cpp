@@ -25,12 +25,12 @@ ui::ViewControllerPtr frontScreen() {
     return phone ? phone->topViewController() : nullptr;
 }
 
-bool showInFront(Driver& d, const ui::ViewControllerPtr& screen) {
+bool showInFront(Driver& d, const ui::ViewControllerPtr& screen) {  // not yet through input: issue 54, item 12
     if (!screen) return false;
     if (iPadMainViewController::Instance()) {
-        iPadMainViewController::pushViewControllerFromLastController(screen);
+        iPadMainViewController::pushViewControllerFromLastController(screen);  // not yet through input: issue 54, item 12
     } else if (auto phone = MainViewController::Instance()) {
-        phone->pushViewControllerAnimated(screen, true);
+        phone->pushViewControllerAnimated(screen, true);  // not yet through input: issue 54, item 12
     } else {
         return false;
     }
@@ -42,7 +42,7 @@ void backToMain(Driver& d, int most) {
     if (auto tablet = iPadMainViewController::Instance()) {
         auto panes = tablet->panestackViewController();
         if (panes->viewControllersStack().size() <= 1) return;
-        while (panes->viewControllersStack().size() > 1) iPadMainViewController::popViewController();
+        while (panes->viewControllersStack().size() > 1) iPadMainViewController::popViewController();  // not yet through input: issue 54, item 12
         d.wait(0.5);
         return;
     }

@@ -70,7 +70,7 @@ std::vector<Step> wallComposerSteps() {
         track->aid = 789003;
         track->artist = "Harbour Lights";
         track->title = "Quiet Harbour";
-        screen->didSelectAudio(track);
+        screen->didSelectAudio(track);  // not yet through input: issue 54, item 12
         d.wait(0.6);
         return screen->attachments.size() == 3 && screen->SendButton->isEnabled();
     };
@@ -79,7 +79,7 @@ std::vector<Step> wallComposerSteps() {
         if (auto screen = openComposer()) screen->dismiss();
         d.wait(0.8);
         if (auto root = MainViewController::Instance(); root && root->tabBar() && tabBefore >= 0)
-            root->tabBar()->setSelectedIndex(tabBefore);
+            root->tabBar()->setSelectedIndex(tabBefore);  // not yet through input: issue 54, item 12
         d.wait(0.4);
         return !openComposer();
     };
