@@ -30,19 +30,7 @@ bool openDialog(Driver& d) {
     // A screen left open by the step before closes first (a map screen over a conversation
     // takes two Backs on the phone).
     backToMain(d, 2);
-    auto engine = MessagesController::sharedController();
-    if (engine->dialogsArray.empty() && !d.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15)) return false;
-    if (!showMainTab(d, "Messages Caption")) return false;
-    d.wait(0.5);
-    std::shared_ptr<TamorMessage> dialog;
-    for (const auto& m : engine->dialogsArray)
-        if (m && m->chat_id.empty() && m->uid.toInt64() == kPeer) dialog = m;
-    auto screens = ChatScreens::shared();
-    if (!dialog || !screens) return false;
-    screens->showChatForDialog(dialog);  // not yet through input: issue 54, item 12
-    if (!d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 10)) return false;
-    d.wait(0.5);
-    return true;
+    return openConversation(d, kPeer, 0);
 }
 
 bool openPlacePicker(Driver& d) {

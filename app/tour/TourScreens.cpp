@@ -2,7 +2,13 @@
 
 #include <string_view>
 
+#include "SDK/model/TamorMessage.h"
+#include "SDK/model/TamorUser.h"
+#include "messaging/MessagesController.h"
+#include "messaging/MessagesNotifications.h"
+#include "platform/core/Log.h"
 #include "platform/core/Strings.h"
+#include "platform/ui/ScreenImage.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
 #include "shell/ContainerViewController.h"
@@ -10,6 +16,7 @@
 #include "shell/PanestackViewController.h"
 #include "shell/iPadMainViewController.h"
 #include "shell/iPadMenuViewController.h"
+#include "storage/APIStorage.h"
 #include "walls/WallViewController.h"
 
 namespace tour {
@@ -101,6 +108,45 @@ bool chooseMenuRow(Driver& d, const char* titleKey) {
 bool showMainTab(Driver& d, const char* titleKey) {
     if (isTablet(d)) return chooseMenuRow(d, titleKey);
     return d.tap(core::Strings::localized(titleKey));
+}
+
+bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId) {
+    auto engine = MessagesController::sharedController();
+    if (engine->dialogsArray.empty() && !d.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15)) return false;
+    if (!showMainTab(d, "Messages Caption")) return false;
+    d.wait(0.5);
+    std::string name;
+    for (const auto& m : engine->dialogsArray) {
+        if (!m) continue;
+        if (chatId != 0 ? m->chat_id.toInt64() == chatId : (m->chat_id.empty() && m->uid.toInt64() == uid)) {
+            if (chatId != 0) {
+                name = m->title.toString();
+            } else if (auto user = APIStorage::sharedStorage()->getUser(uid)) {
+                name = user->first_name.toString() + " " + user->last_name.toString();
+            }
+        }
+    }
+    if (name.empty()) return false;
+    // A row off screen comes into view with drags of the list, as a finger brings it: towards
+    // the top first (an earlier step may have left the list scrolled), then down the list.
+    const gfx::Size screen = ui::screenSize();
+    const gfx::Point high{screen.width * 0.6, screen.height * 0.35}, low{screen.width * 0.6, screen.height * 0.7};
+    for (int drags = 0; !d.waitForView(name, drags == 0 ? 3 : 1) && drags < 6; ++drags) {
+        if (!(drags < 2 ? d.swipe(high, low, 0.4) : d.swipe(low, high, 0.4))) return false;
+        d.wait(0.8);  // the list coasts to a stop
+    }
+    if (!d.tap(name)) return false;
+    // The cached page shows at once; the service's newest page follows.
+    if (!d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 10)) return false;
+    d.wait(0.5);
+    return true;
+}
+
+bool tapView(Driver& d, const ui::View* view) {
+    if (!view || !view->window()) return false;
+    const ui::Rect r = view->convertRectToView(view->bounds(), nullptr);
+    const ui::Rect w = view->window()->frame();
+    return d.tapAt({r.midX() + w.x(), r.midY() + w.y()});
 }
 
 ui::ViewControllerPtr presentedScreen() {
