@@ -127,7 +127,7 @@ bool answerInBar(Driver& d, CommentsViewController& screen) {
     bool chosen = false;
     for (int i = 0; i < sheets.back()->numberOfButtons() && !chosen; ++i)
         if (sheets.back()->buttonTitleAtIndex(i) == core::Strings::localized("Answer"))
-            chosen = sheets.back()->clickButtonAtIndex(i);  // not yet through input: issue 54, item 12
+            chosen = sheets.back()->clickButtonAtIndex(i);  // input cannot yet: a sheet takes no touch (issue 54, item 1)
     if (!chosen) return false;
     d.wait(0.6);
     if (!d.type("see you there!")) return false;

@@ -47,7 +47,7 @@ bool openPlacePicker(Driver& d) {
     bool chosen = false;
     for (int i = 0; i < sheets.back()->numberOfButtons() && !chosen; ++i)
         if (sheets.back()->buttonTitleAtIndex(i) == core::Strings::localized("PlaceSelect"))
-            chosen = sheets.back()->clickButtonAtIndex(i);  // not yet through input: issue 54, item 12
+            chosen = sheets.back()->clickButtonAtIndex(i);  // input cannot yet: a sheet takes no touch (issue 54, item 1)
     if (!chosen) return false;
     d.wait(0.8);
     return d.waitForView(core::Strings::localized("Done"), 2);
@@ -98,7 +98,7 @@ std::vector<Step> composerSteps() {
         track->aid = 789003;
         track->artist = "Harbour Lights";
         track->title = "Quiet Harbour";
-        screen->didSelectAudio(track);  // not yet through input: issue 54, item 12
+        screen->didSelectAudio(track);  // input cannot yet: the attach sheet's Audio takes no touch (issue 54, item 1)
         if (auto newest = screen->messageAtIndexPath({2, 0})) screen->attachMessages({newest});  // not yet through input: issue 54, item 12
         d.wait(0.6);
         return screen->isAttachMenuShowed;

@@ -74,19 +74,12 @@ std::vector<Step> peopleSteps() {
 
     Step members{"chat-members", [](Driver& d) {
                      backToTabs(d);
-                     auto engine = MessagesController::sharedController();
-                     if (engine->dialogsArray.empty() && !d.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15))
-                         return false;
-                     std::shared_ptr<TamorMessage> dialog;
-                     for (const auto& entry : engine->dialogsArray)
-                         if (entry && entry->chat_id.toInt64() == kChatId) dialog = entry;
-                     auto screens = ChatScreens::shared();
-                     if (!dialog || !screens) return false;
-                     screens->showChatForDialog(dialog);  // not yet through input: issue 54, item 12
-                     d.wait(0.6);
+                     if (!openConversation(d, 0, kChatId)) return false;
                      auto chat = std::dynamic_pointer_cast<ChatViewController>(topScreen());
+                     // The members button in the conversation's title bar.
                      if (!chat) return false;
-                     chat->openMembers();  // not yet through input: issue 54, item 12
+                     if (isTablet(d)) chat->openMembers();  // not yet through input: the pane's members button is not found by its bar yet (issue 54, item 12)
+                     else if (!tapTitleBarRight(d)) return false;
                      if (!d.waitForNotification(kChatListDidFinishLoading, 10)) return false;
                      d.wait(0.5);
                      return true;

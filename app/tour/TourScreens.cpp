@@ -4,10 +4,12 @@
 
 #include "SDK/model/TamorMessage.h"
 #include "SDK/model/TamorUser.h"
+#include "chat/ChatViewController.h"
 #include "messaging/MessagesController.h"
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
@@ -136,8 +138,10 @@ bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId) {
         d.wait(0.8);  // the list coasts to a stop
     }
     if (!d.tap(name)) return false;
-    // The cached page shows at once; the service's newest page follows.
-    if (!d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 10)) return false;
+    auto inFront = [] { return std::dynamic_pointer_cast<ChatViewController>(frontScreen()) != nullptr; };
+    if (!d.waitUntil("the conversation in front", inFront, 10)) return false;
+    // The cached page shows at once; the service's newest page follows, unless it came before.
+    d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 5);
     d.wait(0.5);
     return true;
 }
@@ -147,6 +151,30 @@ bool tapView(Driver& d, const ui::View* view) {
     const ui::Rect r = view->convertRectToView(view->bounds(), nullptr);
     const ui::Rect w = view->window()->frame();
     return d.tapAt({r.midX() + w.x(), r.midY() + w.y()});
+}
+
+namespace {
+
+std::shared_ptr<ui::View> rightOfTitleBar(ui::View& v) {
+    if (v.isHidden() || v.alpha() <= 0.01) return nullptr;
+    auto subviews = v.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (auto right = rightOfTitleBar(**it)) return right;
+    if (auto* bar = dynamic_cast<ui::NavigationBar*>(&v); bar && bar->rightView() && bar->rightView()->window())
+        return bar->rightView();
+    return nullptr;
+}
+
+}  // namespace
+
+bool tapTitleBarRight(Driver& d) {
+    // The bar of the screen in front (a tablet pane has its own), else the window's.
+    auto front = frontScreen();
+    std::shared_ptr<ui::View> right;
+    if (front && front->isViewLoaded()) right = rightOfTitleBar(*front->view());
+    auto window = AppDelegate::Instance() ? AppDelegate::Instance()->window() : nullptr;
+    if (!right && window) right = rightOfTitleBar(*window);
+    return right && tapView(d, right.get());
 }
 
 ui::ViewControllerPtr presentedScreen() {

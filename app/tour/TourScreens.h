@@ -42,6 +42,9 @@ bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId);
 // Taps the middle of a view, as a finger on it; false when it is not on screen.
 bool tapView(Driver& d, const ui::View* view);
 
+// Taps the right-hand item of the front-most title bar (a conversation's members button).
+bool tapTitleBarRight(Driver& d);
+
 // The screen presented over the root (a player, a form), or null.
 ui::ViewControllerPtr presentedScreen();
 

@@ -46,7 +46,8 @@ buttonPressed
 playButtonClick
 seekToProgress
 stopPlaying
-setCurrentPlaybackTime'
+setCurrentPlaybackTime
+->dismiss('
 hits=$(cd "$dir" && printf '%s\n' "$denied" | grep -n -F -f - -- *Steps.cpp TourScreens.cpp | grep -v -E '^[^:]+:[0-9]+:[[:space:]]*//' || true)
 waiting=$(printf '%s\n' "$hits" | grep -E 'input cannot yet:|not yet through input:' || true)
 acting=$(printf '%s\n' "$hits" | grep -v -E 'input cannot yet:|not yet through input:' | grep . || true)
