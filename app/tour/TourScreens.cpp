@@ -51,7 +51,7 @@ void backToMain(Driver& d, int most) {
     if (auto tablet = iPadMainViewController::Instance()) {
         auto panes = tablet->panestackViewController();
         if (panes->viewControllersStack().size() <= 1) return;
-        while (panes->viewControllersStack().size() > 1) iPadMainViewController::popViewController();  // not yet through input: issue 54, item 12
+        while (panes->viewControllersStack().size() > 1) iPadMainViewController::popViewController();  // input cannot yet: a pane's Back does nothing on the tablet (found by the crawl)
         d.wait(0.5);
         return;
     }
