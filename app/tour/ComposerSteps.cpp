@@ -56,8 +56,8 @@ bool openPlacePicker(Driver& d) {
 // Leaves the conversation with nothing composed, so no draft outlives the step.
 bool clearComposer(Driver& d) {
     if (auto screen = app::lastChatScreen()) {
-        screen->attachments.clear();
-        screen->isGeoSelected = false;
+        screen->attachments.clear();  // not yet through input: issue 54, item 12
+        screen->isGeoSelected = false;  // not yet through input: issue 54, item 12
         if (screen->MessageField) screen->MessageField->setText("");  // not yet through input: issue 54, item 12
     }
     backToMain(d, 1);

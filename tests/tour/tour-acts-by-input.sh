@@ -3,8 +3,8 @@
 # no step may call what a control would call. Reading a screen's state to wait for it, or a
 # view's frame to find where to tap, stays allowed, so screen headers may be included; what is
 # denied is the calls that act: actions of sheets, lists and controls, the screen roles that
-# open screens, navigation pushes and pops, fields set directly, and the screens' own button
-# and selection handlers.
+# open screens, navigation pushes and pops, fields set directly, the screens' own button and
+# selection handlers, and a screen's composed state cleared or flagged by assignment.
 #
 # A line that must still act so says why in a comment: "input cannot yet:" when the control it
 # stands for cannot yet be reached by input (a dead end being mended elsewhere), "not yet
@@ -47,7 +47,9 @@ playButtonClick
 seekToProgress
 stopPlaying
 setCurrentPlaybackTime
-->dismiss('
+->dismiss(
+attachments.clear(
+Selected = '
 hits=$(cd "$dir" && printf '%s\n' "$denied" | grep -n -F -f - -- *Steps.cpp TourScreens.cpp | grep -v -E '^[^:]+:[0-9]+:[[:space:]]*//' || true)
 waiting=$(printf '%s\n' "$hits" | grep -E 'input cannot yet:|not yet through input:' || true)
 acting=$(printf '%s\n' "$hits" | grep -v -E 'input cannot yet:|not yet through input:' | grep . || true)
