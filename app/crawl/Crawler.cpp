@@ -41,6 +41,8 @@ constexpr int kMaxDepth = 2;
 constexpr int kMaxTargets = 14;
 constexpr int kMaxRows = 3;
 constexpr int kMaxLinks = 3;
+// Taps from each main screen, on it and on the screens it opens.
+constexpr int kMaxTapsPerRoot = 18;
 // How long a tap's consequences may take to settle on screen.
 constexpr double kSettle = 3;
 // A turn of the main loop that keeps its thread busy this long stopped answering.
@@ -125,7 +127,7 @@ public:
     void run() {
         d_.settle(8);
         // A question asked at the first start stands over everything; it is answered first.
-        rootDeadline_ = options_.budget / 10;
+        rootTaps_ = 0;
         for (int i = 0; i < 3 && currentState().hasOverlay(); ++i) {
             const ScreenState now = currentState();
             std::vector<Step> none;
@@ -145,7 +147,7 @@ public:
                 report_.note("the time bound ended the crawl before " + roots[i].key() + " and what follows it");
                 break;
             }
-            rootDeadline_ = elapsed() + remaining() / static_cast<double>(roots.size() - i);
+            rootTaps_ = 0;
             std::vector<Step> path{{roots[i].key(), false}};
             if (!atRoot(path)) {
                 report_.failure("cannot open the main screen " + roots[i].key());
@@ -158,7 +160,9 @@ public:
 private:
     double elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
     double remaining() const { return options_.budget - elapsed(); }
-    bool rootTimeUp() const { return elapsed() > rootDeadline_; }
+    // The crawl is bounded by its number of taps, so that each run reaches the same controls;
+    // the time bound only cuts it short on a machine far slower than planned for.
+    bool boundReached() const { return rootTaps_ >= kMaxTapsPerRoot || remaining() <= 0; }
 
     struct Outcome {
         std::string what;  // "nothing" when nothing followed
@@ -249,6 +253,7 @@ private:
             if (t.navigation) continue;  // the main screens are crawled each from the start
             if (t.selected) continue;    // chosen already
             if (state.hasOverlay() && !t.overlay) continue;  // under the alert, sheet or menu
+            if (tablet_ && !t.overlay && !t.shell && !inFront(state, t)) continue;  // a pane before: crawled there
             if (t.kind == "row" && ++rows > kMaxRows) continue;
             if (t.kind == "link" && ++links > kMaxLinks) continue;
             if (tapped_.count(owner(state, t) + "|" + t.key())) continue;
@@ -256,6 +261,12 @@ private:
             if (static_cast<int>(chosen.size()) >= kMaxTargets) break;
         }
         return chosen;
+    }
+
+    static bool inFront(const ScreenState& state, const Target& t) {
+        auto view = t.view.lock();
+        auto front = state.frontView.lock();
+        return !front || (view && (view == front || view->isDescendantOfView(front.get())));
     }
 
     std::optional<Target> findAgain(const std::string& key) {
@@ -266,12 +277,16 @@ private:
 
     void crawlScreen(const std::vector<Step>& path, int depth) {
         const ScreenState state = currentState();
-        if (!visited_.insert(state.screenKey()).second) return;
+        // A main screen is crawled from each of its tabs or rows: one screen may show several
+        // (the tablet's Photos, Music and Videos rows); a screen further in, once.
+        const std::string visit = depth == 0 && !path.empty() ? state.screenKey() + " from " + path.front().key : state.screenKey();
+        if (!visited_.insert(visit).second) return;
         report_.screen(state.describe(), pathText(path));
         if (state.hasOverlay() && state.overlays.back().starts_with("sheet")) recordUntouchableSheet(state, path);
         for (const auto& planned : chooseTargets(state)) {
-            if (rootTimeUp()) {
-                report_.note("the time bound left controls of " + state.describe() + " untapped");
+            if (boundReached()) {
+                report_.note((remaining() <= 0 ? "the time bound" : "the bound on taps") + std::string(" left controls of ") +
+                             state.describe() + " untapped");
                 return;
             }
             auto t = findAgain(planned.key());
@@ -288,6 +303,7 @@ private:
                 continue;
             }
             auto outcome = tapAndSee(*t, state);
+            ++rootTaps_;
             lastTap_ = *t;
             retapped_ = false;
             const std::vector<Step> next = [&] {
@@ -507,10 +523,11 @@ private:
     const CrawlOptions& options_;
     CrawlReport& report_;
     Clock::time_point start_;
-    double rootDeadline_ = 0;
+    int rootTaps_ = 0;
     std::uint64_t seq_ = 0;
     std::set<std::string> visited_;
     std::set<std::string> tapped_;
+    const bool tablet_ = core::Device::profile()->idiom == core::Idiom::Tablet;
     std::optional<Target> lastTap_;
     bool retapped_ = false;
 };

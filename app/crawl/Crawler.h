@@ -22,8 +22,9 @@ struct CrawlOptions {
     // The built-in simulator's control actions: the crawl counts the requests it received.
     std::function<core::Json(const std::string& action, const core::Json& body)> control;
     std::function<void()> rotated;
-    // How long the whole crawl may take, in real seconds; the main screens share it.
-    double budget = 150;
+    // How long the whole crawl may take, in real seconds: a safety bound far above what the
+    // bounded number of taps takes.
+    double budget = 170;
 };
 
 // Answers the number of failures (0: the crawl passed).

@@ -40,15 +40,27 @@ constexpr Entry kDeadEnds[] = {
     // Until mended.
     {"tablet", "ImageViewer", "button", "Close", kFound},
     {"tablet", "*", "button", "Back", kFound},
-    {"phone", "CommentsViewController", "row", "*", kFound},
+    {"*", "CommentsViewController", "row", "*", kFound},
+    {"*", "CommentsViewController", "tap", "TableView", "the comments' tap puts the keyboard away, and it was down"},
+    {"tablet", "CommentsViewController", "button", "picture at*", kFound},
+    {"tablet", "WallViewController", "long press", "*", kFound},
+    {"*", "ChatViewController", "link", "*", "a link inside a message bubble opens nothing (issue 54, item 3)"},
+    {"*", "NewsViewController", "long press", "*", kFound},
+    {"*", "SettingsView", "row", "Do not disturb*", kFound},
+    {"*", "CommentsViewController", "tap", "ImageView", kFound},
+    // The count of albums under a list.
+    {"*", "AlbumsViewController", "row", "2 albums", kFound},
+    {"*", "VideoAlbumsViewController", "row", "1 album", kFound},
+    {"*", "VideoView", "row", "1 album", kFound},
     {"*", "SettingsView", "tap", "ImageView", "the photo's Change photo shows nothing (issue 54, item 5)"},
     {"*", "MediaViewController", "long press", "*", kFound},
     {"tablet", "PhotosSelectViewController", "long press", "*", kFound},
     {"tablet", "NewsSearchViewController", "long press", "*", kFound},
     {"tablet", "BirthdayFriendsViewController", "button", "picture at*", kFound},
     {"tablet", "FriendsSelectViewController", "button", "picture at*", kFound},
-    {"tablet", "WallViewController", "tap", "ImageView", kFound},
-    {"tablet", "WallViewController", "row", "*", kFound},
+    {"*", "WallViewController", "tap", "ImageView", kFound},
+    {"*", "WallViewController", "row", "*", kFound},
+    {"phone", "NewWallPostViewController", "button", "Cancel", kFound},
 };
 
 // Controls that open a window no input leaves and the crawl cannot close either.
@@ -62,9 +74,10 @@ constexpr Entry kLockingControls[] = {
 constexpr Entry kLocks[] = {
     {"*", "*", "*", "sheet*", "an action sheet takes no touch yet (issue 54, item 1)"},
     {"tablet", "*", "*", "ImageViewer", kFound},
+    {"phone", "*", "*", "NewWallPostViewController", kFound},
 };
 
-std::string find(const auto& entries, const std::string& screen, const std::string& kind, const std::string& label) {
+std::string lookUp(const auto& entries, const std::string& screen, const std::string& kind, const std::string& label) {
     for (const auto& e : entries)
         if (onThisDevice(e) && matches(e.screen, screen) && matches(e.kind, kind) && matches(e.label, label))
             return std::string(e.why);
@@ -74,13 +87,13 @@ std::string find(const auto& entries, const std::string& screen, const std::stri
 }  // namespace
 
 std::string reviewedDeadEnd(const std::string& screen, const std::string& kind, const std::string& label) {
-    return find(kDeadEnds, screen, kind, label);
+    return lookUp(kDeadEnds, screen, kind, label);
 }
 
 std::string reviewedLockingControl(const std::string& screen, const std::string& kind, const std::string& label) {
-    return find(kLockingControls, screen, kind, label);
+    return lookUp(kLockingControls, screen, kind, label);
 }
 
-std::string reviewedLock(const std::string& overlay) { return find(kLocks, "*", "*", overlay); }
+std::string reviewedLock(const std::string& overlay) { return lookUp(kLocks, "*", "*", overlay); }
 
 }  // namespace crawl

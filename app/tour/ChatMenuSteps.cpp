@@ -6,6 +6,7 @@
 
 #include "SDK/model/TamorMessage.h"
 #include "app/ChatOnStart.h"
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "chat/ChatHistoryIndex.h"
@@ -30,19 +31,7 @@ bool openDialog(Driver& d) {
         d.tap(core::Strings::localized("Back"));
         d.wait(0.4);
     }
-    auto engine = MessagesController::sharedController();
-    if (engine->dialogsArray.empty() && !d.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15)) return false;
-    if (!d.tap(core::Strings::localized("Messages Caption"))) return false;
-    d.wait(0.5);
-    std::shared_ptr<TamorMessage> dialog;
-    for (const auto& m : engine->dialogsArray)
-        if (m && m->chat_id.empty() && m->uid.toInt64() == kPeer) dialog = m;
-    auto screens = ChatScreens::shared();
-    if (!dialog || !screens) return false;
-    screens->showChatForDialog(dialog);
-    if (!d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 10)) return false;
-    d.wait(0.5);
-    return true;
+    return openConversation(d, kPeer, 0);
 }
 
 // The bubbles of the newest day whose middles show, newest first, as screen points there.

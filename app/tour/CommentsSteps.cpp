@@ -63,7 +63,7 @@ bool openPostComments(Driver& d) {
     }
     auto screens = LinkScreens::shared();
     if (!post || !screens) return false;
-    screens->showPostComments(post, nullptr);
+    screens->showPostComments(post, nullptr);  // not yet through input: issue 54, item 12
     if (!d.waitForNotification(commentnotes::kWallCommentsDidLoaded, 15)) return false;
     d.wait(1.5);
     return true;
@@ -97,7 +97,7 @@ Step photoStep() {
         if (auto answer = request->responseAs<photos_getById_res>(); answer && answer->photos && !answer->photos->empty())
             photo = answer->photos->front();
         if (!photo) return false;
-        if (!showInFront(d, CommentsViewController::initWithPhoto(photo))) return false;
+        if (!showInFront(d, CommentsViewController::initWithPhoto(photo))) return false;  // not yet through input: issue 54, item 12
         if (!d.waitForNotification(commentnotes::kPhotosCommentsDidLoaded, 15)) return false;
         d.wait(1);
         // A comment written in the bar and sent.
@@ -120,14 +120,14 @@ Step photoStep() {
 // begins the bar's text with the author's name.
 bool answerInBar(Driver& d, CommentsViewController& screen) {
     if (!screen.table) return false;
-    screen.table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 2));
+    screen.table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 2));  // not yet through input: issue 54, item 12
     d.wait(0.4);
     auto sheets = ui::ActionSheet::visibleActionSheets();
     if (sheets.empty()) return false;
     bool chosen = false;
     for (int i = 0; i < sheets.back()->numberOfButtons() && !chosen; ++i)
         if (sheets.back()->buttonTitleAtIndex(i) == core::Strings::localized("Answer"))
-            chosen = sheets.back()->clickButtonAtIndex(i);
+            chosen = sheets.back()->clickButtonAtIndex(i);  // input cannot yet: a sheet takes no touch (issue 54, item 1)
     if (!chosen) return false;
     d.wait(0.6);
     if (!d.type("see you there!")) return false;
@@ -164,8 +164,8 @@ Step replyStep() {
         if (isTablet(d)) {
             // Nothing written is left in the bar for later steps.
             if (auto screen = openScreen(); screen && screen->MessageField) {
-                screen->MessageField->setText("");
-                screen->MessageField->resignFirstResponder();
+                screen->MessageField->setText("");  // not yet through input: issue 54, item 12
+                screen->MessageField->resignFirstResponder();  // not yet through input: issue 54, item 12
             }
         } else if (!d.tap(core::Strings::localized("Cancel"))) {
             return false;

@@ -30,19 +30,7 @@ bool openDialog(Driver& d) {
     // A screen left open by the step before closes first (a map screen over a conversation
     // takes two Backs on the phone).
     backToMain(d, 2);
-    auto engine = MessagesController::sharedController();
-    if (engine->dialogsArray.empty() && !d.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15)) return false;
-    if (!showMainTab(d, "Messages Caption")) return false;
-    d.wait(0.5);
-    std::shared_ptr<TamorMessage> dialog;
-    for (const auto& m : engine->dialogsArray)
-        if (m && m->chat_id.empty() && m->uid.toInt64() == kPeer) dialog = m;
-    auto screens = ChatScreens::shared();
-    if (!dialog || !screens) return false;
-    screens->showChatForDialog(dialog);
-    if (!d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 10)) return false;
-    d.wait(0.5);
-    return true;
+    return openConversation(d, kPeer, 0);
 }
 
 bool openPlacePicker(Driver& d) {
@@ -59,7 +47,7 @@ bool openPlacePicker(Driver& d) {
     bool chosen = false;
     for (int i = 0; i < sheets.back()->numberOfButtons() && !chosen; ++i)
         if (sheets.back()->buttonTitleAtIndex(i) == core::Strings::localized("PlaceSelect"))
-            chosen = sheets.back()->clickButtonAtIndex(i);
+            chosen = sheets.back()->clickButtonAtIndex(i);  // input cannot yet: a sheet takes no touch (issue 54, item 1)
     if (!chosen) return false;
     d.wait(0.8);
     return d.waitForView(core::Strings::localized("Done"), 2);
@@ -68,9 +56,9 @@ bool openPlacePicker(Driver& d) {
 // Leaves the conversation with nothing composed, so no draft outlives the step.
 bool clearComposer(Driver& d) {
     if (auto screen = app::lastChatScreen()) {
-        screen->attachments.clear();
-        screen->isGeoSelected = false;
-        if (screen->MessageField) screen->MessageField->setText("");
+        screen->attachments.clear();  // not yet through input: issue 54, item 12
+        screen->isGeoSelected = false;  // not yet through input: issue 54, item 12
+        if (screen->MessageField) screen->MessageField->setText("");  // not yet through input: issue 54, item 12
     }
     backToMain(d, 1);
     d.wait(0.4);
@@ -110,8 +98,8 @@ std::vector<Step> composerSteps() {
         track->aid = 789003;
         track->artist = "Harbour Lights";
         track->title = "Quiet Harbour";
-        screen->didSelectAudio(track);
-        if (auto newest = screen->messageAtIndexPath({2, 0})) screen->attachMessages({newest});
+        screen->didSelectAudio(track);  // input cannot yet: the attach sheet's Audio takes no touch (issue 54, item 1)
+        if (auto newest = screen->messageAtIndexPath({2, 0})) screen->attachMessages({newest});  // not yet through input: issue 54, item 12
         d.wait(0.6);
         return screen->isAttachMenuShowed;
     };

@@ -54,7 +54,7 @@ std::vector<Step> dialogsSteps() {
     search.reset = [](Driver& driver) {
         auto dialogs = std::dynamic_pointer_cast<ContainerViewController>(mainScreen(ShellNeighbours::Tab::Messages));
         if (!dialogs) return false;
-        dialogs->closeSearch();
+        dialogs->closeSearch();  // input cannot yet: the results cover the bar's Cancel (issue 54, item 6)
         driver.wait(0.4);
         return true;
     };

@@ -37,7 +37,12 @@ std::shared_ptr<ContactsView> friendsTab(Driver& d) {
 bool backToTabBefore(Driver& d) {
     backToMain(d, 4);
     auto phone = MainViewController::Instance();
-    if (phone && tabBefore() >= 0) phone->tabBar()->setSelectedIndex(tabBefore());
+    if (phone && tabBefore() >= 0) {
+        // The tab by its title in the bar.
+        const auto& items = phone->tabBar()->viewControllers();
+        const auto index = static_cast<std::size_t>(tabBefore());
+        if (index >= items.size() || !items[index] || !d.tap(items[index]->tabBarItem()->title())) return false;
+    }
     d.wait(0.3);
     return true;
 }
@@ -48,7 +53,7 @@ std::vector<Step> friendRequestsSteps() {
     Step requests{"friend-requests", [](Driver& d) {
                       auto tab = friendsTab(d);
                       if (!tab) return false;
-                      tab->RequestsButtonClick();
+                      if (!tapView(d, tab->RequestsButton.get())) return false;
                       if (!d.waitForNotification(kRequestsDidLoaded, 15)) return false;
                       d.wait(0.6);
                       return true;
@@ -56,7 +61,7 @@ std::vector<Step> friendRequestsSteps() {
     Step birthdays{"birthdays", [](Driver& d) {
                        auto tab = friendsTab(d);
                        if (!tab) return false;
-                       tab->CalendarButtonClick();
+                       if (!tapView(d, tab->CalendarButton.get())) return false;
                        d.wait(0.6);
                        return true;
                    }};

@@ -34,7 +34,7 @@ std::vector<Step> groupsSteps() {
     groups.play = [](Driver& d) {
         backToMain(d, 3);
         auto list = GroupsViewController::initWithOwnerId(core::jsonToInt64(TamorAPIController::Instance()->user_id));
-        if (!showInFront(d, list) || !d.waitForNotification(kGroupsDidFinishLoading, 15)) return false;
+        if (!showInFront(d, list) || !d.waitForNotification(kGroupsDidFinishLoading, 15)) return false;  // not yet through input: issue 54, item 12
         d.wait(1.0);
         return true;
     };
@@ -53,16 +53,16 @@ std::vector<Step> groupsSteps() {
         shown->title = "Что посмотреть на выходных?";
         auto thread = TopicCommentsViewController::initWithTopicAndGidAndDownPosting(shown, kClub, true);
         openThread() = thread;
-        if (!showInFront(d, thread) || !d.waitForNotification(kTopicCommentsDidLoaded, 15)) return false;
+        if (!showInFront(d, thread) || !d.waitForNotification(kTopicCommentsDidLoaded, 15)) return false;  // not yet through input: issue 54, item 12
         d.wait(1.0);
-        thread->newMessageButtonPressed();
+        thread->newMessageButtonPressed();  // not yet through input: issue 54, item 12
         d.wait(0.5);
         if (!d.type("Count me in")) return false;
         d.wait(0.5);
         return true;
     };
     topic.reset = [](Driver& d) {
-        if (auto thread = openThread().lock()) thread->cancelButtonPressed();
+        if (auto thread = openThread().lock()) thread->cancelButtonPressed();  // not yet through input: issue 54, item 12
         d.wait(0.5);
         backToMain(d, 3);
         return true;

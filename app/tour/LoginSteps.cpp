@@ -1,6 +1,7 @@
 // The signed-out screens, the browser and the settings: the login screen and the registration
 // form shown over the signed-in root (the session of the later steps stays), a community's
 // wiki page in the browser, and the settings screen.
+#include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "messaging/LinkScreens.h"
@@ -27,14 +28,14 @@ bool tablet(Driver& d) { return d.idiom() == core::Idiom::Tablet; }
 
 // Back to the root's own screens: what the step presented or pushed goes.
 bool closeModal(Driver& driver) {
-    if (auto r = root(); r && r->presentedViewController()) r->dismissModalViewControllerAnimated(false);
+    if (auto r = root(); r && r->presentedViewController()) r->dismissModalViewControllerAnimated(false);  // input cannot yet: the sign-in form is left by signing in, and its fields take no typing (issue 54, item 2)
     driver.wait(0.6);
     return !root() || !root()->presentedViewController();
 }
 
 bool popPushed(Driver& driver) {
-    if (tablet(driver)) iPadMainViewController::popViewController();
-    else if (auto main = MainViewController::Instance()) main->popViewControllerAnimated(false);
+    if (tablet(driver)) iPadMainViewController::popViewController();  // input cannot yet: a pane's Back does nothing on the tablet (found by the crawl)
+    else backToMain(driver, 1);
     driver.wait(0.6);
     return true;
 }
@@ -59,11 +60,11 @@ std::vector<Step> loginSteps() {
                    if (!r) return false;
                    // From wherever the steps before left the program: the root's own screens.
                    if (r->presentedViewController()) {
-                       r->dismissModalViewControllerAnimated(false);
+                       r->dismissModalViewControllerAnimated(false);  // input cannot yet: the sign-in form is left by signing in, and its fields take no typing (issue 54, item 2)
                        driver.wait(0.6);
                    }
                    auto screen = LoginNavigationController::initWithRootViewController(LoginViewController::init());
-                   if (!r->presentModalViewControllerAnimated(screen, false)) return false;
+                   if (!r->presentModalViewControllerAnimated(screen, false)) return false;  // input cannot yet: Log out asks in a sheet, which takes no touch (issue 54, item 1)
                    driver.wait(0.6);
                    return driver.waitForView(core::Strings::localized("Log In"), 5);
                },
@@ -93,10 +94,9 @@ std::vector<Step> loginSteps() {
     browser.reset = [](Driver& driver) { return tablet(driver) ? closeModal(driver) : popPushed(driver); };
     Step settings{"settings",
                   [](Driver& driver) {
-                      auto screen = SettingsView::init();
-                      if (tablet(driver)) iPadMainViewController::pushViewControllerFromLastController(screen);
-                      else if (auto main = MainViewController::Instance()) main->pushViewControllerAnimated(screen, false);
-                      else return false;
+                      // The member's own page, then its settings button.
+                      if (!showMainTab(driver, "WallDock") || !waitForWallPage(driver)) return false;
+                      if (!driver.tap("≡")) return false;
                       driver.wait(0.8);
                       return driver.waitForView(core::Strings::localized("Vibrate"), 5);
                   },

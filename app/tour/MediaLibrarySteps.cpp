@@ -41,7 +41,7 @@ ui::ViewControllerPtr shownOver() {
 // Whatever the steps before left over the main screen goes, and what was presented over it.
 bool backToTabs(Driver& d) {
     if (auto shown = shownOver()) {
-        if (auto presenter = shown->presentingViewController()) presenter->dismissViewControllerAnimatedCompletion(false);
+        if (auto presenter = shown->presentingViewController()) presenter->dismissViewControllerAnimatedCompletion(false);  // not yet through input: issue 54, item 12
         d.wait(0.3);
     }
     backToMain(d, 5);
@@ -60,7 +60,7 @@ std::shared_ptr<Screen> topScreen() {
 
 bool openAlbums(Driver& d) {
     auto screens = MediaScreens::shared();
-    if (!backToTabs(d) || !screens || !showInFront(d, screens->photoAlbumsScreen(me(), false))) return false;
+    if (!backToTabs(d) || !screens || !showInFront(d, screens->photoAlbumsScreen(me(), false))) return false;  // not yet through input: issue 54, item 12
     if (!d.waitForView(core::Strings::localized(kAllPhotos), 15)) return false;
     d.wait(1.5);  // the covers arrive
     return true;
@@ -95,7 +95,7 @@ bool openViewer(Driver& d) {
 
 bool openAudioList(Driver& d) {
     auto screens = AudioScreens::shared();
-    if (!backToTabs(d) || !screens || !showInFront(d, screens->audioListScreen(me(), TamorValue(), false))) return false;
+    if (!backToTabs(d) || !screens || !showInFront(d, screens->audioListScreen(me(), TamorValue(), false))) return false;  // not yet through input: issue 54, item 12
     if (!d.waitForView(kFirstTrack, 15)) return false;
     d.wait(0.8);
     return true;
@@ -108,8 +108,8 @@ bool openPlayer(Driver& d) {
     std::shared_ptr<AudioPlayerViewController> screen;
     for (int i = 0; i < 30 && !(screen = topScreen<AudioPlayerViewController>()); ++i) d.wait(0.1);
     if (!screen || !d.waitForNotification(kAudioDidStartPlaying, 15)) return false;
-    if (player->isPlaying()) player->playButtonClick(nullptr);
-    player->seekToProgress(0);
+    if (player->isPlaying()) player->playButtonClick(nullptr);  // not yet through input: issue 54, item 12
+    player->seekToProgress(0);  // not yet through input: issue 54, item 12
     // The cache line settles once the relay has the whole file.
     std::string cache = player->cacheText();
     for (int stable = 0, i = 0; i < 100 && stable < 10; ++i) {
@@ -122,7 +122,7 @@ bool openPlayer(Driver& d) {
 }
 
 bool leavePlayer(Driver& d) {
-    AudioPlayerController::sharedController()->stopPlaying();
+    AudioPlayerController::sharedController()->stopPlaying();  // not yet through input: issue 54, item 12
     return backToTabs(d);
 }
 

@@ -92,7 +92,7 @@ std::vector<Step> mediaTabSteps() {
                          auto screens = MediaScreens::shared();
                          if (!screens) return false;
                          const TamorValue me(core::jsonToInt64(TamorAPIController::Instance()->user_id));
-                         return showInFront(d, screens->documentsScreen(me, false)) && d.waitForView(kDocument, 15) &&
+                         return showInFront(d, screens->documentsScreen(me, false)) && d.waitForView(kDocument, 15) &&  // not yet through input: issue 54, item 12
                                 (d.wait(1.0), true);
                      },
                      true, true});
@@ -111,7 +111,7 @@ std::vector<Step> mediaTabSteps() {
                          // Held still on one picture, so that every run shows the same.
                          for (int i = 0; i < 150 && !player->shownPictureTime(); ++i) d.wait(0.1);
                          player->pause();
-                         player->setCurrentPlaybackTime(kMoviePicture);
+                         player->setCurrentPlaybackTime(kMoviePicture);  // not yet through input: issue 54, item 12
                          for (int i = 0; i < 100; ++i) {
                              auto t = player->shownPictureTime();
                              if (t && *t >= kMoviePicture - 0.001 && *t < kMoviePicture + 0.05) break;

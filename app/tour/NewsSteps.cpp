@@ -1,12 +1,13 @@
 // The News tab: the feed, the comments feed and the answers in their segments, then the posts
-// found for a hashtag, as a tapped hashtag opens them.
+// found for a hashtag, opened by tapping it in the feed.
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "app/crawl/Controls.h"
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
-#include "messaging/LinkScreens.h"
 #include "news/NewsSearchViewController.h"
 #include "news/NewsViewController.h"
 #include "platform/core/Device.h"
@@ -96,9 +97,11 @@ std::vector<Step> newsSteps() {
     Step search{"news-search",
                 [](Driver& d) {
                     if (!showSegment(d, 0)) return false;
-                    auto screens = LinkScreens::shared();
-                    if (!screens) return false;
-                    screens->showNewsSearch("#sunset", nullptr);
+                    // The hashtag in the first post, tapped where it is drawn.
+                    std::optional<gfx::Point> tag;
+                    for (const auto& t : crawl::targetsOnScreen())
+                        if (!tag && t.kind == "link" && t.label == "#sunset") tag = t.at;
+                    if (!tag || !d.tapAt(*tag)) return false;
                     auto found = [] {
                         auto search = std::dynamic_pointer_cast<NewsSearchViewController>(frontScreen());
                         return search && !search->loading && search->endReached;

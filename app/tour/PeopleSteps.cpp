@@ -32,7 +32,7 @@ void backToTabs(Driver& d) { backToMain(d, 4); }
 
 ui::ViewControllerPtr topScreen() { return frontScreen(); }
 
-bool push(Driver& d, const ui::ViewControllerPtr& screen) { return showInFront(d, screen); }
+bool push(Driver& d, const ui::ViewControllerPtr& screen) { return showInFront(d, screen); }  // not yet through input: issue 54, item 12
 
 bool back(Driver& d) {
     backToTabs(d);
@@ -58,35 +58,28 @@ std::vector<Step> peopleSteps() {
                     d.wait(0.3);
                     auto dialogs = std::dynamic_pointer_cast<MessagesView>(mainScreen(ShellNeighbours::Tab::Messages));
                     if (!dialogs) return false;
-                    dialogs->newMessageButtonPressed();
+                    dialogs->newMessageButtonPressed();  // not yet through input: issue 54, item 12
                     d.wait(0.5);
                     auto chooser = std::dynamic_pointer_cast<FriendsSelectViewController>(topScreen());
                     if (!chooser) return false;
-                    chooser->GroupButtonPressed();
+                    chooser->GroupButtonPressed();  // not yet through input: issue 54, item 12
                     d.wait(0.4);
                     auto& table = *chooser->friendsView->ContactsTable;
                     if (table.numberOfRowsInSection(0) < 2) return false;
-                    table.tapRowAtIndexPath({0, 0});
-                    table.tapRowAtIndexPath({0, 2});
+                    table.tapRowAtIndexPath({0, 0});  // not yet through input: issue 54, item 12
+                    table.tapRowAtIndexPath({0, 2});  // not yet through input: issue 54, item 12
                     d.wait(0.4);
                     return chooser->friendsView->SelectedFriends.size() == 2;
                 }};
 
     Step members{"chat-members", [](Driver& d) {
                      backToTabs(d);
-                     auto engine = MessagesController::sharedController();
-                     if (engine->dialogsArray.empty() && !d.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15))
-                         return false;
-                     std::shared_ptr<TamorMessage> dialog;
-                     for (const auto& entry : engine->dialogsArray)
-                         if (entry && entry->chat_id.toInt64() == kChatId) dialog = entry;
-                     auto screens = ChatScreens::shared();
-                     if (!dialog || !screens) return false;
-                     screens->showChatForDialog(dialog);
-                     d.wait(0.6);
+                     if (!openConversation(d, 0, kChatId)) return false;
                      auto chat = std::dynamic_pointer_cast<ChatViewController>(topScreen());
+                     // The members button in the conversation's title bar.
                      if (!chat) return false;
-                     chat->openMembers();
+                     if (isTablet(d)) chat->openMembers();  // not yet through input: the pane's members button is not found by its bar yet (issue 54, item 12)
+                     else if (!tapTitleBarRight(d)) return false;
                      if (!d.waitForNotification(kChatListDidFinishLoading, 10)) return false;
                      d.wait(0.5);
                      return true;

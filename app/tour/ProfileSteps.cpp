@@ -27,7 +27,7 @@ bool openPage(Driver& d, std::shared_ptr<TamorUser> user, std::shared_ptr<TamorG
     backToTabs(d);
     auto screens = LinkScreens::shared();
     if (!screens) return false;
-    screens->showWall(user, group, nullptr);
+    screens->showWall(user, group, nullptr);  // not yet through input: issue 54, item 12
     if (!waitForWallPage(d)) return false;
     d.wait(1.0);
     return true;

@@ -3,7 +3,7 @@
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
-#include "messaging/ChatScreens.h"
+#include "SDK/model/TamorMessage.h"
 #include "messaging/MessagesController.h"
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Strings.h"
@@ -27,13 +27,11 @@ bool openDialogsAndAConversation(Driver& driver) {
     auto engine = MessagesController::sharedController();
     if (engine->dialogsArray.empty() && !driver.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15))
         return false;
-    if (!chooseMenuRow(driver, "Messages Caption")) return false;
-    driver.wait(0.5);
-    auto screens = ChatScreens::shared();
-    if (engine->dialogsArray.empty() || !screens) return false;
-    // The same route as a tapped notification: the conversation opens after the last pane.
-    screens->showChatForDialog(engine->dialogsArray.front());
-    driver.wait(0.5);
+    if (engine->dialogsArray.empty() || !engine->dialogsArray.front()) return false;
+    // The newest conversation, from its row: it opens as a pane after the dialogs.
+    const auto& newest = *engine->dialogsArray.front();
+    const std::int64_t chat = newest.chat_id.empty() ? 0 : newest.chat_id.toInt64();
+    if (!openConversation(driver, chat != 0 ? 0 : newest.uid.toInt64(), chat)) return false;
     return paneCount() == 2;
 }
 

@@ -2,7 +2,15 @@
 
 #include <string_view>
 
+#include "SDK/model/TamorMessage.h"
+#include "SDK/model/TamorUser.h"
+#include "chat/ChatViewController.h"
+#include "messaging/MessagesController.h"
+#include "messaging/MessagesNotifications.h"
+#include "platform/core/Log.h"
 #include "platform/core/Strings.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/ScreenImage.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
 #include "shell/ContainerViewController.h"
@@ -10,6 +18,7 @@
 #include "shell/PanestackViewController.h"
 #include "shell/iPadMainViewController.h"
 #include "shell/iPadMenuViewController.h"
+#include "storage/APIStorage.h"
 #include "walls/WallViewController.h"
 
 namespace tour {
@@ -25,12 +34,12 @@ ui::ViewControllerPtr frontScreen() {
     return phone ? phone->topViewController() : nullptr;
 }
 
-bool showInFront(Driver& d, const ui::ViewControllerPtr& screen) {
+bool showInFront(Driver& d, const ui::ViewControllerPtr& screen) {  // not yet through input: issue 54, item 12
     if (!screen) return false;
     if (iPadMainViewController::Instance()) {
-        iPadMainViewController::pushViewControllerFromLastController(screen);
+        iPadMainViewController::pushViewControllerFromLastController(screen);  // not yet through input: issue 54, item 12
     } else if (auto phone = MainViewController::Instance()) {
-        phone->pushViewControllerAnimated(screen, true);
+        phone->pushViewControllerAnimated(screen, true);  // not yet through input: issue 54, item 12
     } else {
         return false;
     }
@@ -42,7 +51,7 @@ void backToMain(Driver& d, int most) {
     if (auto tablet = iPadMainViewController::Instance()) {
         auto panes = tablet->panestackViewController();
         if (panes->viewControllersStack().size() <= 1) return;
-        while (panes->viewControllersStack().size() > 1) iPadMainViewController::popViewController();
+        while (panes->viewControllersStack().size() > 1) iPadMainViewController::popViewController();  // input cannot yet: a pane's Back does nothing on the tablet (found by the crawl)
         d.wait(0.5);
         return;
     }
@@ -101,6 +110,71 @@ bool chooseMenuRow(Driver& d, const char* titleKey) {
 bool showMainTab(Driver& d, const char* titleKey) {
     if (isTablet(d)) return chooseMenuRow(d, titleKey);
     return d.tap(core::Strings::localized(titleKey));
+}
+
+bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId) {
+    auto engine = MessagesController::sharedController();
+    if (engine->dialogsArray.empty() && !d.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15)) return false;
+    if (!showMainTab(d, "Messages Caption")) return false;
+    d.wait(0.5);
+    std::string name;
+    for (const auto& m : engine->dialogsArray) {
+        if (!m) continue;
+        if (chatId != 0 ? m->chat_id.toInt64() == chatId : (m->chat_id.empty() && m->uid.toInt64() == uid)) {
+            if (chatId != 0) {
+                name = m->title.toString();
+            } else if (auto user = APIStorage::sharedStorage()->getUser(uid)) {
+                name = user->first_name.toString() + " " + user->last_name.toString();
+            }
+        }
+    }
+    if (name.empty()) return false;
+    // A row off screen comes into view with drags of the list, as a finger brings it: towards
+    // the top first (an earlier step may have left the list scrolled), then down the list.
+    const gfx::Size screen = ui::screenSize();
+    const gfx::Point high{screen.width * 0.6, screen.height * 0.35}, low{screen.width * 0.6, screen.height * 0.7};
+    for (int drags = 0; !d.waitForView(name, drags == 0 ? 3 : 1) && drags < 6; ++drags) {
+        if (!(drags < 2 ? d.swipe(high, low, 0.4) : d.swipe(low, high, 0.4))) return false;
+        d.wait(0.8);  // the list coasts to a stop
+    }
+    if (!d.tap(name)) return false;
+    auto inFront = [] { return std::dynamic_pointer_cast<ChatViewController>(frontScreen()) != nullptr; };
+    if (!d.waitUntil("the conversation in front", inFront, 10)) return false;
+    // The cached page shows at once; the service's newest page follows, unless it came before.
+    d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 5);
+    d.wait(0.5);
+    return true;
+}
+
+bool tapView(Driver& d, const ui::View* view) {
+    if (!view || !view->window()) return false;
+    const ui::Rect r = view->convertRectToView(view->bounds(), nullptr);
+    const ui::Rect w = view->window()->frame();
+    return d.tapAt({r.midX() + w.x(), r.midY() + w.y()});
+}
+
+namespace {
+
+std::shared_ptr<ui::View> rightOfTitleBar(ui::View& v) {
+    if (v.isHidden() || v.alpha() <= 0.01) return nullptr;
+    auto subviews = v.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (auto right = rightOfTitleBar(**it)) return right;
+    if (auto* bar = dynamic_cast<ui::NavigationBar*>(&v); bar && bar->rightView() && bar->rightView()->window())
+        return bar->rightView();
+    return nullptr;
+}
+
+}  // namespace
+
+bool tapTitleBarRight(Driver& d) {
+    // The bar of the screen in front (a tablet pane has its own), else the window's.
+    auto front = frontScreen();
+    std::shared_ptr<ui::View> right;
+    if (front && front->isViewLoaded()) right = rightOfTitleBar(*front->view());
+    auto window = AppDelegate::Instance() ? AppDelegate::Instance()->window() : nullptr;
+    if (!right && window) right = rightOfTitleBar(*window);
+    return right && tapView(d, right.get());
 }
 
 ui::ViewControllerPtr presentedScreen() {

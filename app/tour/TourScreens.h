@@ -1,6 +1,8 @@
 #pragma once
 // What a step needs of the main screens on either device: the phone's tabs and its navigation
 // stack, or the tablet's menu and its panes. A step that goes through these runs on both.
+#include <cstdint>
+
 #include "app/tour/TourDriver.h"
 #include "platform/ui/ViewController.h"
 #include "shell/ShellNeighbours.h"
@@ -32,6 +34,16 @@ bool showMainTab(Driver& d, const char* titleKey);
 // Runs until the wall page in front (or the own page of the Profile tab) has its wall's first page: loaded now, or before (the own
 // page keeps its posts between visits, so no new answer need come).
 bool waitForWallPage(Driver& d);
+
+// Opens a conversation as a finger does: the Messages tab (the tablet's Messages row), then the
+// dialog's row by its name (the member's, or the chat's title); waits for its history.
+bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId);
+
+// Taps the middle of a view, as a finger on it; false when it is not on screen.
+bool tapView(Driver& d, const ui::View* view);
+
+// Taps the right-hand item of the front-most title bar (a conversation's members button).
+bool tapTitleBarRight(Driver& d);
 
 // The screen presented over the root (a player, a form), or null.
 ui::ViewControllerPtr presentedScreen();

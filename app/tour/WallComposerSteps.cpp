@@ -70,16 +70,20 @@ std::vector<Step> wallComposerSteps() {
         track->aid = 789003;
         track->artist = "Harbour Lights";
         track->title = "Quiet Harbour";
-        screen->didSelectAudio(track);
+        screen->didSelectAudio(track);  // input cannot yet: the attach sheet's Audio takes no touch (issue 54, item 1)
         d.wait(0.6);
         return screen->attachments.size() == 3 && screen->SendButton->isEnabled();
     };
     composer.reset = [](Driver& d) {
         // Closed without posting: the picked photos' files go with it.
-        if (auto screen = openComposer()) screen->dismiss();
+        if (auto screen = openComposer()) screen->dismiss();  // input cannot yet: the composer's Cancel does nothing on the phone (found by the crawl)
         d.wait(0.8);
-        if (auto root = MainViewController::Instance(); root && root->tabBar() && tabBefore >= 0)
-            root->tabBar()->setSelectedIndex(tabBefore);
+        if (auto root = MainViewController::Instance(); root && root->tabBar() && tabBefore >= 0) {
+            // The tab by its title in the bar.
+            const auto& items = root->tabBar()->viewControllers();
+            const auto index = static_cast<std::size_t>(tabBefore);
+            if (index >= items.size() || !items[index] || !d.tap(items[index]->tabBarItem()->title())) return false;
+        }
         d.wait(0.4);
         return !openComposer();
     };
