@@ -398,13 +398,16 @@ void NewsViewController::actionSheetWillDismissWithButtonIndex(ui::ActionSheet&,
 
 void NewsViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImagePickerController&,
                                                                             const ui::ImagePickerMediaInfo& info) {
-    if (auto nav = navigationController()) nav->dismissModalViewControllerAnimated(false);
+    // The tablet shows the picker in a popover at the photo button, the phone over the screen.
+    if (core::Device::isTablet()) iPadMainViewController::dismissPopover();
+    else if (auto nav = navigationController()) nav->dismissModalViewControllerAnimated(false);
     viewWillAppear(false);
     showComposer(&info);
 }
 
 void NewsViewController::imagePickerControllerDidCancel(ui::ImagePickerController&) {
-    if (auto nav = navigationController()) nav->dismissModalViewControllerAnimated(true);
+    if (core::Device::isTablet()) iPadMainViewController::dismissPopover();
+    else if (auto nav = navigationController()) nav->dismissModalViewControllerAnimated(true);
     viewWillAppear(false);
 }
 
