@@ -254,9 +254,13 @@ bool ViewController::presentViewControllerAnimatedCompletion(const std::shared_p
 
 bool ViewController::dismissViewControllerAnimatedCompletion(bool animated, std::function<void()> completion) {
     if (!presented_) {
-        auto presenter = presentingViewController();
-        if (!presenter) return false;
-        return presenter->dismissViewControllerAnimatedCompletion(animated, std::move(completion));
+        if (auto presenter = presentingViewController())
+            return presenter->dismissViewControllerAnimatedCompletion(animated, std::move(completion));
+        // A controller inside a container presents from the outermost one, so what it
+        // presented is dismissed there too.
+        auto host = outermost();
+        if (host.get() == this || !host->presented_) return false;
+        return host->dismissViewControllerAnimatedCompletion(animated, std::move(completion));
     }
     if (modalTransitionUnderWay_) {
         core::logWarning("ui: a modal dismissal was refused while a transition is under way");

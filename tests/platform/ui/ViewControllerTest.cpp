@@ -121,6 +121,14 @@ TEST_F(Controllers, ModalPresentationCoversTheWholeTreeAndDismissalRestoresIt) {
     EXPECT_EQ(nav->presentedViewController(), nullptr);
     EXPECT_EQ(m->view()->superview(), nullptr);
     EXPECT_FALSE(m->dismissViewControllerAnimatedCompletion(false));  // nothing left to dismiss
+
+    // A controller inside the container dismisses what it presented, though the container
+    // presents it.
+    auto p = make("p");
+    ASSERT_TRUE(a->presentViewControllerAnimatedCompletion(p, false));
+    EXPECT_TRUE(a->dismissViewControllerAnimatedCompletion(false));
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_FALSE(a->dismissViewControllerAnimatedCompletion(false));
 }
 
 TEST_F(Controllers, RotationAsksTheVisibleControllerAndReachesIt) {
