@@ -227,17 +227,23 @@ bool ViewController::presentViewControllerAnimatedCompletion(const std::shared_p
 
     auto finish = [host, controller, onScreen, completion = std::move(completion)] {
         host->modalTransitionUnderWay_ = false;
+        host->presentationUnderWay_ = false;
         if (onScreen) {
             host->endAppearanceTransition();
             controller->endAppearanceTransition();
         }
         if (completion) completion();
+        if (auto dismissal = std::move(host->pendingDismissal_)) {
+            host->pendingDismissal_ = nullptr;
+            dismissal();
+        }
     };
     if (!animated) {
         finish();
         return true;
     }
     host->modalTransitionUnderWay_ = true;
+    host->presentationUnderWay_ = true;
     if (controller->modalTransitionStyle() == ModalTransitionStyle::CrossDissolve)
         v->setAlpha(0);
     else
@@ -263,6 +269,15 @@ bool ViewController::dismissViewControllerAnimatedCompletion(bool animated, std:
         return host->dismissViewControllerAnimatedCompletion(animated, std::move(completion));
     }
     if (modalTransitionUnderWay_) {
+        // Still sliding in: a Cancel tapped meanwhile is honoured once it is in place. A second
+        // dismissal while one is under way is refused.
+        if (presentationUnderWay_ && !pendingDismissal_) {
+            auto self = this->self();
+            pendingDismissal_ = [self, animated, completion = std::move(completion)]() mutable {
+                self->dismissViewControllerAnimatedCompletion(animated, std::move(completion));
+            };
+            return true;
+        }
         core::logWarning("ui: a modal dismissal was refused while a transition is under way");
         return false;
     }

@@ -173,6 +173,9 @@ private:
     std::weak_ptr<ViewController> presenting_;
     ModalTransitionStyle transitionStyle_ = ModalTransitionStyle::CoverVertical;
     bool modalTransitionUnderWay_ = false;
+    bool presentationUnderWay_ = false;
+    // A dismissal asked for while the presentation still slides in, run once it is in place.
+    std::function<void()> pendingDismissal_;
     double rotationDuration_ = 0;
 };
 

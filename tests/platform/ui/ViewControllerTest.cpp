@@ -129,6 +129,14 @@ TEST_F(Controllers, ModalPresentationCoversTheWholeTreeAndDismissalRestoresIt) {
     EXPECT_TRUE(a->dismissViewControllerAnimatedCompletion(false));
     EXPECT_EQ(nav->presentedViewController(), nullptr);
     EXPECT_FALSE(a->dismissViewControllerAnimatedCompletion(false));
+
+    // Cancel tapped while the screen still slides in closes it once it is in place.
+    ASSERT_TRUE(a->presentViewControllerAnimatedCompletion(p, true));
+    EXPECT_TRUE(p->dismissViewControllerAnimatedCompletion(true));
+    EXPECT_EQ(nav->presentedViewController(), p);
+    loop.advance(2 * kModalTransitionDuration + 0.02);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(p->view()->superview(), nullptr);
 }
 
 TEST_F(Controllers, RotationAsksTheVisibleControllerAndReachesIt) {
