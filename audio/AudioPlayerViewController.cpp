@@ -15,6 +15,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/PeopleScreens.h"
+#include "views/HeaderButton.h"
+#include "platform/ui/Application.h"
 #include "shell/iPadMainViewController.h"
 
 namespace {
@@ -180,10 +182,13 @@ void AudioPlayerViewController::viewDidLoad() {
     songSlider->setThumbImageForState(gfx::Image::named("AudioPlayer_TimeControl"), ui::ControlStateNormal);
     if (auto highlight = songSlider->highLightButton()) songSlider->addSubview(highlight);
     std::weak_ptr<AudioPlayerViewController> weak = std::static_pointer_cast<AudioPlayerViewController>(self());
-    exportItem_ = std::make_shared<ui::BarButtonItem>("", ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
+    auto share = header_button::make("", header_button::Kind::Plain, [weak] {
         if (auto s = weak.lock()) s->exportTrack();
     });
-    exportItem_->setImage(gfx::Image::named("Header_Export"));
+    share->setImageForState(gfx::Image::named("Header_Export"), ui::ControlStateNormal);
+    header_button::layout(*share, header_button::Kind::Plain, ui::Application::sharedApplication().statusBarOrientation());
+    share->setFrame({0, 0, 46, share->frame().height()});
+    exportItem_ = std::make_shared<ui::BarButtonItem>(share);
     setRightBarButtonItemAnimated(exportItem_, false);
     player_->setScreen(this);
     setQueueControlsEnabled(player_->hasList());

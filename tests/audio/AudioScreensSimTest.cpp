@@ -17,6 +17,8 @@
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/MenuController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
@@ -489,6 +491,49 @@ TEST_F(AudioScreensSimTest, TheShareItemSendsTheTrackInAMessage) {
     EXPECT_TRUE(std::dynamic_pointer_cast<Picker>(navigation->topViewController()));
     EXPECT_FALSE(screen->actionSheet());
     PeopleScreens::setShared(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// Turned with the phone, the player's strip of buttons follows the view's width: the play
+// button stays in the middle and nothing hangs past the edge; the title strip takes the
+// landscape frame. The list opened on a turned phone is drawn at the turned width at once.
+TEST_F(AudioScreensSimTest, TurnedThePlayersButtonsAndTheListFollowTheWidth) {
+    auto window = std::make_shared<ui::Window>();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    loadDemoList();
+    list->selectTrack(0, 0);
+    ASSERT_EQ(navigation->topViewController(), screen);
+    navigation->view()->layoutIfNeeded();
+    auto check = [&](const char* when) {
+        const auto bounds = screen->view()->bounds();
+        const ui::Rect play = screen->playButton->convertRectToView(screen->playButton->bounds(), screen->view().get());
+        EXPECT_NEAR(play.midX(), bounds.width() / 2, 0.5) << when;
+        for (const auto& b : {screen->prevButton, screen->nextButton, screen->statusButton, screen->addPlayerButton}) {
+            const ui::Rect r = b->convertRectToView(b->bounds(), screen->view().get());
+            EXPECT_GE(r.x(), 0) << when;
+            EXPECT_LE(r.maxX(), bounds.width()) << when;
+        }
+    };
+    check("portrait");
+    auto& app = ui::Application::sharedApplication();
+    app.rotateToOrientation(core::Orientation::LandscapeRight);
+    navigation->view()->layoutIfNeeded();
+    const double s = ui::Screen::mainScreen().bounds().height() > ui::Screen::mainScreen().bounds().width()
+                         ? ui::Screen::mainScreen().bounds().height()
+                         : ui::Screen::mainScreen().bounds().width();
+    EXPECT_EQ(screen->titleLabel->frame(), (ui::Rect{40, 57, s - 80, 20}));
+    check("landscape");
+
+    navigation->popViewControllerAnimated(false);
+    auto turned = AudioView::init();
+    navigation->pushViewControllerAnimated(turned, false);
+    navigation->view()->layoutIfNeeded();
+    EXPECT_EQ(turned->table->frame().width(), screen->view()->bounds().width());
+    app.rotateToOrientation(core::Orientation::Portrait);
 }
 
 }  // namespace
