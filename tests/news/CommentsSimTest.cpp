@@ -20,6 +20,7 @@
 #include "storage/APIStorage.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
+#include "walls/CommentsViewCell.h"
 
 namespace {
 
@@ -189,6 +190,32 @@ TEST_F(CommentsSim, PhotoCommentsAndItsLikeCount) {
     ASSERT_TRUE(waitForPage());
     EXPECT_EQ(screen->comments.size(), 3u);
     EXPECT_EQ(screen->comments.front()->text.toString(), "comment 2");
+    // The page came through the media layer's script, which brings the authors with it.
+    int bare = 0, scripted = 0;
+    const Json received = sim_->control("received");
+    for (const auto& c : received["calls"]) {
+        bare += c.value("name", "") == "photos.getComments";
+        scripted += c.value("name", "") == "execute" && c.dump().find("photos.getComments") != std::string::npos;
+    }
+    EXPECT_EQ(bare, 0);
+    EXPECT_GT(scripted, 0);
+    for (const auto& c : screen->comments) {
+        auto author = APIStorage::sharedStorage()->getUser(c->from_id.toInt64());
+        ASSERT_TRUE(author);
+        auto row = std::dynamic_pointer_cast<CommentsViewCell>(
+            screen->tableViewCellForRowAtIndexPath(*screen->table, ui::IndexPath::indexPathForRowInSection(0, 2)));
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->nameLabel->text().empty());
+    }
+    // A row reused for a comment whose author is not known names nobody, not the last author.
+    auto first = std::dynamic_pointer_cast<CommentsViewCell>(
+        screen->tableViewCellForRowAtIndexPath(*screen->table, ui::IndexPath::indexPathForRowInSection(0, 2)));
+    ASSERT_TRUE(first && first->currentComment());
+    first->currentComment()->from_id = TamorValue(987654);
+    auto reused = std::dynamic_pointer_cast<CommentsViewCell>(
+        screen->tableViewCellForRowAtIndexPath(*screen->table, ui::IndexPath::indexPathForRowInSection(0, 2)));
+    ASSERT_TRUE(reused);
+    EXPECT_EQ(reused->nameLabel->text(), "");
 
     screen->table->setContentOffset({0, 100});
     screen->scrollViewDidEndDraggingWillDecelerate(*screen->table, false);

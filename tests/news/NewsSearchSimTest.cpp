@@ -5,6 +5,7 @@
 #include "SDK/model/TamorPost.h"
 #include "news/NewsSearchViewController.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
@@ -50,6 +51,18 @@ TEST_F(NewsSearchSim, PagesToTheEndAndStops) {
     EXPECT_FALSE(screen->loading);
     EXPECT_TRUE(core::RunLoop::main().runUntil(
         [&] { return screen->pullToRefreshView->currentStatus() == PullToRefreshView::StatusPull; }, 5));
+}
+
+// The header names what was searched, and a second hashtag renames it.
+TEST_F(NewsSearchSim, TheTitleNamesTheSearchedText) {
+    auto titled = [](const std::string& text) {
+        std::string title = core::Strings::localized("Search post");
+        title.replace(title.find("%@"), 2, text);
+        return title;
+    };
+    EXPECT_EQ(screen->navigationItem()->title(), titled("#sunset"));
+    screen->setString("#harbour");
+    EXPECT_EQ(screen->navigationItem()->title(), titled("#harbour"));
 }
 
 TEST_F(NewsSearchSim, AFailedRefreshClosesItsHeaderAndKeepsTheList) {
