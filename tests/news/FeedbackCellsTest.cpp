@@ -117,7 +117,9 @@ TEST_F(FeedbackCells, ThePeopleListCountsItsMembers) {
         EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(closing->contentView()->subviews().at(1))->text(), c.closing);
         EXPECT_EQ(screen->tableViewHeightForRowAtIndexPath(table, {0, c.rows - 1}), 50);
         // A member's row is the people lists' own row.
-        if (c.rows > 1) EXPECT_TRUE(std::dynamic_pointer_cast<GroupListCell>(screen->tableViewCellForRowAtIndexPath(table, {0, 0})));
+        if (c.rows > 1) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<GroupListCell>(screen->tableViewCellForRowAtIndexPath(table, {0, 0})));
+        }
         // Tapping the closing row opens nothing and leaves no row selected.
         table.tapRowAtIndexPath({0, c.rows - 1});
         EXPECT_FALSE(table.indexPathForSelectedRow());
