@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SDK/model/TamorPost.h"
+#include "news/NewsRows.h"
 #include "news/NewsSearchViewController.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
@@ -33,7 +34,7 @@ protected:
     }
     std::string loadingRowText() {
         auto cell = screen->tableViewCellForRowAtIndexPath(*screen->WallTable, {1, 0});
-        auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->subviews().at(1));
+        auto label = news_rows::labelOf(*cell);
         return label->isHidden() ? std::string() : label->text();
     }
 
