@@ -11,6 +11,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gfx/Font.h"
+#include "platform/media/OutputVolume.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/NavigationController.h"
@@ -136,9 +137,14 @@ void AudioPlayerViewController::loadView() {
     countLabel->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     cacheLabel = label({tw - 90, 30, 86, 16}, 11, ui::TextAlignment::Right);
     cacheLabel->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
-    titleLabel = label({40, 57, tw - 80, 20}, 16, ui::TextAlignment::Center);
+    // The title scrolls sideways when it does not fit, 100 points a second.
+    titleLabel = std::make_shared<ui::ScrollingLabel>(ui::Rect{40, 57, tw - 80, 20});
+    titleLabel->setFont(gfx::Font("Helvetica-Bold", 16));
+    titleLabel->setTextColor(gfx::Color::white());
+    titleLabel->setBackgroundColor(gfx::Color::clear());
+    titleLabel->setTextAlignment(ui::TextAlignment::Center);
     titleLabel->setShadowOffset({0, -1});
-    titleLabel->setLineBreakMode(ui::LineBreakMode::TailTruncation);
+    titleLabel->setScrollSpeed(100);
     titleLabel->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     shuffleButton = button({4, 30, 32, 24}, "AudioPlayer_Shuffle", &AudioPlayerViewController::shuffle);
     repeatButton = button({tw - 36, 52, 32, 24}, "AudioPlayer_Replay", &AudioPlayerViewController::repeat);
@@ -156,6 +162,15 @@ void AudioPlayerViewController::loadView() {
     statusButton = button({6, 60, 36, 27}, "audioplayer_horn", &AudioPlayerViewController::status);
     addPlayerButton = button({0, 60, 34, 27}, "AudioPlayer_Add", &AudioPlayerViewController::addButtonClick);
     volumeView = std::make_shared<ui::View>(ui::Rect{48, 62, w - 96, 27});
+    volumeSlider = std::make_shared<ui::Slider>(volumeView->bounds());
+    volumeSlider->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    volumeSlider->setValue(media::OutputVolume::level());
+    volumeSlider->addTargetActionForControlEvents(
+        [](ui::Control& control, ui::ControlEvents) {
+            media::OutputVolume::setLevel(static_cast<float>(static_cast<ui::Slider&>(control).value()));
+        },
+        ui::ControlEventValueChanged);
+    volumeView->addSubview(volumeSlider);
     for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{prevButton, playButton, nextButton,
                                                                         statusButton, addPlayerButton, volumeView})
         controlsView_->addSubview(v);
@@ -202,6 +217,8 @@ void AudioPlayerViewController::viewDidLoad() {
 
 void AudioPlayerViewController::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
+    volumeSlider->setValue(media::OutputVolume::level());  // set elsewhere meanwhile, perhaps
+    titleLabel->restartScrolling();
     if (const auto& track = player_->willPlayingAudio())
         showTrack(*track, track->owner_id.toInt64() == core::jsonToInt64(TamorAPIController::Instance()->user_id));
     updateButtons();
@@ -209,7 +226,14 @@ void AudioPlayerViewController::viewWillAppear(bool animated) {
     layout();
 }
 
-void AudioPlayerViewController::viewWillDisappear(bool animated) { CContainerViewController::viewWillDisappear(animated); }
+void AudioPlayerViewController::viewWillDisappear(bool animated) {
+    CContainerViewController::viewWillDisappear(animated);
+    titleLabel->stopScrolling();
+}
+
+void AudioPlayerViewController::forceClose() {
+    if (titleLabel) titleLabel->stopScrolling();
+}
 
 void AudioPlayerViewController::layout() {
     const auto bounds = view()->bounds();
@@ -353,6 +377,7 @@ void AudioPlayerViewController::showCacheText(const std::string& text) {
 void AudioPlayerViewController::showTrack(const TamorAudio& track, bool ownTrack) {
     if (!isViewLoaded()) return;
     titleLabel->setText(track.artist.toString() + " - " + track.title.toString());
+    if (titleLabel->isScrolling()) titleLabel->restartScrolling();  // a new title starts at its start
     // The member's own track gets the remove image: the button takes it out of their audios.
     setButtonImage(*addPlayerButton, ownTrack ? "AudioPlayer_Remove" : "AudioPlayer_Add");
     updateVolumeViewSize();

@@ -1,0 +1,75 @@
+// The player screen's own controls on a player of its own: a title too wide for its strip
+// scrolls and a fitting one stands still; the volume control sets the loudness of what the
+// player plays.
+#include <gtest/gtest.h>
+
+#include "audio/AudioPlayerViewController.h"
+#include "platform/media/OutputVolume.h"
+#include "tests/audio/support/PlayerTestSupport.h"
+
+namespace {
+
+class AudioPlayerScreenTest : public playertest::PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        screen = AudioPlayerViewController::create(player);
+        screen->view()->layoutIfNeeded();
+    }
+    void TearDown() override {
+        screen.reset();
+        media::OutputVolume::setLevel(1);
+        PlayerFixture::TearDown();
+    }
+    void show(const std::string& artist, const std::string& title) {
+        auto track = toneTrack(1);
+        track->artist = TamorValue(artist);
+        track->title = TamorValue(title);
+        player->setAudioListAndSongNumber({track}, 0);
+        screen->viewWillAppear(false);
+    }
+    std::shared_ptr<AudioPlayerViewController> screen;
+};
+
+TEST_F(AudioPlayerScreenTest, OnlyATitleThatDoesNotFitScrolls) {
+    show("Band", "Song");
+    ASSERT_TRUE(screen->titleLabel->isScrolling());
+    play(3);
+    EXPECT_EQ(screen->titleLabel->scrollOffset(), 0);
+
+    show("A band with a remarkably long name indeed", "and a song title that goes on and on");
+    ASSERT_TRUE(screen->titleLabel->needsScrolling());
+    play(1);
+    EXPECT_EQ(screen->titleLabel->scrollOffset(), 0);  // resting at its start first
+    play(1);
+    const double moved = screen->titleLabel->scrollOffset();
+    EXPECT_GT(moved, 0);
+    play(0.5);
+    EXPECT_NEAR(screen->titleLabel->scrollOffset() - moved, 50, 5);  // 100 points a second
+
+    screen->forceClose();
+    EXPECT_FALSE(screen->titleLabel->isScrolling());
+    EXPECT_EQ(screen->titleLabel->scrollOffset(), 0);
+}
+
+TEST_F(AudioPlayerScreenTest, TheVolumeControlSetsTheLoudness) {
+    show("Band", "Song");
+    ASSERT_TRUE(screen->volumeSlider);
+    EXPECT_EQ(screen->volumeSlider->superview(), screen->volumeView);
+    screen->volumeSlider->setValue(0.25);
+    screen->volumeSlider->sendActionsForControlEvents(ui::ControlEventValueChanged);
+    EXPECT_FLOAT_EQ(media::OutputVolume::level(), 0.25f);
+    short samples[] = {4000, -8000, 0};
+    media::OutputVolume::apply(samples, 3);
+    EXPECT_EQ(samples[0], 1000);
+    EXPECT_EQ(samples[1], -2000);
+    EXPECT_EQ(samples[2], 0);
+
+    // Out of range or not a number: kept within silent and full, or left alone.
+    media::OutputVolume::setLevel(3);
+    EXPECT_FLOAT_EQ(media::OutputVolume::level(), 1.0f);
+    media::OutputVolume::setLevel(std::nanf(""));
+    EXPECT_FLOAT_EQ(media::OutputVolume::level(), 1.0f);
+}
+
+}  // namespace
