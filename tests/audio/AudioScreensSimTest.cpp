@@ -530,6 +530,8 @@ TEST_F(AudioScreensSimTest, TurnedThePlayersButtonsAndTheListFollowTheWidth) {
 
     navigation->popViewControllerAnimated(false);
     auto turned = AudioView::init();
+    turned->view();  // as loaded, before any stack has sized it
+    EXPECT_EQ(turned->table->frame().width(), s);
     navigation->pushViewControllerAnimated(turned, false);
     navigation->view()->layoutIfNeeded();
     EXPECT_EQ(turned->table->frame().width(), screen->view()->bounds().width());
