@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "SDK/model/TamorAudio.h"
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorPost.h"
 #include "SDK/model/TamorUser.h"
@@ -359,4 +360,29 @@ TEST_F(WallPageSim, TheFriendsListIsTitledWithTheGenitiveName) {
         EXPECT_EQ(shown->friendsListName(), c.name) << c.language;
     }
     core::Strings::setPreferredLanguage("en");
+}
+
+// A member's status that names a track plays it and opens the player screen.
+TEST_F(WallPageSim, AStatusTrackOpensThePlayerScreen) {
+    struct PlayerScreen : ui::ViewController {};
+    std::shared_ptr<TamorAudio> played;
+    auto saved = WallViewController::screens();
+    auto screens = saved;
+    screens.playStatusAudio = [&](const std::shared_ptr<TamorAudio>& track) -> ui::ViewControllerPtr {
+        played = track;
+        return std::make_shared<PlayerScreen>();
+    };
+    WallViewController::setScreens(screens);
+    open(member(kStranger), nullptr);
+    if (!HasFatalFailure()) {
+        auto track = std::make_shared<TamorAudio>();
+        track->aid = TamorValue(77);
+        track->owner_id = TamorValue(kStranger);
+        page->ownerUser()->activity_audio = track;
+        ASSERT_GE(page->statusSection, 0) << "the member has no status row";
+        page->tableViewDidSelectRowAtIndexPath(*page->InfoTable, {page->statusSection, 0});
+        EXPECT_EQ(played, track);
+        EXPECT_TRUE(std::dynamic_pointer_cast<PlayerScreen>(nav->topViewController()));
+    }
+    WallViewController::setScreens(saved);
 }
