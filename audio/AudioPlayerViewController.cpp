@@ -39,6 +39,19 @@ std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, ui::TextAli
     return l;
 }
 
+// The position slider as the screen's stored description builds it: the default scrubbing
+// bands, and the highlight it shows over its thumb while held (a slider made from a frame
+// alone has none).
+std::shared_ptr<UISliderDragging> describedSlider(const ui::Rect& frame) {
+    struct Description : core::Archivable {
+        std::string archiveClassName() const override { return "UISliderDragging"; }
+        void encodeWithArchiver(core::Archiver&) const override {}
+    };
+    if (auto coder = core::Unarchiver::fromData(core::Archiver::archivedDataWithRootObject(Description{})))
+        return UISliderDragging::initWithCoder(frame, *coder);
+    return std::make_shared<UISliderDragging>(frame);
+}
+
 }  // namespace
 
 std::shared_ptr<AudioPlayerViewController> AudioPlayerViewController::shared() {
@@ -125,7 +138,7 @@ void AudioPlayerViewController::loadView() {
     passTimeLabel = label({4, 8, 44, 16}, 12, ui::TextAlignment::Left);
     leftTimeLabel = label({tw - 48, 8, 44, 16}, 12, ui::TextAlignment::Right);
     leftTimeLabel->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
-    songSlider = std::make_shared<UISliderDragging>(ui::Rect{50, 4, tw - 100, 24});
+    songSlider = describedSlider({50, 4, tw - 100, 24});
     songSlider->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     std::weak_ptr<AudioPlayerViewController> weak = std::static_pointer_cast<AudioPlayerViewController>(self());
     songSlider->addTargetActionForControlEvents(

@@ -72,4 +72,19 @@ TEST_F(AudioPlayerScreenTest, TheVolumeControlSetsTheLoudness) {
     EXPECT_FLOAT_EQ(media::OutputVolume::level(), 1.0f);
 }
 
+// The position slider carries the highlight that shows over its thumb while it is held.
+TEST_F(AudioPlayerScreenTest, TheSliderHighlightSitsOverTheThumb) {
+    auto& slider = *screen->songSlider;
+    auto highlight = slider.highLightButton();
+    ASSERT_TRUE(highlight);
+    EXPECT_EQ(highlight->superview().get(), &slider);
+    EXPECT_DOUBLE_EQ(highlight->alpha(), 0);
+    slider.setValue(0.7);
+    slider.setNeedsLayout();
+    slider.layoutIfNeeded();
+    const ui::Rect thumb = slider.thumbRectForBoundsTrackRectValue(slider.bounds(), slider.trackRectForBounds(slider.bounds()), 0.7);
+    EXPECT_NEAR(highlight->frame().midX(), thumb.midX(), 0.5);
+    EXPECT_NEAR(highlight->frame().midY(), thumb.midY(), 0.5);
+}
+
 }  // namespace
