@@ -79,6 +79,7 @@ TEST_F(AudioPlayerScreenTest, TheSliderHighlightSitsOverTheThumb) {
     ASSERT_TRUE(highlight);
     EXPECT_EQ(highlight->superview().get(), &slider);
     EXPECT_DOUBLE_EQ(highlight->alpha(), 0);
+    EXPECT_FALSE(highlight->backgroundImageForState(ui::ControlStateNormal).isNull());
     slider.setValue(0.7);
     slider.setNeedsLayout();
     slider.layoutIfNeeded();
