@@ -271,6 +271,8 @@ void AudioPlayerViewController::layout() {
     }
     layoutControls();
     updateVolumeViewSize();
+    // A turn can make the title fit or no longer fit.
+    if (titleLabel->isScrolling()) titleLabel->restartScrolling();
 }
 
 void AudioPlayerViewController::willAnimateRotationToInterfaceOrientationDuration(core::Orientation orientation,

@@ -16,8 +16,10 @@ bool ScrollingLabel::needsScrolling() const { return text::lineWidth(text(), fon
 
 void ScrollingLabel::restartScrolling() {
     stopScrolling();
+    on_ = true;
     offset_ = 0;
     rest_ = kRest;
+    if (!needsScrolling()) return;  // nothing to move: no clock
     std::weak_ptr<ScrollingLabel> weak = self<ScrollingLabel>();
     timer_ = core::Timer::scheduled(kFrame, true, [weak] {
         if (auto label = weak.lock()) label->tick();
@@ -26,6 +28,7 @@ void ScrollingLabel::restartScrolling() {
 }
 
 void ScrollingLabel::stopScrolling() {
+    on_ = false;
     if (timer_) timer_->invalidate();
     timer_.reset();
     if (offset_ != 0) {
@@ -36,9 +39,9 @@ void ScrollingLabel::stopScrolling() {
 
 void ScrollingLabel::tick() {
     if (!needsScrolling()) {
-        if (offset_ != 0) setNeedsDisplay();
-        offset_ = 0;
-        rest_ = kRest;
+        // It fits now: stand still and let the clock go until the owner restarts it.
+        restartScrolling();
+        setNeedsDisplay();
         return;
     }
     if (rest_ > 0) {

@@ -21,10 +21,13 @@ public:
     double scrollSpeed() const { return speed_; }
     void setScrollSpeed(double pointsPerSecond) { speed_ = pointsPerSecond; }
 
-    // From the start, resting first; the label moves only while this runs.
+    // Switches scrolling on, from the start, resting first. The label's clock runs only while
+    // its text does not fit: call again after changing the text or the width.
     void restartScrolling();
     void stopScrolling();
-    bool isScrolling() const { return timer_ != nullptr; }
+    bool isScrolling() const { return on_; }
+    // The clock is running (the text is moving or resting between passes).
+    bool isMoving() const { return timer_ != nullptr; }
     // How far the text has moved left now.
     double scrollOffset() const { return offset_; }
     // The text is wider than the label.
@@ -38,6 +41,7 @@ private:
     double speed_ = 30;
     double offset_ = 0;
     double rest_ = 0;
+    bool on_ = false;
     std::unique_ptr<core::Timer> timer_;
 };
 

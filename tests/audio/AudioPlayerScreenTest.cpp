@@ -34,11 +34,13 @@ protected:
 TEST_F(AudioPlayerScreenTest, OnlyATitleThatDoesNotFitScrolls) {
     show("Band", "Song");
     ASSERT_TRUE(screen->titleLabel->isScrolling());
+    EXPECT_FALSE(screen->titleLabel->isMoving());  // no clock for a title that fits
     play(3);
     EXPECT_EQ(screen->titleLabel->scrollOffset(), 0);
 
     show("A band with a remarkably long name indeed", "and a song title that goes on and on");
     ASSERT_TRUE(screen->titleLabel->needsScrolling());
+    EXPECT_TRUE(screen->titleLabel->isMoving());
     play(1);
     EXPECT_EQ(screen->titleLabel->scrollOffset(), 0);  // resting at its start first
     play(1);
