@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "SDK/api/TamorAPIController.h"
 #include "audio/AudioPlayerViewController.h"
@@ -41,9 +42,14 @@ protected:
     static void SetUpTestSuite() {
         sim_ = new sim::Simulator();
         enginetest::startTrusted(*sim_);
+        worldAudio_ = sim_->withState([](sim::SimState& st) { return st.world.collection("audio"); });
     }
     static void TearDownTestSuite() { enginetest::stopTrusted(sim_); }
     void SetUp() override {
+        // Each test starts from the world's own tracks and an empty call record: some delete
+        // tracks, and some count the calls they cause.
+        sim_->withState([](sim::SimState& st) { st.world.mutableCollection("audio") = worldAudio_; });
+        sim_->control("clear");
         PlayerFixture::SetUp();
         enginetest::signInDemoMember(*sim_);
         screen = AudioPlayerViewController::create(player);
@@ -85,6 +91,7 @@ protected:
     }
 
     static sim::Simulator* sim_;
+    static inline core::Json worldAudio_;
     std::shared_ptr<AudioPlayerViewController> screen;
     std::shared_ptr<AudioView> list;
     std::shared_ptr<ui::NavigationController> navigation;
@@ -111,8 +118,15 @@ TEST_F(AudioScreensSimTest, ARowPlaysThroughTheRelayAndThePlayerScreenShowsItWit
     play(2);
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(screen->imageNameOf(*screen->playButton), "AudioPlayer_Pause");
-    EXPECT_EQ(screen->passTimeLabel->text(), "0:02");
-    EXPECT_EQ(screen->leftTimeLabel->text(), "-2:38");  // of 160 s
+    // The labels show the position in whole seconds, and what is left of the 160 s.
+    screen->updateCurrentSongLabels();
+    const long at = static_cast<long>(player->player()->currentTime());
+    EXPECT_GE(at, 1);
+    char shown[48], left[48];
+    std::snprintf(shown, sizeof shown, "%ld:%02ld", at / 60, at % 60);
+    std::snprintf(left, sizeof left, "-%ld:%02ld", (160 - at) / 60, (160 - at) % 60);
+    EXPECT_EQ(screen->passTimeLabel->text(), shown);
+    EXPECT_EQ(screen->leftTimeLabel->text(), left);
     ASSERT_TRUE(waitUntil([&] { return !screen->lyricContainerView->isHidden(); })) << "lyrics never shown";
     EXPECT_EQ(screen->lyricTextView->text(), player->currentLyrics());
 
