@@ -550,6 +550,10 @@ TEST_F(AudioScreensSimTest, TurnedThePlayersButtonsAndTheListFollowTheWidth) {
     navigation->view()->layoutIfNeeded();
     EXPECT_EQ(turned->table->frame().width(), screen->view()->bounds().width());
     app.rotateToOrientation(core::Orientation::Portrait);
+    // The window goes with the test: a later one must find no screen of this one in front.
+    window->setHidden(true);
+    window->setRootViewController(nullptr);
+    app.resetForTesting();
 }
 
 }  // namespace
