@@ -141,7 +141,9 @@ TEST_F(CommentsSim, SimulatorKeepsCommentsRepliesAndCounts) {
     };
     auto first = page(6);
     ASSERT_TRUE(first && first->isSuccess() && first->comments);
-    ASSERT_EQ(first->count.toInt(), 6);  // the post's own count, made into comments
+    // The post's own count made into comments, and what other tests on the same post left.
+    const int base = first->count.toInt();
+    ASSERT_GE(base, 6);
     auto add = std::make_shared<wall_addComment_req>();
     add->owner_id = kDemo;
     add->post_id = 6;
@@ -150,7 +152,7 @@ TEST_F(CommentsSim, SimulatorKeepsCommentsRepliesAndCounts) {
     auto added = call<wall_addComment_res>(add);
     ASSERT_TRUE(added && added->isSuccess());
     auto second = page(6);
-    ASSERT_EQ(second->count.toInt(), 7);
+    ASSERT_EQ(second->count.toInt(), base + 1);
     const auto& newest = *(*second->comments)[0];
     EXPECT_EQ(newest.cid, added->cid);
     EXPECT_EQ(newest.reply_to_uid, (*first->comments)[0]->from_id);
@@ -166,7 +168,7 @@ TEST_F(CommentsSim, SimulatorKeepsCommentsRepliesAndCounts) {
     del->owner_id = kDemo;
     del->cid = added->cid.json();
     ASSERT_TRUE(call<wall_deleteComment_res>(del)->isSuccess());
-    EXPECT_EQ(page(6)->count.toInt(), 6);
+    EXPECT_EQ(page(6)->count.toInt(), base);
 
     auto create = std::make_shared<photos_createComment_req>();
     create->owner_id = 33;
