@@ -29,6 +29,7 @@ protected:
     }
     void TearDown() override {
         screen.reset();
+        sim_->control("clear");  // failures a test asked for and did not use up end with it
         enginetest::forgetSession(*sim_);
         ui::Application::sharedApplication().resetForTesting();
     }
@@ -64,6 +65,8 @@ TEST_F(NewsSearchSim, TheTitleNamesTheSearchedText) {
     EXPECT_EQ(screen->navigationItem()->title(), titled("#sunset"));
     screen->setString("#harbour");
     EXPECT_EQ(screen->navigationItem()->title(), titled("#harbour"));
+    // The new search ends here, not in the next test.
+    EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return !screen->loading; }, 15));
 }
 
 TEST_F(NewsSearchSim, AFailedRefreshClosesItsHeaderAndKeepsTheList) {
