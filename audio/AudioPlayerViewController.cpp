@@ -11,10 +11,13 @@
 #include "platform/core/Device.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/gfx/Font.h"
+#include "platform/media/OutputVolume.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/PeopleScreens.h"
+#include "views/HeaderButton.h"
+#include "platform/ui/Application.h"
 #include "shell/iPadMainViewController.h"
 
 namespace {
@@ -34,6 +37,19 @@ std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, ui::TextAli
     l->setBackgroundColor(gfx::Color::clear());
     l->setTextAlignment(alignment);
     return l;
+}
+
+// The position slider as the screen's stored description builds it: the default scrubbing
+// bands, and the highlight it shows over its thumb while held (a slider made from a frame
+// alone has none).
+std::shared_ptr<UISliderDragging> describedSlider(const ui::Rect& frame) {
+    struct Description : core::Archivable {
+        std::string archiveClassName() const override { return "UISliderDragging"; }
+        void encodeWithArchiver(core::Archiver&) const override {}
+    };
+    if (auto coder = core::Unarchiver::fromData(core::Archiver::archivedDataWithRootObject(Description{})))
+        return UISliderDragging::initWithCoder(frame, *coder);
+    return std::make_shared<UISliderDragging>(frame);
 }
 
 }  // namespace
@@ -122,7 +138,7 @@ void AudioPlayerViewController::loadView() {
     passTimeLabel = label({4, 8, 44, 16}, 12, ui::TextAlignment::Left);
     leftTimeLabel = label({tw - 48, 8, 44, 16}, 12, ui::TextAlignment::Right);
     leftTimeLabel->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
-    songSlider = std::make_shared<UISliderDragging>(ui::Rect{50, 4, tw - 100, 24});
+    songSlider = describedSlider({50, 4, tw - 100, 24});
     songSlider->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     std::weak_ptr<AudioPlayerViewController> weak = std::static_pointer_cast<AudioPlayerViewController>(self());
     songSlider->addTargetActionForControlEvents(
@@ -134,9 +150,14 @@ void AudioPlayerViewController::loadView() {
     countLabel->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     cacheLabel = label({tw - 90, 30, 86, 16}, 11, ui::TextAlignment::Right);
     cacheLabel->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin);
-    titleLabel = label({40, 57, tw - 80, 20}, 16, ui::TextAlignment::Center);
+    // The title scrolls sideways when it does not fit, 100 points a second.
+    titleLabel = std::make_shared<ui::ScrollingLabel>(ui::Rect{40, 57, tw - 80, 20});
+    titleLabel->setFont(gfx::Font("Helvetica-Bold", 16));
+    titleLabel->setTextColor(gfx::Color::white());
+    titleLabel->setBackgroundColor(gfx::Color::clear());
+    titleLabel->setTextAlignment(ui::TextAlignment::Center);
     titleLabel->setShadowOffset({0, -1});
-    titleLabel->setLineBreakMode(ui::LineBreakMode::TailTruncation);
+    titleLabel->setScrollSpeed(100);
     titleLabel->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     shuffleButton = button({4, 30, 32, 24}, "AudioPlayer_Shuffle", &AudioPlayerViewController::shuffle);
     repeatButton = button({tw - 36, 52, 32, 24}, "AudioPlayer_Replay", &AudioPlayerViewController::repeat);
@@ -154,6 +175,15 @@ void AudioPlayerViewController::loadView() {
     statusButton = button({6, 60, 36, 27}, "audioplayer_horn", &AudioPlayerViewController::status);
     addPlayerButton = button({0, 60, 34, 27}, "AudioPlayer_Add", &AudioPlayerViewController::addButtonClick);
     volumeView = std::make_shared<ui::View>(ui::Rect{48, 62, w - 96, 27});
+    volumeSlider = std::make_shared<ui::Slider>(volumeView->bounds());
+    volumeSlider->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
+    volumeSlider->setValue(media::OutputVolume::level());
+    volumeSlider->addTargetActionForControlEvents(
+        [](ui::Control& control, ui::ControlEvents) {
+            media::OutputVolume::setLevel(static_cast<float>(static_cast<ui::Slider&>(control).value()));
+        },
+        ui::ControlEventValueChanged);
+    volumeView->addSubview(volumeSlider);
     for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{prevButton, playButton, nextButton,
                                                                         statusButton, addPlayerButton, volumeView})
         controlsView_->addSubview(v);
@@ -180,10 +210,13 @@ void AudioPlayerViewController::viewDidLoad() {
     songSlider->setThumbImageForState(gfx::Image::named("AudioPlayer_TimeControl"), ui::ControlStateNormal);
     if (auto highlight = songSlider->highLightButton()) songSlider->addSubview(highlight);
     std::weak_ptr<AudioPlayerViewController> weak = std::static_pointer_cast<AudioPlayerViewController>(self());
-    exportItem_ = std::make_shared<ui::BarButtonItem>("", ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
+    auto share = header_button::make("", header_button::Kind::Plain, [weak] {
         if (auto s = weak.lock()) s->exportTrack();
     });
-    exportItem_->setImage(gfx::Image::named("Header_Export"));
+    share->setImageForState(gfx::Image::named("Header_Export"), ui::ControlStateNormal);
+    header_button::layout(*share, header_button::Kind::Plain, ui::Application::sharedApplication().statusBarOrientation());
+    share->setFrame({0, 0, 46, share->frame().height()});
+    exportItem_ = std::make_shared<ui::BarButtonItem>(share);
     setRightBarButtonItemAnimated(exportItem_, false);
     player_->setScreen(this);
     setQueueControlsEnabled(player_->hasList());
@@ -197,6 +230,8 @@ void AudioPlayerViewController::viewDidLoad() {
 
 void AudioPlayerViewController::viewWillAppear(bool animated) {
     CContainerViewController::viewWillAppear(animated);
+    volumeSlider->setValue(media::OutputVolume::level());  // set elsewhere meanwhile, perhaps
+    titleLabel->restartScrolling();
     if (const auto& track = player_->willPlayingAudio())
         showTrack(*track, track->owner_id.toInt64() == core::jsonToInt64(TamorAPIController::Instance()->user_id));
     updateButtons();
@@ -204,7 +239,14 @@ void AudioPlayerViewController::viewWillAppear(bool animated) {
     layout();
 }
 
-void AudioPlayerViewController::viewWillDisappear(bool animated) { CContainerViewController::viewWillDisappear(animated); }
+void AudioPlayerViewController::viewWillDisappear(bool animated) {
+    CContainerViewController::viewWillDisappear(animated);
+    titleLabel->stopScrolling();
+}
+
+void AudioPlayerViewController::forceClose() {
+    if (titleLabel) titleLabel->stopScrolling();
+}
 
 void AudioPlayerViewController::layout() {
     const auto bounds = view()->bounds();
@@ -229,6 +271,8 @@ void AudioPlayerViewController::layout() {
     }
     layoutControls();
     updateVolumeViewSize();
+    // A turn can make the title fit or no longer fit.
+    if (titleLabel->isScrolling()) titleLabel->restartScrolling();
 }
 
 void AudioPlayerViewController::willAnimateRotationToInterfaceOrientationDuration(core::Orientation orientation,
@@ -348,6 +392,7 @@ void AudioPlayerViewController::showCacheText(const std::string& text) {
 void AudioPlayerViewController::showTrack(const TamorAudio& track, bool ownTrack) {
     if (!isViewLoaded()) return;
     titleLabel->setText(track.artist.toString() + " - " + track.title.toString());
+    if (titleLabel->isScrolling()) titleLabel->restartScrolling();  // a new title starts at its start
     // The member's own track gets the remove image: the button takes it out of their audios.
     setButtonImage(*addPlayerButton, ownTrack ? "AudioPlayer_Remove" : "AudioPlayer_Add");
     updateVolumeViewSize();

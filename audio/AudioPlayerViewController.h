@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollingLabel.h"
 #include "platform/ui/TextView.h"
 #include "shell/CContainerViewController.h"
 #include "shell/ScreenRoles.h"
@@ -36,7 +37,7 @@ public:
     const std::shared_ptr<AudioPlayerController>& controller() const { return player_; }
 
     std::shared_ptr<ui::View> topView;
-    std::shared_ptr<ui::Label> titleLabel;
+    std::shared_ptr<ui::ScrollingLabel> titleLabel;
     std::shared_ptr<ui::Button> addPlayerButton, prevButton, nextButton, playButton, shuffleButton, repeatButton,
         statusButton;
     std::shared_ptr<UISliderDragging> songSlider;
@@ -45,6 +46,8 @@ public:
     std::shared_ptr<ui::View> lyricContainerView;
     std::shared_ptr<ui::ImageView> thumbImage;
     std::shared_ptr<ui::View> volumeView;
+    // The device's volume, filling volumeView.
+    std::shared_ptr<ui::Slider> volumeSlider;
 
     // The slider moved: seek to its value at whole seconds.
     void songSliderChanged();
@@ -72,7 +75,8 @@ public:
     void updateButtons() override;
     void updateVolumeViewSize() override;
 
-    void forceClose() override {}
+    // The pane stack removed the screen: the title stops moving.
+    void forceClose() override;
 
     void loadView() override;
     void viewDidLoad() override;

@@ -16,14 +16,17 @@
 #include "media/MediaNotifications.h"
 #include "media/PickerReturn.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Device.h"
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Strings.h"
 #include "platform/gfx/Font.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ApplicationState.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "shell/MainViewController.h"
 
 namespace {
@@ -360,6 +363,11 @@ void AudioView::BackButtonPressed() {
 
 void AudioView::loadView() {
     table = list_screen::loadTableView(*this);
+    // The screen's bounds stand upright; a list opened on a turned phone starts at the turned
+    // width, so its first rows are not laid out for the upright one.
+    if (!core::Device::isTablet())
+        view()->setFrame(ui::Screen::mainScreen().boundsForInterfaceOrientation(
+            ui::Application::sharedApplication().statusBarOrientation()));
     std::weak_ptr<AudioView> weak = std::static_pointer_cast<AudioView>(self());
     BackButton = list_screen::headerButton(core::Strings::localized("Back"), header_button::Kind::Back, [weak] {
         if (auto s = weak.lock()) s->BackButtonPressed();

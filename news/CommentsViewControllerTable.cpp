@@ -181,8 +181,9 @@ ui::TableViewCellPtr CommentsViewController::objectCell(ui::TableView& t) {
         videoCell->setCurrentVideo(currentVideo_);
         if (currentVideo_ && currentVideo_->files.is_object() && currentVideo_->files.contains("external")) {
             const auto& x = currentVideo_->files["external"];
-            videoCell->externalPage = VideoViewCell::externalPlayerPage(x.is_string() ? x.get<std::string>() : std::string(),
-                                                                        currentVideo_->player.toString());
+            const std::string address = x.is_string() ? x.get<std::string>() : std::string();
+            videoCell->showExternalPage(address,
+                                        VideoViewCell::externalPlayerPage(address, currentVideo_->player.toString()));
         }
         if (currentVideo_) {
             videoCell->nameLabel->setText(currentVideo_->title.toString());

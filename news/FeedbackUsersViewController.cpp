@@ -4,45 +4,13 @@
 #include "messaging/LinkScreens.h"
 #include "news/NewsListFrame.h"
 #include "news/NewsRows.h"
+#include "people/GroupListCell.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TextRendering.h"
 #include "storage/APIStorage.h"
 #include "views/UIButtonCustom.h"
-
-namespace {
-
-constexpr const char* kMemberCell = "GroupListCell";
-
-// A member row: avatar, name and the online mark right after the name.
-class MemberCell : public ui::TableViewCell {
-public:
-    MemberCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kMemberCell) {
-        setFrame({0, 0, 320, FeedbackUsersViewController::kMemberRowHeight});
-        contentView()->setFrame(bounds());
-        avatarImage = std::make_shared<ui::ImageView>(ui::Rect{9, 6, 40, 40});
-        nameLabel = std::make_shared<ui::Label>(ui::Rect{58, 15, 230, 21});
-        nameLabel->setFont(gfx::Font::boldSystemFont(15));
-        nameLabel->setTextColor(gfx::Color::rgb255(43, 58, 82));
-        nameLabel->setHighlightedTextColor(gfx::Color::white());
-        nameLabel->setBackgroundColor(gfx::Color::clear());
-        onlineImage = std::make_shared<ui::ImageView>(ui::Rect{0, 21, 7, 10});
-        onlineImage->setHidden(true);
-        for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{avatarImage, nameLabel, onlineImage})
-            contentView()->addSubview(v);
-    }
-    void setName(const std::string& name) {
-        nameLabel->setText(name);
-        const double width = std::min(ui::text::lineWidth(name, nameLabel->font()), nameLabel->frame().width());
-        onlineImage->setFrame({nameLabel->frame().x() + width + 4, 21, 7, 10});
-    }
-    std::shared_ptr<ui::ImageView> avatarImage, onlineImage;
-    std::shared_ptr<ui::Label> nameLabel;
-};
-
-}  // namespace
 
 std::shared_ptr<FeedbackUsersViewController> FeedbackUsersViewController::initWithArray(std::vector<TamorValue> ids) {
     auto screen = std::shared_ptr<FeedbackUsersViewController>(new FeedbackUsersViewController());
@@ -117,17 +85,11 @@ ui::TableViewCellPtr FeedbackUsersViewController::tableViewCellForRowAtIndexPath
                                                         "2 men", "3 men"));
         return cell;
     }
-    auto cell = std::dynamic_pointer_cast<MemberCell>(t.dequeueReusableCellWithIdentifier(kMemberCell));
+    // The people lists' member row, with its full-width line and white backgrounds.
+    auto cell = std::dynamic_pointer_cast<GroupListCell>(t.dequeueReusableCellWithIdentifier(GroupListCell::kReuseIdentifier));
     if (!cell) {
-        cell = std::make_shared<MemberCell>();
-        auto separator = std::make_shared<ui::View>(ui::Rect{0, 51, 568, 1});
-        separator->setBackgroundColor(news_rows::kSeparator);
-        separator->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleTopMargin);
-        cell->contentView()->addSubview(separator);
-        auto background = std::make_shared<ui::View>();
-        background->setBackgroundColor(gfx::Color::white());
-        cell->setBackgroundView(background);
-        cell->contentView()->setBackgroundColor(gfx::Color::white());
+        cell = GroupListCell::create();
+        cell->prepare(0, 568);
     }
     auto user = APIStorage::sharedStorage()->getUser(getGroupsArray[row].toInt64());
     if (!user) {

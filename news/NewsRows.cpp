@@ -96,6 +96,7 @@ std::shared_ptr<ui::TableViewCell> loadingCell(ui::TableView& table, bool clearB
     spinner->setFrame({(cell->bounds().width() - 20) / 2, 12, 20, 20});
     spinner->setHidesWhenStopped(true);
     spinner->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
+    spinner->setTag(kLoadingSpinnerTag);
     cell->contentView()->addSubview(spinner);
     // Centred in the row as the spinner is: the margins only keep it there when the width changes.
     auto label = std::make_shared<ui::Label>(ui::Rect{(cell->bounds().width() - 320) / 2, 0, 320, labelHeight});
@@ -109,6 +110,7 @@ std::shared_ptr<ui::TableViewCell> loadingCell(ui::TableView& table, bool clearB
     label->setTextColor(gfx::Color::gray(0.5));
     label->setFont(gfx::Font("HelveticaNeue", 16));
     label->setAutoresizingMask(ui::AutoresizingFlexibleLeftMargin | ui::AutoresizingFlexibleRightMargin);
+    label->setTag(kLoadingLabelTag);
     cell->contentView()->addSubview(label);
     cell->contentView()->setBackgroundColor(gfx::Color::white());
     if (clearBackground) {
@@ -123,16 +125,14 @@ std::shared_ptr<ui::TableViewCell> loadingCell(ui::TableView& table, bool clearB
 namespace {
 
 std::shared_ptr<ui::ActivityIndicator> spinnerOf(ui::TableViewCell& cell) {
-    const auto& views = cell.contentView()->subviews();
-    return views.empty() ? nullptr : std::dynamic_pointer_cast<ui::ActivityIndicator>(views[0]);
-}
-
-std::shared_ptr<ui::Label> labelOf(ui::TableViewCell& cell) {
-    const auto& views = cell.contentView()->subviews();
-    return views.size() < 2 ? nullptr : std::dynamic_pointer_cast<ui::Label>(views[1]);
+    return std::dynamic_pointer_cast<ui::ActivityIndicator>(cell.contentView()->viewWithTag(kLoadingSpinnerTag));
 }
 
 }  // namespace
+
+std::shared_ptr<ui::Label> labelOf(ui::TableViewCell& cell) {
+    return std::dynamic_pointer_cast<ui::Label>(cell.contentView()->viewWithTag(kLoadingLabelTag));
+}
 
 void showLoading(ui::TableViewCell& cell) {
     if (auto spinner = spinnerOf(cell)) spinner->startAnimating();

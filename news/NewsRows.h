@@ -55,12 +55,17 @@ std::string fillFormat(std::string format, std::initializer_list<std::string> ar
 // The plural text of count through the four keys (the none key as is, the others with the count).
 std::string countText(std::int64_t count, const char* none, const char* one, const char* two, const char* three);
 
-// The paging row: a spinner while more may come, else the text. Made on first use with the
-// spinner as its content view's first subview and the label as its second.
+// The paging row: a spinner while more may come, else the text in the lists' grey, centred.
+// Its spinner and label are found by their tags: the cell's own text label and picture, once
+// made, sit among the content view's subviews too.
+inline constexpr int kLoadingSpinnerTag = 7101;
+inline constexpr int kLoadingLabelTag = 7102;
 std::shared_ptr<ui::TableViewCell> loadingCell(ui::TableView& table, bool clearBackground, double labelHeight = 44,
                                                bool wraps = true);
 void showLoading(ui::TableViewCell& cell);
 void showText(ui::TableViewCell& cell, const std::string& text);
+// The row's label (what it says at the end of the list).
+std::shared_ptr<ui::Label> labelOf(ui::TableViewCell& cell);
 
 // The backdrop above a list's first row, with its lower line, in the area a pull uncovers.
 void addBackdrop(ui::View& table, double width);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "news/CommentsCellSupport.h"
+#include "platform/ui/Application.h"
 #include "platform/core/Strings.h"
 #include "SDK/util/CountString.h"
 #include "views/TamorImageLoader.h"
@@ -65,8 +66,13 @@ void VideoViewCell::loadContent() {
     contentView()->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
     nameLabel = makeLabel({9, 6, 302, 20}, kTitleFont, gfx::Color::white());
     nameLabel->setNumberOfLines(0);
-    videoWebView = std::make_shared<ui::View>(ui::Rect{0, 6, 320, 200});
+    videoWebView = std::make_shared<ui::WebView>(ui::Rect{0, 6, 320, 200});
     videoWebView->setBackgroundColor(gfx::Color::black());
+    videoWebView->setScrollEnabled(false);
+    externalLabel = makeLabel({9, 6, 302, 120}, gfx::Font::systemFont(14), gfx::Color::white());
+    externalLabel->setNumberOfLines(0);
+    externalLabel->setTextAlignment(ui::TextAlignment::Center);
+    externalLabel->setHidden(true);
     preview = makeImageView({0, 6, 320, 200});
     preview->setContentMode(ui::ContentMode::ScaleAspectFit);
     playButton = std::make_shared<ui::Button>();
@@ -100,7 +106,7 @@ void VideoViewCell::loadContent() {
     likeView->addSubview(likeLabel);
     downLine = makeDownLine(320, 299);
     for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{
-             nameLabel, videoWebView, preview, errorLabel, playButton, timeLabel, viewsLabel, qualitySegment,
+             nameLabel, videoWebView, externalLabel, preview, errorLabel, playButton, timeLabel, viewsLabel, qualitySegment,
              descriptionLabel, likeView, downLine})
         contentView()->addSubview(v);
 }
@@ -165,7 +171,29 @@ void VideoViewCell::updateLikes() {
     if (any) likeLabel->setText(commentcells::likeText(currentVideo_->likes));
 }
 
+void VideoViewCell::showExternalPage(const std::string& address, const std::string& page) {
+    externalAddress_ = address;
+    externalPage = page;
+    if (!page.empty())
+        videoWebView->loadHTMLStringBaseURL(page, address.find("://") == std::string::npos ? address : std::string());
+    else if (!address.empty())
+        videoWebView->loadRequest(address);
+    // The page plays nowhere here: say what it is, and let the play control open it.
+    std::string text = currentVideo_ ? currentVideo_->title.toString() : std::string();
+    if (!address.empty()) text += (text.empty() ? "" : "\n\n") + address;
+    externalLabel->setText(text);
+    externalLabel->setHidden(text.empty());
+    playButton->setHidden(address.empty());
+    playButton->setEnabled(!address.empty());
+    playButton->setImageForState(gfx::Image::named("button_play"), ui::ControlStateNormal);
+    setNeedsLayout();
+}
+
 void VideoViewCell::playButtonPressedAction() {
+    if (currentVideo_ && hasExternal(currentVideo_->files)) {
+        if (!externalAddress_.empty()) ui::Application::sharedApplication().openURL(externalAddress_);
+        return;
+    }
     playButtonPressed = true;
     preview->setHidden(true);
     playButton->setHidden(true);
@@ -225,8 +253,14 @@ void VideoViewCell::layoutSubviews() {
     videoWebView->setFrame(player);
     errorLabel->setFrame({0, Y + 96, A, 21});
     preview->setFrame(player);
-    playButton->setFrame(player);
     videoWebView->setHidden(!hasExternal(currentVideo_->files));
+    if (hasExternal(currentVideo_->files)) {
+        // The text over the upper part of the page, the play control below it.
+        externalLabel->setFrame({9, Y + 12, A - 18, 110});
+        playButton->setFrame({0, Y + 126, A, 74});
+    } else {
+        playButton->setFrame(player);
+    }
     if (moviePlayerController)
         if (auto v = moviePlayerController->view()) v->setFrame(player);
     timeLabel->setFrame({A - 159, Y + 208, 150, 20});

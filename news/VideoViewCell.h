@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/WebView.h"
 
 class VideoViewCell : public ui::TableViewCell {
 public:
@@ -21,7 +22,10 @@ public:
     ~VideoViewCell() override;
 
     // Where the outside player page shows; only for videos offered that way.
-    std::shared_ptr<ui::View> videoWebView;
+    std::shared_ptr<ui::WebView> videoWebView;
+    // Over the page while the web view shows pages as text (it plays nothing): the video's
+    // title and the page's address; the play button then opens the page in the browser.
+    std::shared_ptr<ui::Label> externalLabel;
     std::shared_ptr<ui::Button> playButton;
     std::shared_ptr<ui::Label> errorLabel;
     std::shared_ptr<ui::Label> nameLabel;
@@ -38,6 +42,10 @@ public:
     bool playButtonPressed = false;
     // The outside page the row shows (built by the screen), kept for the page view.
     std::string externalPage;
+    // Shows the outside player page of address X: the built page when there is one, else X
+    // itself; with its text, its link and a play control that opens X.
+    void showExternalPage(const std::string& address, const std::string& page);
+    const std::string& externalAddress() const { return externalAddress_; }
 
     const std::shared_ptr<TamorVideo>& currentVideo() const { return currentVideo_; }
     void setCurrentVideo(const std::shared_ptr<TamorVideo>& video);
@@ -65,4 +73,5 @@ private:
     void loadContent();
     std::shared_ptr<TamorVideo> currentVideo_;
     std::string playingURL_;
+    std::string externalAddress_;
 };

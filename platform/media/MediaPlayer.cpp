@@ -8,6 +8,7 @@
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
+#include "platform/media/OutputVolume.h"
 
 namespace media {
 
@@ -87,7 +88,10 @@ void MediaPlayer::start(std::shared_ptr<AudioSink> sink) {
                 shared->wake.wait(lock, [&] { return shared->playing || shared->cancel->load(); });
             }
             // Sound before the clock's position was skipped by a seek.
-            if (!shared->cancel->load() && chunkStart + chunk.duration() >= shared->position.load()) sink->play(chunk);
+            if (!shared->cancel->load() && chunkStart + chunk.duration() >= shared->position.load()) {
+                OutputVolume::apply(chunk.samples.data(), chunk.samples.size());
+                sink->play(chunk);
+            }
             chunk.samples.clear();
         };
         for (;;) {

@@ -2,7 +2,8 @@
 """Draws the player screen's artwork as RGBA PNG files.
 
 Play, pause, previous and next; shuffle and repeat (plain, active, and repeat-once); add and
-remove a track; the broadcast horn (plain and lit); the time slider's knob; and the cover shown
+remove a track; the broadcast horn (plain and lit); the time slider's knob and the ring around
+it while it is held; and the cover shown
 while a track has none. Shapes are given in points and rasterised with 4x4 supersampling at
 scale 1 and scale 2 ("@2x"), as make_list_marks.py does. Run again after changing a look and
 commit the files.
@@ -89,6 +90,12 @@ def knob(x, y):
     return circle(8, 8, 7)(x, y)
 
 
+def knob_highlight(x, y):
+    """The glow ring shown around the time slider's knob while it is held."""
+    d = math.hypot(x - 22, y - 22)
+    return 10 <= d <= 16
+
+
 def cover(x, y):
     note_head = circle(140, 200, 22)(x, y) or circle(200, 185, 22)(x, y)
     stems = (158 <= x <= 164 and 110 <= y <= 200) or (218 <= x <= 224 and 95 <= y <= 185)
@@ -111,6 +118,7 @@ IMAGES = {
     "audioplayer_horn": (26, 22, horn, WHITE),
     "audioplayer_horn_hl": (26, 22, horn, ACTIVE),
     "AudioPlayer_TimeControl": (16, 16, knob, WHITE),
+    "knob": (44, 44, knob_highlight, ACTIVE),
     "music_preview": (320, 320, cover, COVER),
 }
 

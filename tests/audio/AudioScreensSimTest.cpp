@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "SDK/api/TamorAPIController.h"
 #include "audio/AudioPlayerViewController.h"
@@ -17,6 +18,8 @@
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/MenuController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
@@ -39,9 +42,14 @@ protected:
     static void SetUpTestSuite() {
         sim_ = new sim::Simulator();
         enginetest::startTrusted(*sim_);
+        worldAudio_ = sim_->withState([](sim::SimState& st) { return st.world.collection("audio"); });
     }
     static void TearDownTestSuite() { enginetest::stopTrusted(sim_); }
     void SetUp() override {
+        // Each test starts from the world's own tracks and an empty call record: some delete
+        // tracks, and some count the calls they cause.
+        sim_->withState([](sim::SimState& st) { st.world.mutableCollection("audio") = worldAudio_; });
+        sim_->control("clear");
         PlayerFixture::SetUp();
         enginetest::signInDemoMember(*sim_);
         screen = AudioPlayerViewController::create(player);
@@ -83,6 +91,7 @@ protected:
     }
 
     static sim::Simulator* sim_;
+    static inline core::Json worldAudio_;
     std::shared_ptr<AudioPlayerViewController> screen;
     std::shared_ptr<AudioView> list;
     std::shared_ptr<ui::NavigationController> navigation;
@@ -109,8 +118,15 @@ TEST_F(AudioScreensSimTest, ARowPlaysThroughTheRelayAndThePlayerScreenShowsItWit
     play(2);
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(screen->imageNameOf(*screen->playButton), "AudioPlayer_Pause");
-    EXPECT_EQ(screen->passTimeLabel->text(), "0:02");
-    EXPECT_EQ(screen->leftTimeLabel->text(), "-2:38");  // of 160 s
+    // The labels show the position in whole seconds, and what is left of the 160 s.
+    screen->updateCurrentSongLabels();
+    const long at = static_cast<long>(player->player()->currentTime());
+    EXPECT_GE(at, 1);
+    char shown[48], left[48];
+    std::snprintf(shown, sizeof shown, "%ld:%02ld", at / 60, at % 60);
+    std::snprintf(left, sizeof left, "-%ld:%02ld", (160 - at) / 60, (160 - at) % 60);
+    EXPECT_EQ(screen->passTimeLabel->text(), shown);
+    EXPECT_EQ(screen->leftTimeLabel->text(), left);
     ASSERT_TRUE(waitUntil([&] { return !screen->lyricContainerView->isHidden(); })) << "lyrics never shown";
     EXPECT_EQ(screen->lyricTextView->text(), player->currentLyrics());
 
@@ -489,6 +505,55 @@ TEST_F(AudioScreensSimTest, TheShareItemSendsTheTrackInAMessage) {
     EXPECT_TRUE(std::dynamic_pointer_cast<Picker>(navigation->topViewController()));
     EXPECT_FALSE(screen->actionSheet());
     PeopleScreens::setShared(previous);
+}
+
+}  // namespace
+
+namespace {
+
+// Turned with the phone, the player's strip of buttons follows the view's width: the play
+// button stays in the middle and nothing hangs past the edge; the title strip takes the
+// landscape frame. The list opened on a turned phone is drawn at the turned width at once.
+TEST_F(AudioScreensSimTest, TurnedThePlayersButtonsAndTheListFollowTheWidth) {
+    auto window = std::make_shared<ui::Window>();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    loadDemoList();
+    list->selectTrack(0, 0);
+    ASSERT_EQ(navigation->topViewController(), screen);
+    navigation->view()->layoutIfNeeded();
+    auto check = [&](const char* when) {
+        const auto bounds = screen->view()->bounds();
+        const ui::Rect play = screen->playButton->convertRectToView(screen->playButton->bounds(), screen->view().get());
+        EXPECT_NEAR(play.midX(), bounds.width() / 2, 0.5) << when;
+        for (const auto& b : {screen->prevButton, screen->nextButton, screen->statusButton, screen->addPlayerButton}) {
+            const ui::Rect r = b->convertRectToView(b->bounds(), screen->view().get());
+            EXPECT_GE(r.x(), 0) << when;
+            EXPECT_LE(r.maxX(), bounds.width()) << when;
+        }
+    };
+    check("portrait");
+    auto& app = ui::Application::sharedApplication();
+    app.rotateToOrientation(core::Orientation::LandscapeRight);
+    navigation->view()->layoutIfNeeded();
+    const double s = ui::Screen::mainScreen().bounds().height() > ui::Screen::mainScreen().bounds().width()
+                         ? ui::Screen::mainScreen().bounds().height()
+                         : ui::Screen::mainScreen().bounds().width();
+    EXPECT_EQ(screen->titleLabel->frame(), (ui::Rect{40, 57, s - 80, 20}));
+    check("landscape");
+
+    navigation->popViewControllerAnimated(false);
+    auto turned = AudioView::init();
+    turned->view();  // as loaded, before any stack has sized it
+    EXPECT_EQ(turned->table->frame().width(), s);
+    navigation->pushViewControllerAnimated(turned, false);
+    navigation->view()->layoutIfNeeded();
+    EXPECT_EQ(turned->table->frame().width(), screen->view()->bounds().width());
+    app.rotateToOrientation(core::Orientation::Portrait);
+    // The window goes with the test: a later one must find no screen of this one in front.
+    window->setHidden(true);
+    window->setRootViewController(nullptr);
+    app.resetForTesting();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorLikes.h"
 #include "SDK/model/TamorUser.h"
+#include "SDK/model/TamorVideo.h"
 #include "news/CommentReplyViewController.h"
 #include "news/CommentsNameViewCell.h"
 #include "news/CommentsViewController.h"
@@ -18,6 +19,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
 #include "storage/APIStorage.h"
@@ -385,6 +387,31 @@ TEST_F(CommentsActions, PhoneInputBarRisesWithTheKeyboardAndTheFieldsHeight) {
     screen->updateInterfaceForOrientationFromTextChange(core::Orientation::Portrait, 0);
     EXPECT_DOUBLE_EQ(screen->DownView->alpha(), 0);
     EXPECT_DOUBLE_EQ(screen->table->frame().height(), V - 44);
+}
+
+// An outside video is not a black box while pages show as text: the row names the video and
+// its page, and its play control opens that page.
+TEST(CommentsVideoRow, AnOutsideVideoShowsItsPageAndOpensIt) {
+    ui::Application::sharedApplication().resetForTesting();
+    auto video = TamorVideo::initWithDictionary(
+        {{"vid", 5}, {"owner_id", 3}, {"title", "Harbour at dawn"},
+         {"files", {{"external", "https://vimstream.example/123"}}}, {"player", "https://player.vimstream.example/video/123"}});
+    auto cell = VideoViewCell::create();
+    cell->setCurrentVideo(video);
+    cell->showExternalPage("https://vimstream.example/123",
+                           VideoViewCell::externalPlayerPage("https://vimstream.example/123", video->player.toString()));
+    cell->setFrame({0, 0, 320, 300});
+    cell->layoutSubviews();
+    EXPECT_FALSE(cell->videoWebView->isHidden());
+    EXPECT_FALSE(cell->externalLabel->isHidden());
+    EXPECT_NE(cell->externalLabel->text().find("Harbour at dawn"), std::string::npos);
+    EXPECT_NE(cell->externalLabel->text().find("https://vimstream.example/123"), std::string::npos);
+    ASSERT_FALSE(cell->playButton->isHidden());
+    EXPECT_TRUE(cell->playButton->isEnabled());
+    cell->playButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    ASSERT_FALSE(ui::Application::sharedApplication().openedURLs().empty());
+    EXPECT_EQ(ui::Application::sharedApplication().openedURLs().back(), "https://vimstream.example/123");
+    EXPECT_FALSE(cell->moviePlayerController);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "storage/APIStorage.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
+#include "walls/CommentsViewCell.h"
 
 namespace {
 
@@ -140,7 +141,9 @@ TEST_F(CommentsSim, SimulatorKeepsCommentsRepliesAndCounts) {
     };
     auto first = page(6);
     ASSERT_TRUE(first && first->isSuccess() && first->comments);
-    ASSERT_EQ(first->count.toInt(), 6);  // the post's own count, made into comments
+    // The post's own count made into comments, and what other tests on the same post left.
+    const int base = first->count.toInt();
+    ASSERT_GE(base, 6);
     auto add = std::make_shared<wall_addComment_req>();
     add->owner_id = kDemo;
     add->post_id = 6;
@@ -149,7 +152,7 @@ TEST_F(CommentsSim, SimulatorKeepsCommentsRepliesAndCounts) {
     auto added = call<wall_addComment_res>(add);
     ASSERT_TRUE(added && added->isSuccess());
     auto second = page(6);
-    ASSERT_EQ(second->count.toInt(), 7);
+    ASSERT_EQ(second->count.toInt(), base + 1);
     const auto& newest = *(*second->comments)[0];
     EXPECT_EQ(newest.cid, added->cid);
     EXPECT_EQ(newest.reply_to_uid, (*first->comments)[0]->from_id);
@@ -165,7 +168,7 @@ TEST_F(CommentsSim, SimulatorKeepsCommentsRepliesAndCounts) {
     del->owner_id = kDemo;
     del->cid = added->cid.json();
     ASSERT_TRUE(call<wall_deleteComment_res>(del)->isSuccess());
-    EXPECT_EQ(page(6)->count.toInt(), 6);
+    EXPECT_EQ(page(6)->count.toInt(), base);
 
     auto create = std::make_shared<photos_createComment_req>();
     create->owner_id = 33;
@@ -189,6 +192,32 @@ TEST_F(CommentsSim, PhotoCommentsAndItsLikeCount) {
     ASSERT_TRUE(waitForPage());
     EXPECT_EQ(screen->comments.size(), 3u);
     EXPECT_EQ(screen->comments.front()->text.toString(), "comment 2");
+    // The page came through the media layer's script, which brings the authors with it.
+    int bare = 0, scripted = 0;
+    const Json received = sim_->control("received");
+    for (const auto& c : received["calls"]) {
+        bare += c.value("name", "") == "photos.getComments";
+        scripted += c.value("name", "") == "execute" && c.dump().find("photos.getComments") != std::string::npos;
+    }
+    EXPECT_EQ(bare, 0);
+    EXPECT_GT(scripted, 0);
+    for (const auto& c : screen->comments) {
+        auto author = APIStorage::sharedStorage()->getUser(c->from_id.toInt64());
+        ASSERT_TRUE(author);
+        auto row = std::dynamic_pointer_cast<CommentsViewCell>(
+            screen->tableViewCellForRowAtIndexPath(*screen->table, ui::IndexPath::indexPathForRowInSection(0, 2)));
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->nameLabel->text().empty());
+    }
+    // A row reused for a comment whose author is not known names nobody, not the last author.
+    auto first = std::dynamic_pointer_cast<CommentsViewCell>(
+        screen->tableViewCellForRowAtIndexPath(*screen->table, ui::IndexPath::indexPathForRowInSection(0, 2)));
+    ASSERT_TRUE(first && first->currentComment());
+    first->currentComment()->from_id = TamorValue(987654);
+    auto reused = std::dynamic_pointer_cast<CommentsViewCell>(
+        screen->tableViewCellForRowAtIndexPath(*screen->table, ui::IndexPath::indexPathForRowInSection(0, 2)));
+    ASSERT_TRUE(reused);
+    EXPECT_EQ(reused->nameLabel->text(), "");
 
     screen->table->setContentOffset({0, 100});
     screen->scrollViewDidEndDraggingWillDecelerate(*screen->table, false);

@@ -5,7 +5,9 @@
 #include "SDK/model/TamorNotification.h"
 #include "SDK/model/TamorPost.h"
 #include "SDK/model/TamorUser.h"
+#include "news/NewsRows.h"
 #include "news/FeedbackUsersViewController.h"
+#include "people/GroupListCell.h"
 #include "news/FeedbackViewCell.h"
 #include "news/WallViewCellWithComment.h"
 #include "platform/core/Strings.h"
@@ -113,8 +115,12 @@ TEST_F(FeedbackCells, ThePeopleListCountsItsMembers) {
         auto& table = *screen->table;
         ASSERT_EQ(screen->tableViewNumberOfRowsInSection(table, 0), c.rows);
         auto closing = screen->tableViewCellForRowAtIndexPath(table, {0, c.rows - 1});
-        EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(closing->contentView()->subviews().at(1))->text(), c.closing);
+        EXPECT_EQ(news_rows::labelOf(*closing)->text(), c.closing);
         EXPECT_EQ(screen->tableViewHeightForRowAtIndexPath(table, {0, c.rows - 1}), 50);
+        // A member's row is the people lists' own row.
+        if (c.rows > 1) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<GroupListCell>(screen->tableViewCellForRowAtIndexPath(table, {0, 0})));
+        }
         // Tapping the closing row opens nothing and leaves no row selected.
         table.tapRowAtIndexPath({0, c.rows - 1});
         EXPECT_FALSE(table.indexPathForSelectedRow());

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "SDK/model/TamorPost.h"
+#include "news/NewsRows.h"
 #include "news/NewsSearchViewController.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
@@ -27,12 +29,13 @@ protected:
     }
     void TearDown() override {
         screen.reset();
+        sim_->control("clear");  // failures a test asked for and did not use up end with it
         enginetest::forgetSession(*sim_);
         ui::Application::sharedApplication().resetForTesting();
     }
     std::string loadingRowText() {
         auto cell = screen->tableViewCellForRowAtIndexPath(*screen->WallTable, {1, 0});
-        auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->subviews().at(1));
+        auto label = news_rows::labelOf(*cell);
         return label->isHidden() ? std::string() : label->text();
     }
 
@@ -50,6 +53,20 @@ TEST_F(NewsSearchSim, PagesToTheEndAndStops) {
     EXPECT_FALSE(screen->loading);
     EXPECT_TRUE(core::RunLoop::main().runUntil(
         [&] { return screen->pullToRefreshView->currentStatus() == PullToRefreshView::StatusPull; }, 5));
+}
+
+// The header names what was searched, and a second hashtag renames it.
+TEST_F(NewsSearchSim, TheTitleNamesTheSearchedText) {
+    auto titled = [](const std::string& text) {
+        std::string title = core::Strings::localized("Search post");
+        title.replace(title.find("%@"), 2, text);
+        return title;
+    };
+    EXPECT_EQ(screen->navigationItem()->title(), titled("#sunset"));
+    screen->setString("#harbour");
+    EXPECT_EQ(screen->navigationItem()->title(), titled("#harbour"));
+    // The new search ends here, not in the next test.
+    EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return !screen->loading; }, 15));
 }
 
 TEST_F(NewsSearchSim, AFailedRefreshClosesItsHeaderAndKeepsTheList) {

@@ -5,6 +5,7 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/model/TamorUser.h"
+#include "news/NewsRows.h"
 #include "news/WallViewCellWithComment.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
@@ -31,7 +32,7 @@ protected:
     std::string loadingText(ui::TableView& table) {
         const int section = controller->numberOfSectionsInTableView(table) - 1;
         auto cell = controller->tableViewCellForRowAtIndexPath(table, {section, 0});
-        auto label = std::dynamic_pointer_cast<ui::Label>(cell->contentView()->subviews().at(1));
+        auto label = news_rows::labelOf(*cell);
         return label->isHidden() ? std::string() : label->text();
     }
     Json ownPost(std::int64_t postId, std::int64_t date) {
@@ -62,6 +63,10 @@ TEST_F(NewsTables, LoadingRowsCountTheShownItems) {
     answer("feedback", {{"items", Json::array({0})}, {"profiles", Json::array()}});
     EXPECT_EQ(controller->feedbacks.size(), 5u);
     EXPECT_EQ(loadingText(*controller->WallTableFeedback), "3 posts");
+    // The text is the row's own grey centred label, not the cell's built-in one.
+    auto row = controller->tableViewCellForRowAtIndexPath(*controller->WallTableFeedback, {1, 0});
+    EXPECT_EQ(news_rows::labelOf(*row)->textAlignment(), ui::TextAlignment::Center);
+    EXPECT_EQ(row->textLabel()->text(), "");
 }
 
 TEST_F(NewsTables, TheAnswersSegmentLoadsOnceAndMarksViewedEachTime) {

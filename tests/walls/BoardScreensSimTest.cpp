@@ -42,18 +42,24 @@ constexpr std::int64_t kLongTopic = 100;  // 45 comments in kClub
 constexpr int kLongTopicComments = 45;
 constexpr int kExtraTopics = 22;          // kAdmined then has 24 topics
 
-// The demo world with a long topic (one comment written in the community's name) and a board
-// of more than one page.
-void addTopics(core::Json& world) {
-    const std::int64_t base = world["time_base"].get<std::int64_t>();
+// The long topic's comments as the world first holds them.
+core::Json longTopicComments(std::int64_t base) {
     core::Json comments = core::Json::array();
     for (int i = 0; i < kLongTopicComments; ++i)
         comments.push_back({{"id", 9000 + i},
                             {"from_id", i == 2 ? -kClub : i % 2 ? 4 : 7},
                             {"date", base - 86400 + i * 60},
                             {"text", "remark " + std::to_string(i)}});
+    return comments;
+}
+
+// The demo world with a long topic (one comment written in the community's name) and a board
+// of more than one page.
+void addTopics(core::Json& world) {
+    const std::int64_t base = world["time_base"].get<std::int64_t>();
     world["board_topics"].push_back({{"tid", kLongTopic}, {"gid", kClub}, {"title", "Long talk"}, {"created", base - 86400},
-                                     {"created_by", 7}, {"is_closed", 0}, {"is_fixed", 0}, {"comments", comments}});
+                                     {"created_by", 7}, {"is_closed", 0}, {"is_fixed", 0},
+                                     {"comments", longTopicComments(base)}});
     for (int i = 0; i < kExtraTopics; ++i)
         world["board_topics"].push_back(
             {{"tid", 200 + i}, {"gid", kAdmined}, {"title", "topic " + std::to_string(i)}, {"created", base - 3600 * (i + 2)},
@@ -70,6 +76,11 @@ protected:
 
     void TearDown() override {
         for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
+        // What a test wrote into the long topic goes with it: the others count its comments.
+        sim_->withState([](sim::SimState& s) {
+            for (auto& t : s.world.mutableCollection("board_topics"))
+                if (core::jsonInt64(t, "tid") == kLongTopic) t["comments"] = longTopicComments(s.world.timeBase());
+        });
         WallsSimFixture::TearDown();
     }
 
@@ -343,6 +354,8 @@ TEST_F(BoardScreensSim, FirstPageThreadListsASentCommentOnlyWhenItShowsTheTopics
     thread->MessageField->setText("   \n ");
     thread->SendButtonPressed();
     EXPECT_EQ(shown->comments.toInt64(), kLongTopicComments + 1);  // blanks only: nothing sent
+    // The sent comment reaches the service before the test ends, so that it lands in no other.
+    EXPECT_TRUE(waitFor([&] { return serviceComments(kLongTopic).size() == kLongTopicComments + 1u; }));
 }
 
 }  // namespace

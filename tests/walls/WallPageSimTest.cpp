@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "SDK/model/TamorAudio.h"
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorPost.h"
 #include "SDK/model/TamorUser.h"
@@ -16,7 +17,9 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/gfx/Context.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -25,6 +28,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/walls/WallsSimFixture.h"
 #include "walls/GroupsNotifications.h"
+#include "walls/NewWallPostViewController.h"
 #include "walls/WallViewController.h"
 
 namespace {
@@ -272,4 +276,113 @@ TEST_F(WallPageSim, AuthorAvatarOpensTheAuthorsPageAndTheOwnersScrollsToTheTop) 
     auto opened = std::dynamic_pointer_cast<WallViewController>(nav->viewControllers().back());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->ownerId(), other);
+}
+
+// The photo button: without a camera the library picker opens at once; the picked photo opens
+// the composer for the page's owner with the photo attached.
+TEST_F(WallPageSim, ThePhotoButtonHandsThePickedPhotoToTheComposer) {
+    open(member(kPageOwner), nullptr);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerControllerSourceType::Camera));
+    page->writeNewPhotoButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(nav->presentedViewController());
+    ASSERT_TRUE(picker) << "no library picker";
+    EXPECT_EQ(picker->sourceType(), ui::ImagePickerControllerSourceType::PhotoLibrary);
+    core::RunLoop::main().runUntil([] { return false; }, 0.6);  // the picker slides in before a pick
+
+    ui::ImagePickerMediaInfo info;
+    info.mediaType = ui::kMediaTypeImage;
+    gfx::Context c({40, 30});
+    c.setFillColor(gfx::Color::rgb255(200, 90, 40));
+    c.fillRect({0, 0, 40, 30});
+    info.originalImage = c.makeImage();
+    page->imagePickerControllerDidFinishPickingMediaWithInfo(*picker, info);
+    auto composerNav = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(composerNav) << "no composer";
+    auto composer = std::dynamic_pointer_cast<NewWallPostViewController>(composerNav->topViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->attachments.size(), 1u);
+    EXPECT_EQ(composer->ownerUser, page->ownerUser());
+    nav->dismissModalViewControllerAnimated(false);
+}
+
+// A post's counts changed on its comments screen reach its row on the wall, whichever copy of
+// the post the screen held.
+TEST_F(WallPageSim, CountsChangedOnAPostsCommentsShowOnTheWall) {
+    struct Opened : ui::ViewController {};
+    std::shared_ptr<TamorPost> shown;
+    WallViewController* told = nullptr;
+    auto saved = WallViewController::screens();
+    auto screens = saved;
+    screens.postComments = [&](const std::shared_ptr<TamorPost>& post, WallViewController& from) -> ui::ViewControllerPtr {
+        shown = post;
+        told = &from;
+        return std::make_shared<Opened>();
+    };
+    WallViewController::setScreens(screens);
+    open(member(kPageOwner), nullptr);
+    if (!HasFatalFailure()) {
+        page->WallTable->layoutIfNeeded();
+        page->tableViewDidSelectRowAtIndexPath(*page->WallTable, {1, 0});
+        EXPECT_TRUE(std::dynamic_pointer_cast<Opened>(nav->topViewController()));
+        EXPECT_EQ(told, page.get());
+        ASSERT_EQ(shown, page->wallPosts[0]);
+
+        auto copy = TamorPost::initWithDictionary(
+            {{"id", shown->id.toInt64()}, {"to_id", shown->to_id.toInt64()}, {"from_id", shown->from_id.toInt64()},
+             {"likes", {{"count", 99}, {"user_likes", 1}}}, {"comments", {{"count", 42}}}});
+        page->postCountsDidChange(copy);
+        EXPECT_EQ(page->wallPosts[0]->likes->count.toInt64(), 99);
+        EXPECT_EQ(page->wallPosts[0]->comments->count.toInt64(), 42);
+    }
+    WallViewController::setScreens(saved);
+}
+
+// The friends list is titled with the genitive name on the own page and, in Russian, on
+// another member's; in English another member's plain first name.
+TEST_F(WallPageSim, TheFriendsListIsTitledWithTheGenitiveName) {
+    auto named = [](std::int64_t uid, const char* first, const char* genitive) {
+        auto user = TamorUser::initWithDictionary({{"uid", uid}, {"first_name", first}, {"last_name", "Lee"}});
+        user->first_name_gen = TamorValue(std::string(genitive));
+        return user;
+    };
+    auto user = named(kStranger, "Anna", "Annas");
+    auto own = named(kPageOwner, "Max", "Maxes");
+    const struct {
+        std::shared_ptr<TamorUser> owner;
+        const char* language;
+        const char* name;
+    } cases[] = {{own, "en", "Maxes"}, {user, "en", "Anna"}, {user, "ru", "Annas"}};
+    for (const auto& c : cases) {
+        core::Strings::setPreferredLanguage(c.language);
+        auto shown = WallViewController::init();
+        shown->setUser(c.owner);
+        EXPECT_EQ(shown->friendsListName(), c.name) << c.language;
+    }
+    core::Strings::setPreferredLanguage("en");
+}
+
+// A member's status that names a track plays it and opens the player screen.
+TEST_F(WallPageSim, AStatusTrackOpensThePlayerScreen) {
+    struct PlayerScreen : ui::ViewController {};
+    std::shared_ptr<TamorAudio> played;
+    auto saved = WallViewController::screens();
+    auto screens = saved;
+    screens.playStatusAudio = [&](const std::shared_ptr<TamorAudio>& track) -> ui::ViewControllerPtr {
+        played = track;
+        return std::make_shared<PlayerScreen>();
+    };
+    WallViewController::setScreens(screens);
+    open(member(kStranger), nullptr);
+    if (!HasFatalFailure()) {
+        auto track = std::make_shared<TamorAudio>();
+        track->aid = TamorValue(77);
+        track->owner_id = TamorValue(kStranger);
+        page->ownerUser()->activity_audio = track;
+        ASSERT_GE(page->statusSection, 0) << "the member has no status row";
+        page->tableViewDidSelectRowAtIndexPath(*page->InfoTable, {page->statusSection, 0});
+        EXPECT_EQ(played, track);
+        EXPECT_TRUE(std::dynamic_pointer_cast<PlayerScreen>(nav->topViewController()));
+    }
+    WallViewController::setScreens(saved);
 }
