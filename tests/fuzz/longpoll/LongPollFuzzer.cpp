@@ -11,6 +11,7 @@
 
 #include "messaging/MessagesController.h"
 #include "platform/core/Json.h"
+#include "platform/core/Log.h"
 #include "platform/core/UserDefaults.h"
 
 namespace {
@@ -20,6 +21,8 @@ struct LongPollEngine {
     std::filesystem::path folder;
     std::shared_ptr<MessagesController> engine;
     LongPollEngine() {
+        // Every unusable answer is logged: at fuzzing rates that is only noise.
+        core::setLogSink([](core::LogLevel, const std::string&) {});
         std::string name = (std::filesystem::temp_directory_path() / "longpoll-fuzz-XXXXXX").string();
         if (!::mkdtemp(name.data())) std::abort();
         folder = name;

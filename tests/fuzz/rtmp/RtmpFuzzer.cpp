@@ -15,6 +15,7 @@
 
 #include "calls/CallSession.h"
 #include "calls/CallVideoCodec.h"
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 
 namespace {
@@ -93,6 +94,9 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Listener listener;
+    // Every broken stream is logged: at fuzzing rates that is only noise.
+    static const bool quiet = (core::setLogSink([](core::LogLevel, const std::string&) {}), true);
+    (void)quiet;
     static auto delegate = std::make_shared<VideoDecodingDelegate>();
     std::thread server(serve, listener.fd, data, size);
     {
