@@ -20,10 +20,9 @@ corpus=$root/tests/fuzz/$name/corpus
 
 if [[ ! -f $build/CMakeCache.txt ]]; then
   # The libraries are instrumented for coverage, so libFuzzer sees into the readers they hold.
-  # Clang warns of a few string literals joined on purpose that GCC leaves alone.
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -Wno-string-concatenation" -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
+    -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link \
     -DTAMOR_SANITIZE=ON -DTAMOR_FUZZ=ON -DTAMOR_BENCH=OFF -DTAMOR_UNITY=ON
 fi
 cmake --build "$build" -j "${FUZZ_JOBS:-3}" --target "${name}_fuzzer"
