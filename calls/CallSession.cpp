@@ -516,6 +516,8 @@ void CallSession::handleCommand(RTMPPacket& packet, const char* body, std::size_
     if (size == 0 || static_cast<std::uint8_t>(body[0]) != AMF_STRING) return;
     AMFObject command;
     if (AMF_Decode(&command, body, static_cast<int>(size), FALSE) < 0) {
+        // The library keeps what it read before the fault in the object: free it too.
+        AMF_Reset(&command);
         core::logWarning("call session: undecodable command from the server");
         return;
     }

@@ -2,6 +2,7 @@
 // applied in order and followed at once by the next request.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "SDK/api/ScriptLiteral.h"
 #include "SDK/api/TamorAPIController.h"
@@ -44,6 +45,14 @@ std::optional<std::int64_t> element(const Json& event, std::size_t n) {
     return core::jsonToInt64(event[n]);
 }
 
+// The user of a presence event, which names them negated; none when the number has no
+// negation (the smallest 64-bit value).
+std::optional<std::int64_t> presenceUser(const Json& event) {
+    auto id = element(event, 1);
+    if (!id || *id == std::numeric_limits<std::int64_t>::min()) return std::nullopt;
+    return -*id;
+}
+
 void post(const char* name, Json value) { core::NotificationCenter::defaultCenter().postValue(name, std::move(value)); }
 
 // The server part of the address, for the log: the path may name the session.
@@ -72,17 +81,17 @@ public:
                 if (auto mid = element(event, 1)) batch_.newIds.push_back(*mid);
                 break;
             case 8:
-                if (auto id = element(event, 1)) {
-                    storage_->setUserOnlineByTimeout(-*id, true, false);
-                    post(kUserBecomeOnline, -*id);
+                if (auto uid = presenceUser(event)) {
+                    storage_->setUserOnlineByTimeout(*uid, true, false);
+                    post(kUserBecomeOnline, *uid);
                 }
                 break;
             case 9: {
-                auto id = element(event, 1);
+                auto uid = presenceUser(event);
                 auto timeout = element(event, 2);
-                if (!id || !timeout) break;
-                storage_->setUserOnlineByTimeout(-*id, false, *timeout != 0);
-                post(kUserBecomeOffline, -*id);
+                if (!uid || !timeout) break;
+                storage_->setUserOnlineByTimeout(*uid, false, *timeout != 0);
+                post(kUserBecomeOffline, *uid);
                 break;
             }
             case 51: chatChanged(event); break;
