@@ -11,6 +11,7 @@
 #include "platform/ui/TextRendering.h"
 #include "storage/APIStorage.h"
 #include "views/UIButtonCustom.h"
+#include "shell/ScreenExit.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ void FeedbackUsersViewController::layoutFor(core::Orientation o, double duration
 unsigned FeedbackUsersViewController::supportedInterfaceOrientations() { return ui::InterfaceOrientationMaskAllButUpsideDown; }
 
 void FeedbackUsersViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 int FeedbackUsersViewController::tableViewNumberOfRowsInSection(ui::TableView& t, int) {
