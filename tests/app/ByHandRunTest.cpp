@@ -207,6 +207,27 @@ TEST_F(ByHandRun, TheWallComposersCancelClosesIt) {
     }
 }
 
+// Profile → the photo button beside Write on your wall → Cancel: the library goes again.
+TEST_F(ByHandRun, TheWallsPhotoPickerCancelClosesIt) {
+    tapTab(1);
+    auto page = std::dynamic_pointer_cast<WallViewController>(root->tabBar()->selectedViewController());
+    ASSERT_TRUE(page);
+    auto button = page->writeNewPhotoButtonView;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ui::screenSignature();
+            return button && button->window();
+        },
+        5));
+    ASSERT_TRUE(fingers::tap(*button));
+    auto picker = [&] { return std::dynamic_pointer_cast<ui::ImagePickerController>(presented()); };
+    ASSERT_TRUE(waitFor([&] { return picker() && picker()->view()->window(); }, 5));
+    settle(0.6);  // it slides up
+    std::shared_ptr<ui::View> cancel = picker()->view()->subviews().front()->subviews().back();
+    ASSERT_TRUE(fingers::tap(*cancel));
+    EXPECT_TRUE(waitFor([&] { return !presented(); }, 5)) << "Cancel does not close the library";
+}
+
 TEST_F(ByHandRun, ChangePhotoShowsTheLibraryAndSettingsAnswersAfterwards) {
     testsupport::TempDir library;
     ASSERT_TRUE(gfx::Image::blank({40, 40}).writePNG((library.path() / "me.png").string()));
