@@ -27,6 +27,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shell/ScreenExit.h"
 #include "shell/MainViewController.h"
 
 namespace {
@@ -356,7 +357,7 @@ void AudioView::addTrack(const std::shared_ptr<TamorAudio>& track) {
 }
 
 void AudioView::BackButtonPressed() {
-    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 // --- View

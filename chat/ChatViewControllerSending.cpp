@@ -27,6 +27,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/ScreenExit.h"
 #include "shell/MainViewController.h"
 #include "storage/APIStorage.h"
 #include "views/ComposedText.h"
@@ -419,7 +420,7 @@ void ChatViewController::BackButtonPressed() {
     }
     auto keep = shared_from_this();
     forceClose();
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 void ChatViewController::alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int index) {
@@ -431,7 +432,7 @@ void ChatViewController::alertViewDidDismissWithButtonIndex(ui::AlertView& alert
     sending = false;
     ui::Application::sharedApplication().setIdleTimerDisabled(false);
     forceClose();
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 // --- A failed message

@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "views/HeaderButton.h"
 #include "views/UIButtonCustom.h"
+#include "shell/ScreenExit.h"
 
 std::shared_ptr<MapKitController> MapKitController::initWithSelect(bool select) {
     auto c = std::make_shared<MapKitController>();
@@ -142,7 +143,7 @@ void MapKitController::willRotateToInterfaceOrientationDuration(core::Orientatio
 // --- Actions
 
 void MapKitController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 void MapKitController::DoneButtonClick() {

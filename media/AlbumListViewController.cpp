@@ -14,6 +14,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "views/UIButtonCustom.h"
+#include "shell/ScreenExit.h"
 
 namespace {
 constexpr const char* kAlbumCell = "cell";
@@ -99,7 +100,7 @@ void AlbumListViewController::openAlbumAtRow(int row) {
 }
 
 void AlbumListViewController::BackButtonPressed() {
-    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 void AlbumListViewController::loadView() {

@@ -24,6 +24,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/ScreenExit.h"
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
 #include "views/ImagePickerSource.h"
@@ -242,7 +243,7 @@ void DocsViewController::removedElsewhere(const core::Notification& n) {
 }
 
 void DocsViewController::BackButtonPressed() {
-    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 // --- Upload

@@ -12,6 +12,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shell/ScreenExit.h"
 #include "shell/iPadMainViewController.h"
 #include "views/HeaderButton.h"
 #include "views/LoadingView.h"
@@ -257,7 +258,6 @@ void PhotoAlbumCreateViewController::photoAlbumDidCreated(const core::Notificati
     }
     if (auto d = delegate.lock()) d->photoAlbumDidCreated(answer->album);
     // On the tablet the form is a popover's content, on the phone a pushed screen.
-    iPadMainViewController::dismissPopover();
     BackButtonPressed();
 }
 
@@ -268,5 +268,5 @@ void PhotoAlbumCreateViewController::showError(const std::string& message) {
 }
 
 void PhotoAlbumCreateViewController::BackButtonPressed() {
-    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shell/ScreenExit.h"
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
@@ -320,7 +321,7 @@ ui::ViewControllerPtr PhotosAlbumsViewController::opener() {
 }
 
 void PhotosAlbumsViewController::BackButtonPressed() {
-    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 void PhotosAlbumsViewController::plusButtonPressed() {

@@ -12,6 +12,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shell/ScreenExit.h"
 #include "shell/MainViewController.h"
 #include "views/HeaderButton.h"
 #include "views/ImagePickerSource.h"
@@ -83,7 +84,7 @@ void PhotosSelectViewController::willRotateToInterfaceOrientationDuration(core::
 }
 
 void PhotosSelectViewController::BackButtonPressed() {
-    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 void PhotosSelectViewController::plusButtonPressed() {

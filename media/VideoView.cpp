@@ -30,6 +30,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/ScreenExit.h"
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
 #include "views/ImagePickerSource.h"
@@ -382,7 +383,7 @@ void VideoView::videoDidUploaded(const core::Notification& n) {
 }
 
 void VideoView::BackButtonPressed() {
-    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 // --- View

@@ -22,6 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextRendering.h"
+#include "shell/ScreenExit.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
 
@@ -369,7 +370,7 @@ void CommentsViewController::ExportButtonPressed() {
 }
 
 void CommentsViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 // --- The reply form

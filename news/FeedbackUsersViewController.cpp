@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "storage/APIStorage.h"
 #include "views/UIButtonCustom.h"
+#include "shell/ScreenExit.h"
 
 std::shared_ptr<FeedbackUsersViewController> FeedbackUsersViewController::initWithArray(std::vector<TamorValue> ids) {
     auto screen = std::shared_ptr<FeedbackUsersViewController>(new FeedbackUsersViewController());
@@ -65,7 +66,7 @@ void FeedbackUsersViewController::layoutFor(core::Orientation o, double duration
 unsigned FeedbackUsersViewController::supportedInterfaceOrientations() { return ui::InterfaceOrientationMaskAllButUpsideDown; }
 
 void FeedbackUsersViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 int FeedbackUsersViewController::tableViewNumberOfRowsInSection(ui::TableView& t, int) {

@@ -17,6 +17,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/ScreenExit.h"
 #include "shell/MainViewController.h"
 #include "storage/APIStorage.h"
 #include "views/UIButtonCustom.h"
@@ -222,7 +223,7 @@ void NewsSearchViewController::willAnimateRotationToInterfaceOrientationDuration
 }
 
 void NewsSearchViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 // --- Table

@@ -406,6 +406,7 @@ void NewsViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ui::
 }
 
 void NewsViewController::imagePickerControllerDidCancel(ui::ImagePickerController&) {
+    // On the tablet the library is the root's popover, not a modal screen.
     if (core::Device::isTablet()) iPadMainViewController::dismissPopover();
     else if (auto nav = navigationController()) nav->dismissModalViewControllerAnimated(true);
     viewWillAppear(false);

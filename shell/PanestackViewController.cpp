@@ -182,6 +182,18 @@ void PanestackViewController::popViewController() {
     apply(model_.popLast());
 }
 
+bool PanestackViewController::closePaneOf(const ui::ViewController& screen) {
+    ui::ViewControllerPtr parent;  // keeps the walk's current holder alive
+    for (const ui::ViewController* holder = &screen; holder; holder = (parent = holder->parentViewController()).get()) {
+        auto at = std::find_if(stack_.begin(), stack_.end(), [&](const auto& pane) { return pane.get() == holder; });
+        if (at == stack_.end()) continue;
+        const auto index = static_cast<std::size_t>(at - stack_.begin());
+        while (stack_.size() > index) popViewController();
+        return true;
+    }
+    return false;
+}
+
 ui::ViewControllerPtr PanestackViewController::takeOutPaneAtIndex(std::size_t index) {
     if (index >= stack_.size()) return nullptr;
     auto controller = stack_[index];

@@ -34,6 +34,9 @@ public:
                                                            const ui::ViewControllerPtr& invoker, bool stackStart);
     // Closes and removes the last pane.
     void popViewController();
+    // Closes the pane that holds screen (the screen itself, or a container pane around it) and
+    // every pane right of it, last first; false when no pane holds it.
+    bool closePaneOf(const ui::ViewController& screen);
     // Closes and removes every pane (the root's teardown).
     void closeAllPanes();
     // Takes the pane at index out of the row without closing it (a screen about to be opened

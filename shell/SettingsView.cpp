@@ -20,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
+#include "shell/ScreenExit.h"
 #include "shell/MainViewController.h"
 #include "shell/ShellPalette.h"
 #include "shell/UIApplicationCustom.h"
@@ -602,7 +603,7 @@ void SettingsView::imagePickerControllerDidCancel(ui::ImagePickerController& pic
 // --- Navigation
 
 void SettingsView::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 namespace {

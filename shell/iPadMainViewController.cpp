@@ -135,6 +135,24 @@ void iPadMainViewController::popViewController() {
     if (auto panes = registeredPanes()) panes->popViewController();
 }
 
+bool iPadMainViewController::closePaneOf(const ui::ViewController& screen) {
+    auto panes = registeredPanes();
+    return panes && panes->closePaneOf(screen);
+}
+
+bool iPadMainViewController::dismissPopoverOf(const ui::ViewController& screen) {
+    auto root = registered();
+    if (!root || !root->popover_) return false;
+    const ui::ViewControllerPtr& content = root->popover_->contentViewController();
+    ui::ViewControllerPtr parent;  // keeps the walk's current holder alive
+    for (const ui::ViewController* holder = &screen; holder; holder = (parent = holder->parentViewController()).get()) {
+        if (holder != content.get()) continue;
+        root->dismissOwnPopover();
+        return true;
+    }
+    return false;
+}
+
 void iPadMainViewController::showControllerInPopoverWithSizeFromRectInViewWithDir(
     const ui::ViewControllerPtr& controller, ui::Size size, const ui::Rect& rect, const std::shared_ptr<ui::View>& view,
     unsigned directions) {

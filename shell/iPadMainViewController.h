@@ -56,6 +56,11 @@ public:
     static void pushViewControllerBySearchingFromView(const ui::ViewControllerPtr& controller,
                                                       const std::shared_ptr<ui::View>& view);
     static void popViewController();
+    // A pane's way back: closes the pane that holds screen and every pane right of it; false
+    // when the screen is no pane of the registered root.
+    static bool closePaneOf(const ui::ViewController& screen);
+    // Closes the root's popover when screen is its content or inside it; false otherwise.
+    static bool dismissPopoverOf(const ui::ViewController& screen);
     // The one popover: a new one replaces the one showing. Nothing when view is in no window.
     static void showControllerInPopoverWithSizeFromRectInViewWithDir(const ui::ViewControllerPtr& controller,
                                                                      ui::Size size, const ui::Rect& rect,

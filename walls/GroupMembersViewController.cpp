@@ -15,6 +15,7 @@
 #include "walls/BoardRows.h"
 #include "walls/GroupsController.h"
 #include "walls/GroupsNotifications.h"
+#include "shell/ScreenExit.h"
 
 std::shared_ptr<GroupMembersViewController> GroupMembersViewController::initWithGidIsPublic(std::int64_t gid, bool isPublic) {
     auto screen = std::shared_ptr<GroupMembersViewController>(new GroupMembersViewController());
@@ -111,7 +112,7 @@ void GroupMembersViewController::willRotateToInterfaceOrientationDuration(core::
 }
 
 void GroupMembersViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 // --- Answers

@@ -16,6 +16,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "shell/ScreenExit.h"
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
 #include "storage/APIStorage.h"
@@ -137,7 +138,7 @@ void GroupTopicsViewController::willRotateToInterfaceOrientationDuration(core::O
 }
 
 void GroupTopicsViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 void GroupTopicsViewController::setPlusButtonShown(bool shown) {

@@ -12,6 +12,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/ScreenExit.h"
 #include "shell/MainViewController.h"
 #include "walls/BoardRows.h"
 #include "walls/GroupsController.h"
@@ -123,7 +124,7 @@ void GroupsViewController::willRotateToInterfaceOrientationDuration(core::Orient
 }
 
 void GroupsViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 // --- Answers

@@ -17,6 +17,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/ScreenExit.h"
 #include "shell/MainViewController.h"
 #include "shell/ShellNeighbours.h"
 #include "shell/iPadMainViewController.h"
@@ -339,7 +340,7 @@ void TopicCommentsViewController::tableViewCommitEditingStyleForRowAtIndexPath(u
 }
 
 void TopicCommentsViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 // --- Rotation

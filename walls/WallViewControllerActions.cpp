@@ -23,6 +23,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
+#include "shell/ScreenExit.h"
 #include "shell/BufferedNavigationController.h"
 #include "shell/CallAction.h"
 #include "shell/MainViewController.h"
@@ -384,7 +385,7 @@ void WallViewController::settingsButtonPressed() {
 }
 
 void WallViewController::BackButtonPressed() {
-    if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+    screen_exit::leave(*this);
 }
 
 // --- Photos

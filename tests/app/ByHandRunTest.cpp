@@ -26,6 +26,8 @@
 #include "platform/ui/Window.h"
 #include "shell/MainViewController.h"
 #include "shell/SettingsView.h"
+#include "walls/NewWallPostViewController.h"
+#include "walls/WallViewController.h"
 #include "tests/app/ProgramSuite.h"
 #include "tests/support/Fingers.h"
 #include "tests/support/TestSupport.h"
@@ -171,6 +173,59 @@ TEST_F(ByHandRun, AHashtagTappedInAMessageBubbleOpensTheNewsSearchForIt) {
     ASSERT_TRUE(waitFor([&] { return root->topViewController() != chat; }, 5)) << "the tapped hashtag opened nothing";
     auto search = std::dynamic_pointer_cast<NewsSearchViewController>(root->topViewController());
     ASSERT_TRUE(search);
+}
+
+// Profile → Write on your wall → Cancel, upright and sideways: the empty composer goes and the
+// page answers again.
+TEST_F(ByHandRun, TheWallComposersCancelClosesIt) {
+    tapTab(1);
+    auto page = std::dynamic_pointer_cast<WallViewController>(root->tabBar()->selectedViewController());
+    ASSERT_TRUE(page);
+    for (const auto orientation : {core::Orientation::Portrait, core::Orientation::LandscapeLeft}) {
+        ui::Application::sharedApplication().rotateToOrientation(orientation);
+        settle(0.6);
+        auto button = page->writeNewPostButton;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                ui::screenSignature();  // the page's rows are laid out as the window's next frame shows them
+                return button && button->window();
+            },
+            5));
+        ASSERT_TRUE(fingers::tap(*button));
+        std::shared_ptr<NewWallPostViewController> composer;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                auto nav = std::dynamic_pointer_cast<ui::NavigationController>(presented());
+                composer = nav ? std::dynamic_pointer_cast<NewWallPostViewController>(nav->topViewController()) : nullptr;
+                return composer != nullptr;
+            },
+            5));
+        settle(0.6);  // it slides up
+        ASSERT_TRUE(fingers::tap(*composer->CancelButton));
+        EXPECT_TRUE(waitFor([&] { return !presented(); }, 5)) << "Cancel does not close the composer";
+        settle(0.6);
+    }
+}
+
+// Profile → the photo button beside Write on your wall → Cancel: the library goes again.
+TEST_F(ByHandRun, TheWallsPhotoPickerCancelClosesIt) {
+    tapTab(1);
+    auto page = std::dynamic_pointer_cast<WallViewController>(root->tabBar()->selectedViewController());
+    ASSERT_TRUE(page);
+    auto button = page->writeNewPhotoButtonView;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ui::screenSignature();
+            return button && button->window();
+        },
+        5));
+    ASSERT_TRUE(fingers::tap(*button));
+    auto picker = [&] { return std::dynamic_pointer_cast<ui::ImagePickerController>(presented()); };
+    ASSERT_TRUE(waitFor([&] { return picker() && picker()->view()->window(); }, 5));
+    settle(0.6);  // it slides up
+    std::shared_ptr<ui::View> cancel = picker()->view()->subviews().front()->subviews().back();
+    ASSERT_TRUE(fingers::tap(*cancel));
+    EXPECT_TRUE(waitFor([&] { return !presented(); }, 5)) << "Cancel does not close the library";
 }
 
 TEST_F(ByHandRun, ChangePhotoShowsTheLibraryAndSettingsAnswersAfterwards) {

@@ -23,6 +23,7 @@
 #include "shell/PanestackViewController.h"
 #include "shell/ScreenRoles.h"
 #include "shell/iPadMainViewController.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/OnTheTablet.h"
 #include "platform/core/Device.h"
 #include "platform/core/Paths.h"
@@ -374,6 +375,74 @@ TEST_F(PhotoScreensSim, OnTheTabletCommentsAndTheForwardPickerOpenBesideTheOpeni
     ASSERT_EQ(panes.size(), 3u);
     EXPECT_EQ(panes[1], grid);
     EXPECT_EQ(panes[2], people->pickers[0]);
+}
+
+TEST_F(PhotoScreensSim, OnTheTabletTheViewersCloseTappedOnScreenDismissesIt) {
+    testsupport::OnTheTablet tablet;
+    auto root = iPadMainViewController::init();
+    struct CleanRoot {
+        ~CleanRoot() { iPadMainViewController::CleanInstance(); }
+    } cleanRoot;
+    tablet.window->setRootViewController(root);
+    tablet.window->layoutIfNeeded();
+    auto grid = std::make_shared<ui::ViewController>();
+    iPadMainViewController::pushViewControllerFromControllerToStart(grid, nullptr, true);
+    auto photos = albumPhotos(callAs(kAlbumOwner, "photos.get", {{"uid", kAlbumOwner}, {"aid", 300001}}));
+    ASSERT_FALSE(photos.empty());
+    auto viewer =
+        ImageViewer::initWithAttachmentsWithIndexWithTotalCountWithAlbumWithUid(photos, 0, 0, TamorValue(), TamorValue());
+    viewer->showFromView = grid->view();
+    ImageViewer::present(viewer, grid);
+    ASSERT_TRUE(waitUntil([&] { return viewer->presentingViewController() && viewer->isViewLoaded(); }));
+    fingerPause(0.6);  // the presentation's animation ends
+
+    ASSERT_TRUE(viewer->headerBar());
+    ui::screenSignature();  // the window lays its bars out, as its next frame does
+    auto close = std::dynamic_pointer_cast<ui::Button>(viewer->headerBar()->leftView());
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->currentTitle(), core::Strings::localized("Close"));
+    ASSERT_TRUE(fingers::tap(*close));
+    EXPECT_TRUE(waitUntil([&] { return !viewer->presentingViewController(); }));
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+// The new-album form is the popover's whole content on the tablet: its Back, its Done after a
+// creation and a tap outside each close the popover.
+TEST_F(PhotoScreensSim, OnTheTabletTheNewAlbumPopoverClosesByBackByDoneAndByATapOutside) {
+    testsupport::OnTheTablet tablet;
+    auto root = iPadMainViewController::init();
+    struct CleanRoot {
+        ~CleanRoot() { iPadMainViewController::CleanInstance(); }
+    } cleanRoot;
+    tablet.window->setRootViewController(root);
+    tablet.window->layoutIfNeeded();
+    auto list = PhotosAlbumsViewController::initWithUid(kAlbumOwner);
+    iPadMainViewController::pushViewControllerFromControllerToStart(list, nullptr, true);
+    ASSERT_TRUE(waitUntil([&] { return !list->getAlbumsArray.empty(); }));
+    fingerPause(0.3);
+    auto openForm = [&]() -> std::shared_ptr<PhotoAlbumCreateViewController> {
+        EXPECT_TRUE(fingers::tap(*list->plusButton));
+        fingerPause(0.3);
+        if (!root->popover()) return nullptr;
+        return std::dynamic_pointer_cast<PhotoAlbumCreateViewController>(root->popover()->contentViewController());
+    };
+
+    auto form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(fingers::tap(*form->BackButton));
+    EXPECT_FALSE(root->popover());
+
+    ASSERT_TRUE(openForm());
+    EXPECT_TRUE(fingers::tapAt({40, 300}));  // over the menu, clear of the popover and the keyboard
+    EXPECT_FALSE(root->popover());
+
+    const std::size_t albumsBefore = list->getAlbumsArray.size();
+    form = openForm();
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(fingers::type("Harbour lights"));  // the name field has the keyboard as the form opens
+    ASSERT_TRUE(fingers::tap(*form->DoneButton));
+    EXPECT_TRUE(waitUntil([&] { return !root->popover(); }));
+    EXPECT_TRUE(waitUntil([&] { return list->getAlbumsArray.size() == albumsBefore + 1; }));
 }
 
 TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {

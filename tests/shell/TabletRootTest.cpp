@@ -17,14 +17,17 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "shell/CContainerViewController.h"
 #include "shell/ContainerViewController.h"
 #include "shell/MainViewController.h"
 #include "shell/PanestackViewController.h"
 #include "shell/PlaceholderScreens.h"
+#include "shell/ScreenExit.h"
 #include "shell/ScreenRoles.h"
 #include "shell/iPadMainViewController.h"
 #include "shell/iPadMenuViewController.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/Fingers.h"
 #include "views/UIFastLabel.h"
 
 namespace {
@@ -49,6 +52,25 @@ struct Pane : ui::ViewController, ForceClosableScreen, ChatScreen {
 struct SegmentedTab : ContainerViewController, SegmentedTabScreen {
     void setSelectedSegmentIndex(int index) override { segments.push_back(index); }
     std::vector<int> segments;
+};
+
+// A pane with a Back button in its own header bar, as the lists, pages and chats show one.
+struct BackPane : CContainerViewController, ForceClosableScreen {
+    BackPane(std::string n, std::shared_ptr<std::string> l) : name(std::move(n)), log(std::move(l)) {}
+    void loadView() override { setView(std::make_shared<ui::View>(ui::Rect{0, 0, 480, 1004})); }
+    void viewDidLoad() override {
+        CContainerViewController::viewDidLoad();
+        back = std::make_shared<ui::Button>();
+        back->setFrame({0, 0, 60, 30});
+        back->setTitleForState("Back", ui::ControlStateNormal);
+        back->addTargetActionForControlEvents([this](ui::Control&, ui::ControlEvents) { screen_exit::leave(*this); },
+                                              ui::ControlEventTouchUpInside);
+        setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(back), false);
+    }
+    void forceClose() override { *log += name + ".forceClose "; }
+    std::string name;
+    std::shared_ptr<std::string> log;
+    std::shared_ptr<ui::Button> back;
 };
 
 struct WallTab : ContainerViewController, WallTabScreen {
@@ -155,6 +177,39 @@ TEST_F(TabletRoot, PanesStackRightOfTheirOpenerAndEveryRemovalClosesThePane) {
     ASSERT_EQ(stack(root).size(), 1u);
     EXPECT_EQ(stack(root)[0], root->menuViewController()->messagesView());
     EXPECT_EQ(paneXs(root), (std::vector<double>{0}));
+}
+
+TEST_F(TabletRoot, APanesBackTappedOnScreenClosesItAndThePanesRightOfIt) {
+    for (const auto orientation : {core::Orientation::Portrait, core::Orientation::LandscapeLeft}) {
+        iPadMainViewController::CleanInstance();
+        window.reset();
+        ui::Application::sharedApplication().rotateToOrientation(orientation);
+        log->clear();
+        auto root = showRoot();
+        auto news = stack(root)[0];
+        auto a = std::make_shared<BackPane>("a", log);
+        auto b = std::make_shared<BackPane>("b", log);
+        iPadMainViewController::pushViewControllerFromController(a, news);
+        iPadMainViewController::pushViewControllerFromController(b, a);
+        loop.advance(1);
+
+        // The right pane's Back closes it alone.
+        ASSERT_TRUE(ui::screenTouches::tap(fingers::kFinger, fingers::centreOf(*b->back)));
+        loop.advance(1);
+        EXPECT_EQ(*log, "b.forceClose ");
+        EXPECT_EQ(stack(root), (std::vector<ui::ViewControllerPtr>{news, a}));
+        EXPECT_EQ(b->view()->superview(), nullptr);
+
+        // With a pane open right of it, a's Back closes both, the last first.
+        auto c = pane("c");
+        iPadMainViewController::pushViewControllerFromController(c, a);
+        loop.advance(1);
+        ASSERT_TRUE(ui::screenTouches::tap(fingers::kFinger, fingers::centreOf(*a->back)));
+        loop.advance(1);
+        EXPECT_EQ(*log, "b.forceClose c.forceClose a.forceClose ");
+        EXPECT_EQ(stack(root), (std::vector<ui::ViewControllerPtr>{news}));
+    }
+    ui::Application::sharedApplication().rotateToOrientation(core::Orientation::Portrait);
 }
 
 TEST_F(TabletRoot, PushBySearchingFindsThePaneHoldingTheViewAndLastControllerPushesAtTheEnd) {

@@ -22,6 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "sim/SimState.h"
+#include "tests/support/Fingers.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
 #include "walls/GroupsNotifications.h"
@@ -96,6 +97,20 @@ protected:
 };
 
 }  // namespace
+
+// Opened and left by taps, as a finger does: Cancel on an empty composer closes it.
+TEST_F(WallComposerSim, TheWallsComposerOpensAndCancelsByTaps) {
+    ASSERT_TRUE(page->writeNewPostButton);
+    ASSERT_TRUE(fingers::tap(*page->writeNewPostButton));
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return nav->presentedViewController() != nullptr; }, 2));
+    auto wrapper = std::dynamic_pointer_cast<ui::NavigationController>(nav->presentedViewController());
+    ASSERT_TRUE(wrapper);
+    auto composer = std::dynamic_pointer_cast<NewWallPostViewController>(wrapper->topViewController());
+    ASSERT_TRUE(composer);
+    fingers::settle(0.6);  // the screen slides in
+    ASSERT_TRUE(fingers::tap(*composer->CancelButton));
+    EXPECT_TRUE(core::RunLoop::main().runUntil([&] { return !nav->presentedViewController(); }, 2));
+}
 
 TEST_F(WallComposerSim, APostWithTwoNewPhotosAndAPlaceShowsOnTheWall) {
     core::UserDefaults::standard()->setString(ui::LocationProvider::kFixedLocationKey, "59.9386,30.3141");
