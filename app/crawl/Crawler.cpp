@@ -394,8 +394,9 @@ private:
     bool leaveScreen(const ScreenState& now, const ScreenState& target) {
         using core::Strings;
         auto targets = targetsOnScreen();
-        if (now.keyboard && !target.keyboard) {
-            // Typing ends with the field's Cancel (a search), else with leaving the screen.
+        if (now.keyboard && !target.keyboard && now.presented == target.presented) {
+            // Typing ends with the field's Cancel (a search), else with leaving the screen; a
+            // presented screen to leave is left by its own way out below.
             for (const auto& t : targets)
                 if (t.kind == "button" && !t.overlay && t.label == Strings::localized("Cancel")) {
                     touch(t);
