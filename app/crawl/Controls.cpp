@@ -6,7 +6,7 @@
 #include <set>
 #include <typeinfo>
 
-#include "platform/ui/AlertView.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonSheet.h"
@@ -118,13 +118,17 @@ private:
 
     // Answers true when the view's subviews are covered by what was added for it.
     bool visit(ui::View& v, bool inMenu) {
-        if (auto* alert = dynamic_cast<ui::AlertView*>(&v)) {
-            for (int i = 0; i < alert->numberOfButtons(); ++i) {
-                add(v, "alert button", alert->buttonTitleAtIndex(i), alert->buttonRectAtIndex(i), false);
+        if (auto* sheet = dynamic_cast<ui::ButtonSheet*>(&v)) {
+            // Alerts and action sheets draw their own buttons; each is touched where it is drawn.
+            auto* action = dynamic_cast<ui::ActionSheet*>(&v);
+            for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+                add(v, action ? "sheet button" : "alert button", sheet->buttonTitleAtIndex(i),
+                    sheet->buttonRectAtIndex(i), false);
                 out_.back().sheetButton = true;
-                out_.back().cancel = i == alert->cancelButtonIndex();
+                out_.back().cancel = i == sheet->cancelButtonIndex();
+                out_.back().destructive = action && i == action->destructiveButtonIndex();
             }
-            return false;  // its text fields
+            return false;  // an alert's text fields
         }
         if (auto* bar = dynamic_cast<ui::TabBar*>(&v)) {
             for (std::size_t i = 0; i < bar->items().size(); ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 // What a finger can tap on the screen now: every visible, enabled control, bar item, segment,
-// switch, text input, link inside a label, table row, alert button and view with a tap or
+// switch, text input, link inside a label, table row, alert or sheet button and view with a tap or
 // long-press recogniser, each with the point the crawler touches and the name it is known by.
 // A target is kept only when a touch at its point reaches it, so what lies under a sheet, an
 // alert or another view is left out.
@@ -27,6 +27,8 @@ struct Target {
     // A button of an alert or a sheet, with whether it is its cancel button.
     bool sheetButton = false;
     bool cancel = false;
+    // A sheet's button drawn as the one that destroys.
+    bool destructive = false;
     // A segment or tab already chosen, a field already typed into: tapping it again is meant
     // to change nothing.
     bool selected = false;

@@ -27,6 +27,7 @@
 #include "platform/ui/ButtonSheet.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenImage.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
 
@@ -45,6 +46,10 @@ constexpr int kMaxLinks = 3;
 constexpr int kMaxTapsPerRoot = 18;
 // How long a tap's consequences may take to settle on screen.
 constexpr double kSettle = 3;
+// A screen sliding in or out takes input again only once it stands: the picture settles at
+// once (nothing moves in between), so the crawl waits at least this after each tap, as a
+// person would.
+constexpr double kTransition = ui::kModalTransitionDuration + 0.1;
 // A turn of the main loop that keeps its thread busy this long stopped answering.
 constexpr double kBusyLimit = 2;
 // A turn this long in real time stopped answering whatever the load of the machine.
@@ -198,6 +203,7 @@ private:
     bool touch(const Target& t) {
         d_.beginStep();
         const bool ok = t.longPress ? d_.longPressAt(t.at) : d_.tapAt(t.at);
+        d_.wait(kTransition);
         d_.settle(kSettle);
         return ok;
     }
@@ -282,7 +288,6 @@ private:
         const std::string visit = depth == 0 && !path.empty() ? state.screenKey() + " from " + path.front().key : state.screenKey();
         if (!visited_.insert(visit).second) return;
         report_.screen(state.describe(), pathText(path));
-        if (state.hasOverlay() && state.overlays.back().starts_with("sheet")) recordUntouchableSheet(state, path);
         for (const auto& planned : chooseTargets(state)) {
             if (boundReached()) {
                 report_.note((remaining() <= 0 ? "the time bound" : "the bound on taps") + std::string(" left controls of ") +
@@ -298,7 +303,7 @@ private:
                                 pathText(path)});
                 continue;
             }
-            if (t->sheetButton && !t->cancel && destroys(t->label)) {
+            if (t->sheetButton && !t->cancel && (t->destructive || destroys(t->label))) {
                 report_.note(state.describe() + ": " + t->key() + " not tapped: it destroys; answered with Cancel");
                 continue;
             }
@@ -329,25 +334,6 @@ private:
         }
     }
 
-    // A sheet that draws its buttons but takes no touch: each of its buttons is a dead end.
-    void recordUntouchableSheet(const ScreenState& state, const std::vector<Step>& path) {
-        for (const auto& t : targetsOnScreen())
-            if (t.sheetButton) return;
-        auto sheets = ui::ButtonSheet::visibleSheets();
-        if (sheets.empty()) return;
-        for (int i = 0; i < sheets.back()->numberOfButtons(); ++i) {
-            Target t;
-            t.kind = "sheet button";
-            t.label = sheets.back()->buttonTitleAtIndex(i);
-            Outcome o;
-            o.what = "nothing takes the touch";
-            Tapped tap{state.describe(), t.key(), o.what, reviewedLock(state.overlays.back()), pathText(path)};
-            if (tap.reviewed.empty())
-                report_.failure("a sheet whose buttons take no touch: " + state.describe() + " (steps: " + pathText(path) + ")");
-            report_.tapped(std::move(tap));
-        }
-    }
-
     // Taps the front overlay's way out; false when it has none.
     bool leaveOverlay(const ScreenState& now) {
         const std::string& front = now.overlays.back();
@@ -360,13 +346,16 @@ private:
             for (const auto& t : targets)
                 if (t.sheetButton) ++buttons, only = &t;
             if (buttons == 1) return touch(*only);
-            if (buttons == 0 && !reviewedLock(front).empty()) return leaveByHand(front);
-            return false;
+            return buttons > 0 && tapBesideSheet();
         }
         if (front == "popover" || front.find("Menu") != std::string::npos) {
+            // Its own way out first; when that does nothing, the dimmed area around it.
             for (const char* key : {"Cancel", "Close", "Done"})
                 for (const auto& t : targets)
-                    if (t.overlay && t.kind == "button" && t.label == core::Strings::localized(key)) return touch(t);
+                    if (t.overlay && t.kind == "button" && t.label == core::Strings::localized(key)) {
+                        touch(t);
+                        if (currentState().key() != now.key()) return true;
+                    }
             // The dimmed area around a popover puts it away.
             for (const auto& t : targets)
                 if (t.overlay && t.kind == "tap" && t.label == "Window") return touch(t);
@@ -374,6 +363,7 @@ private:
             const gfx::Size screen = ui::screenSize();
             d_.beginStep();
             d_.tapAt({screen.width - 4, screen.height / 2});
+            d_.wait(kTransition);
             d_.settle(kSettle);
             return true;
         }
@@ -382,14 +372,20 @@ private:
         return true;
     }
 
-    // The reviewed way out of a sheet that takes no touch yet: answered with its cancel button
-    // as its touch would, so the rest of the crawl can go on.
-    bool leaveByHand(const std::string& front) {
+    // A sheet beside its anchor on the tablet has no Cancel: a tap on the dimmed area beside it
+    // puts it away, as a popover goes.
+    bool tapBesideSheet() {
         auto sheets = ui::ButtonSheet::visibleSheets();
         if (sheets.empty()) return false;
-        auto sheet = sheets.back();
-        report_.note(front + " left without input: " + reviewedLock(front));
-        sheet->dismissWithClickedButtonIndexAnimated(sheet->cancelButtonIndex(), false);
+        auto& sheet = *sheets.back();
+        auto window = sheet.window();
+        if (!window) return false;
+        const ui::Rect r = sheet.convertRectToView(sheet.bounds(), nullptr);
+        const gfx::Size screen = ui::screenSize();
+        const double x = r.midX() + window->frame().x() > screen.width / 2 ? 4 : screen.width - 4;
+        d_.beginStep();
+        d_.tapAt({x, screen.height / 2});
+        d_.wait(kTransition);
         d_.settle(kSettle);
         return true;
     }
@@ -398,10 +394,16 @@ private:
     bool leaveScreen(const ScreenState& now, const ScreenState& target) {
         using core::Strings;
         auto targets = targetsOnScreen();
-        if (now.keyboard && !target.keyboard) {
-            // Typing ends with the field's Cancel (a search), else with leaving the screen.
+        if (now.keyboard && !target.keyboard && now.presented == target.presented) {
+            // Typing ends with the field's Cancel (a search), else with leaving the screen; a
+            // presented screen to leave is left by its own way out below.
             for (const auto& t : targets)
-                if (t.kind == "button" && !t.overlay && t.label == Strings::localized("Cancel")) return touch(t);
+                if (t.kind == "button" && !t.overlay && t.label == Strings::localized("Cancel")) {
+                    touch(t);
+                    if (currentState().key() != now.key()) return true;
+                    break;  // a Cancel that does nothing: the screen's other ways out
+                }
+            targets = targetsOnScreen();
         }
         if (!now.presented.empty() && now.presented != target.presented) {
             const std::string known = reviewedLock(now.presented);

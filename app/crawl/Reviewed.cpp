@@ -44,15 +44,17 @@ constexpr Entry kDeadEnds[] = {
     {"*", "CommentsViewController", "tap", "TableView", "the comments' tap puts the keyboard away, and it was down"},
     {"tablet", "CommentsViewController", "button", "picture at*", kFound},
     {"tablet", "WallViewController", "long press", "*", kFound},
-    {"*", "ChatViewController", "link", "*", "a link inside a message bubble opens nothing (issue 54, item 3)"},
     {"*", "NewsViewController", "long press", "*", kFound},
     {"*", "SettingsView", "row", "Do not disturb*", kFound},
     {"*", "CommentsViewController", "tap", "ImageView", kFound},
+    {"tablet", "SettingsView", "button", "Cancel",
+     "Change photo's picker stands in a popover on the tablet; its Cancel puts away only a presented picker (found by the crawl)"},
+    {"tablet", "ChatViewController", "link", "https://calendar*",
+     "this bubble's link opens nothing in a conversation opened from the new message's chooser (found by the crawl)"},
     // The count of albums under a list.
     {"*", "AlbumsViewController", "row", "2 albums", kFound},
     {"*", "VideoAlbumsViewController", "row", "1 album", kFound},
     {"*", "VideoView", "row", "1 album", kFound},
-    {"*", "SettingsView", "tap", "ImageView", "the photo's Change photo shows nothing (issue 54, item 5)"},
     {"*", "MediaViewController", "long press", "*", kFound},
     {"tablet", "PhotosSelectViewController", "long press", "*", kFound},
     {"tablet", "NewsSearchViewController", "long press", "*", kFound},
@@ -65,14 +67,12 @@ constexpr Entry kDeadEnds[] = {
 
 // Controls that open a window no input leaves and the crawl cannot close either.
 constexpr Entry kLockingControls[] = {
-    {"*", "SettingsView", "*", "Change photo", "Change photo shows nothing and keeps the input (issue 54, item 5)"},
     {"tablet", "MediaViewController", "button", "+", kFound},
     {"tablet", "PhotosSelectViewController", "button", "+", kFound},
 };
 
 // Windows no input leaves, which the crawl closes as their own way out should have.
 constexpr Entry kLocks[] = {
-    {"*", "*", "*", "sheet*", "an action sheet takes no touch yet (issue 54, item 1)"},
     {"tablet", "*", "*", "ImageViewer", kFound},
     {"phone", "*", "*", "NewWallPostViewController", kFound},
 };

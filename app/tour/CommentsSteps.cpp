@@ -122,13 +122,7 @@ bool answerInBar(Driver& d, CommentsViewController& screen) {
     if (!screen.table) return false;
     screen.table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 2));  // not yet through input: issue 54, item 12
     d.wait(0.4);
-    auto sheets = ui::ActionSheet::visibleActionSheets();
-    if (sheets.empty()) return false;
-    bool chosen = false;
-    for (int i = 0; i < sheets.back()->numberOfButtons() && !chosen; ++i)
-        if (sheets.back()->buttonTitleAtIndex(i) == core::Strings::localized("Answer"))
-            chosen = sheets.back()->clickButtonAtIndex(i);  // input cannot yet: a sheet takes no touch (issue 54, item 1)
-    if (!chosen) return false;
+    if (ui::ActionSheet::visibleActionSheets().empty() || !d.tap(core::Strings::localized("Answer"))) return false;
     d.wait(0.6);
     if (!d.type("see you there!")) return false;
     d.wait(0.5);

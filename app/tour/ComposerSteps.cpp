@@ -41,14 +41,8 @@ bool openPlacePicker(Driver& d) {
     const ui::Rect b = screen->AttachButton->bounds();
     if (!d.tapAt(screen->AttachButton->convertPointToView({b.midX(), b.midY()}, nullptr))) return false;
     d.wait(0.4);
-    // The sheet draws its own buttons: the place item is chosen on the sheet itself.
-    auto sheets = ui::ActionSheet::visibleActionSheets();
-    if (sheets.empty()) return false;
-    bool chosen = false;
-    for (int i = 0; i < sheets.back()->numberOfButtons() && !chosen; ++i)
-        if (sheets.back()->buttonTitleAtIndex(i) == core::Strings::localized("PlaceSelect"))
-            chosen = sheets.back()->clickButtonAtIndex(i);  // input cannot yet: a sheet takes no touch (issue 54, item 1)
-    if (!chosen) return false;
+    // The place item is tapped where the sheet draws it.
+    if (ui::ActionSheet::visibleActionSheets().empty() || !d.tap(core::Strings::localized("PlaceSelect"))) return false;
     d.wait(0.8);
     return d.waitForView(core::Strings::localized("Done"), 2);
 }

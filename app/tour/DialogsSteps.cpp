@@ -8,7 +8,6 @@
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
-#include "shell/ContainerViewController.h"
 #include "shell/iPadMainViewController.h"
 
 namespace tour {
@@ -50,11 +49,9 @@ std::vector<Step> dialogsSteps() {
                     return true;
                 }};
     // The search stays open when another screen is chosen (the tablet menu leaves it as it is),
-    // so the step closes what it opened.
+    // so the step closes what it opened with the bar's Cancel.
     search.reset = [](Driver& driver) {
-        auto dialogs = std::dynamic_pointer_cast<ContainerViewController>(mainScreen(ShellNeighbours::Tab::Messages));
-        if (!dialogs) return false;
-        dialogs->closeSearch();  // input cannot yet: the results cover the bar's Cancel (issue 54, item 6)
+        if (!driver.tap("Cancel")) return false;
         driver.wait(0.4);
         return true;
     };

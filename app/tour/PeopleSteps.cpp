@@ -66,8 +66,10 @@ std::vector<Step> peopleSteps() {
                     d.wait(0.4);
                     auto& table = *chooser->friendsView->ContactsTable;
                     if (table.numberOfRowsInSection(0) < 2) return false;
-                    table.tapRowAtIndexPath({0, 0});  // not yet through input: issue 54, item 12
-                    table.tapRowAtIndexPath({0, 2});  // not yet through input: issue 54, item 12
+                    // Two members chosen by tapping their rows.
+                    if (!tapView(d, table.cellForRowAtIndexPath({0, 0}).get())) return false;
+                    d.wait(0.3);
+                    if (!tapView(d, table.cellForRowAtIndexPath({0, 2}).get())) return false;
                     d.wait(0.4);
                     return chooser->friendsView->SelectedFriends.size() == 2;
                 }};

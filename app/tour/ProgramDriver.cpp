@@ -13,7 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/ButtonSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -72,9 +72,10 @@ std::optional<ui::Rect> carries(ui::View& v, const std::string& label) {
         for (std::size_t i = 0; i < bar->items().size(); ++i)
             if (bar->items()[i] && bar->items()[i]->title() == label) return bar->rectForItemAtIndex(static_cast<int>(i));
     }
-    if (auto* alert = dynamic_cast<ui::AlertView*>(&v)) {
-        for (int i = 0; i < alert->numberOfButtons(); ++i)
-            if (alert->buttonTitleAtIndex(i) == label) return alert->buttonRectAtIndex(i);
+    // Alerts and action sheets draw their own buttons.
+    if (auto* sheet = dynamic_cast<ui::ButtonSheet*>(&v)) {
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            if (sheet->buttonTitleAtIndex(i) == label) return sheet->buttonRectAtIndex(i);
     }
     return std::nullopt;
 }
