@@ -38,8 +38,6 @@ constexpr Entry kDeadEnds[] = {
     {"*", "BrowserViewController", "button", "Reload", "the page loads again and looks as before"},
     {"*", "BrowserViewController", "tap", "PageView", "the page, tapped where it has no link"},
     // Until mended.
-    {"tablet", "ImageViewer", "button", "Close", kFound},
-    {"tablet", "*", "button", "Back", kFound},
     {"*", "CommentsViewController", "row", "*", kFound},
     {"*", "CommentsViewController", "tap", "TableView", "the comments' tap puts the keyboard away, and it was down"},
     {"tablet", "CommentsViewController", "button", "picture at*", kFound},
@@ -62,13 +60,12 @@ constexpr Entry kDeadEnds[] = {
     {"tablet", "FriendsSelectViewController", "button", "picture at*", kFound},
     {"*", "WallViewController", "tap", "ImageView", kFound},
     {"*", "WallViewController", "row", "*", kFound},
-    {"phone", "NewWallPostViewController", "button", "Cancel", kFound},
 };
 
 // Controls that open a window no input leaves and the crawl cannot close either.
 constexpr Entry kLockingControls[] = {
-    {"tablet", "MediaViewController", "button", "+", kFound},
-    {"tablet", "PhotosSelectViewController", "button", "+", kFound},
+    {"tablet", "MediaViewController", "sheet button", "Choose from the library",
+     "the videos' library picker on the tablet opens where its Cancel does not close it (found by the crawl)"},
 };
 
 // Windows no input leaves, which the crawl closes as their own way out should have.
