@@ -179,7 +179,12 @@ bool ringFromMember(std::int64_t uid) {
     auto* sim = simulator();
     if (!sim) return false;
     const auto me = core::jsonToInt64(TamorAPIController::Instance()->user_id);
+    // The simulator answers for the members it plays; this call is for the member at the
+    // window, who answers it here.
+    const bool autoAnswer = core::jsonBool(sim->control("voip"), "auto_answer");
+    sim->control("voip", {{"auto_answer", false}});
     auto answer = sim->control("call", {{"as", uid}, {"method", "voip.start"}, {"params", {{"user_id", me}}}});
+    sim->control("voip", {{"auto_answer", autoAnswer}});
     return answer.contains("response") && answer["response"].contains("id");
 }
 

@@ -60,11 +60,7 @@ Json voipStart(Call& c) {
     std::string near = streamName(id, c.session.uid);
     calls(c).push_back({{"id", id}, {"from_id", c.session.uid}, {"to_id", callee}, {"video", c.params.integer("video")},
                         {"state", "ringing"}, {"events", Json::object()}});
-    // A member signed in through a client of their own answers for themselves: the automatic
-    // answer stands in only for members no client plays.
-    bool calleeSignedIn = false;
-    for (const auto& [token, session] : c.state.sessions) calleeSignedIn |= session.uid == callee && !session.revoked;
-    if (c.state.voipAutoAnswer && !calleeSignedIn) {
+    if (c.state.voipAutoAnswer) {
         // The callee's client rings and answers before the caller's first ping.
         Json& placed = calls(c).back();
         placed["state"] = "talking";

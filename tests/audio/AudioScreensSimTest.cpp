@@ -120,7 +120,7 @@ TEST_F(AudioScreensSimTest, ARowPlaysThroughTheRelayAndThePlayerScreenShowsItWit
     EXPECT_EQ(screen->imageNameOf(*screen->playButton), "AudioPlayer_Pause");
     // The labels show the position in whole seconds, and what is left of the 160 s.
     screen->updateCurrentSongLabels();
-    const long at = static_cast<long>(player->player()->currentTime());
+    const long at = static_cast<long>(player->player()->currentTime() + 1e-6);  // as the screen rounds
     EXPECT_GE(at, 1);
     char shown[48], left[48];
     std::snprintf(shown, sizeof shown, "%ld:%02ld", at / 60, at % 60);

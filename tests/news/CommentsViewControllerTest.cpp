@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "SDK/api/TamorAPIController.h"
 #include "SDK/model/TamorAttachment.h"
 #include "SDK/model/TamorComments.h"
 #include "SDK/model/TamorLikes.h"
@@ -34,6 +35,8 @@ protected:
     void SetUp() override {
         CommentsServices::setShared(services);
         core::RunLoop::main().setManualClock(true);
+        // No member signed in: whose post is whose does not depend on a test before.
+        TamorAPIController::Instance()->setSession("", "", 0);
     }
     void TearDown() override {
         screen.reset();
