@@ -47,26 +47,7 @@ public:
         }
         cell->setSelectionStyle(ui::TableViewCellSelectionStyle::Blue);
         fillPostAuthor(*cell, post->from_id.toInt64());
-        if (post->comments && post->comments->list && !post->comments->list->empty()) {
-            const auto& last = post->comments->list->back();
-            cell->commentTextLabel->setText(last->text.toString());
-            const std::int64_t count = post->comments->count.toInt64();
-            cell->commentLastLabel->setText(count == 1 ? core::Strings::localized("LastComment")
-                                                       : news_rows::countText(count, "1 LastCommentOf", "1 LastCommentOf",
-                                                                              "2 LastCommentOf", "3 LastCommentOf"));
-            const std::int64_t author = last->from_id.toInt64();
-            auto storage = APIStorage::sharedStorage();
-            cell->commentNameLabel->setText({});
-            if (author <= 0) {
-                if (auto group = storage->getGroup(-author)) {
-                    cell->commentNameLabel->setText(group->name.toString());
-                    news_rows::showImage(cell->commentLastImage, news_rows::avatarUrl(*group), "4");
-                }
-            } else if (auto user = storage->getUser(author)) {
-                cell->commentNameLabel->setText(news_rows::fullName(*user));
-                news_rows::showImage(cell->commentLastImage, news_rows::avatarUrl(*user), "4");
-            }
-        }
+        fillLastComment(*cell, *post);
         cell->setPost(post);
         return cell;
     }

@@ -7,4 +7,10 @@
 
 #include "walls/WallViewCell.h"
 
+class TamorPost;
+class WallViewCellWithComment;
+
 void fillPostAuthor(WallViewCell& cell, std::int64_t fromId);
+// The strip under a post row: the post's last comment, its author and how many comments there
+// are. A reused row never keeps the name of the comment it showed before.
+void fillLastComment(WallViewCellWithComment& cell, const TamorPost& post);

@@ -4,15 +4,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
 #include <vector>
-
-#include <cairo.h>
 
 #include "app/crawl/Controls.h"
 #include "app/crawl/CrawlReport.h"
@@ -60,16 +57,6 @@ constexpr double kHangLimit = 30;
 constexpr double kOverlayFades = 6;
 
 using Clock = std::chrono::steady_clock;
-
-bool identicalPictures(const gfx::Image& a, const gfx::Image& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
-    cairo_surface_t* sa = a.surface();
-    cairo_surface_t* sb = b.surface();
-    const int stride = cairo_image_surface_get_stride(sa);
-    if (stride != cairo_image_surface_get_stride(sb)) return false;
-    return std::memcmp(cairo_image_surface_get_data(sa), cairo_image_surface_get_data(sb),
-                       static_cast<size_t>(stride) * static_cast<size_t>(a.pixelHeight())) == 0;
-}
 
 // Controls that destroy what the crawl still walks through.
 bool destroys(const std::string& label) {
@@ -229,7 +216,7 @@ private:
             o.newScreen = o.after.overlays.size() > before.overlays.size() || o.after.depth > before.depth ||
                           (!o.after.presented.empty() && o.after.presented != before.presented) ||
                           o.after.screen != before.screen;
-        } else if (!identicalPictures(picture, ui::screenImage(1))) {
+        } else if (!tour::ProgramDriver::samePixels(picture, ui::screenImage(1))) {
             o.what = "changed the screen";
         }
         if (!asked.empty()) o.what += (o.what.empty() ? "" : "; ") + std::string("asked the service: ") + asked;

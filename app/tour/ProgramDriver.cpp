@@ -95,15 +95,6 @@ std::optional<ui::Point> findIn(ui::View& v, const std::string& label, const ui:
     return p;
 }
 
-bool samePixels(const gfx::Image& a, const gfx::Image& b) {
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
-    cairo_surface_t* sa = a.surface();
-    cairo_surface_t* sb = b.surface();
-    const int stride = cairo_image_surface_get_stride(sa);
-    if (stride != cairo_image_surface_get_stride(sb)) return false;
-    return std::memcmp(cairo_image_surface_get_data(sa), cairo_image_surface_get_data(sb),
-                       static_cast<size_t>(stride) * static_cast<size_t>(a.pixelHeight())) == 0;
-}
 
 double threadSeconds() {
     timespec t{};
@@ -112,6 +103,16 @@ double threadSeconds() {
 }
 
 }  // namespace
+
+bool ProgramDriver::samePixels(const gfx::Image& a, const gfx::Image& b) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
+    cairo_surface_t* sa = a.surface();
+    cairo_surface_t* sb = b.surface();
+    const int stride = cairo_image_surface_get_stride(sa);
+    if (stride != cairo_image_surface_get_stride(sb)) return false;
+    return std::memcmp(cairo_image_surface_get_data(sa), cairo_image_surface_get_data(sb),
+                       static_cast<size_t>(stride) * static_cast<size_t>(a.pixelHeight())) == 0;
+}
 
 template <class F>
 void ProgramDriver::timed(F&& work) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/tour/TourDriver.h"
+#include "platform/gfx/Image.h"
 
 namespace tour {
 
@@ -49,6 +50,8 @@ public:
     // Where the front-most visible view carrying `label` (text, title, placeholder, a tab's or
     // an alert button's title) sits, in screen points.
     static std::optional<gfx::Point> find(const std::string& label);
+    // Whether two pictures of the screen are the same to the pixel.
+    static bool samePixels(const gfx::Image& a, const gfx::Image& b);
 
     // The longest single turn of the main loop (or touch delivered) since the last call, in
     // real seconds and in seconds of the main thread's processor time.
