@@ -9,11 +9,11 @@
 namespace media {
 
 EchoCanceller::EchoCanceller(int playedRate)
-    : playedRate_(playedRate), frameReference_(kFrame), cleaned_(kFrame) {
-    echo_ = speex_echo_state_init(static_cast<int>(kFrame), kTailSamples);
+    : playedRate_(playedRate), frameReference_(kFrame), cleaned_(kStep) {
+    echo_ = speex_echo_state_init(static_cast<int>(kStep), kTailSamples);
     int rate = kRate;
     speex_echo_ctl(echo_, SPEEX_ECHO_SET_SAMPLING_RATE, &rate);
-    preprocess_ = speex_preprocess_state_init(static_cast<int>(kFrame), kRate);
+    preprocess_ = speex_preprocess_state_init(static_cast<int>(kStep), kRate);
     int on = 1;
     speex_preprocess_ctl(preprocess_, SPEEX_PREPROCESS_SET_DENOISE, &on);
     // The echo the filter has not learnt yet (or cannot, as the room changes) is suppressed too.
@@ -63,9 +63,11 @@ void EchoCanceller::process(std::int16_t* frame) {
         std::fill(frameReference_.begin() + static_cast<std::ptrdiff_t>(have), frameReference_.end(), 0);
         reference_.erase(reference_.begin(), reference_.begin() + static_cast<std::ptrdiff_t>(have));
     }
-    speex_echo_cancellation(echo_, frame, frameReference_.data(), cleaned_.data());
-    speex_preprocess_run(preprocess_, cleaned_.data());
-    std::copy(cleaned_.begin(), cleaned_.end(), frame);
+    for (std::size_t at = 0; at < kFrame; at += kStep) {
+        speex_echo_cancellation(echo_, frame + at, frameReference_.data() + at, cleaned_.data());
+        speex_preprocess_run(preprocess_, cleaned_.data());
+        std::copy(cleaned_.begin(), cleaned_.end(), frame + at);
+    }
 }
 
 }  // namespace media

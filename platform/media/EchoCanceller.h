@@ -2,7 +2,8 @@
 // The voice processing of a call's microphone: the echo of what the speaker plays is taken out
 // of what the microphone hears (an adaptive filter that learns the room from the played signal),
 // then the echo left over and stationary noise are suppressed. 16 kHz, in the call's frames of
-// 20 ms. The suppressor's overlapping windows hold its output back by one frame (20 ms).
+// 20 ms, each worked through in steps of 5 ms: the suppressor's overlapping windows hold its
+// output back by one step, so the smaller the step the less the call's voice waits.
 //
 // Threads: played() on the speaker's side and process() on the microphone's may run on two
 // threads; the reference between them is handed over under a short lock. reset() while neither
@@ -23,8 +24,11 @@ class EchoCanceller {
 public:
     static constexpr int kRate = 16000;
     static constexpr std::size_t kFrame = 320;  // 20 ms
-    // How long an echo the filter follows: the sound card's buffers both ways plus a room.
-    static constexpr int kTailSamples = 4096;  // 256 ms
+    static constexpr std::size_t kStep = 80;    // 5 ms
+    static_assert(kFrame % kStep == 0);
+    // How long an echo the filter follows: the sound card's buffers both ways plus a room. A
+    // longer tail learns the room more slowly in steps this short.
+    static constexpr int kTailSamples = 2560;  // 160 ms
     // The reference waits at most this long for the microphone; more means the microphone side
     // stalled, and only the newest kKeptReference samples are kept, so the reference never
     // comes after its echo.
@@ -55,7 +59,7 @@ private:
     std::deque<std::int16_t> reference_;  // at kRate, oldest first
 
     std::vector<std::int16_t> frameReference_;  // microphone side only
-    std::vector<std::int16_t> cleaned_;         // microphone side only
+    std::vector<std::int16_t> cleaned_;         // microphone side only, one step
 };
 
 }  // namespace media

@@ -143,16 +143,34 @@ TEST(VoiceProcessingTest, TheSpeakersEchoIsCancelledAndTheMembersVoiceSurvives) 
     EXPECT_LE(std::abs(nearChange), 3.0);
 }
 
-// Without a speaker signal nothing is taken away from the voice but noise. The device hands on
-// whole frames of 20 ms whatever sizes the sound card delivers, and a device started again (the
-// next call) does not hand on a piece of the last call's frame.
-TEST(VoiceProcessingTest, AVoiceAloneComesThroughInWholeFramesAndEachStartBeginsAfresh) {
+// How many samples `out` lags behind `in` (the best match within half a frame either way).
+long lag(const std::vector<double>& in, const std::vector<double>& out, double from, double to) {
+    long best = 0;
+    double bestScore = -1e300;
+    for (long d = -160; d <= 160; ++d) {
+        double score = 0;
+        for (auto i = static_cast<std::size_t>(from * kMic); i < static_cast<std::size_t>(to * kMic); ++i)
+            if (static_cast<long>(i) + d >= 0 && static_cast<std::size_t>(static_cast<long>(i) + d) < out.size()) score += in[i] * out[i + d];
+        if (score > bestScore) bestScore = score, best = d;
+    }
+    return best;
+}
+
+// Without a speaker signal nothing is taken away from the voice but noise, and it comes out at
+// most one processing step late. The device hands on whole frames of 20 ms whatever sizes the
+// sound card delivers, and a device started again (the next call) does not hand on a piece of
+// the last call's frame.
+TEST(VoiceProcessingTest, AVoiceAloneComesThroughAStepLateInWholeFramesAndEachStartBeginsAfresh) {
     const double seconds = 4;
     const std::vector<double> far(static_cast<std::size_t>(seconds * kSpeaker), 0.0);
     const auto near = voice(kMic, seconds, 140, 6000, 4);
     const Heard run = talk(far, near, seconds);
     const double change = 10 * std::log10(energy(run.cleaned, 1, 4) / energy(run.near, 1, 4));
     EXPECT_LE(std::abs(change), 3.0) << change;
+    const long late = lag(run.near, run.cleaned, 1, 3);
+    std::printf("the member's voice comes out %ld samples late\n", late);
+    EXPECT_GE(late, 0);
+    EXPECT_LE(late, static_cast<long>(media::EchoCanceller::kStep));
 
     // Odd-sized buffers are gathered into whole frames and handed on in order, nothing lost.
     auto card = std::make_shared<media::PushPullSoundDevice>();
