@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SDK/api/TamorAPIController.h"
 #include "calls/CallNotifications.h"
 #include "calls/CallScreens.h"
 #include "calls/VoipController.h"
@@ -58,10 +59,9 @@ protected:
     }
     void TearDown() override {
         core::NotificationCenter::defaultCenter().removeObserver(this);
-        // A hang-up still in flight would count in the next test.
-        const bool live = !engine->callOver();
+        // A request still in flight (a hang-up, a late set-up answer) would count in the next test.
         engine->hangupCall();
-        if (live) settle();
+        settle();
         engine.reset();
         CallScreens::setShared(nullptr);
         for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
@@ -70,8 +70,11 @@ protected:
     }
 
     static bool run(const std::function<bool()>& pred) { return core::RunLoop::main().runUntil(pred, 10); }
-    // Lets answers in flight arrive when nothing visible is expected of them.
-    static void settle() { core::RunLoop::main().runUntil([] { return false; }, 0.3); }
+    // Lets every request in flight be answered when nothing visible is expected of the answers
+    // (one answer may send the next request: the wait lasts until none is left).
+    static void settle() {
+        EXPECT_TRUE(run([] { return TamorAPIController::Instance()->allRequests.empty(); })) << "a request was never answered";
+    }
 
     // A voip method called as another member, as that member's client would.
     static Json peer(const std::string& method, Json params, std::int64_t as = kCallee) {
