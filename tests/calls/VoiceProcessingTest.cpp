@@ -143,11 +143,12 @@ TEST(VoiceProcessingTest, TheSpeakersEchoIsCancelledAndTheMembersVoiceSurvives) 
     EXPECT_LE(std::abs(nearChange), 3.0);
 }
 
-// How many samples `out` lags behind `in` (the best match within half a frame either way).
+// How many samples `out` lags behind `in`: the best match from a frame early to three late
+// (a voice repeats itself every pitch period, so the search must reach past the true lag).
 long lag(const std::vector<double>& in, const std::vector<double>& out, double from, double to) {
     long best = 0;
     double bestScore = -1e300;
-    for (long d = -160; d <= 160; ++d) {
+    for (long d = -320; d <= 960; ++d) {
         double score = 0;
         for (auto i = static_cast<std::size_t>(from * kMic); i < static_cast<std::size_t>(to * kMic); ++i)
             if (static_cast<long>(i) + d >= 0 && static_cast<std::size_t>(static_cast<long>(i) + d) < out.size()) score += in[i] * out[i + d];
