@@ -1,0 +1,126 @@
+#include "platform/gfx/ShapedText.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <functional>
+#include <list>
+
+#include "platform/gfx/PangoText.h"
+
+namespace gfx {
+
+ShapedText::ShapedText(const AttributedString& text) : length_(text.length()), lineSpacing_(text.lineSpacing()) {
+    // One unwrapped layout itemizes and shapes every paragraph once, with the thread's fonts
+    // and fallbacks; each of its lines is one whole paragraph.
+    std::vector<std::uint32_t> unitToByte;
+    PangoLayout* layout = pango::newLayout(text, 0, unitToByte);
+    const char* str = pango_layout_get_text(layout);
+
+    int attrCount = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &attrCount);
+    const std::size_t count = attrCount > 0 ? static_cast<std::size_t>(attrCount - 1) : 0;
+    chars_.resize(count);
+    // The character at each byte where one starts.
+    std::vector<std::uint32_t> charAtByte(unitToByte.back() + 1, 0);
+    for (std::size_t unit = 0, ch = 0; unit + 1 < unitToByte.size(); ++unit) {
+        if (unit > 0 && unitToByte[unit] == unitToByte[unit - 1]) continue;  // second half of a pair
+        if (ch >= count) break;
+        chars_[ch].unit = static_cast<std::uint32_t>(unit);
+        chars_[ch].lineBreakBefore = attrs[ch].is_line_break;
+        chars_[ch].charBreakBefore = attrs[ch].is_char_break;
+        chars_[ch].white = attrs[ch].is_white;
+        charAtByte[unitToByte[unit]] = static_cast<std::uint32_t>(ch);
+        ++ch;
+    }
+    charAtByte[unitToByte.back()] = static_cast<std::uint32_t>(count);
+
+    std::vector<int> widths;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        if (line->resolved_dir == PANGO_DIRECTION_RTL) needsEngine_ = true;
+        Paragraph p;
+        p.first = charAtByte[static_cast<std::size_t>(line->start_index)];
+        p.end = charAtByte[static_cast<std::size_t>(line->start_index + line->length)];
+        p.ascent = -logical.y;
+        p.descent = logical.y + logical.height;
+        p.width = logical.width;
+        for (GSList* r = line->runs; r; r = r->next) {
+            auto* run = static_cast<PangoGlyphItem*>(r->data);
+            if (run->item->analysis.level % 2) needsEngine_ = true;
+            PangoRectangle ink, extents;
+            pango_glyph_string_extents(run->glyphs, run->item->analysis.font, &ink, &extents);
+            runs_.push_back({-extents.y, extents.y + extents.height});
+            const auto runIndex = static_cast<std::uint16_t>(std::min<std::size_t>(runs_.size() - 1, 0xFFFF));
+            widths.assign(static_cast<std::size_t>(run->item->num_chars), 0);
+            pango_glyph_item_get_logical_widths(run, str, widths.data());
+            const std::uint32_t first = charAtByte[static_cast<std::size_t>(run->item->offset)];
+            for (std::size_t k = 0; k < widths.size() && first + k < count; ++k) {
+                chars_[first + k].advance = widths[k];
+                chars_[first + k].run = runIndex;
+            }
+        }
+        paragraphs_.push_back(p);
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    g_object_unref(layout);
+    if (runs_.size() > 0xFFFF) needsEngine_ = true;  // more runs than a character can name
+    for (std::size_t i = 0; i < paragraphs_.size(); ++i)
+        paragraphs_[i].next = i + 1 < paragraphs_.size() ? paragraphs_[i + 1].first : static_cast<std::uint32_t>(count);
+}
+
+namespace {
+
+// The texts a thread shaped last: a message is measured, cut and shown from the same text
+// several times in a row. Bounded in entries and in bytes of text.
+struct Cache {
+    static constexpr std::size_t kEntries = 64;
+    static constexpr std::size_t kBytes = 1 << 20;
+    struct Entry {
+        std::size_t hash;
+        std::string text;
+        std::vector<AttributedString::Run> runs;
+        double spacing;
+        std::shared_ptr<const ShapedText> shaped;
+    };
+    std::list<Entry> entries;
+    std::size_t bytes = 0;
+};
+
+std::size_t hashOf(const AttributedString& text) {
+    std::size_t h = std::hash<std::string>{}(text.string());
+    h ^= std::hash<double>{}(text.lineSpacing()) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+}  // namespace
+
+std::shared_ptr<const ShapedText> ShapedText::of(const AttributedString& text) {
+    thread_local Cache cache;
+    if (text.string().size() > Cache::kBytes / 4) return std::make_shared<const ShapedText>(text);
+    const std::size_t hash = hashOf(text);
+    auto runs = text.runs();
+    for (auto it = cache.entries.begin(); it != cache.entries.end(); ++it) {
+        if (it->hash != hash || it->spacing != text.lineSpacing() || it->text != text.string()) continue;
+        if (it->runs.size() != runs.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < runs.size(); ++i)
+            same = it->runs[i].range == runs[i].range && it->runs[i].attributes == runs[i].attributes;
+        if (!same) continue;
+        cache.entries.splice(cache.entries.begin(), cache.entries, it);
+        return it->shaped;
+    }
+    auto shaped = std::make_shared<const ShapedText>(text);
+    cache.entries.push_front({hash, text.string(), std::move(runs), text.lineSpacing(), shaped});
+    cache.bytes += text.string().size();
+    while (cache.entries.size() > Cache::kEntries || cache.bytes > Cache::kBytes) {
+        cache.bytes -= cache.entries.back().text.size();
+        cache.entries.pop_back();
+    }
+    return shaped;
+}
+
+}  // namespace gfx
