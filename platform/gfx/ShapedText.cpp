@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <list>
+#include <map>
+#include <utility>
 
 #include "platform/gfx/PangoText.h"
 
@@ -36,6 +38,20 @@ ShapedText::ShapedText(const AttributedString& text) : length_(text.length()), l
     charAtByte[unitToByte.back()] = static_cast<std::uint32_t>(count);
 
     std::vector<int> widths;
+    // The distinct vertical extents of glyphs, each kept once.
+    std::map<std::pair<std::int32_t, std::int32_t>, std::uint16_t> seen;
+    auto extentOf = [&](PangoFont* font, PangoGlyph glyph) -> std::uint16_t {
+        PangoRectangle logical{};
+        pango_font_get_glyph_extents(font, glyph, nullptr, &logical);
+        const Run extent{-logical.y, logical.y + logical.height};
+        auto [it, added] = seen.try_emplace({extent.ascent, extent.descent}, 0);
+        if (added) {
+            if (runs_.size() >= 0xFFFF) needsEngine_ = true;
+            it->second = static_cast<std::uint16_t>(std::min<std::size_t>(runs_.size(), 0xFFFF));
+            runs_.push_back(extent);
+        }
+        return it->second;
+    };
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
@@ -51,23 +67,33 @@ ShapedText::ShapedText(const AttributedString& text) : length_(text.length()), l
         for (GSList* r = line->runs; r; r = r->next) {
             auto* run = static_cast<PangoGlyphItem*>(r->data);
             if (run->item->analysis.level % 2) needsEngine_ = true;
-            PangoRectangle ink, extents;
-            pango_glyph_string_extents(run->glyphs, run->item->analysis.font, &ink, &extents);
-            runs_.push_back({-extents.y, extents.y + extents.height});
-            const auto runIndex = static_cast<std::uint16_t>(std::min<std::size_t>(runs_.size() - 1, 0xFFFF));
+            // Every glyph of a font reaches as high as the font, except a missing glyph's box,
+            // which has its own height: a line's extent is that of the glyphs on it.
+            PangoFont* font = run->item->analysis.font;
+            PangoGlyphString* glyphs = run->glyphs;
+            int known = 0;
+            while (known < glyphs->num_glyphs && (glyphs->glyphs[known].glyph & PANGO_GLYPH_UNKNOWN_FLAG)) ++known;
+            const std::uint16_t base = extentOf(font, known < glyphs->num_glyphs ? glyphs->glyphs[known].glyph
+                                                                                 : glyphs->num_glyphs ? glyphs->glyphs[0].glyph
+                                                                                                      : PANGO_GLYPH_EMPTY);
             widths.assign(static_cast<std::size_t>(run->item->num_chars), 0);
             pango_glyph_item_get_logical_widths(run, str, widths.data());
             const std::uint32_t first = charAtByte[static_cast<std::size_t>(run->item->offset)];
             for (std::size_t k = 0; k < widths.size() && first + k < count; ++k) {
                 chars_[first + k].advance = widths[k];
-                chars_[first + k].run = runIndex;
+                chars_[first + k].run = base;
+            }
+            for (int g = 0; g < glyphs->num_glyphs; ++g) {
+                if (!(glyphs->glyphs[g].glyph & PANGO_GLYPH_UNKNOWN_FLAG)) continue;
+                const std::size_t byte = static_cast<std::size_t>(run->item->offset + glyphs->log_clusters[g]);
+                if (byte < charAtByte.size() && charAtByte[byte] < count)
+                    chars_[charAtByte[byte]].run = extentOf(font, glyphs->glyphs[g].glyph);
             }
         }
         paragraphs_.push_back(p);
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     g_object_unref(layout);
-    if (runs_.size() > 0xFFFF) needsEngine_ = true;  // more runs than a character can name
     for (std::size_t i = 0; i < paragraphs_.size(); ++i)
         paragraphs_[i].next = i + 1 < paragraphs_.size() ? paragraphs_[i + 1].first : static_cast<std::uint32_t>(count);
 }

@@ -22,13 +22,14 @@ public:
     struct Char {
         std::uint32_t unit = 0;     // its first UTF-16 unit
         std::int32_t advance = 0;   // its share of the line's width, in Pango units
-        std::uint16_t run = 0;      // index into runs()
+        std::uint16_t run = 0;      // its extent, an index into runs()
         bool lineBreakBefore = false;
         bool charBreakBefore = false;
         bool white = false;
     };
-    // A stretch of one font: how far its font reaches above and below the baseline.
-    // In Pango units, as all the extents here: breaking compares them exactly as Pango does.
+    // How far a character's glyphs reach above and below the baseline: the font's extent, or a
+    // missing glyph's box. In Pango units, as all the extents here, so that breaking compares
+    // them exactly as Pango does.
     struct Run {
         std::int32_t ascent = 0;
         std::int32_t descent = 0;

@@ -92,13 +92,13 @@ TEST(TextLayoutCorpus, LinesMatchTheEngineLayoutAtBothWidths) {
                 const auto& t = theirs[i];
                 at = i;
                 if (unitToByte[o.range.location] != t.start) kind = "break";
-                else if (std::abs(o.ascent - t.ascent) > 1e-3 || std::abs(o.descent - t.descent) > 1e-3) kind = "line height";
-                else if (std::abs(o.origin.y - t.baseline) > 1e-3) kind = "baseline";
+                else if (std::abs(o.ascent + o.descent - t.ascent - t.descent) > 1e-3) kind = "line height";
+                else if (std::abs(o.ascent - t.ascent) > 1e-3 || std::abs(o.origin.y - t.baseline) > 1e-3) kind = "baseline";
                 else if (std::abs(o.width - t.width) > 1e-3) kind = "line width";
                 else if (std::abs(o.origin.x - t.x) > 1e-3) kind = "line x";
             }
             if (!kind.empty()) {
-                static const std::set<std::string> reviewedKinds = {"line height"};
+                static const std::set<std::string> reviewedKinds = {"baseline"};
                 if (!reviewedKinds.count(kind) && differences[kind] < 5)
                     ADD_FAILURE() << kind << " at " << width << " line " << at << ": " << text.string() << " ours "
                                   << lines.size() << " lines, engine " << theirs.size() << "; line " << at << " ours "
@@ -110,10 +110,10 @@ TEST(TextLayoutCorpus, LinesMatchTheEngineLayoutAtBothWidths) {
         }
     }
     // Reviewed differences, each with the most layouts it may touch:
-    // - "line height": a wrapped line of Korean or Chinese text between other scripts can take
-    //   the ascent of a neighbouring run's font (up to 3 pt more) where the engine, shaping the
-    //   line again, keeps only the fallback font's. Breaks and widths are the same.
-    const std::map<std::string, int> reviewed = {{"line height", 60}};
+    // - "baseline": a wrapped line holding both a colour emoji and the box of a character no
+    //   shipped font has (Chinese, Korean) sits 0.43 pt lower in the engine's layout, in a line
+    //   of the same height; breaks, widths and the text's size are the same.
+    const std::map<std::string, int> reviewed = {{"baseline", 40}};
     for (const auto& [kind, n] : differences) {
         std::cout << kind << ": " << n << " of " << compared << "\n";
         auto it = reviewed.find(kind);
