@@ -6,13 +6,132 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/gfx/PangoText.h"
+#include "platform/gfx/WordShapes.h"
 
 namespace gfx {
 
+namespace {
+
+enum class Script { common, latin, cyrillic };
+
+// Characters the primary fonts hold, written left to right, that no shaping joins across a
+// space; nullopt for any other.
+std::optional<Script> simpleScript(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return Script::latin;
+        return Script::common;
+    }
+    if (c == '\n') return Script::common;
+    if (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) return Script::latin;
+    if (c >= 0x410 && c <= 0x44F) return Script::cyrillic;
+    if (c == 0x401 || c == 0x451) return Script::cyrillic;  // Ё ё
+    if (c == 0xAB || c == 0xBB || c == 0x2013 || c == 0x2014 || c == 0x2026) return Script::common;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ShapedText::shapeSimply(const AttributedString& text) {
+    const std::string& str = text.string();
+    if (str.empty() || str.front() == '\n' || str.back() == '\n' || str.find("\n\n") != std::string::npos) return false;
+    const auto attributeRuns = text.runs();
+    const Font& font = attributeRuns.front().attributes.font;
+    for (const auto& r : attributeRuns)
+        if (!(r.attributes.font == font)) return false;
+
+    std::vector<char32_t> cps;
+    std::vector<Script> scripts;
+    std::vector<std::uint32_t> byteOf;
+    cps.reserve(str.size());
+    scripts.reserve(str.size());
+    byteOf.reserve(str.size() + 1);
+    for (std::size_t i = 0; i < str.size();) {
+        byteOf.push_back(static_cast<std::uint32_t>(i));
+        const char32_t c = core::utf16::decode(str, i);
+        const auto script = simpleScript(c);
+        if (!script) return false;
+        cps.push_back(c);
+        scripts.push_back(*script);
+    }
+    byteOf.push_back(static_cast<std::uint32_t>(str.size()));
+    const std::size_t count = cps.size();  // every character is one unit
+    // A common character takes the script of the letters before it (or, at the start, of the
+    // first letters after it), as the engine's itemizer gives it.
+    {
+        Script current = Script::common;
+        for (Script s : scripts)
+            if (s != Script::common) {
+                current = s;
+                break;
+            }
+        for (auto& s : scripts) {
+            if (s == Script::common) s = current;
+            else current = s;
+        }
+    }
+    // Where the attributes change the engine shapes apart.
+    std::vector<bool> runStarts(count + 1, false);
+    for (const auto& r : attributeRuns)
+        if (r.range.location < count) runStarts[r.range.location] = true;
+
+    WordShapes& shapes = WordShapes::forThread();
+    PangoFont* pangoFont = shapes.font(font);
+    if (!pangoFont) return false;
+    const auto& metrics = shapes.metrics(pangoFont);
+
+    std::vector<PangoLogAttr> attrs(count + 1);
+    pango_get_log_attrs(str.data(), static_cast<int>(str.size()), -1, pango_language_from_string("en"), attrs.data(),
+                        static_cast<int>(attrs.size()));
+    chars_.resize(count);
+    runs_.push_back({metrics.ascent, metrics.descent});
+    for (std::size_t i = 0; i < count; ++i) {
+        chars_[i].unit = static_cast<std::uint32_t>(i);
+        chars_[i].lineBreakBefore = attrs[i].is_line_break;
+        chars_[i].charBreakBefore = attrs[i].is_char_break;
+        chars_[i].white = attrs[i].is_white;
+    }
+    Paragraph p;
+    p.ascent = metrics.ascent;
+    p.descent = metrics.descent;
+    for (std::size_t i = 0; i < count;) {
+        const char32_t c = cps[i];
+        if (c == '\n') {
+            p.end = static_cast<std::uint32_t>(i);
+            paragraphs_.push_back(p);
+            p.first = static_cast<std::uint32_t>(i + 1);
+            p.width = 0;
+            ++i;
+            continue;
+        }
+        if (c == ' ') {
+            chars_[i].advance = metrics.space;
+            p.width += metrics.space;
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < count && cps[end] != ' ' && cps[end] != '\n' && scripts[end] == scripts[i] && !runStarts[end]) ++end;
+        const auto& widths = shapes.widths(pangoFont, scripts[i] == Script::cyrillic,
+                                           std::string_view(str).substr(byteOf[i], byteOf[end] - byteOf[i]));
+        for (std::size_t k = i; k < end && k - i < widths.size(); ++k) {
+            chars_[k].advance = widths[k - i];
+            p.width += widths[k - i];
+        }
+        i = end;
+    }
+    p.end = static_cast<std::uint32_t>(count);
+    paragraphs_.push_back(p);
+    for (std::size_t i = 0; i < paragraphs_.size(); ++i)
+        paragraphs_[i].next = i + 1 < paragraphs_.size() ? paragraphs_[i + 1].first : static_cast<std::uint32_t>(count);
+    return true;
+}
+
 ShapedText::ShapedText(const AttributedString& text) : length_(text.length()), lineSpacing_(text.lineSpacing()) {
+    if (shapeSimply(text)) return;
     // One unwrapped layout itemizes and shapes every paragraph once, with the thread's fonts
     // and fallbacks; each of its lines is one whole paragraph.
     std::vector<std::uint32_t> unitToByte;

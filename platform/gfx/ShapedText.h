@@ -58,6 +58,10 @@ public:
     bool needsEngine() const { return needsEngine_; }
 
 private:
+    // Plain Latin and Cyrillic text in one font, shaped word by word from the thread's shaped
+    // words; false (and nothing filled) for any other text.
+    bool shapeSimply(const AttributedString& text);
+
     std::vector<Char> chars_;
     std::vector<Run> runs_;
     std::vector<Paragraph> paragraphs_;
