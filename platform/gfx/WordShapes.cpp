@@ -38,6 +38,12 @@ PangoFont* WordShapes::font(const Font& font) {
     return fonts_.emplace(key_, loaded).first->second;
 }
 
+WordShapes::~WordShapes() {
+    for (auto& [font, metrics] : metrics_) g_object_unref(font);
+    for (auto& [name, font] : fonts_)
+        if (font) g_object_unref(font);
+}
+
 WordShapes& WordShapes::forThread() {
     thread_local WordShapes shapes;
     return shapes;

@@ -18,6 +18,10 @@ class WordShapes {
 public:
     // This thread's words.
     static WordShapes& forThread();
+    WordShapes() = default;
+    ~WordShapes();
+    WordShapes(const WordShapes&) = delete;
+    WordShapes& operator=(const WordShapes&) = delete;
 
     // The font the engine shapes plain text of this font in (null when none loads); kept for
     // the thread's life.
