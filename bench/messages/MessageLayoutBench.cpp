@@ -2,12 +2,16 @@
 // with a mix of texts, mentions, photo mosaics, other attachments, places and forwards.
 #include <benchmark/benchmark.h>
 
+#include <pango/pangocairo.h>
+
+#include <ctime>
 #include <random>
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/model/TamorMessage.h"
 #include "platform/core/DateFormatter.h"
 #include "platform/core/Device.h"
+#include "platform/gfx/FontSystem.h"
 
 using core::Json;
 
@@ -56,9 +60,34 @@ void BM_LayOutMessages(benchmark::State& state) {
     for (int i = 0; i < kMessages; ++i) answers.push_back(makeMessage(rng, i));
     // The first layouts of a thread load its fonts; that is start-up, not layout.
     for (int i = 0; i < 200; ++i) benchmark::DoNotOptimize(TamorMessage::initWithDictionary(answers[i]));
+    // The floor, timed in the same iterations: the engine alone laying out each body once at a
+    // bubble's width (a message measures both orientations at one width).
+    std::vector<std::string> bodies;
+    for (const Json& a : answers) bodies.push_back(a["body"].get<std::string>());
+    PangoContext* context = gfx::fonts::threadContext();
+    const gfx::Font font("Helvetica", 16);
+    double ours = 0, bare = 0;
     for (auto _ : state) {
+        const std::clock_t start = std::clock();
         for (const Json& a : answers) benchmark::DoNotOptimize(TamorMessage::initWithDictionary(a));
+        const std::clock_t middle = std::clock();
+        for (const auto& body : bodies) {
+            PangoLayout* layout = pango_layout_new(context);
+            pango_layout_set_text(layout, body.data(), int(body.size()));
+            pango_layout_set_font_description(layout, font.description());
+            pango_layout_set_width(layout, 200 * PANGO_SCALE);
+            pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+            PangoRectangle logical;
+            pango_layout_get_extents(layout, nullptr, &logical);
+            benchmark::DoNotOptimize(logical);
+            g_object_unref(layout);
+        }
+        const std::clock_t end = std::clock();
+        ours += double(middle - start) / CLOCKS_PER_SEC;
+        bare += double(end - middle) / CLOCKS_PER_SEC;
     }
+    state.counters["per_s_cpu"] = ours > 0 ? double(state.iterations()) * kMessages / ours : 0;
+    state.counters["floor_per_s_cpu"] = bare > 0 ? double(state.iterations()) * kMessages / bare : 0;
     state.SetItemsProcessed(state.iterations() * kMessages);
     state.SetLabel(state.range(0) ? "tablet" : "phone");
 }

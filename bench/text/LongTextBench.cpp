@@ -13,18 +13,37 @@
 #include <chrono>
 #include <random>
 
+#include <pango/pangocairo.h>
+
+#include <ctime>
+
 #include "SDK/text/UIFastLabelLayout.h"
+#include "platform/gfx/FontSystem.h"
 
 namespace {
 
 constexpr float kPortrait = 254;   // the phone's feed column
 constexpr float kLandscape = 502;
 
+// The floor: the engine alone laying out the same lines at the same width.
+double bareLayout(const gfx::AttributedString& lines, double width) {
+    PangoLayout* layout = pango_layout_new(gfx::fonts::threadContext());
+    pango_layout_set_text(layout, lines.string().data(), int(lines.string().size()));
+    pango_layout_set_font_description(layout, lines.attributesAt(0).font.description());
+    pango_layout_set_width(layout, int(width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_spacing(layout, int(lines.lineSpacing() * PANGO_SCALE));
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+    return logical.height;
+}
+
 // One paragraph of words and a few links, as long as asked: the hardest shape for line breaking.
-std::string text(std::size_t bytes) {
+std::string text(std::size_t bytes, unsigned seed = 7) {
     static const std::vector<std::string> words = {"the", "station", "tomorrow", "dinner", "photos", "привет", "завтра",
                                                    "договорились", "great", "trip", "😀", "http://example.com/a?b=1"};
-    std::mt19937 rng(7);
+    std::mt19937 rng(seed);
     std::string t;
     t.reserve(bytes + 32);
     while (t.size() < bytes) {
@@ -62,9 +81,7 @@ void BM_PreviewSizing(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(UIFastLabelLayout::buildPreviewWithFontAndCustomLinks(t, font(), {}, kPortrait, kLandscape));
         auto middle = std::chrono::steady_clock::now();
-        gfx::TextLayout portrait(portraitLines, kPortrait);
-        gfx::TextLayout landscape(landscapeLines, kLandscape);
-        benchmark::DoNotOptimize(portrait.lines().size() + landscape.lines().size());
+        benchmark::DoNotOptimize(bareLayout(portraitLines, kPortrait) + bareLayout(landscapeLines, kLandscape));
         auto end = std::chrono::steady_clock::now();
         sizing += seconds(middle - start);
         bare += seconds(end - middle);
@@ -88,8 +105,39 @@ void BM_WholeText(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) * double(kb), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// A news answer of 20 posts of 64 KB each, every post's preview built and measured as the
+// processing queue does; "cpu_s" is the answer's CPU time, "ratio" that over the engine alone
+// laying out the lines the previews show.
+void BM_NewsAnswer(benchmark::State& state) {
+    std::vector<std::string> posts;
+    for (unsigned i = 0; i < 20; ++i) posts.push_back(text(64 * 1024, 100 + i));
+    std::vector<gfx::AttributedString> shown;
+    for (const auto& t : posts) {
+        auto preview = UIFastLabelLayout::buildPreviewWithFontAndCustomLinks(t, font(), {}, kPortrait, kLandscape);
+        const auto& s = preview.text->attrString;
+        const std::size_t end = preview.text->truncatedLinePortrait ? preview.text->truncatedLinePortraitStart.end() : s.length();
+        gfx::AttributedString lines(core::utf16::substr(s.string(), {0, end}), font());
+        lines.setLineSpacing(s.lineSpacing());
+        shown.push_back(std::move(lines));
+    }
+    double ours = 0, bare = 0;
+    for (auto _ : state) {
+        const std::clock_t start = std::clock();
+        for (const auto& t : posts)
+            benchmark::DoNotOptimize(UIFastLabelLayout::buildPreviewWithFontAndCustomLinks(t, font(), {}, kPortrait, kLandscape));
+        const std::clock_t middle = std::clock();
+        for (const auto& lines : shown) benchmark::DoNotOptimize(bareLayout(lines, kPortrait) + bareLayout(lines, kLandscape));
+        const std::clock_t end = std::clock();
+        ours += double(middle - start) / CLOCKS_PER_SEC;
+        bare += double(end - middle) / CLOCKS_PER_SEC;
+    }
+    state.counters["cpu_s"] = ours / double(state.iterations());
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_NewsAnswer)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_PreviewSizing)->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeText)->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 

@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
+#include <chrono>
 #include <mutex>
 #include <random>
 
 #include "SDK/text/UIFastLabelLayout.h"
 #include "platform/gfx/FontSystem.h"
+#include "platform/gfx/TextLayout.h"
 
 namespace {
 
@@ -122,11 +124,36 @@ void BM_BarePangoThreads_SharedLocked(benchmark::State& state) {
 
 void BM_MeasureThreads(benchmark::State& state) { BM_Measure(state); }
 
+// A text measured at both widths by gfx, against the bare engine laying out the same text at
+// the same two widths in the same iterations: "ratio" is gfx's time over the engine's.
+void BM_TwoWidthsAgainstBare(benchmark::State& state) {
+    PangoContext* context = gfx::fonts::threadContext();
+    std::vector<gfx::AttributedString> texts;
+    for (const auto& t : corpus()) texts.emplace_back(t, font());
+    double ours = 0, bare = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (const auto& s : texts) {
+            gfx::TextLayout portrait(s, kPortrait);
+            gfx::TextLayout landscape(s, kLandscape);
+            benchmark::DoNotOptimize(portrait.suggestedSize().height + landscape.suggestedSize().height);
+        }
+        auto middle = std::chrono::steady_clock::now();
+        for (const auto& t : corpus()) measureBare(context, t, state);
+        auto end = std::chrono::steady_clock::now();
+        ours += std::chrono::duration<double>(middle - start).count();
+        bare += std::chrono::duration<double>(end - middle).count();
+    }
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+    report(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Measure)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BuildAndMeasure)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BarePango)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_TwoWidthsAgainstBare)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_MeasureThreads)->Unit(benchmark::kMillisecond)->Threads(4)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_BarePangoThreads_FontMapPerThread)->Unit(benchmark::kMillisecond)->Threads(4)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_BarePangoThreads_SharedLocked)->Unit(benchmark::kMillisecond)->Threads(4)->UseRealTime()->MinTime(2);

@@ -7,62 +7,52 @@
 #include <cmath>
 
 #include "platform/gfx/Context.h"
-#include "platform/gfx/FontSystem.h"
+#include "platform/gfx/LineBreaker.h"
+#include "platform/gfx/PangoText.h"
+#include "platform/gfx/ShapedText.h"
 
 namespace gfx {
 namespace {
 
 constexpr double kScale = PANGO_SCALE;
 
-std::uint16_t channel(double v) { return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
-
-void insert(PangoAttrList* list, PangoAttribute* attr, std::size_t start, std::size_t end) {
-    attr->start_index = static_cast<guint>(start);
-    attr->end_index = static_cast<guint>(end);
-    pango_attr_list_insert(list, attr);
-}
-
 }  // namespace
 
-TextLayout::TextLayout(const AttributedString& text, double width) {
-    // Pango takes only valid UTF-8: invalid bytes become U+FFFD, one unit each, as everywhere
-    // else in our UTF-16 counting. The same pass records where each unit starts.
-    const std::string& src = text.string();
-    std::string clean;
-    clean.reserve(src.size());
-    unitToByte_.reserve(text.length() + 1);
-    for (std::size_t i = 0; i < src.size();) {
-        char32_t cp = core::utf16::decode(src, i);
-        unitToByte_.push_back(static_cast<std::uint32_t>(clean.size()));
-        if (cp >= 0x10000) unitToByte_.push_back(static_cast<std::uint32_t>(clean.size()));
-        core::utf16::append(clean, cp);
+TextLayout::TextLayout(const AttributedString& text, double width) : text_(text), width_(width) {
+    auto shaped = ShapedText::of(text);
+    if (shaped->needsEngine()) {
+        linesFromEngine();
+        return;
     }
-    unitToByte_.push_back(static_cast<std::uint32_t>(clean.size()));
-
-    layout_ = pango_layout_new(fonts::threadContext());
-    pango_layout_set_text(layout_, clean.data(), static_cast<int>(clean.size()));
-    if (width > 0) {
-        pango_layout_set_width(layout_, static_cast<int>(std::lround(width * kScale)));
-        pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+    const auto& chars = shaped->chars();
+    const auto broken = breakLines(*shaped, width > 0 ? static_cast<std::int32_t>(std::lround(width * kScale)) : 0);
+    const int spacing = static_cast<int>(std::lround(text.lineSpacing() * kScale));
+    lines_.reserve(broken.size());
+    int top = 0;
+    for (const auto& b : broken) {
+        Line l;
+        l.origin = {0, (top + b.ascent) / kScale};
+        l.ascent = b.ascent / kScale;
+        l.descent = b.descent / kScale;
+        l.width = b.width / kScale;
+        l.range.location = b.firstChar < chars.size() ? chars[b.firstChar].unit : text.length();
+        l.paragraphStart = b.paragraphStart;
+        lines_.push_back(l);
+        top += b.ascent + b.descent + spacing;
     }
-    pango_layout_set_spacing(layout_, static_cast<int>(std::lround(text.lineSpacing() * kScale)));
-
-    PangoAttrList* attrs = pango_attr_list_new();
-    // A word broken for want of room breaks as it stands, without an added hyphen.
-    insert(attrs, pango_attr_insert_hyphens_new(FALSE), 0, clean.size());
-    for (const auto& run : text.runs()) {
-        std::size_t s = byteForUnit(run.range.location), e = byteForUnit(run.range.end());
-        if (s >= e) continue;
-        insert(attrs, pango_attr_font_desc_new(run.attributes.font.description()), s, e);
-        if (const auto& c = run.attributes.color) {
-            insert(attrs, pango_attr_foreground_new(channel(c->r), channel(c->g), channel(c->b)), s, e);
-            if (c->a < 1) insert(attrs, pango_attr_foreground_alpha_new(channel(c->a)), s, e);
-        }
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        std::size_t end = i + 1 < lines_.size() ? lines_[i + 1].range.location : text.length();
+        lines_[i].range.length = end - std::min(end, lines_[i].range.location);
     }
-    pango_layout_set_attributes(layout_, attrs);
-    pango_attr_list_unref(attrs);
+}
 
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+PangoLayout* TextLayout::engine() const {
+    if (!layout_) layout_ = pango::newLayout(text_, width_, unitToByte_);
+    return layout_;
+}
+
+void TextLayout::linesFromEngine() {
+    PangoLayoutIter* iter = pango_layout_get_iter(engine());
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
         PangoRectangle inLayout, logical;
@@ -78,9 +68,8 @@ TextLayout::TextLayout(const AttributedString& text, double width) {
         lines_.push_back(l);
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
-    width_ = width;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        std::size_t end = i + 1 < lines_.size() ? lines_[i + 1].range.location : text.length();
+        std::size_t end = i + 1 < lines_.size() ? lines_[i + 1].range.location : text_.length();
         lines_[i].range.length = end - std::min(end, lines_[i].range.location);
     }
 }
@@ -118,12 +107,13 @@ Size TextLayout::suggestedSize(double maxHeight) const {
 }
 
 std::size_t TextLayout::stringIndexForPosition(std::size_t lineIndex, double x) const {
-    if (lineIndex >= lines_.size()) return unitToByte_.size() - 1;
+    if (lineIndex >= lines_.size()) return text_.length();
     const Line& l = lines_[lineIndex];
-    PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, static_cast<int>(lineIndex));
+    PangoLayoutLine* line = pango_layout_get_line_readonly(engine(), static_cast<int>(lineIndex));
+    if (!line) return l.range.end();
     int index = 0, trailing = 0;
     pango_layout_line_x_to_index(line, static_cast<int>(std::lround((x - l.origin.x) * kScale)), &index, &trailing);
-    const char* text = pango_layout_get_text(layout_);
+    const char* text = pango_layout_get_text(engine());
     const char* at = g_utf8_offset_to_pointer(text + index, trailing);
     return std::clamp(unitForByte(static_cast<std::size_t>(at - text)), l.range.location, l.range.end());
 }
@@ -133,7 +123,8 @@ std::optional<std::size_t> TextLayout::characterIndexAtPoint(Point p) const {
         const Line& l = lines_[i];
         if (p.y < l.top() || p.y > l.bottom()) continue;
         if (p.x < l.origin.x || p.x > l.origin.x + l.width) return std::nullopt;
-        PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, static_cast<int>(i));
+        PangoLayoutLine* line = pango_layout_get_line_readonly(engine(), static_cast<int>(i));
+        if (!line) return std::nullopt;
         int index = 0, trailing = 0;
         if (!pango_layout_line_x_to_index(line, static_cast<int>(std::lround((p.x - l.origin.x) * kScale)), &index,
                                           &trailing))
@@ -144,14 +135,15 @@ std::optional<std::size_t> TextLayout::characterIndexAtPoint(Point p) const {
 }
 
 Rect TextLayout::caretRect(std::size_t unit) const {
+    PangoLayout* layout = engine();
     unit = std::min(unit, unitToByte_.size() - 1);
     PangoRectangle strong{};
     const int byte = static_cast<int>(byteForUnit(unit));
-    pango_layout_get_cursor_pos(layout_, byte, &strong, nullptr);
+    pango_layout_get_cursor_pos(layout, byte, &strong, nullptr);
     // The caret spans its whole line: the cursor's own height is that of the run it stands in,
     // which falls short of a line that a taller run (an emoji) makes higher.
     int line = -1;
-    pango_layout_index_to_line_x(layout_, byte, FALSE, &line, nullptr);
+    pango_layout_index_to_line_x(layout, byte, FALSE, &line, nullptr);
     if (line >= 0 && static_cast<std::size_t>(line) < lines_.size()) {
         const Line& l = lines_[static_cast<std::size_t>(line)];
         return {strong.x / kScale, l.top(), 0, l.bottom() - l.top()};
@@ -165,7 +157,7 @@ void TextLayout::draw(Context& context, const Rect& rect) const {
     bool faded = context.alpha() < 1;
     if (faded) cairo_push_group(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    PangoLayoutIter* iter = pango_layout_get_iter(engine());
     std::size_t i = 0;
     do {
         const Line& l = lines_[i++];

@@ -5,9 +5,14 @@
 // indexes count UTF-16 units of the string. Wraps at word boundaries, and inside a word too
 // long for the width.
 //
+// The text is shaped once (and shared with other layouts of the same text on the thread); the
+// lines for the width come from the shaped runs. Drawing and hit-testing, which only shown text
+// needs, use an engine layout made on first use.
+//
 // A layout belongs to the thread that made it (it uses that thread's fonts); make a new one to
 // use the same text elsewhere.
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -71,10 +76,13 @@ public:
 private:
     std::size_t unitForByte(std::size_t byte) const;
     std::size_t byteForUnit(std::size_t unit) const;
+    PangoLayout* engine() const;
+    void linesFromEngine();
 
-    PangoLayout* layout_ = nullptr;
+    AttributedString text_;
+    mutable PangoLayout* layout_ = nullptr;
     // Byte offset in the laid-out text of each UTF-16 unit, plus one entry for the end.
-    std::vector<std::uint32_t> unitToByte_;
+    mutable std::vector<std::uint32_t> unitToByte_;
     std::vector<Line> lines_;
     double width_ = 0;
 };

@@ -1,0 +1,83 @@
+#include "platform/gfx/WordShapes.h"
+
+#include <pango/pangocairo.h>
+
+#include "platform/gfx/FontSystem.h"
+
+namespace gfx {
+namespace {
+
+std::vector<std::int32_t> shape(PangoFont* font, bool cyrillic, std::string_view word) {
+    PangoAnalysis analysis{};
+    analysis.font = font;
+    analysis.level = 0;
+    analysis.gravity = PANGO_GRAVITY_SOUTH;
+    analysis.script = cyrillic ? PANGO_SCRIPT_CYRILLIC : PANGO_SCRIPT_LATIN;
+    analysis.language = pango_script_get_sample_language(static_cast<PangoScript>(analysis.script));
+    if (!cyrillic) analysis.language = pango_language_from_string("en");
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    const int length = static_cast<int>(word.size());
+    pango_shape_with_flags(word.data(), length, word.data(), length, &analysis, glyphs, PANGO_SHAPE_NONE);
+    std::vector<std::int32_t> widths(static_cast<std::size_t>(g_utf8_strlen(word.data(), length)), 0);
+    std::vector<int> out(widths.size(), 0);
+    pango_glyph_string_get_logical_widths(glyphs, word.data(), length, 0, out.data());
+    for (std::size_t i = 0; i < out.size(); ++i) widths[i] = out[i];
+    pango_glyph_string_free(glyphs);
+    return widths;
+}
+
+}  // namespace
+
+PangoFont* WordShapes::font(const Font& font) {
+    key_ = font.name();
+    key_ += '/';
+    key_ += std::to_string(font.pointSize());
+    auto it = fonts_.find(key_);
+    if (it != fonts_.end()) return it->second;
+    PangoFont* loaded = pango_context_load_font(fonts::threadContext(), font.description());
+    return fonts_.emplace(key_, loaded).first->second;
+}
+
+WordShapes::~WordShapes() {
+    for (auto& [font, metrics] : metrics_) g_object_unref(font);
+    for (auto& [name, font] : fonts_)
+        if (font) g_object_unref(font);
+}
+
+WordShapes& WordShapes::forThread() {
+    thread_local WordShapes shapes;
+    return shapes;
+}
+
+const std::vector<std::int32_t>& WordShapes::widths(PangoFont* font, bool cyrillic, std::string_view word) {
+    key_.assign(reinterpret_cast<const char*>(&font), sizeof font);
+    key_ += cyrillic ? 'c' : 'l';
+    key_ += word;
+    auto it = words_.find(key_);
+    if (it != words_.end()) return it->second;
+    if (words_.size() >= kMaxWords) words_.clear();
+    return words_.emplace(key_, shape(font, cyrillic, word)).first->second;
+}
+
+const WordShapes::Metrics& WordShapes::metrics(PangoFont* font) {
+    auto it = metrics_.find(font);
+    if (it != metrics_.end()) return it->second;
+    g_object_ref(font);  // the words shaped in it are keyed by its address
+    Metrics m;
+    PangoAnalysis analysis{};
+    analysis.font = font;
+    analysis.gravity = PANGO_GRAVITY_SOUTH;
+    analysis.script = PANGO_SCRIPT_LATIN;
+    analysis.language = pango_language_from_string("en");
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    pango_shape_with_flags(" ", 1, " ", 1, &analysis, glyphs, PANGO_SHAPE_NONE);
+    PangoRectangle logical{};
+    pango_glyph_string_extents(glyphs, font, nullptr, &logical);
+    m.ascent = -logical.y;
+    m.descent = logical.y + logical.height;
+    m.space = logical.width;
+    pango_glyph_string_free(glyphs);
+    return metrics_.emplace(font, m).first->second;
+}
+
+}  // namespace gfx

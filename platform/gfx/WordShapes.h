@@ -1,0 +1,48 @@
+#pragma once
+// The shaped widths of single words of plain Latin or Cyrillic text in one font, kept per
+// thread: a conversation uses the same few thousand words again and again, and a word shapes
+// the same wherever it stands, since spaces end every kerning pair and ligature of such text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/Font.h"
+
+typedef struct _PangoFont PangoFont;
+
+namespace gfx {
+
+class WordShapes {
+public:
+    // This thread's words.
+    static WordShapes& forThread();
+    WordShapes() = default;
+    ~WordShapes();
+    WordShapes(const WordShapes&) = delete;
+    WordShapes& operator=(const WordShapes&) = delete;
+
+    // The font the engine shapes plain text of this font in (null when none loads); kept for
+    // the thread's life.
+    PangoFont* font(const Font& font);
+
+    // Each character's share of the word's width (Pango units), shaped as the engine shapes an
+    // item of that script in that font.
+    const std::vector<std::int32_t>& widths(PangoFont* font, bool cyrillic, std::string_view word);
+
+    // What the font's glyphs reach above and below the baseline, and a space's width.
+    struct Metrics {
+        std::int32_t ascent = 0, descent = 0, space = 0;
+    };
+    const Metrics& metrics(PangoFont* font);
+
+private:
+    static constexpr std::size_t kMaxWords = 1 << 16;
+    std::unordered_map<std::string, std::vector<std::int32_t>> words_;
+    std::unordered_map<PangoFont*, Metrics> metrics_;
+    std::unordered_map<std::string, PangoFont*> fonts_;
+    std::string key_;
+};
+
+}  // namespace gfx
