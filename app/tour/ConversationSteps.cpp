@@ -188,7 +188,7 @@ Step linkTap() {
     Step step;
     step.name = "link-tap";
     step.play = [](Driver& d) {
-        auto chat = openDialog(d, kRichPeer, false);
+        auto chat = openDialog(d, kRichPeer, true);
         if (!chat) return false;
         auto cell = bringIntoSight(d, *chat, kProfileLinkMid, [](const ChatViewCell& c) { return c.messageLabel2.get(); });
         if (!cell) return false;
@@ -208,6 +208,18 @@ Step linkTap() {
     return step;
 }
 
+// A point of the history beside the newest message, which comes from the peer and so stands
+// on the left: a finger there meets the history itself, no bubble, link or picture.
+ui::Point besideTheNewest(ChatViewController& chat) {
+    const ui::Rect shown = historyInSight(chat);
+    double y = shown.y() + shown.height() * 0.4;
+    if (auto cell = bubbleOf(chat, kProfileLinkMid)) {
+        const ui::Rect row = onScreen(*cell, cell->bounds());
+        if (row.midY() > shown.y() && row.midY() < shown.maxY()) y = row.midY();
+    }
+    return {shown.maxX() - 12, y};
+}
+
 Step gestures() {
     Step step;
     step.name = "chat-gestures";
@@ -219,14 +231,12 @@ Step gestures() {
         if (!d.waitUntil("the keyboard", [chat] { return keyboardUp(*chat); }, 3)) return false;
         d.wait(0.4);
         // A tap on the history puts the keyboard away.
-        const ui::Rect shown = historyInSight(*chat);
-        if (!d.tapAt({shown.midX(), shown.y() + shown.height() * 0.4})) return false;
+        if (!d.tapAt(besideTheNewest(*chat))) return false;
         if (!d.waitUntil("the keyboard away", [chat] { return !keyboardUp(*chat); }, 3)) return false;
         d.wait(0.4);
         // A pull at the newest end, past the refresh distance, reloads the newest page.
-        const ui::Rect all = historyInSight(*chat);
-        if (!d.swipe({all.midX(), all.maxY() - 30}, {all.midX(), all.maxY() - 30 - 3 * ChatViewController::kRefreshPull}, 0.6))
-            return false;
+        const ui::Point low = besideTheNewest(*chat);
+        if (!d.swipe(low, {low.x, low.y - 3 * ChatViewController::kRefreshPull}, 0.6)) return false;
         d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 5);
         d.wait(0.6);
         // The keyboard again, then a finger carrying it down from just above the bar: the
@@ -236,14 +246,14 @@ Step gestures() {
         if (!d.waitUntil("the keyboard", [chat] { return keyboardUp(*chat); }, 3)) return false;
         d.wait(0.5);
         const ui::Rect above = historyInSight(*chat);
-        return d.hold({above.midX(), above.maxY() - 20}, {above.midX(), above.maxY() + 80}, 0.6);
+        const double x = above.maxX() - 12;
+        return d.hold({x, above.maxY() - 20}, {x, above.maxY() + 80}, 0.6);
     };
     step.reset = [](Driver& d) {
         d.release();
         d.wait(0.6);
         if (auto chat = chatInFront(); chat && keyboardUp(*chat)) {
-            const ui::Rect shown = historyInSight(*chat);
-            d.tapAt({shown.midX(), shown.y() + shown.height() * 0.4});
+            d.tapAt(besideTheNewest(*chat));
             d.wait(0.5);
         }
         backToMain(d, 3);

@@ -56,15 +56,18 @@ std::vector<Step> newsPhotoSteps() {
             return false;
         auto& table = *news->WallTable;
         const ui::Rect list = table.convertRectToView(table.bounds(), nullptr);
-        // Drags up the list, as a finger does, until the item's row stands whole in it.
+        // Drags the list, as a finger does, until the item's row stands whole in it.
         for (int drags = 0; drags < 6; ++drags) {
             const int row = photoItemRow(*news);
             if (row < 0) return false;
             const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath({kFeedSection, row}), nullptr);
-            if (r.y() >= list.y() && r.maxY() <= list.maxY() + 1) break;
-            const double by = std::min(list.height() * 0.5, r.maxY() - list.maxY() + 8);
-            if (by <= 0) break;  // taller than the list: its top shows
-            const double x = list.midX(), from = list.y() + list.height() * 0.8;
+            // Up while it ends below the list, down while it starts above it; a row taller
+            // than the list shows its top.
+            double by = 0;
+            if (r.y() < list.y()) by = -std::min(list.height() * 0.5, list.y() - r.y() + 8);
+            else if (r.maxY() > list.maxY() + 1) by = std::min({list.height() * 0.5, r.maxY() - list.maxY() + 8, r.y() - list.y()});
+            if (by == 0) break;
+            const double x = list.midX(), from = list.y() + list.height() * (by > 0 ? 0.8 : 0.2);
             if (!d.swipe({x, from}, {x, from - by}, 0.8)) return false;
             d.wait(0.8);  // the list coasts to a stop
         }
