@@ -20,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "views/ImageViewMy.h"
 #include "views/UIFastLabel.h"
 #include "walls/WallViewController.h"
 
@@ -80,16 +81,20 @@ bool wholeInSight(ChatViewController& chat, const ui::View& view) {
     return r.y() >= shown.y() && r.maxY() <= shown.maxY();
 }
 
-// Drags the history down, older messages following the finger, until the message's `part` of
-// its bubble shows whole; false when it never does.
+// Drags the history, as a finger does, until the message's `part` of its bubble shows whole:
+// down (older messages following the finger) while it is above the bar's edge or not drawn,
+// up while it lies under the bar; null when it never shows.
 std::shared_ptr<ChatViewCell> bringIntoSight(Driver& d, ChatViewController& chat, std::int64_t mid,
                                              const std::function<const ui::View*(const ChatViewCell&)>& part) {
     for (int drags = 0; drags < 6; ++drags) {
         auto cell = bubbleOf(chat, mid);
-        if (const ui::View* shown = cell ? part(*cell) : nullptr; shown && wholeInSight(chat, *shown)) return cell;
-        const ui::Rect shown = historyInSight(chat);
-        if (!d.swipe({shown.midX(), shown.y() + shown.height() * 0.3}, {shown.midX(), shown.y() + shown.height() * 0.6}, 0.5))
-            return nullptr;
+        const ui::View* shown = cell ? part(*cell) : nullptr;
+        if (shown && wholeInSight(chat, *shown)) return cell;
+        const ui::Rect history = historyInSight(chat);
+        const bool below = shown && onScreen(*shown, shown->bounds()).maxY() > history.maxY();
+        const double x = history.maxX() - 12, top = history.y() + history.height() * 0.3,
+                     bottom = history.y() + history.height() * 0.6;
+        if (!(below ? d.swipe({x, bottom}, {x, top}, 0.5) : d.swipe({x, top}, {x, bottom}, 0.5))) return nullptr;
         d.wait(0.8);  // the list coasts to a stop
     }
     return nullptr;
@@ -162,8 +167,14 @@ Step photoCaption() {
     step.play = [](Driver& d) {
         auto chat = openDialog(d, kRichPeer, true);
         if (!chat) return false;
-        auto cell = bringIntoSight(d, *chat, kCaptionedPhotoMid, [](const ChatViewCell& c) { return c.attachView.get(); });
-        if (!cell || !tapView(d, cell->attachView.get())) return false;
+        // The photo's picture itself: the attachment area around it may be wider.
+        auto picture = [](const ChatViewCell& c) -> const ui::View* {
+            for (const auto& v : c.attachView->subviews())
+                if (dynamic_cast<const ImageViewMy*>(v.get()) && !v->isHidden()) return v.get();
+            return nullptr;
+        };
+        auto cell = bringIntoSight(d, *chat, kCaptionedPhotoMid, picture);
+        if (!cell || !tapView(d, picture(*cell))) return false;
         auto viewer = [] {
             auto shown = presentedScreen();
             if (!shown) {
@@ -265,7 +276,9 @@ Step gestures() {
 }  // namespace
 
 std::vector<Step> conversationSteps() {
-    return {tapRow(), lastSeen(), richAttachments(), photoCaption(), linkTap(), gestures()};
+    // The absent peer's dialog lies far down the list, so it comes last: the list stays where
+    // it was scrolled to.
+    return {tapRow(), richAttachments(), photoCaption(), linkTap(), gestures(), lastSeen()};
 }
 
 }  // namespace tour
