@@ -220,8 +220,10 @@ void ChatViewCell::setMessage(const std::shared_ptr<TamorMessage>& message) {
         attachView->setHidden(true);
         attachView->setAttachments(std::nullopt);
     }
-    attachView->buildAttachments();
+    // The attachment area takes this message's frame first: its rows are laid out across the
+    // width it has when they are built, not the width the previous message left it.
     applyGeometry(availableWidth(false));
+    attachView->buildAttachments();
     updateSendProgress();
     messageLabel2->setAttrString(message->body.emptyText() ? nullptr : message->attrStr);
 }

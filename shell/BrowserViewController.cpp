@@ -4,6 +4,7 @@
 #include "platform/core/DispatchQueue.h"
 #include "platform/core/Strings.h"
 #include "platform/core/Url.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
@@ -12,6 +13,9 @@
 #include "views/UIButtonCustom.h"
 
 namespace {
+
+// The web view's failure when its delegate turned a redirect away.
+constexpr std::int64_t kFrameLoadInterrupted = 102;
 
 std::string hostOf(const std::string& address) {
     auto url = core::Url::parse(address);
@@ -212,9 +216,15 @@ void BrowserViewController::webViewDidFinishLoad(ui::WebView& view) {
         BackButtonPressed();
 }
 
-void BrowserViewController::webViewDidFailLoadWithError(ui::WebView&, const core::Error&) {
+void BrowserViewController::webViewDidFailLoadWithError(ui::WebView&, const core::Error& error) {
     activity->stopAnimating();
     updateReloadButton();
+    // A stop the member asked for, or a navigation the browser turned away itself, is no
+    // failure; anything else says why the page stays empty.
+    if (error.is(core::kUrlErrorDomain, core::UrlError::Cancelled) || error.is("WebKitErrorDomain", kFrameLoadInterrupted)) return;
+    auto alert = std::make_shared<ui::AlertView>("", error.localizedDescription(), std::weak_ptr<ui::AlertViewDelegate>(),
+                                                 "OK", std::vector<std::string>{});
+    alert->show();
 }
 
 void BrowserViewController::ReloadButtonPressed() {

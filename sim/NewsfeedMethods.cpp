@@ -14,6 +14,20 @@ namespace {
 
 const std::vector<std::string> kSourceFields = {"sex", "photo", "photo_rec", "photo_medium_rec", "online", "screen_name"};
 
+// A batch of photos a source added, as a feed item: the count first, then the photos.
+Json photoItemFor(const World& world, const Json& batch) {
+    Json photos = Json::array({0});
+    if (const Json* pids = core::jsonArrayIf(batch, "photos"))
+        for (const auto& pid : *pids)
+            for (const auto& photo : world.collection("photos"))
+                if (pid.is_number_integer() && core::jsonInt64(photo, "pid") == pid.get<std::int64_t>()) photos.push_back(photo);
+    photos[0] = static_cast<std::int64_t>(photos.size() - 1);
+    return {{"type", "photo"},
+            {"source_id", core::jsonInt64(batch, "source_id")},
+            {"date", core::jsonInt64(batch, "date")},
+            {"photos", std::move(photos)}};
+}
+
 // A wall post as a feed item: the post's own fields beside its source and type.
 Json itemFor(const Json& post) {
     Json item = post;
@@ -41,6 +55,13 @@ Json newsfeedGet(Call& c) {
         if ((start && date < *start) || (end && date > *end)) continue;
         posts.push_back(&post);
     }
+    // The photos the sources added stand between the posts by their dates.
+    for (const auto& batch : world.collection("feed_photos")) {
+        std::int64_t date = core::jsonInt64(batch, "date");
+        if (!sources.count(core::jsonInt64(batch, "source_id"))) continue;
+        if ((start && date < *start) || (end && date > *end)) continue;
+        posts.push_back(&batch);
+    }
     std::stable_sort(posts.begin(), posts.end(),
                      [](const Json* a, const Json* b) { return core::jsonInt64(*a, "date") > core::jsonInt64(*b, "date"); });
 
@@ -53,6 +74,11 @@ Json newsfeedGet(Call& c) {
         if (uid > 0 && std::find(people.begin(), people.end(), uid) == people.end()) people.push_back(uid);
     };
     for (const Json* post : shown) {
+        if (post->contains("photos")) {
+            items.push_back(photoItemFor(world, *post));
+            mention(core::jsonInt64(*post, "source_id"));
+            continue;
+        }
         items.push_back(itemFor(*post));
         mention(core::jsonInt64(*post, "owner_id"));
         mention(core::jsonInt64(*post, "from_id"));

@@ -26,6 +26,8 @@ std::vector<Step> script() {
     add(groupsSteps());
     add(chatMenuSteps());
     add(wallComposerSteps());
+    add(conversationSteps());
+    add(newsPhotoSteps());
     return steps;
 }
 

@@ -24,5 +24,7 @@ std::vector<Step> friendRequestsSteps();  // friend-requests, birthdays (phone)
 std::vector<Step> groupsSteps();  // groups, topic (phone)
 std::vector<Step> chatMenuSteps();  // chat-menu, chat-select
 std::vector<Step> wallComposerSteps();  // wall-composer (phone)
+std::vector<Step> conversationSteps();  // chat-tap-row, last-seen, attachments-rich, photo-caption, link-tap, chat-gestures
+std::vector<Step> newsPhotoSteps();  // news-photo
 
 }  // namespace tour

@@ -47,6 +47,18 @@ std::string resolve(const std::string& reference, const std::string& base) {
     return resolved ? resolved->string() : reference;
 }
 
+// The bytes of the longest run of whole characters at the word's start that fits the width;
+// at least one character, so a line always takes something.
+std::size_t fittingPrefix(const std::string& word, const gfx::Font& font, double width) {
+    std::size_t fits = 0;
+    for (std::size_t end = 1; end <= word.size(); ++end) {
+        if (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) continue;  // inside a character
+        if (fits > 0 && text::lineWidth(word.substr(0, end), font) > width) break;
+        fits = end;
+    }
+    return fits;
+}
+
 }  // namespace
 
 // The words of the page placed in lines, drawn and hit-tested in the page's coordinates.
@@ -88,6 +100,18 @@ public:
                     }
                     double w = text::lineWidth(word, font);
                     if (!lineEmpty && x + w > right) {
+                        x = left;
+                        y += lineHeight;
+                    }
+                    // A word wider than a whole line (an address, say) goes on over the next
+                    // lines in pieces, so none of its characters is cut off at the edge.
+                    while (x + w > right && word.size() > 1) {
+                        const std::size_t cut = fittingPrefix(word, font, right - x);
+                        if (cut >= word.size()) break;
+                        const std::string piece = word.substr(0, cut);
+                        words_.push_back({piece, Rect{x, y, text::lineWidth(piece, font), lineHeight}, run.link, font});
+                        word.erase(0, cut);
+                        w = text::lineWidth(word, font);
                         x = left;
                         y += lineHeight;
                     }

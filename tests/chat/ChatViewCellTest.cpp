@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "SDK/model/TamorAttachment.h"
+#include "SDK/model/TamorDocument.h"
 #include "SDK/model/TamorMessage.h"
 #include "SDK/model/TamorUser.h"
 #include "chat/ChatPalette.h"
 #include "chat/ChatViewCell.h"
+#include "views/MediaView.h"
 #include "platform/core/RunLoop.h"
 #include "storage/APIStorage.h"
 #include "views/TamorImageLoader.h"
@@ -51,6 +54,28 @@ TEST(ChatViewCell, GeometryForEachDirectionAndKind) {
     EXPECT_EQ(edit.failButton, (ui::Rect{182 - 30 - 34, 28, 27, 27}));
     EXPECT_EQ(edit.sentImage, (ui::Rect{182 - 30 - 24, 36, 14, 13}));
     EXPECT_EQ(ChatViewCell::geometry(*m, false, false, 320, 60, 30, 2).text.y(), 7);
+}
+
+// A document without a preview, shown in a cell that has not yet held a message, puts its
+// title right of its icon at once, not where the empty attachment area's width left it.
+TEST(ChatViewCell, ADocumentsTitleStandsRightOfItsIconInAFreshCell) {
+    auto cell = ChatViewCell::create(false);
+    cell->setFrame({0, 0, 320, 60});
+    auto m = message(220, 60, 0, 0);
+    auto doc = std::make_shared<TamorAttachment>();
+    doc->type = "doc";
+    doc->doc = std::make_shared<TamorDocument>();
+    doc->doc->title = "Lease.pdf";
+    doc->frame = {0, 0, 200, 16};
+    m->attachments.emplace({doc});
+    cell->setMessage(m);
+    std::shared_ptr<MediaView> row;
+    for (const auto& v : cell->attachView->subviews())
+        if (auto r = std::dynamic_pointer_cast<MediaView>(v)) row = r;
+    ASSERT_TRUE(row);
+    EXPECT_GE(row->label()->frame().x(), row->image()->frame().maxX());
+    EXPECT_GT(row->label()->frame().width(), 50);
+    EXPECT_LE(row->label()->frame().maxX(), row->frame().width());
 }
 
 TEST(ChatViewCell, SendReadAndDeleteStates) {

@@ -12,6 +12,7 @@
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Switch.h"
@@ -38,6 +39,7 @@ protected:
     }
     void TearDown() override {
         for (const auto& s : ui::ActionSheet::visibleActionSheets()) s->dismissWithClickedButtonIndexAnimated(-1, false);
+        for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndexAnimated(0, false);
         window.reset();
         nav.reset();
         loop.runUntil([] { return false; }, 0.5);
@@ -133,6 +135,11 @@ TEST_F(ScreensSim, AuthorisationModeClosesOnTheFailureAddressButNotOnAFailedLoad
     ASSERT_TRUE(loop.runUntil([&] { return !failing->webView->isLoading(); }, 10));
     loop.runUntil([] { return false; }, 0.5);
     EXPECT_EQ(nav->presentedViewController(), failing);
+    // The page that could not load says so instead of staying blank.
+    auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_FALSE(alerts[0]->message().empty());
+    alerts[0]->dismissWithClickedButtonIndexAnimated(0, false);
     failing->BackButtonPressed();
     ASSERT_TRUE(loop.runUntil([&] { return !nav->presentedViewController(); }, 2));
 

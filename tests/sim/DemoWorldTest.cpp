@@ -49,6 +49,7 @@ TEST(DemoWorld, EveryPostsLikeCountIsItsNumberOfLikers) {
     ASSERT_TRUE(news.contains("response")) << news.dump();
     int liked = 0;
     for (const auto& item : news["response"]["items"]) {
+        if (item["type"] != "post") continue;  // photos added carry no likes of a post
         const auto count = item["likes"]["count"].get<std::int64_t>();
         if (count == 0) continue;
         ++liked;
@@ -60,6 +61,31 @@ TEST(DemoWorld, EveryPostsLikeCountIsItsNumberOfLikers) {
         EXPECT_EQ(static_cast<std::int64_t>(likers["response"]["users"].size()), count);
     }
     EXPECT_GT(liked, 0);
+}
+
+// Photos a friend added stand in the feed by their date, as the count and then the photos.
+TEST(DemoWorld, TheFeedListsPhotosAFriendAddedAmongThePostsByDate) {
+    SimFixture f(runningOn(kTimeBase));
+    ASSERT_TRUE(f.started) << f.startError;
+    ASSERT_TRUE(f.signIn());
+    Json news = f.call("newsfeed.get", {{"count", "100"}});
+    ASSERT_TRUE(news.contains("response")) << news.dump();
+    const Json& items = news["response"]["items"];
+    const Json* photos = nullptr;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            EXPECT_GE(items[i - 1]["date"].get<std::int64_t>(), items[i]["date"].get<std::int64_t>());
+        }
+        if (items[i]["type"] == "photo") photos = &items[i];
+    }
+    ASSERT_NE(photos, nullptr) << "no photo item in the feed";
+    const Json& list = (*photos)["photos"];
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list[0].get<std::int64_t>(), static_cast<std::int64_t>(list.size() - 1));
+    for (std::size_t i = 1; i < list.size(); ++i) EXPECT_TRUE(list[i].contains("src_big")) << list[i].dump();
+    bool named = false;
+    for (const auto& p : news["response"]["profiles"]) named = named || p["uid"] == (*photos)["source_id"];
+    EXPECT_TRUE(named) << "the photos' source is not among the profiles";
 }
 
 }  // namespace
