@@ -329,8 +329,12 @@ void PhotosAlbumsViewController::plusButtonPressed() {
     form->delegate = std::static_pointer_cast<PhotosAlbumsViewController>(self());
     if (ownerId.toInt64() < 0) form->gid = -ownerId.toInt64();
     if (core::Device::isTablet()) {
-        iPadMainViewController::showControllerInPopoverWithSizeFromRectInView(form, {320, 480}, plusButton->frame(),
-                                                                               opener()->view());
+        // The + sits in a header (this list's, or the media tab's when the list is embedded
+        // there): the popover points at it where it is drawn.
+        auto in = opener()->view();
+        const ui::Rect at = plusButton->superview() ? plusButton->superview()->convertRectToView(plusButton->frame(), in.get())
+                                                    : plusButton->frame();
+        iPadMainViewController::showControllerInPopoverWithSizeFromRectInView(form, {320, 480}, at, in);
         return;
     }
     if (auto navigation = stackOf(*this)) navigation->pushViewControllerAnimated(form, true);
