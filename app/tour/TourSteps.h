@@ -24,5 +24,6 @@ std::vector<Step> friendRequestsSteps();  // friend-requests, birthdays (phone)
 std::vector<Step> groupsSteps();  // groups, topic (phone)
 std::vector<Step> chatMenuSteps();  // chat-menu, chat-select
 std::vector<Step> wallComposerSteps();  // wall-composer (phone)
+std::vector<Step> mediaListsSteps();  // album-form, suggestions, favourites, followers, forward-to, audio-albums
 
 }  // namespace tour
