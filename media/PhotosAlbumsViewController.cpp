@@ -143,7 +143,10 @@ void PhotosAlbumsViewController::viewDidLoad() {
     if (!(picking && core::Device::isTablet() && list_screen::isStackBottom(*this)))
         setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
     setTitleHeader(core::Strings::localized("Photo albums"));
-    if (isOwnerOrAdmin() && !picking) setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(plusButton), false);
+    // Embedded in the Media tab, the tab's header carries the + instead: in this list's own
+    // (hidden) header bar its layout would take the button back from the tab's.
+    if (isOwnerOrAdmin() && !picking && !parentViewController())
+        setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(plusButton), false);
     if (!loaded) {
         loaded = true;
         auto backdrop = std::make_shared<ui::View>(ui::Rect{0, -320, table->bounds().width(), 320});
