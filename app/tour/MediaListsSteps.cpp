@@ -15,6 +15,7 @@
 #include "media/ImageViewer.h"
 #include "media/MediaNotifications.h"
 #include "media/MediaViewController.h"
+#include "media/PhotoAlbumCreateViewController.h"
 #include "media/PhotosAlbumsViewController.h"
 #include "media/PhotosSelectViewController.h"
 #include "media/PhotosView.h"
@@ -25,6 +26,8 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopoverController.h"
+#include "shell/iPadMainViewController.h"
 #include "walls/WallViewController.h"
 
 namespace tour {
@@ -79,10 +82,21 @@ bool openAlbumForm(Driver& d) {
     if (!openMediaSegment(d, 2, L("All photos"))) return false;
     auto tab = std::dynamic_pointer_cast<MediaViewController>(mainScreen(ShellNeighbours::Tab::Media));
     if (!tab || !tab->view3 || !tab->view3->plusButton || !tapView(d, tab->view3->plusButton.get())) return false;
-    if (!d.waitForView(L("photoalbum name"), 10)) return false;
-    d.wait(0.6);
-    // The name typed: the keyboard is up, and the privacy wheel stays in sight above it.
-    if (!d.tap(L("photoalbum name")) || !d.type("Лето")) return false;
+    // Pushed on the phone, in a popover at the + on the tablet.
+    auto shownForm = []() -> std::shared_ptr<PhotoAlbumCreateViewController> {
+        if (auto form = std::dynamic_pointer_cast<PhotoAlbumCreateViewController>(frontScreen())) return form;
+        auto tablet = iPadMainViewController::Instance();
+        auto popover = tablet ? tablet->popover() : nullptr;
+        return popover ? std::dynamic_pointer_cast<PhotoAlbumCreateViewController>(popover->contentViewController()) : nullptr;
+    };
+    if (!d.waitUntil("the new album form", [&] { return shownForm() != nullptr; }, 10)) return false;
+    d.wait(0.8);
+    // The name typed: the keyboard is up (the name field has it as the form opens), and the
+    // privacy wheel stays in sight above it.
+    if (!d.type("Лето")) {
+        auto form = shownForm();
+        if (!form || !form->nameField || !tapView(d, form->nameField.get()) || !d.type("Лето")) return false;
+    }
     d.wait(0.8);
     return true;
 }
