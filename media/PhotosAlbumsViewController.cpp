@@ -143,7 +143,10 @@ void PhotosAlbumsViewController::viewDidLoad() {
     if (!(picking && core::Device::isTablet() && list_screen::isStackBottom(*this)))
         setLeftBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(BackButton), false);
     setTitleHeader(core::Strings::localized("Photo albums"));
-    if (isOwnerOrAdmin() && !picking) setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(plusButton), false);
+    // Embedded in the Media tab, the tab's header carries the + instead: in this list's own
+    // (hidden) header bar its layout would take the button back from the tab's.
+    if (isOwnerOrAdmin() && !picking && !parentViewController())
+        setRightBarButtonItemAnimated(std::make_shared<ui::BarButtonItem>(plusButton), false);
     if (!loaded) {
         loaded = true;
         auto backdrop = std::make_shared<ui::View>(ui::Rect{0, -320, table->bounds().width(), 320});
@@ -329,8 +332,12 @@ void PhotosAlbumsViewController::plusButtonPressed() {
     form->delegate = std::static_pointer_cast<PhotosAlbumsViewController>(self());
     if (ownerId.toInt64() < 0) form->gid = -ownerId.toInt64();
     if (core::Device::isTablet()) {
-        iPadMainViewController::showControllerInPopoverWithSizeFromRectInView(form, {320, 480}, plusButton->frame(),
-                                                                               opener()->view());
+        // The + sits in a header (this list's, or the media tab's when the list is embedded
+        // there): the popover points at it where it is drawn.
+        auto in = opener()->view();
+        const ui::Rect at = plusButton->superview() ? plusButton->superview()->convertRectToView(plusButton->frame(), in.get())
+                                                    : plusButton->frame();
+        iPadMainViewController::showControllerInPopoverWithSizeFromRectInView(form, {320, 480}, at, in);
         return;
     }
     if (auto navigation = stackOf(*this)) navigation->pushViewControllerAnimated(form, true);

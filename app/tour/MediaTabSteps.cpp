@@ -36,9 +36,21 @@ std::shared_ptr<MediaViewController> mediaTab() {
     return std::dynamic_pointer_cast<MediaViewController>(mainScreen(ShellNeighbours::Tab::Media));
 }
 
+std::shared_ptr<media::MoviePlayer> shownMovie() {
+    ui::ViewControllerPtr root = MainViewController::Instance();
+    if (!root) root = iPadMainViewController::Instance();
+    for (ui::ViewControllerPtr c = root; c; c = c->presentedViewController())
+        if (auto screen = std::dynamic_pointer_cast<MyMovieViewController>(c)) return screen->moviePlayerController();
+    for (auto shown : {presentedScreen(), frontScreen()})
+        if (auto screen = std::dynamic_pointer_cast<MyMovieViewController>(shown)) return screen->moviePlayerController();
+    return nullptr;
+}
+
+}  // namespace
+
 // Back out of whatever the steps before left over the tabs, then the Media tab on a segment
 // (on the tablet, the menu's row for the segment).
-bool openSegment(Driver& d, int segment, const std::string& shows) {
+bool openMediaSegment(Driver& d, int segment, const std::string& shows) {
     backToMain(d, 5);
     if (isTablet(d)) {
         static const char* const rows[] = {"AudioTitle", "VideoTitle", "Photo albums"};
@@ -61,26 +73,14 @@ bool openSegment(Driver& d, int segment, const std::string& shows) {
     return true;
 }
 
-std::shared_ptr<media::MoviePlayer> shownMovie() {
-    ui::ViewControllerPtr root = MainViewController::Instance();
-    if (!root) root = iPadMainViewController::Instance();
-    for (ui::ViewControllerPtr c = root; c; c = c->presentedViewController())
-        if (auto screen = std::dynamic_pointer_cast<MyMovieViewController>(c)) return screen->moviePlayerController();
-    for (auto shown : {presentedScreen(), frontScreen()})
-        if (auto screen = std::dynamic_pointer_cast<MyMovieViewController>(shown)) return screen->moviePlayerController();
-    return nullptr;
-}
-
-}  // namespace
-
 std::vector<Step> mediaTabSteps() {
     std::vector<Step> steps;
-    steps.push_back({"media-audio", [](Driver& d) { return openSegment(d, 0, kFirstTrack); }});
-    steps.push_back({"media-videos", [](Driver& d) { return openSegment(d, 1, kNewestVideo); }});
-    steps.push_back({"media-albums", [](Driver& d) { return openSegment(d, 2, kPhotoAlbum); }});
+    steps.push_back({"media-audio", [](Driver& d) { return openMediaSegment(d, 0, kFirstTrack); }});
+    steps.push_back({"media-videos", [](Driver& d) { return openMediaSegment(d, 1, kNewestVideo); }});
+    steps.push_back({"media-albums", [](Driver& d) { return openMediaSegment(d, 2, kPhotoAlbum); }});
     steps.push_back({"videos",
                      [](Driver& d) {
-                         return openSegment(d, 1, kNewestVideo) && d.tap(core::Strings::localized("Video albums")) &&
+                         return openMediaSegment(d, 1, kNewestVideo) && d.tap(core::Strings::localized("Video albums")) &&
                                 d.waitForView(kVideoAlbum, 15) && (d.wait(0.8), true) && d.tap(kVideoAlbum) &&
                                 d.waitForView(kAlbumVideo, 15) && (d.wait(1.5), true);
                      },
@@ -88,7 +88,7 @@ std::vector<Step> mediaTabSteps() {
     steps.push_back({"documents",
                      [](Driver& d) {
                          // The member's documents, as the profile page's counter opens them.
-                         if (!openSegment(d, 1, kNewestVideo)) return false;
+                         if (!openMediaSegment(d, 1, kNewestVideo)) return false;
                          auto screens = MediaScreens::shared();
                          if (!screens) return false;
                          const TamorValue me(core::jsonToInt64(TamorAPIController::Instance()->user_id));
@@ -98,7 +98,7 @@ std::vector<Step> mediaTabSteps() {
                      true, true});
     steps.push_back({"movie",
                      [](Driver& d) {
-                         if (!openSegment(d, 1, kNewestVideo)) return false;
+                         if (!openMediaSegment(d, 1, kNewestVideo)) return false;
                          // The preview of the first video: the left of its row.
                          auto tab = mediaTab();
                          if (!tab || !tab->view2 || !tab->view2->table) return false;

@@ -2,6 +2,7 @@
 // What a step needs of the main screens on either device: the phone's tabs and its navigation
 // stack, or the tablet's menu and its panes. A step that goes through these runs on both.
 #include <cstdint>
+#include <string>
 
 #include "app/tour/TourDriver.h"
 #include "platform/ui/ViewController.h"
@@ -44,6 +45,11 @@ bool tapView(Driver& d, const ui::View* view);
 
 // Taps the right-hand item of the front-most title bar (a conversation's members button).
 bool tapTitleBarRight(Driver& d);
+
+// Leaves what the steps before opened, then shows the Media tab on a segment (0 music, 1 videos,
+// 2 photo albums; the tablet menu's row for it) and waits for `shows` on it. Defined with the
+// Media tab's steps.
+bool openMediaSegment(Driver& d, int segment, const std::string& shows);
 
 // The screen presented over the root (a player, a form), or null.
 ui::ViewControllerPtr presentedScreen();

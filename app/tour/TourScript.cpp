@@ -28,6 +28,7 @@ std::vector<Step> script() {
     add(wallComposerSteps());
     add(conversationSteps());
     add(newsPhotoSteps());
+    add(mediaListsSteps());
     return steps;
 }
 

@@ -11,6 +11,7 @@
 #include "SDK/util/CountString.h"
 #include "media/ImageViewer.h"
 #include "media/MediaController.h"
+#include "media/MediaViewController.h"
 #include "media/PhotoAlbumCreateViewController.h"
 #include "media/PhotosAlbumsViewController.h"
 #include "media/PhotosSelectViewController.h"
@@ -443,6 +444,36 @@ TEST_F(PhotoScreensSim, OnTheTabletTheNewAlbumPopoverClosesByBackByDoneAndByATap
     ASSERT_TRUE(fingers::tap(*form->DoneButton));
     EXPECT_TRUE(waitUntil([&] { return !root->popover(); }));
     EXPECT_TRUE(waitUntil([&] { return list->getAlbumsArray.size() == albumsBefore + 1; }));
+}
+
+// The Media pane's albums segment carries the albums list's + in its own header: a tap there
+// opens the form in a popover that points at the + where it is drawn.
+TEST_F(PhotoScreensSim, OnTheTabletTheMediaPanesPlusOpensTheNewAlbumFormAtIt) {
+    testsupport::OnTheTablet tablet;
+    auto root = iPadMainViewController::init();
+    struct CleanRoot {
+        ~CleanRoot() { iPadMainViewController::CleanInstance(); }
+    } cleanRoot;
+    tablet.window->setRootViewController(root);
+    tablet.window->layoutIfNeeded();
+    auto tab = MediaViewController::init();
+    iPadMainViewController::pushViewControllerFromControllerToStart(tab, nullptr, true);
+    tab->setSelectedSegmentIndex(2);
+    tablet.window->layoutIfNeeded();
+    ASSERT_TRUE(tab->view3 && tab->view3->plusButton);
+    ASSERT_TRUE(waitUntil([&] { return !tab->view3->getAlbumsArray.empty(); }));
+    fingerPause(0.3);
+
+    const ui::Point plus = fingers::centreOf(*tab->view3->plusButton);
+    ASSERT_TRUE(fingers::tap(*tab->view3->plusButton));
+    fingerPause(0.3);
+    auto popover = root->popover();
+    ASSERT_TRUE(popover && popover->isPopoverVisible());
+    ASSERT_TRUE(std::dynamic_pointer_cast<PhotoAlbumCreateViewController>(popover->contentViewController()));
+    const ui::Rect frame = popover->popoverFrame();
+    EXPECT_GE(plus.x, frame.x());
+    EXPECT_LE(plus.x, frame.maxX());
+    EXPECT_GT(frame.y(), plus.y);  // below the header it points up to
 }
 
 TEST_F(PhotoScreensSim, ViewerLikeReachesTheServiceAndKeepsItsCount) {
