@@ -10,6 +10,9 @@
 #include "calls/AmfValidation.h"
 #include "calls/RtmpChunkReader.h"
 
+// A named namespace of its own: the calls suite is compiled in groups, and its other files
+// have helpers of the same names.
+namespace chunkstream {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -164,3 +167,5 @@ TEST(AmfValidationTest, OnlyWholePlainValuesPass) {
     };
     for (const auto& c : cases) EXPECT_EQ(isPlainAmf0(c.bytes.data(), c.bytes.size()), c.plain) << c.what;
 }
+
+}  // namespace chunkstream
