@@ -26,6 +26,7 @@ std::vector<Step> script() {
     add(groupsSteps());
     add(chatMenuSteps());
     add(wallComposerSteps());
+    add(pagesAndThreadsSteps());
     return steps;
 }
 

@@ -24,5 +24,8 @@ std::vector<Step> friendRequestsSteps();  // friend-requests, birthdays (phone)
 std::vector<Step> groupsSteps();  // groups, topic (phone)
 std::vector<Step> chatMenuSteps();  // chat-menu, chat-select
 std::vector<Step> wallComposerSteps();  // wall-composer (phone)
+// profile-info, status-editor, group-members, board-topics, new-topic, comments-video, poll,
+// feedback-users, news-topic
+std::vector<Step> pagesAndThreadsSteps();
 
 }  // namespace tour
