@@ -67,9 +67,9 @@ bool tapViewAt(Driver& d, const ui::View& view, double across, double down) {
     return d.tapAt({r.x() + r.width() * across + w.x(), r.y() + r.height() * down + w.y()});
 }
 
-// A row brought into view as a finger would scroll to it, then tapped right of its middle,
-// away from an avatar or a name that opens something else.
-bool tapRow(Driver& d, ui::TableView& table, const ui::IndexPath& ip) {
+// A row brought into view as a finger would scroll to it, then tapped at a fraction of its size:
+// by default right of its middle, away from an avatar or a name that opens something else.
+bool tapRow(Driver& d, ui::TableView& table, const ui::IndexPath& ip, double across = 0.75, double down = 0.5) {
     const ui::Rect row = table.rectForRowAtIndexPath(ip);
     const ui::Rect shown = table.bounds();
     if (row.y() < shown.y() || row.maxY() > shown.maxY()) {
@@ -77,7 +77,7 @@ bool tapRow(Driver& d, ui::TableView& table, const ui::IndexPath& ip) {
         d.wait(0.4);
     }
     auto cell = table.cellForRowAtIndexPath(ip);
-    return cell && tapViewAt(d, *cell, 0.75, 0.5);
+    return cell && tapViewAt(d, *cell, across, down);
 }
 
 // The page shown: one opened in front, else the Profile tab's own.
@@ -177,6 +177,7 @@ Step statusEditor() {
         auto editor = [] { return shownScreen<NewStatusViewController>(); };
         if (!d.waitUntil("the status editor", [&] { return editor() && editor()->MessageField; }, 5)) return false;
         d.wait(0.8);
+        if (!tapView(d, editor()->MessageField.get())) return false;
         return d.type(" and the sea");
     };
     // Left without saving: its Back.
@@ -246,7 +247,10 @@ Step videoComments() {
         if (isTablet(d)) {
             if (!chooseMenuRow(d, "VideoTitle")) return false;
         } else {
-            if (!d.tap(core::Strings::localized("Media Caption"))) return false;
+            // The tab by its title, else by its place: the last of five along the bottom.
+            const gfx::Size screen = ui::screenSize();
+            if (!d.tap(core::Strings::localized("Media Caption")) && !d.tapAt({screen.width * 9 / 10, screen.height - 24}))
+                return false;
             d.wait(0.5);
             // The media tab's videos segment, where it is drawn.
             auto tab = std::dynamic_pointer_cast<MediaViewController>(mainScreen(ShellNeighbours::Tab::Media));
@@ -276,7 +280,8 @@ Step poll() {
         std::size_t index = 0;
         while (index < page->wallPosts.size() && page->wallPosts[index]->id.toInt64() != kPollPost) ++index;
         if (index == page->wallPosts.size() || !page->WallTable) return false;
-        if (!tapRow(d, *page->WallTable, {1, static_cast<int>(index)})) return false;
+        // Its top right, where the date is: below lie the text's links and the poll's own buttons.
+        if (!tapRow(d, *page->WallTable, {1, static_cast<int>(index)}, 0.9, 0.15)) return false;
         if (!d.waitForNotification(commentnotes::kPollInfoDidLoaded, 15)) return false;
         d.wait(1.5);
         return shownScreen<CommentsViewController>() != nullptr;
