@@ -97,11 +97,14 @@ bool openOwnPage(Driver& d) {
 // The page's Information segment, tapped where it is drawn, until its counters are laid out.
 bool showInformation(Driver& d) {
     auto page = shownPage();
-    if (!page || !page->BarViewSegment || page->BarViewSegment->segments().size() < 2) return false;
-    if (!tapView(d, page->BarViewSegment->segments()[1].get())) return false;
+    if (!page) return false;
+    // The segment where it is drawn; a header the tablet's pane or a community page builds
+    // anew carries the same title.
+    const bool drawn = page->BarViewSegment && page->BarViewSegment->segments().size() >= 2 &&
+                       tapView(d, page->BarViewSegment->segments()[1].get());
+    if (!drawn && !d.tap(core::Strings::localized("Information"))) return false;
     auto ready = [page] {
-        return page->BarViewSegment->selectedSegmentIndex() == 1 && page->InfoTable && page->InfoTable->window() &&
-               !page->counterArray.empty();
+        return page->InfoTable && page->InfoTable->window() && !page->InfoTable->isHidden() && !page->counterArray.empty();
     };
     if (!d.waitUntil("the page's information", ready, 15)) return false;
     d.wait(1.0);
@@ -177,12 +180,15 @@ Step statusEditor() {
         auto editor = [] { return shownScreen<NewStatusViewController>(); };
         if (!d.waitUntil("the status editor", [&] { return editor() && editor()->MessageField; }, 5)) return false;
         d.wait(0.8);
-        if (!tapView(d, editor()->MessageField.get())) return false;
         return d.type(" and the sea");
     };
     // Left without saving: its Back.
     step.reset = [](Driver& d) {
-        if (shownScreen<NewStatusViewController>() && !d.tap(core::Strings::localized("Back"))) return false;
+        // The phone's editor has its Back; the tablet's popover closes with a touch outside it.
+        const gfx::Size screen = ui::screenSize();
+        if (shownScreen<NewStatusViewController>() &&
+            !(isTablet(d) ? d.tapAt({screen.width - 10, 10}) : d.tap(core::Strings::localized("Back"))))
+            return false;
         d.wait(0.6);
         return backOut(d) && !shownScreen<NewStatusViewController>();
     };
