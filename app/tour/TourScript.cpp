@@ -29,6 +29,7 @@ std::vector<Step> script() {
     add(conversationSteps());
     add(newsPhotoSteps());
     add(mediaListsSteps());
+    add(pagesAndThreadsSteps());
     return steps;
 }
 

@@ -27,5 +27,8 @@ std::vector<Step> wallComposerSteps();  // wall-composer (phone)
 std::vector<Step> conversationSteps();  // chat-tap-row, last-seen, attachments-rich, photo-caption, link-tap, chat-gestures
 std::vector<Step> newsPhotoSteps();  // news-photo
 std::vector<Step> mediaListsSteps();  // album-form, suggestions, favourites, followers, forward-to, audio-albums
+// profile-info, status-editor, group-members, board-topics, new-topic, comments-video, poll,
+// feedback-users, news-topic
+std::vector<Step> pagesAndThreadsSteps();
 
 }  // namespace tour
