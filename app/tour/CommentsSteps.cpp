@@ -5,7 +5,6 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/PhotosMethods.h"
-#include "SDK/methods/WallMethods.h"
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorUser.h"
 #include "app/tour/TourScreens.h"
@@ -17,7 +16,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/ActionSheet.h"
 #include "storage/APIStorage.h"
-#include "messaging/LinkScreens.h"
+#include "walls/WallViewController.h"
 
 namespace tour {
 
@@ -46,24 +45,22 @@ void backOut(Driver& d) {
 
 bool openPostComments(Driver& d) {
     backOut(d);
-    // The post as the wall lists it, then its comments as a tapped post opens them.
-    auto request = std::make_shared<wall_get_req>();
-    request->owner_id = kWall;
-    request->count = 20;
-    request->extended = 1;
-    std::shared_ptr<TamorPost> post;
-    if (!fetch(d, request)) return false;
-    if (auto answer = request->responseAs<wall_get_res>(); answer && answer->isSuccess()) {
-        auto storage = APIStorage::sharedStorage();
-        if (answer->profiles) for (const auto& u : *answer->profiles) if (u) storage->addUser(u);
-        if (answer->groups) for (const auto& g : *answer->groups) if (g) storage->addGroup(g);
-        if (answer->posts)
-            for (const auto& p : *answer->posts)
-                if (p && p->id.toInt64() == kPostId) post = p;
-    }
-    auto screens = LinkScreens::shared();
-    if (!post || !screens) return false;
-    screens->showPostComments(post, nullptr);  // not yet through input: issue 54, item 12
+    // The member's own page, then the post's row tapped where it shows no link or picture (the
+    // top right corner, beside the author's name).
+    if (!showMainTab(d, "WallDock") || !waitForWallPage(d)) return false;
+    auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen());
+    if (!page) page = std::dynamic_pointer_cast<WallViewController>(mainScreen(ShellNeighbours::Tab::Wall));
+    if (!page || !page->WallTable) return false;
+    int row = -1;
+    for (std::size_t i = 0; i < page->wallPosts.size(); ++i)
+        if (page->wallPosts[i] && page->wallPosts[i]->id.toInt64() == kPostId) row = static_cast<int>(i);
+    if (row < 0) return false;
+    auto& table = *page->WallTable;
+    table.scrollToRowAtIndexPathAtScrollPositionAnimated({1, row}, ui::TableViewScrollPosition::Middle, false);
+    d.wait(0.5);
+    const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath({1, row}), nullptr);
+    const ui::Rect w = table.window() ? table.window()->frame() : ui::Rect{};
+    if (!d.tapAt({w.x() + r.maxX() - 16, w.y() + r.y() + 10})) return false;
     if (!d.waitForNotification(commentnotes::kWallCommentsDidLoaded, 15)) return false;
     d.wait(1.5);
     return true;
@@ -120,7 +117,7 @@ Step photoStep() {
 // begins the bar's text with the author's name.
 bool answerInBar(Driver& d, CommentsViewController& screen) {
     if (!screen.table) return false;
-    screen.table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 2));  // not yet through input: issue 54, item 12
+    if (!tapListRow(d, *screen.table, ui::IndexPath::indexPathForRowInSection(0, 2))) return false;
     d.wait(0.4);
     if (ui::ActionSheet::visibleActionSheets().empty() || !d.tap(core::Strings::localized("Answer"))) return false;
     d.wait(0.6);
@@ -156,10 +153,12 @@ Step replyStep() {
     };
     step.reset = [](Driver& d) {
         if (isTablet(d)) {
-            // Nothing written is left in the bar for later steps.
+            // Nothing written is left in the bar for later steps: erased key by key, then the
+            // list tapped, which puts the keyboard away.
             if (auto screen = openScreen(); screen && screen->MessageField) {
-                screen->MessageField->setText("");  // not yet through input: issue 54, item 12
-                screen->MessageField->resignFirstResponder();  // not yet through input: issue 54, item 12
+                const std::string written = screen->MessageField->text();
+                if (!written.empty() && !d.type(std::string(written.size(), '\b'))) return false;
+                if (screen->table && !tapView(d, screen->table.get())) return false;
             }
         } else if (!d.tap(core::Strings::localized("Cancel"))) {
             return false;

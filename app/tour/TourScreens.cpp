@@ -1,5 +1,6 @@
 #include "app/tour/TourScreens.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "SDK/model/TamorMessage.h"
@@ -9,6 +10,8 @@
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/Window.h"
@@ -51,7 +54,12 @@ void backToMain(Driver& d, int most) {
     if (auto tablet = iPadMainViewController::Instance()) {
         auto panes = tablet->panestackViewController();
         if (panes->viewControllersStack().size() <= 1) return;
-        while (panes->viewControllersStack().size() > 1) iPadMainViewController::popViewController();  // input cannot yet: a pane's Back does nothing on the tablet (found by the crawl)
+        // The menu's chosen row again: its screen starts the stack anew, every pane beside it goes.
+        auto& table = *tablet->menuViewController()->table();
+        const auto chosen = table.indexPathForSelectedRow();
+        if (!chosen) return;
+        const ui::Rect row = table.convertRectToView(table.rectForRowAtIndexPath(*chosen), nullptr);
+        d.tapAt({row.x() + 30, row.midY()});
         d.wait(0.5);
         return;
     }
@@ -146,6 +154,13 @@ bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId) {
     return true;
 }
 
+bool tapListRow(Driver& d, ui::TableView& table, const ui::IndexPath& row) {
+    if (!table.window()) return false;
+    const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath(row), nullptr);
+    const ui::Rect w = table.window()->frame();
+    return d.tapAt({r.midX() + w.x(), r.midY() + w.y()});
+}
+
 bool tapView(Driver& d, const ui::View* view) {
     if (!view || !view->window()) return false;
     const ui::Rect r = view->convertRectToView(view->bounds(), nullptr);
@@ -183,6 +198,47 @@ ui::ViewControllerPtr presentedScreen() {
     ui::ViewControllerPtr top;
     for (auto c = root ? root->presentedViewController() : nullptr; c; c = c->presentedViewController()) top = c;
     return top;
+}
+
+namespace {
+
+// The visible button that carries the page's counter at `index`: its tag is the counter's place
+// and its first line the count.
+std::shared_ptr<ui::View> counterButton(ui::View& v, int index, const std::string& count) {
+    if (v.isHidden() || v.alpha() <= 0.01) return nullptr;
+    if (dynamic_cast<ui::Button*>(&v) && v.tag() == index)
+        for (const auto& sub : v.subviews())
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(sub); label && label->text() == count)
+                return std::static_pointer_cast<ui::View>(v.shared_from_this());
+    for (const auto& sub : v.subviews())
+        if (auto found = counterButton(*sub, index, count)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+bool tapPageCounter(Driver& d, const std::string& code) {
+    auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen());
+    if (!page) page = std::dynamic_pointer_cast<WallViewController>(mainScreen(ShellNeighbours::Tab::Wall));
+    if (!page || !page->isViewLoaded()) return false;
+    const auto at = std::find(page->counterType.begin(), page->counterType.end(), code);
+    if (at == page->counterType.end()) return false;
+    const auto index = static_cast<std::size_t>(at - page->counterType.begin());
+    const std::string& text = page->counterArray[index];
+    const std::string count = text.substr(0, text.find(' '));
+    const gfx::Size screen = ui::screenSize();
+    // The counters stand below the page's head; a short screen brings them up with a drag.
+    for (int drags = 0; drags < 3; ++drags) {
+        if (auto button = counterButton(*page->view(), static_cast<int>(index), count); button && button->window()) {
+            const ui::Rect r = button->convertRectToView(button->bounds(), nullptr);
+            const ui::Rect w = button->window()->frame();
+            const gfx::Point p{r.midX() + w.x(), r.midY() + w.y()};
+            if (p.y > 64 && p.y < screen.height - 60) return d.tapAt(p);
+        }
+        if (!d.swipe({screen.width * 0.5, screen.height * 0.6}, {screen.width * 0.5, screen.height * 0.35}, 0.4)) return false;
+        d.wait(0.8);
+    }
+    return false;
 }
 
 bool waitForWallPage(Driver& d) {

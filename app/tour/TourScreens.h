@@ -2,8 +2,10 @@
 // What a step needs of the main screens on either device: the phone's tabs and its navigation
 // stack, or the tablet's menu and its panes. A step that goes through these runs on both.
 #include <cstdint>
+#include <string>
 
 #include "app/tour/TourDriver.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "shell/ShellNeighbours.h"
 
@@ -35,9 +37,16 @@ bool showMainTab(Driver& d, const char* titleKey);
 // page keeps its posts between visits, so no new answer need come).
 bool waitForWallPage(Driver& d);
 
+// Taps the counter of the wall page in front (or of the Profile tab's own page) whose kind is
+// `code` ("g" the groups, "top" the board, ...); false when the page has none on screen.
+bool tapPageCounter(Driver& d, const std::string& code);
+
 // Opens a conversation as a finger does: the Messages tab (the tablet's Messages row), then the
 // dialog's row by its name (the member's, or the chat's title); waits for its history.
 bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId);
+
+// Taps the middle of a list's row where the list shows it (scrolled into view before).
+bool tapListRow(Driver& d, ui::TableView& table, const ui::IndexPath& row);
 
 // Taps the middle of a view, as a finger on it; false when it is not on screen.
 bool tapView(Driver& d, const ui::View* view);
