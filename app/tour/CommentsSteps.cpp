@@ -16,7 +16,6 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/ActionSheet.h"
 #include "storage/APIStorage.h"
-#include "walls/WallViewController.h"
 
 namespace tour {
 
@@ -24,7 +23,6 @@ namespace {
 
 // A post on the demo member's wall with a photo and a long thread, and one of the member's
 // photos.
-constexpr std::int64_t kWall = 1;
 constexpr std::int64_t kPostId = 7;
 constexpr const char* kPhoto = "1_456017";
 
@@ -45,23 +43,7 @@ void backOut(Driver& d) {
 
 bool openPostComments(Driver& d) {
     backOut(d);
-    // The member's own page, then the post's row tapped where it shows no link or picture (the
-    // top right corner, beside the author's name).
-    if (!showMainTab(d, "WallDock") || !waitForWallPage(d)) return false;
-    auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen());
-    if (!page) page = std::dynamic_pointer_cast<WallViewController>(mainScreen(ShellNeighbours::Tab::Wall));
-    if (!page || !page->WallTable) return false;
-    int row = -1;
-    for (std::size_t i = 0; i < page->wallPosts.size(); ++i)
-        if (page->wallPosts[i] && page->wallPosts[i]->id.toInt64() == kPostId) row = static_cast<int>(i);
-    if (row < 0) return false;
-    auto& table = *page->WallTable;
-    table.scrollToRowAtIndexPathAtScrollPositionAnimated({1, row}, ui::TableViewScrollPosition::Middle, false);
-    d.wait(0.5);
-    const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath({1, row}), nullptr);
-    const ui::Rect w = table.window() ? table.window()->frame() : ui::Rect{};
-    if (!d.tapAt({w.x() + r.maxX() - 16, w.y() + r.y() + 10})) return false;
-    if (!d.waitForNotification(commentnotes::kWallCommentsDidLoaded, 15)) return false;
+    if (!openOwnPostComments(d, kPostId)) return false;
     d.wait(1.5);
     return true;
 }

@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "SDK/model/TamorMessage.h"
+#include "SDK/model/TamorPost.h"
 #include "SDK/model/TamorUser.h"
 #include "chat/ChatViewController.h"
 #include "messaging/MessagesController.h"
 #include "messaging/MessagesNotifications.h"
+#include "news/CommentsServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/Button.h"
@@ -239,6 +241,26 @@ bool tapPageCounter(Driver& d, const std::string& code) {
         d.wait(0.8);
     }
     return false;
+}
+
+bool openOwnPostComments(Driver& d, std::int64_t postId) {
+    // The post's row tapped where it shows no link or picture: the top right corner, beside the
+    // author's name.
+    if (!showMainTab(d, "WallDock") || !waitForWallPage(d)) return false;
+    auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen());
+    if (!page) page = std::dynamic_pointer_cast<WallViewController>(mainScreen(ShellNeighbours::Tab::Wall));
+    if (!page || !page->WallTable) return false;
+    int row = -1;
+    for (std::size_t i = 0; i < page->wallPosts.size(); ++i)
+        if (page->wallPosts[i] && page->wallPosts[i]->id.toInt64() == postId) row = static_cast<int>(i);
+    if (row < 0) return false;
+    auto& table = *page->WallTable;
+    table.scrollToRowAtIndexPathAtScrollPositionAnimated({1, row}, ui::TableViewScrollPosition::Middle, false);
+    d.wait(0.5);
+    const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath({1, row}), nullptr);
+    const ui::Rect w = table.window() ? table.window()->frame() : ui::Rect{};
+    if (!d.tapAt({w.x() + r.maxX() - 16, w.y() + r.y() + 10})) return false;
+    return d.waitForNotification(commentnotes::kWallCommentsDidLoaded, 15);
 }
 
 bool waitForWallPage(Driver& d) {

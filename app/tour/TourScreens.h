@@ -41,6 +41,9 @@ bool waitForWallPage(Driver& d);
 // `code` ("g" the groups, "top" the board, ...); false when the page has none on screen.
 bool tapPageCounter(Driver& d, const std::string& code);
 
+// The own page's post with `postId`, its row tapped; runs until its comments have loaded.
+bool openOwnPostComments(Driver& d, std::int64_t postId);
+
 // Opens a conversation as a finger does: the Messages tab (the tablet's Messages row), then the
 // dialog's row by its name (the member's, or the chat's title); waits for its history.
 bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId);
