@@ -45,6 +45,8 @@ bool signIn(Driver& driver) {
     if (!driver.tap(Strings::localized("Password")) || !driver.type(kPassword)) return false;
     if (!driver.tap(Strings::localized("Log In"))) return false;
     if (!driver.waitUntil("signed in again", signedIn, 20)) return false;
+    // A start that asks whether to cache music asks over everything: answered as the first was.
+    if (driver.waitForView(Strings::localized("No"), 1.5) && !driver.tap(Strings::localized("No"))) return false;
     driver.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15);
     driver.wait(1.0);
     return true;
