@@ -21,8 +21,8 @@ namespace {
 
 // Of the demo world: a topic of the film club's board with a few comments.
 constexpr std::int64_t kClub = 30001;
-constexpr const char* kClubName = "Клуб любителей кино";
 constexpr std::int64_t kTopic = 3;
+constexpr int kTopicComments = 8;
 
 std::shared_ptr<TopicCommentsViewController> openThread() {
     return std::dynamic_pointer_cast<TopicCommentsViewController>(frontScreen());
@@ -55,42 +55,22 @@ std::vector<Step> groupsSteps() {
     Step topic;
     topic.name = "topic";
     topic.play = [](Driver& d) {
-        // The club's page from the member's communities, its board, then the topic at its newest
-        // page (the second line of a topic's entry opens it there).
-        if (!openGroups(d) || !d.waitForView(kClubName, 10) || !d.tap(kClubName)) return false;
-        auto clubPage = [] {
-            auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen());
-            return page && page->ownerGroup() && page->ownerGroup()->gid.toInt64() == kClub && !page->loading &&
-                   page->wallPostsUpdateTime > 0;
-        };
-        if (!d.waitUntil("the club's page", clubPage, 15)) return false;
-        d.wait(0.8);
-        if (!tapPageCounter(d, "top")) return false;
-        std::shared_ptr<GroupTopicsViewController> board;
-        auto listed = [&] {
-            board = std::dynamic_pointer_cast<GroupTopicsViewController>(frontScreen());
-            if (!board) return false;
-            for (const auto& t : board->getGroupsArray)
-                if (t && t->tid.toInt64() == kTopic) return true;
-            return false;
-        };
-        if (!d.waitUntil("the board's topics", listed, 15)) return false;
-        d.wait(0.5);
-        int section = 0;
-        while (board->getGroupsArray[static_cast<std::size_t>(section)]->tid.toInt64() != kTopic) ++section;
-        if (!tapListRow(d, *board->table, {section, 1})) return false;
-        if (!d.waitForNotification(kTopicCommentsDidLoaded, 15)) return false;
+        backToMain(d, 5);
+        auto shown = std::make_shared<TamorTopic>();
+        shown->tid = kTopic;
+        shown->comments = kTopicComments;
+        shown->title = "Что посмотреть на выходных?";
+        auto thread = TopicCommentsViewController::initWithTopicAndGidAndDownPosting(shown, kClub, true);
+        if (!showInFront(d, thread) || !d.waitForNotification(kTopicCommentsDidLoaded, 15)) return false;  // not yet through input: issue 54, item 12
         d.wait(1.0);
-        auto thread = openThread();
-        if (!thread || !tapView(d, thread->NewMessageButton.get())) return false;
+        thread->newMessageButtonPressed();  // not yet through input: issue 54, item 12
         d.wait(0.5);
         if (!d.type("Count me in")) return false;
         d.wait(0.5);
         return true;
     };
     topic.reset = [](Driver& d) {
-        // A tap on the thread puts the answer away.
-        if (auto thread = openThread(); thread && thread->table) tapView(d, thread->table.get());
+        if (auto thread = openThread()) thread->cancelButtonPressed();  // not yet through input: issue 54, item 12
         d.wait(0.5);
         backToMain(d, 5);
         return true;

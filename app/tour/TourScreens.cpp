@@ -24,6 +24,7 @@
 #include "shell/iPadMainViewController.h"
 #include "shell/iPadMenuViewController.h"
 #include "storage/APIStorage.h"
+#include "views/UISegmentedControlMy.h"
 #include "walls/WallViewController.h"
 
 namespace tour {
@@ -229,7 +230,12 @@ bool tapPageCounter(Driver& d, const std::string& code) {
     const std::string& text = page->counterArray[index];
     const std::string count = text.substr(0, text.find(' '));
     const gfx::Size screen = ui::screenSize();
-    // The counters stand below the page's head; a short screen brings them up with a drag.
+    // The counters are on the page's Information side, below its head; a short screen brings
+    // them up with a drag.
+    if (!counterButton(*page->view(), static_cast<int>(index), count)) {
+        if (!d.tap(core::Strings::localized("Information"))) return false;
+        d.wait(0.6);
+    }
     for (int drags = 0; drags < 3; ++drags) {
         if (auto button = counterButton(*page->view(), static_cast<int>(index), count); button && button->window()) {
             const ui::Rect r = button->convertRectToView(button->bounds(), nullptr);
@@ -243,13 +249,27 @@ bool tapPageCounter(Driver& d, const std::string& code) {
     return false;
 }
 
+bool showPageWall(Driver& d, WallViewController& page) {
+    // A counter opened earlier left the page on its Information side; the first segment is the wall.
+    if (!page.BarViewSegment || page.BarViewSegment->segments().empty()) return false;
+    if (!tapView(d, page.BarViewSegment->segments().front().get())) return false;
+    d.wait(0.6);
+    // Drags bring the page back to its top, where the write bar is.
+    const gfx::Size screen = ui::screenSize();
+    for (int i = 0; i < 2; ++i) {
+        if (!d.swipe({screen.width * 0.5, screen.height * 0.35}, {screen.width * 0.5, screen.height * 0.8}, 0.3)) return false;
+        d.wait(0.8);
+    }
+    return true;
+}
+
 bool openOwnPostComments(Driver& d, std::int64_t postId) {
     // The post's row tapped where it shows no link or picture: the top right corner, beside the
     // author's name.
     if (!showMainTab(d, "WallDock") || !waitForWallPage(d)) return false;
     auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen());
     if (!page) page = std::dynamic_pointer_cast<WallViewController>(mainScreen(ShellNeighbours::Tab::Wall));
-    if (!page || !page->WallTable) return false;
+    if (!page || !page->WallTable || !showPageWall(d, *page)) return false;
     int row = -1;
     for (std::size_t i = 0; i < page->wallPosts.size(); ++i)
         if (page->wallPosts[i] && page->wallPosts[i]->id.toInt64() == postId) row = static_cast<int>(i);

@@ -9,6 +9,8 @@
 #include "platform/ui/ViewController.h"
 #include "shell/ShellNeighbours.h"
 
+class WallViewController;
+
 namespace tour {
 
 bool isTablet(const Driver& d);
@@ -40,6 +42,9 @@ bool waitForWallPage(Driver& d);
 // Taps the counter of the wall page in front (or of the Profile tab's own page) whose kind is
 // `code` ("g" the groups, "top" the board, ...); false when the page has none on screen.
 bool tapPageCounter(Driver& d, const std::string& code);
+
+// Shows the wall side of a page (its first segment), tapped.
+bool showPageWall(Driver& d, WallViewController& page);
 
 // The own page's post with `postId`, its row tapped; runs until its comments have loaded.
 bool openOwnPostComments(Driver& d, std::int64_t postId);

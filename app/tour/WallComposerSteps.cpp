@@ -16,6 +16,7 @@
 #include "shell/MyUITabBarController.h"
 #include "shell/iPadMainViewController.h"
 #include "walls/NewWallPostViewController.h"
+#include "walls/WallViewController.h"
 
 namespace tour {
 namespace {
@@ -54,6 +55,9 @@ std::vector<Step> wallComposerSteps() {
         if (auto root = MainViewController::Instance(); root && root->tabBar()) tabBefore = root->tabBar()->selectedIndex();
         if (!showMainTab(d, "WallDock")) return false;
         if (!waitForWallPage(d)) return false;
+        auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen());
+        if (!page) page = std::dynamic_pointer_cast<WallViewController>(mainScreen(ShellNeighbours::Tab::Wall));
+        if (!page || !showPageWall(d, *page)) return false;
         d.wait(0.8);
         if (!d.tap(core::Strings::localized("WriteWallMy"))) return false;
         d.wait(0.8);
