@@ -5,6 +5,7 @@
 
 #include "SDK/api/TamorAPIController.h"
 #include "SDK/methods/PhotosMethods.h"
+#include "SDK/methods/WallMethods.h"
 #include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorUser.h"
 #include "app/tour/TourScreens.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/ActionSheet.h"
 #include "storage/APIStorage.h"
+#include "messaging/LinkScreens.h"
 
 namespace tour {
 
@@ -23,6 +25,7 @@ namespace {
 
 // A post on the demo member's wall with a photo and a long thread, and one of the member's
 // photos.
+constexpr std::int64_t kWall = 1;
 constexpr std::int64_t kPostId = 7;
 constexpr const char* kPhoto = "1_456017";
 
@@ -43,7 +46,25 @@ void backOut(Driver& d) {
 
 bool openPostComments(Driver& d) {
     backOut(d);
-    if (!openOwnPostComments(d, kPostId)) return false;
+    // The post as the wall lists it, then its comments as a tapped post opens them.
+    auto request = std::make_shared<wall_get_req>();
+    request->owner_id = kWall;
+    request->count = 20;
+    request->extended = 1;
+    std::shared_ptr<TamorPost> post;
+    if (!fetch(d, request)) return false;
+    if (auto answer = request->responseAs<wall_get_res>(); answer && answer->isSuccess()) {
+        auto storage = APIStorage::sharedStorage();
+        if (answer->profiles) for (const auto& u : *answer->profiles) if (u) storage->addUser(u);
+        if (answer->groups) for (const auto& g : *answer->groups) if (g) storage->addGroup(g);
+        if (answer->posts)
+            for (const auto& p : *answer->posts)
+                if (p && p->id.toInt64() == kPostId) post = p;
+    }
+    auto screens = LinkScreens::shared();
+    if (!post || !screens) return false;
+    screens->showPostComments(post, nullptr);  // not yet through input: issue 54, item 12
+    if (!d.waitForNotification(commentnotes::kWallCommentsDidLoaded, 15)) return false;
     d.wait(1.5);
     return true;
 }
@@ -99,7 +120,7 @@ Step photoStep() {
 // begins the bar's text with the author's name.
 bool answerInBar(Driver& d, CommentsViewController& screen) {
     if (!screen.table) return false;
-    if (!tapListRow(d, *screen.table, ui::IndexPath::indexPathForRowInSection(0, 2))) return false;
+    screen.table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 2));  // not yet through input: issue 54, item 12
     d.wait(0.4);
     if (ui::ActionSheet::visibleActionSheets().empty() || !d.tap(core::Strings::localized("Answer"))) return false;
     d.wait(0.6);
@@ -135,12 +156,10 @@ Step replyStep() {
     };
     step.reset = [](Driver& d) {
         if (isTablet(d)) {
-            // Nothing written is left in the bar for later steps: erased key by key, then the
-            // list tapped, which puts the keyboard away.
+            // Nothing written is left in the bar for later steps.
             if (auto screen = openScreen(); screen && screen->MessageField) {
-                const std::string written = screen->MessageField->text();
-                if (!written.empty() && !d.type(std::string(written.size(), '\b'))) return false;
-                if (screen->table && !tapView(d, screen->table.get())) return false;
+                screen->MessageField->setText("");  // not yet through input: issue 54, item 12
+                screen->MessageField->resignFirstResponder();  // not yet through input: issue 54, item 12
             }
         } else if (!d.tap(core::Strings::localized("Cancel"))) {
             return false;

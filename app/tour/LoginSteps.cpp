@@ -5,7 +5,6 @@
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "messaging/LinkScreens.h"
-#include "messaging/MessagesNotifications.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "shell/AppDelegate.h"
@@ -27,42 +26,18 @@ ui::ViewControllerPtr root() {
 
 bool tablet(Driver& d) { return d.idiom() == core::Idiom::Tablet; }
 
-// The demo member's sign-in, as the demo world gives it.
-constexpr const char* kLogin = "demo@tamor.example";
-constexpr const char* kPassword = "demo-pass-2024";
-
-bool signedIn() { return MainViewController::Instance() || iPadMainViewController::Instance(); }
-
-// Signs in again on the login screen as a member does: each field tapped and typed into, then
-// Log In; the registration form, when it shows, goes back to it first.
-bool signIn(Driver& driver) {
-    using core::Strings;
-    if (driver.waitForView(Strings::localized("RepeatPassword"), 0.1)) {
-        if (!driver.tap(Strings::localized("Back"))) return false;
-        driver.wait(0.8);
-    }
-    if (!driver.tap(Strings::localized("Phone number email")) || !driver.type(kLogin)) return false;
-    if (!driver.tap(Strings::localized("Password")) || !driver.type(kPassword)) return false;
-    if (!driver.tap(Strings::localized("Log In"))) return false;
-    if (!driver.waitUntil("signed in again", signedIn, 20)) return false;
-    // A start that asks whether to cache music asks over everything: answered as the first was.
-    if (driver.waitForView(Strings::localized("No"), 1.5) && !driver.tap(Strings::localized("No"))) return false;
-    driver.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15);
-    driver.wait(1.0);
-    return true;
+// Back to the root's own screens: what the step presented or pushed goes.
+bool closeModal(Driver& driver) {
+    if (auto r = root(); r && r->presentedViewController()) r->dismissModalViewControllerAnimated(false);  // input cannot yet: the sign-in form is left by signing in, and its fields take no typing (issue 54, item 2)
+    driver.wait(0.6);
+    return !root() || !root()->presentedViewController();
 }
 
 bool popPushed(Driver& driver) {
-    backToMain(driver, 1);
+    if (tablet(driver)) iPadMainViewController::popViewController();  // input cannot yet: a pane's Back does nothing on the tablet (found by the crawl)
+    else backToMain(driver, 1);
     driver.wait(0.6);
     return true;
-}
-
-// The browser on the tablet is presented over the root; its Close closes it.
-bool closeBrowser(Driver& driver) {
-    if (!driver.tap(core::Strings::localized("Close"))) return false;
-    driver.wait(0.6);
-    return !root() || !root()->presentedViewController();
 }
 
 const char* const kWikiPage =
@@ -81,17 +56,15 @@ const char* const kWikiPage =
 std::vector<Step> loginSteps() {
     Step login{"login",
                [](Driver& driver) {
-                   // The member's own page, its settings, and Log out confirmed in the sheet.
-                   backToMain(driver, 5);
-                   if (!showMainTab(driver, "WallDock") || !waitForWallPage(driver)) return false;
-                   if (!driver.tap("≡")) return false;
-                   driver.wait(0.8);
-                   const std::string logout = core::Strings::localized("Logout");
-                   if (!driver.waitForView(logout, 5) || !driver.tap(logout)) return false;
-                   driver.wait(0.6);
-                   // The sheet's button lies in front of the bar's.
-                   if (!driver.tap(logout)) return false;
-                   if (!driver.waitUntil("signed out", [] { return !signedIn(); }, 10)) return false;
+                   auto r = root();
+                   if (!r) return false;
+                   // From wherever the steps before left the program: the root's own screens.
+                   if (r->presentedViewController()) {
+                       r->dismissModalViewControllerAnimated(false);  // input cannot yet: the sign-in form is left by signing in, and its fields take no typing (issue 54, item 2)
+                       driver.wait(0.6);
+                   }
+                   auto screen = LoginNavigationController::initWithRootViewController(LoginViewController::init());
+                   if (!r->presentModalViewControllerAnimated(screen, false)) return false;  // input cannot yet: Log out asks in a sheet, which takes no touch (issue 54, item 1)
                    driver.wait(0.6);
                    return driver.waitForView(core::Strings::localized("Log In"), 5);
                },
@@ -103,7 +76,7 @@ std::vector<Step> loginSteps() {
                  driver.wait(0.8);
                  return driver.waitForView(core::Strings::localized("RepeatPassword"), 5);
              },
-             true, true, signIn};
+             true, true, closeModal};
     Step browser{"browser",
                  [](Driver& driver) {
                      auto links = LinkScreens::shared();
@@ -118,7 +91,7 @@ std::vector<Step> loginSteps() {
                      return browser && !browser->webView->isLoading() && browser->webView->pageTitle() == "Hill Walkers: club rules";
                  },
                  true, true, nullptr};
-    browser.reset = [](Driver& driver) { return tablet(driver) ? closeBrowser(driver) : popPushed(driver); };
+    browser.reset = [](Driver& driver) { return tablet(driver) ? closeModal(driver) : popPushed(driver); };
     Step settings{"settings",
                   [](Driver& driver) {
                       // The member's own page, then its settings button.

@@ -141,8 +141,8 @@ bool leavePlayer(Driver& d) {
     auto player = AudioPlayerController::sharedController();
     if (auto screen = topScreen<AudioPlayerViewController>(); screen && player->isPlaying() && !tapView(d, screen->playButton.get()))
         return false;
-    // The player's back button carries the title of the list it came from.
-    if (topScreen<AudioPlayerViewController>() && d.waitForView(core::Strings::localized("AudioTitle"), 0.5)) {
+    // The phone player's back button carries the title of the list it came from.
+    if (!isTablet(d) && topScreen<AudioPlayerViewController>() && d.waitForView(core::Strings::localized("AudioTitle"), 0.5)) {
         if (!d.tap(core::Strings::localized("AudioTitle"))) return false;
         d.wait(0.6);
     }

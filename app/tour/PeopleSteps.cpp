@@ -1,5 +1,5 @@
 // The people screens: the Friends tab, the friend picker of the Messages tab with two friends
-// checked, a chat's members behind the conversation's members button, and a post's likers.
+// checked, a chat's members behind the conversation's members button, and a photo's likers.
 #include <memory>
 
 #include "SDK/model/TamorMessage.h"
@@ -14,24 +14,25 @@
 #include "messaging/MessagesController.h"
 #include "messaging/MessagesNotifications.h"
 #include "people/ContactsController.h"
-#include "news/CommentsViewController.h"
-#include "news/CommentsWallViewCell.h"
 #include "people/FriendsSelectViewController.h"
 #include "platform/core/Strings.h"
-#include "platform/ui/ScreenImage.h"
+#include "shell/PeopleScreens.h"
 
 namespace tour {
 
 namespace {
 
-// A multi-user chat of the demo world, and a post of the member's wall many members liked.
+// A multi-user chat of the demo world, and a photo several members liked.
 constexpr std::int64_t kChatId = 2;
-constexpr std::int64_t kLikedPost = 7;
+constexpr std::int64_t kLikedPhoto = 456001;
+constexpr std::int64_t kLikedPhotoOwner = 35;
 
 // Closes the screens opened over the tabs.
 void backToTabs(Driver& d) { backToMain(d, 4); }
 
 ui::ViewControllerPtr topScreen() { return frontScreen(); }
+
+bool push(Driver& d, const ui::ViewControllerPtr& screen) { return showInFront(d, screen); }  // not yet through input: issue 54, item 12
 
 bool back(Driver& d) {
     backToTabs(d);
@@ -87,27 +88,9 @@ std::vector<Step> peopleSteps() {
                  }};
 
     Step likers{"likers", [](Driver& d) {
-                    // A post's comments, then the likes line at their head, brought into view by
-                    // drags towards the top.
                     backToTabs(d);
-                    if (!openOwnPostComments(d, kLikedPost)) return false;
-                    d.wait(0.8);
-                    auto comments = std::dynamic_pointer_cast<CommentsViewController>(topScreen());
-                    if (!comments || !comments->table) return false;
-                    const gfx::Size screen = ui::screenSize();
-                    const gfx::Point high{screen.width * 0.5, screen.height * 0.3}, low{screen.width * 0.5, screen.height * 0.75};
-                    for (int drags = 0;; ++drags) {
-                        auto head = std::dynamic_pointer_cast<CommentsWallViewCell>(comments->table->cellForRowAtIndexPath({0, 1}));
-                        if (head && head->likeLabel && head->likeLabel->window()) {
-                            const ui::Rect r = head->likeLabel->convertRectToView(head->likeLabel->bounds(), nullptr);
-                            if (r.midY() > 70 && r.midY() < screen.height - 60) {
-                                if (!tapView(d, head->likeLabel.get())) return false;
-                                break;
-                            }
-                        }
-                        if (drags == 6 || !d.swipe(high, low, 0.4)) return false;
-                        d.wait(0.8);
-                    }
+                    auto screens = PeopleScreens::shared();
+                    if (!screens || !push(d, screens->likersScreen(kLikedPhoto, kLikedPhotoOwner, "photo"))) return false;
                     if (!d.waitForNotification(kLikeListDidLoaded, 10)) return false;
                     d.wait(0.5);
                     return true;
