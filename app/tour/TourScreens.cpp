@@ -4,12 +4,10 @@
 #include <string_view>
 
 #include "SDK/model/TamorMessage.h"
-#include "SDK/model/TamorPost.h"
 #include "SDK/model/TamorUser.h"
 #include "chat/ChatViewController.h"
 #include "messaging/MessagesController.h"
 #include "messaging/MessagesNotifications.h"
-#include "news/CommentsServices.h"
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/Button.h"
@@ -157,13 +155,6 @@ bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId) {
     return true;
 }
 
-bool tapListRow(Driver& d, ui::TableView& table, const ui::IndexPath& row) {
-    if (!table.window()) return false;
-    const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath(row), nullptr);
-    const ui::Rect w = table.window()->frame();
-    return d.tapAt({r.midX() + w.x(), r.midY() + w.y()});
-}
-
 bool tapView(Driver& d, const ui::View* view) {
     if (!view || !view->window()) return false;
     const ui::Rect r = view->convertRectToView(view->bounds(), nullptr);
@@ -261,26 +252,6 @@ bool showPageWall(Driver& d, WallViewController& page) {
         d.wait(0.8);
     }
     return true;
-}
-
-bool openOwnPostComments(Driver& d, std::int64_t postId) {
-    // The post's row tapped where it shows no link or picture: the top right corner, beside the
-    // author's name.
-    if (!showMainTab(d, "WallDock") || !waitForWallPage(d)) return false;
-    auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen());
-    if (!page) page = std::dynamic_pointer_cast<WallViewController>(mainScreen(ShellNeighbours::Tab::Wall));
-    if (!page || !page->WallTable || !showPageWall(d, *page)) return false;
-    int row = -1;
-    for (std::size_t i = 0; i < page->wallPosts.size(); ++i)
-        if (page->wallPosts[i] && page->wallPosts[i]->id.toInt64() == postId) row = static_cast<int>(i);
-    if (row < 0) return false;
-    auto& table = *page->WallTable;
-    table.scrollToRowAtIndexPathAtScrollPositionAnimated({1, row}, ui::TableViewScrollPosition::Middle, false);
-    d.wait(0.5);
-    const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath({1, row}), nullptr);
-    const ui::Rect w = table.window() ? table.window()->frame() : ui::Rect{};
-    if (!d.tapAt({w.x() + r.maxX() - 16, w.y() + r.y() + 10})) return false;
-    return d.waitForNotification(commentnotes::kWallCommentsDidLoaded, 15);
 }
 
 bool waitForWallPage(Driver& d) {

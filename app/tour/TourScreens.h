@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/tour/TourDriver.h"
-#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "shell/ShellNeighbours.h"
 
@@ -46,15 +45,9 @@ bool tapPageCounter(Driver& d, const std::string& code);
 // Shows the wall side of a page (its first segment), tapped.
 bool showPageWall(Driver& d, WallViewController& page);
 
-// The own page's post with `postId`, its row tapped; runs until its comments have loaded.
-bool openOwnPostComments(Driver& d, std::int64_t postId);
-
 // Opens a conversation as a finger does: the Messages tab (the tablet's Messages row), then the
 // dialog's row by its name (the member's, or the chat's title); waits for its history.
 bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId);
-
-// Taps the middle of a list's row where the list shows it (scrolled into view before).
-bool tapListRow(Driver& d, ui::TableView& table, const ui::IndexPath& row);
 
 // Taps the middle of a view, as a finger on it; false when it is not on screen.
 bool tapView(Driver& d, const ui::View* view);
