@@ -595,6 +595,8 @@ void SettingsView::imagePickerControllerDidFinishPickingMediaWithInfo(ui::ImageP
 }
 
 void SettingsView::imagePickerControllerDidCancel(ui::ImagePickerController& picker) {
+    // On the tablet the library stands in the root's popover, which nothing else would close.
+    if (UIApplicationCustom::iPadIdiom()) iPadMainViewController::dismissPopover();
     if (picker.presentingViewController()) picker.dismissModalViewControllerAnimated(true);
     imagePicker_.reset();
     viewWillAppear(false);

@@ -45,8 +45,6 @@ constexpr Entry kDeadEnds[] = {
     {"*", "NewsViewController", "long press", "*", kFound},
     {"*", "SettingsView", "row", "Do not disturb*", kFound},
     {"*", "CommentsViewController", "tap", "ImageView", kFound},
-    {"tablet", "SettingsView", "button", "Cancel",
-     "Change photo's picker stands in a popover on the tablet; its Cancel puts away only a presented picker (found by the crawl)"},
     {"tablet", "ChatViewController", "link", "https://calendar*",
      "this bubble's link opens nothing in a conversation opened from the new message's chooser (found by the crawl)"},
     // The count of albums under a list.

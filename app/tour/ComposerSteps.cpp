@@ -3,7 +3,6 @@
 // message. The conversation is opened as the chat steps open it.
 #include <memory>
 
-#include "SDK/model/TamorAudio.h"
 #include "SDK/model/TamorMessage.h"
 #include "app/ChatOnStart.h"
 #include "app/tour/TourScreens.h"
@@ -16,6 +15,7 @@
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/MapView.h"
 
 namespace tour {
@@ -23,6 +23,7 @@ namespace tour {
 namespace {
 
 constexpr std::int64_t kPeer = 3;
+constexpr const char* kTrack = "Как в кино";  // the newest of the member's tracks
 // Where the tour's device says it is: an invented spot by a harbour.
 constexpr const char* kTourLocation = "59.9386,30.3141";
 
@@ -47,12 +48,27 @@ bool openPlacePicker(Driver& d) {
     return d.waitForView(core::Strings::localized("Done"), 2);
 }
 
-// Leaves the conversation with nothing composed, so no draft outlives the step.
+// A visible button of the attachment strip: a tile's remove button carries its tile's place
+// (zero or more), the add tile's a negative tag.
+std::shared_ptr<ui::View> stripButton(ui::View& v, bool add) {
+    if (v.isHidden() || v.alpha() <= 0.01) return nullptr;
+    if (dynamic_cast<ui::Button*>(&v) && (add ? v.tag() < 0 : v.tag() >= 0))
+        return std::static_pointer_cast<ui::View>(v.shared_from_this());
+    for (const auto& sub : v.subviews())
+        if (auto found = stripButton(*sub, add)) return found;
+    return nullptr;
+}
+
+// Leaves the conversation with nothing composed, so no draft outlives the step: each tile of
+// the strip removed with its button.
 bool clearComposer(Driver& d) {
-    if (auto screen = app::lastChatScreen()) {
-        screen->attachments.clear();  // not yet through input: issue 54, item 12
-        screen->isGeoSelected = false;  // not yet through input: issue 54, item 12
-        if (screen->MessageField) screen->MessageField->setText("");  // not yet through input: issue 54, item 12
+    if (auto screen = app::lastChatScreen(); screen && screen->AttachScroll) {
+        for (int i = 0; i < 8 && !screen->attachments.empty(); ++i) {
+            auto remove = stripButton(*screen->AttachScroll, false);
+            if (!remove || !tapView(d, remove.get())) return false;
+            d.wait(0.5);
+        }
+        if (!screen->attachments.empty()) return false;
     }
     backToMain(d, 1);
     d.wait(0.4);
@@ -87,12 +103,15 @@ std::vector<Step> composerSteps() {
         d.wait(0.6);
         auto screen = app::lastChatScreen();
         if (!screen || screen->attachments.empty()) return false;
-        auto track = std::make_shared<TamorAudio>();
-        track->owner_id = 9;
-        track->aid = 789003;
-        track->artist = "Harbour Lights";
-        track->title = "Quiet Harbour";
-        screen->didSelectAudio(track);  // input cannot yet: the attach sheet's Audio takes no touch (issue 54, item 1)
+        // The strip's add tile offers the sources again; the member's newest track is picked.
+        auto add = screen->AttachScroll ? stripButton(*screen->AttachScroll, true) : nullptr;
+        if (!add || !tapView(d, add.get())) return false;
+        d.wait(0.4);
+        if (!d.tap(core::Strings::localized("FromAudio")) || !d.waitForView(kTrack, 15)) return false;
+        d.wait(0.5);
+        if (!d.tap(kTrack)) return false;
+        d.wait(0.8);
+        if (app::lastChatScreen() != screen) return false;
         if (auto newest = screen->messageAtIndexPath({2, 0})) screen->attachMessages({newest});  // not yet through input: issue 54, item 12
         d.wait(0.6);
         return screen->isAttachMenuShowed;

@@ -1,17 +1,20 @@
-// Communities: the signed-in member's groups list, then a board topic's thread opened at its
-// newest page with an answer being written; each opened in front of the main screen (pushed on
-// the phone, a pane on the tablet) and closed again before the next.
+// Communities: the signed-in member's groups list from the own page's counter, then a board
+// topic's thread opened at its newest page from the club's board, with an answer being written;
+// each closed again before the next.
 #include <memory>
 
 #include "SDK/api/TamorAPIController.h"
+#include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorTopic.h"
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "platform/core/Strings.h"
 #include "walls/GroupsNotifications.h"
+#include "walls/GroupTopicsViewController.h"
 #include "walls/GroupsViewController.h"
 #include "walls/TopicCommentsViewController.h"
+#include "walls/WallViewController.h"
 
 namespace tour {
 namespace {
@@ -21,9 +24,17 @@ constexpr std::int64_t kClub = 30001;
 constexpr std::int64_t kTopic = 3;
 constexpr int kTopicComments = 8;
 
-std::weak_ptr<TopicCommentsViewController>& openThread() {
-    static std::weak_ptr<TopicCommentsViewController> thread;
-    return thread;
+std::shared_ptr<TopicCommentsViewController> openThread() {
+    return std::dynamic_pointer_cast<TopicCommentsViewController>(frontScreen());
+}
+
+// The member's communities, as the own page's counter opens them.
+bool openGroups(Driver& d) {
+    backToMain(d, 5);
+    if (!showMainTab(d, "WallDock") || !waitForWallPage(d)) return false;
+    d.wait(0.5);
+    if (!tapPageCounter(d, "g")) return false;
+    return d.waitForNotification(kGroupsDidFinishLoading, 15);
 }
 
 }  // namespace
@@ -32,27 +43,24 @@ std::vector<Step> groupsSteps() {
     Step groups;
     groups.name = "groups";
     groups.play = [](Driver& d) {
-        backToMain(d, 3);
-        auto list = GroupsViewController::initWithOwnerId(core::jsonToInt64(TamorAPIController::Instance()->user_id));
-        if (!showInFront(d, list) || !d.waitForNotification(kGroupsDidFinishLoading, 15)) return false;  // not yet through input: issue 54, item 12
+        if (!openGroups(d)) return false;
         d.wait(1.0);
         return true;
     };
     groups.reset = [](Driver& d) {
-        backToMain(d, 3);
+        backToMain(d, 5);
         return true;
     };
 
     Step topic;
     topic.name = "topic";
     topic.play = [](Driver& d) {
-        backToMain(d, 3);
+        backToMain(d, 5);
         auto shown = std::make_shared<TamorTopic>();
         shown->tid = kTopic;
         shown->comments = kTopicComments;
         shown->title = "Что посмотреть на выходных?";
         auto thread = TopicCommentsViewController::initWithTopicAndGidAndDownPosting(shown, kClub, true);
-        openThread() = thread;
         if (!showInFront(d, thread) || !d.waitForNotification(kTopicCommentsDidLoaded, 15)) return false;  // not yet through input: issue 54, item 12
         d.wait(1.0);
         thread->newMessageButtonPressed();  // not yet through input: issue 54, item 12
@@ -62,9 +70,9 @@ std::vector<Step> groupsSteps() {
         return true;
     };
     topic.reset = [](Driver& d) {
-        if (auto thread = openThread().lock()) thread->cancelButtonPressed();  // not yet through input: issue 54, item 12
+        if (auto thread = openThread()) thread->cancelButtonPressed();  // not yet through input: issue 54, item 12
         d.wait(0.5);
-        backToMain(d, 3);
+        backToMain(d, 5);
         return true;
     };
     return {groups, topic};

@@ -17,9 +17,8 @@
 #include "media/PhotosView.h"
 #include "platform/core/Json.h"
 #include "platform/core/Strings.h"
-#include "shell/AudioScreens.h"
+#include "platform/ui/ScreenImage.h"
 #include "shell/MainViewController.h"
-#include "shell/MediaScreens.h"
 
 namespace tour {
 
@@ -27,8 +26,6 @@ namespace {
 
 constexpr const char* kFirstTrack = "Как в кино";  // the newest of the member's tracks; it has lyrics
 constexpr const char* kAllPhotos = "All photos";  // the first of the virtual albums
-
-TamorValue me() { return TamorValue(core::jsonToInt64(TamorAPIController::Instance()->user_id)); }
 
 // A screen presented over the root, or over the screen in front (a tablet pane presents the
 // photo viewer over itself), or null.
@@ -40,13 +37,20 @@ ui::ViewControllerPtr shownOver() {
 
 // Whatever the steps before left over the main screen goes, and what was presented over it.
 bool backToTabs(Driver& d) {
-    if (auto shown = shownOver()) {
-        if (auto presenter = shown->presentingViewController()) presenter->dismissViewControllerAnimatedCompletion(false);  // not yet through input: issue 54, item 12
-        d.wait(0.3);
+    // A screen shown over the others leaves by its own way out; a photo shown alone has put its
+    // bars away, and a tap in its middle brings them back.
+    for (int tries = 0; tries < 3 && shownOver(); ++tries) {
+        for (const char* key : {"Close", "BackNormal", "Done", "Back"})
+            if (d.waitForView(core::Strings::localized(key), 0.1) && d.tap(core::Strings::localized(key))) break;
+        d.wait(0.6);
+        if (shownOver()) {
+            const gfx::Size screen = ui::screenSize();
+            d.tapAt({screen.width / 2, screen.height / 2});
+            d.wait(0.6);
+        }
     }
     backToMain(d, 5);
     auto phone = MainViewController::Instance();
-    if (phone && phone->viewControllers().size() > 1) phone->popToRootViewControllerAnimated(false);
     d.wait(0.3);
     return !shownOver() && (!phone || phone->viewControllers().size() == 1);
 }
@@ -58,9 +62,15 @@ std::shared_ptr<Screen> topScreen() {
     return std::dynamic_pointer_cast<Screen>(frontScreen());
 }
 
+// The member's own page, then the counter that opens one of its lists.
+bool openFromOwnPage(Driver& d, const char* counter) {
+    if (!backToTabs(d) || !showMainTab(d, "WallDock") || !waitForWallPage(d)) return false;
+    d.wait(0.5);
+    return tapPageCounter(d, counter);
+}
+
 bool openAlbums(Driver& d) {
-    auto screens = MediaScreens::shared();
-    if (!backToTabs(d) || !screens || !showInFront(d, screens->photoAlbumsScreen(me(), false))) return false;  // not yet through input: issue 54, item 12
+    if (!openFromOwnPage(d, "p")) return false;
     if (!d.waitForView(core::Strings::localized(kAllPhotos), 15)) return false;
     d.wait(1.5);  // the covers arrive
     return true;
@@ -94,8 +104,7 @@ bool openViewer(Driver& d) {
 }
 
 bool openAudioList(Driver& d) {
-    auto screens = AudioScreens::shared();
-    if (!backToTabs(d) || !screens || !showInFront(d, screens->audioListScreen(me(), TamorValue(), false))) return false;  // not yet through input: issue 54, item 12
+    if (!openFromOwnPage(d, "a")) return false;
     if (!d.waitForView(kFirstTrack, 15)) return false;
     d.wait(0.8);
     return true;
@@ -108,8 +117,14 @@ bool openPlayer(Driver& d) {
     std::shared_ptr<AudioPlayerViewController> screen;
     for (int i = 0; i < 30 && !(screen = topScreen<AudioPlayerViewController>()); ++i) d.wait(0.1);
     if (!screen || !d.waitForNotification(kAudioDidStartPlaying, 15)) return false;
-    if (player->isPlaying()) player->playButtonClick(nullptr);  // not yet through input: issue 54, item 12
-    player->seekToProgress(0);  // not yet through input: issue 54, item 12
+    // Paused with its button, then the slider's thumb drawn back to the start.
+    if (player->isPlaying() && !tapView(d, screen->playButton.get())) return false;
+    d.wait(0.3);
+    if (!screen->songSlider || !screen->songSlider->window()) return false;
+    const ui::Rect track = screen->songSlider->convertRectToView(screen->songSlider->bounds(), nullptr);
+    const ui::Rect w = screen->songSlider->window()->frame();
+    const gfx::Point thumb{w.x() + track.x() + 12, w.y() + track.midY()};
+    if (!d.swipe(thumb, {thumb.x - 40, thumb.y}, 0.3)) return false;
     // The cache line settles once the relay has the whole file.
     std::string cache = player->cacheText();
     for (int stable = 0, i = 0; i < 100 && stable < 10; ++i) {
@@ -122,7 +137,15 @@ bool openPlayer(Driver& d) {
 }
 
 bool leavePlayer(Driver& d) {
-    AudioPlayerController::sharedController()->stopPlaying();  // not yet through input: issue 54, item 12
+    // Nothing plays on in the later steps.
+    auto player = AudioPlayerController::sharedController();
+    if (auto screen = topScreen<AudioPlayerViewController>(); screen && player->isPlaying() && !tapView(d, screen->playButton.get()))
+        return false;
+    // The phone player's back button carries the title of the list it came from.
+    if (!isTablet(d) && topScreen<AudioPlayerViewController>() && d.waitForView(core::Strings::localized("AudioTitle"), 0.5)) {
+        if (!d.tap(core::Strings::localized("AudioTitle"))) return false;
+        d.wait(0.6);
+    }
     return backToTabs(d);
 }
 

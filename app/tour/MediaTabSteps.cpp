@@ -87,13 +87,11 @@ std::vector<Step> mediaTabSteps() {
                      true, true});
     steps.push_back({"documents",
                      [](Driver& d) {
-                         // The member's documents, as the profile page's counter opens them.
-                         if (!openMediaSegment(d, 1, kNewestVideo)) return false;
-                         auto screens = MediaScreens::shared();
-                         if (!screens) return false;
-                         const TamorValue me(core::jsonToInt64(TamorAPIController::Instance()->user_id));
-                         return showInFront(d, screens->documentsScreen(me, false)) && d.waitForView(kDocument, 15) &&  // not yet through input: issue 54, item 12
-                                (d.wait(1.0), true);
+                         // The member's documents, as the own page's counter opens them.
+                         backToMain(d, 5);
+                         if (!showMainTab(d, "WallDock") || !waitForWallPage(d)) return false;
+                         d.wait(0.5);
+                         return tapPageCounter(d, "doc") && d.waitForView(kDocument, 15) && (d.wait(1.0), true);
                      },
                      true, true});
     steps.push_back({"movie",

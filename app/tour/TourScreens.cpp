@@ -1,5 +1,6 @@
 #include "app/tour/TourScreens.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "SDK/model/TamorMessage.h"
@@ -9,6 +10,8 @@
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/Window.h"
@@ -19,6 +22,7 @@
 #include "shell/iPadMainViewController.h"
 #include "shell/iPadMenuViewController.h"
 #include "storage/APIStorage.h"
+#include "views/UISegmentedControlMy.h"
 #include "walls/WallViewController.h"
 
 namespace tour {
@@ -51,7 +55,12 @@ void backToMain(Driver& d, int most) {
     if (auto tablet = iPadMainViewController::Instance()) {
         auto panes = tablet->panestackViewController();
         if (panes->viewControllersStack().size() <= 1) return;
-        while (panes->viewControllersStack().size() > 1) iPadMainViewController::popViewController();  // input cannot yet: a pane's Back does nothing on the tablet (found by the crawl)
+        // The menu's chosen row again: its screen starts the stack anew, every pane beside it goes.
+        auto& table = *tablet->menuViewController()->table();
+        const auto chosen = table.indexPathForSelectedRow();
+        if (!chosen) return;
+        const ui::Rect row = table.convertRectToView(table.rectForRowAtIndexPath(*chosen), nullptr);
+        d.tapAt({row.x() + 30, row.midY()});
         d.wait(0.5);
         return;
     }
@@ -183,6 +192,66 @@ ui::ViewControllerPtr presentedScreen() {
     ui::ViewControllerPtr top;
     for (auto c = root ? root->presentedViewController() : nullptr; c; c = c->presentedViewController()) top = c;
     return top;
+}
+
+namespace {
+
+// The visible button that carries the page's counter at `index`: its tag is the counter's place
+// and its first line the count.
+std::shared_ptr<ui::View> counterButton(ui::View& v, int index, const std::string& count) {
+    if (v.isHidden() || v.alpha() <= 0.01) return nullptr;
+    if (dynamic_cast<ui::Button*>(&v) && v.tag() == index)
+        for (const auto& sub : v.subviews())
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(sub); label && label->text() == count)
+                return std::static_pointer_cast<ui::View>(v.shared_from_this());
+    for (const auto& sub : v.subviews())
+        if (auto found = counterButton(*sub, index, count)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+bool tapPageCounter(Driver& d, const std::string& code) {
+    auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen());
+    if (!page) page = std::dynamic_pointer_cast<WallViewController>(mainScreen(ShellNeighbours::Tab::Wall));
+    if (!page || !page->isViewLoaded()) return false;
+    const auto at = std::find(page->counterType.begin(), page->counterType.end(), code);
+    if (at == page->counterType.end()) return false;
+    const auto index = static_cast<std::size_t>(at - page->counterType.begin());
+    const std::string& text = page->counterArray[index];
+    const std::string count = text.substr(0, text.find(' '));
+    const gfx::Size screen = ui::screenSize();
+    // The counters are on the page's Information side, below its head; a short screen brings
+    // them up with a drag.
+    if (!counterButton(*page->view(), static_cast<int>(index), count)) {
+        if (!d.tap(core::Strings::localized("Information"))) return false;
+        d.wait(0.6);
+    }
+    for (int drags = 0; drags < 3; ++drags) {
+        if (auto button = counterButton(*page->view(), static_cast<int>(index), count); button && button->window()) {
+            const ui::Rect r = button->convertRectToView(button->bounds(), nullptr);
+            const ui::Rect w = button->window()->frame();
+            const gfx::Point p{r.midX() + w.x(), r.midY() + w.y()};
+            if (p.y > 64 && p.y < screen.height - 60) return d.tapAt(p);
+        }
+        if (!d.swipe({screen.width * 0.5, screen.height * 0.6}, {screen.width * 0.5, screen.height * 0.35}, 0.4)) return false;
+        d.wait(0.8);
+    }
+    return false;
+}
+
+bool showPageWall(Driver& d, WallViewController& page) {
+    // A counter opened earlier left the page on its Information side; the first segment is the wall.
+    if (!page.BarViewSegment || page.BarViewSegment->segments().empty()) return false;
+    if (!tapView(d, page.BarViewSegment->segments().front().get())) return false;
+    d.wait(0.6);
+    // Drags bring the page back to its top, where the write bar is.
+    const gfx::Size screen = ui::screenSize();
+    for (int i = 0; i < 2; ++i) {
+        if (!d.swipe({screen.width * 0.5, screen.height * 0.35}, {screen.width * 0.5, screen.height * 0.8}, 0.3)) return false;
+        d.wait(0.8);
+    }
+    return true;
 }
 
 bool waitForWallPage(Driver& d) {

@@ -8,6 +8,8 @@
 #include "platform/ui/ViewController.h"
 #include "shell/ShellNeighbours.h"
 
+class WallViewController;
+
 namespace tour {
 
 bool isTablet(const Driver& d);
@@ -35,6 +37,13 @@ bool showMainTab(Driver& d, const char* titleKey);
 // Runs until the wall page in front (or the own page of the Profile tab) has its wall's first page: loaded now, or before (the own
 // page keeps its posts between visits, so no new answer need come).
 bool waitForWallPage(Driver& d);
+
+// Taps the counter of the wall page in front (or of the Profile tab's own page) whose kind is
+// `code` ("g" the groups, "top" the board, ...); false when the page has none on screen.
+bool tapPageCounter(Driver& d, const std::string& code);
+
+// Shows the wall side of a page (its first segment), tapped.
+bool showPageWall(Driver& d, WallViewController& page);
 
 // Opens a conversation as a finger does: the Messages tab (the tablet's Messages row), then the
 // dialog's row by its name (the member's, or the chat's title); waits for its history.

@@ -4,7 +4,6 @@
 // it, and the tab that was showing before is shown again.
 #include <memory>
 
-#include "SDK/model/TamorAudio.h"
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
@@ -17,11 +16,13 @@
 #include "shell/MyUITabBarController.h"
 #include "shell/iPadMainViewController.h"
 #include "walls/NewWallPostViewController.h"
+#include "walls/WallViewController.h"
 
 namespace tour {
 namespace {
 
 int tabBefore = -1;
+constexpr const char* kTrack = "Как в кино";  // the newest of the member's tracks
 
 std::shared_ptr<NewWallPostViewController> openComposer() {
     ui::ViewControllerPtr shown;
@@ -54,6 +55,9 @@ std::vector<Step> wallComposerSteps() {
         if (auto root = MainViewController::Instance(); root && root->tabBar()) tabBefore = root->tabBar()->selectedIndex();
         if (!showMainTab(d, "WallDock")) return false;
         if (!waitForWallPage(d)) return false;
+        auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen());
+        if (!page) page = std::dynamic_pointer_cast<WallViewController>(mainScreen(ShellNeighbours::Tab::Wall));
+        if (!page || !showPageWall(d, *page)) return false;
         d.wait(0.8);
         if (!d.tap(core::Strings::localized("WriteWallMy"))) return false;
         d.wait(0.8);
@@ -65,19 +69,24 @@ std::vector<Step> wallComposerSteps() {
             *picker, photo(gfx::Color::rgb255(236, 150, 110), gfx::Color::rgb255(40, 70, 120)));
         screen->imagePickerControllerDidFinishPickingMediaWithInfo(
             *picker, photo(gfx::Color::rgb255(120, 160, 210), gfx::Color::rgb255(30, 110, 120)));
-        auto track = std::make_shared<TamorAudio>();
-        track->owner_id = 1;
-        track->aid = 789003;
-        track->artist = "Harbour Lights";
-        track->title = "Quiet Harbour";
-        screen->didSelectAudio(track);  // input cannot yet: the attach sheet's Audio takes no touch (issue 54, item 1)
-        d.wait(0.6);
+        // The bar's + offers the other sources; the member's newest track is picked.
+        if (!tapView(d, screen->PlusButton.get())) return false;
+        d.wait(0.4);
+        if (!d.tap(core::Strings::localized("FromAudio")) || !d.waitForView(kTrack, 15)) return false;
+        d.wait(0.5);
+        if (!d.tap(kTrack)) return false;
+        d.wait(0.8);
+        if (openComposer() != screen) return false;
         return screen->attachments.size() == 3 && screen->SendButton->isEnabled();
     };
     composer.reset = [](Driver& d) {
-        // Closed without posting: the picked photos' files go with it.
-        if (auto screen = openComposer()) screen->dismiss();  // input cannot yet: the composer's Cancel does nothing on the phone (found by the crawl)
-        d.wait(0.8);
+        // Closed without posting, as the member confirms: the picked photos' files go with it.
+        if (auto screen = openComposer()) {
+            if (!tapView(d, screen->CancelButton.get())) return false;
+            d.wait(0.4);
+            if (d.waitForView(core::Strings::localized("Yes"), 2) && !d.tap(core::Strings::localized("Yes"))) return false;
+            d.wait(0.8);
+        }
         if (auto root = MainViewController::Instance(); root && root->tabBar() && tabBefore >= 0) {
             // The tab by its title in the bar.
             const auto& items = root->tabBar()->viewControllers();

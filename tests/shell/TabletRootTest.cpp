@@ -14,7 +14,10 @@
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Application.h"
+#include "platform/gfx/Image.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/PopoverController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "shell/CContainerViewController.h"
@@ -24,10 +27,12 @@
 #include "shell/PlaceholderScreens.h"
 #include "shell/ScreenExit.h"
 #include "shell/ScreenRoles.h"
+#include "shell/SettingsView.h"
 #include "shell/iPadMainViewController.h"
 #include "shell/iPadMenuViewController.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/Fingers.h"
+#include "tests/support/TestSupport.h"
 #include "views/UIFastLabel.h"
 
 namespace {
@@ -395,6 +400,28 @@ TEST_F(TabletRoot, PullingTheFirstPaneFarRightClosesTheOthers) {
     EXPECT_EQ(*log, "chat.forceClose ");
     EXPECT_EQ(stack(root).size(), 1u);
     EXPECT_EQ(paneXs(root), (std::vector<double>{0}));
+}
+
+// Settings → Change photo: on the tablet the library stands in the root's popover; its Cancel
+// closes the popover, and the settings answer again.
+TEST_F(TabletRoot, TheSettingsLibrarysCancelClosesItsPopover) {
+    testsupport::TempDir library;
+    ASSERT_TRUE(gfx::Image::blank({40, 40}).writePNG((library.path() / "me.png").string()));
+    ui::ImagePickerController::setLibraryFolder(library.str());
+    auto root = showRoot();
+    auto settings = SettingsView::init();
+    iPadMainViewController::pushViewControllerFromLastController(settings);
+    loop.advance(1);
+    ASSERT_TRUE(ui::screenTouches::tap(fingers::kFinger, fingers::centreOf(*settings->ChangeAvatarButton)));
+    loop.advance(1);
+    ASSERT_TRUE(root->popover() && root->popover()->isPopoverVisible()) << "Change photo showed no library";
+    auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(root->popover()->contentViewController());
+    ASSERT_TRUE(picker && picker->view()->window());
+    std::shared_ptr<ui::View> cancel = picker->view()->subviews().front()->subviews().back();
+    ASSERT_TRUE(ui::screenTouches::tap(fingers::kFinger, fingers::centreOf(*cancel)));
+    loop.advance(1);
+    EXPECT_TRUE(!root->popover() || !root->popover()->isPopoverVisible()) << "Cancel left the library open";
+    ui::ImagePickerController::setLibraryFolder("");
 }
 
 TEST_F(TabletRoot, OnePopoverAtATimeAndThePreventFlagHoldsForOneTap) {
