@@ -417,7 +417,8 @@ void servePageFile(const std::string& name, const std::string& ext, httplib::Res
     res.set_content(body.str(), ext == "css" ? "text/css; charset=utf-8" : "text/html; charset=utf-8");
 }
 
-// An outside player: its script starts the video's movie as soon as the page is shown.
+// An outside player: its script starts the video's movie (the simulator's test movie) as soon
+// as the page is shown.
 std::string playerPage(const std::string& video) {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
            "<title>Player</title><style>body{margin:0;background:#000}video{width:100%}</style></head><body>"
@@ -515,7 +516,7 @@ void Simulator::Impl::installRoutes(httplib::Server& server) {
         servePageFile(req.matches[1], req.matches[2], res);
     });
     server.Get("/player/(-?[0-9]{1,15})_([0-9]{1,15})", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(playerPage(std::string(req.matches[1]) + "_" + std::string(req.matches[2])), "text/html; charset=utf-8");
+        res.set_content(playerPage(req.matches[2]), "text/html; charset=utf-8");
     });
     server.Get("/blank.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<!DOCTYPE html><html><head><title></title></head><body></body></html>", "text/html; charset=utf-8");

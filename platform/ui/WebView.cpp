@@ -52,6 +52,21 @@ std::string resolve(const std::string& reference, const std::string& base) {
     return resolved ? resolved->string() : reference;
 }
 
+// The length in bytes of the longest start of the word, in whole characters, that fits the
+// width; at least one character, so that a line always takes something.
+std::size_t fittingPrefix(const std::string& word, const gfx::Font& font, double width) {
+    std::vector<std::size_t> ends;  // where each character ends
+    for (std::size_t i = 1; i <= word.size(); ++i)
+        if (i == word.size() || (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) ends.push_back(i);
+    std::size_t lo = 0, hi = ends.size() - 1;  // ends[lo] always fits (or is the first)
+    while (lo < hi) {
+        std::size_t mid = (lo + hi + 1) / 2;
+        if (text::lineWidth(word.substr(0, ends[mid]), font) <= width) lo = mid;
+        else hi = mid - 1;
+    }
+    return ends[lo];
+}
+
 }  // namespace
 
 // The words of the page placed in lines, drawn and hit-tested in the page's coordinates.
@@ -96,7 +111,18 @@ public:
                         x = left;
                         y += lineHeight;
                     }
-                    words_.push_back({word, Rect{x, y, std::min(w, right - x), lineHeight}, run.link, font});
+                    // A word longer than a whole line goes on over the next lines, cut between
+                    // characters, rather than being clipped at the edge.
+                    while (w > right - x && word.size() > 1) {
+                        std::size_t cut = fittingPrefix(word, font, right - x);
+                        std::string head = word.substr(0, cut);
+                        words_.push_back({head, Rect{x, y, text::lineWidth(head, font), lineHeight}, run.link, font});
+                        word.erase(0, cut);
+                        w = text::lineWidth(word, font);
+                        x = left;
+                        y += lineHeight;
+                    }
+                    words_.push_back({word, Rect{x, y, w, lineHeight}, run.link, font});
                     lineEmpty = false;
                     x += w + (spaceAfter ? spaceWidth : 0);
                 }
@@ -371,6 +397,7 @@ void WebView::navigate(HistoryEntry entry, WebViewNavigationType type) {
         if (!d->webViewShouldStartLoadWithRequest(*this, entry.url, type)) return;
     cancelConnection();
     ++generation_;
+    failureText_.clear();
     pendingType_ = type;
     redirects_ = 0;
     url_ = entry.url;
@@ -458,9 +485,6 @@ void WebView::failed(std::uint64_t generation, const core::Error& error) {
 }
 
 void WebView::show(HtmlPage page) {
-    if (!page.blocks.empty() && page.blocks.front().runs.size() == 1 &&
-        page.blocks.front().runs.front().text != "This page could not be loaded.")
-        failureText_.clear();
     page_ = std::move(page);
     laidOutWidth_ = -1;
     setContentOffset(Point{0, 0});

@@ -5,7 +5,8 @@
 //
 // A process opts in (the program, the engine's own tests, the benchmark); elsewhere web views
 // keep their text rendering, so ordinary unit tests stay fast and need no engine processes.
-// TAMOR_WEB_ENGINE=off in the environment forces the text rendering everywhere.
+// TAMOR_WEB_ENGINE=off in the environment forces the text rendering for web views made while
+// it is set.
 #include <string>
 
 namespace web {

@@ -27,6 +27,7 @@ int state = 0;  // 0 not tried, 1 running, -1 failed
 std::string reason;
 WebKitWebContext* context = nullptr;
 GTlsDatabase* trusted = nullptr;  // the transport's own certificate authorities, when it names some
+std::string trustedPath;          // the file they were read from
 
 bool forcedOff() {
     const char* v = std::getenv("TAMOR_WEB_ENGINE");
@@ -65,7 +66,12 @@ NavigationType toType(WebKitNavigationType t) {
 bool trustedByTransport(GTlsCertificate* certificate, const std::string& host) {
     const std::string caFile = net::Connection::caFile();
     if (caFile.empty()) return false;
+    if (trusted && trustedPath != caFile) {
+        g_object_unref(trusted);
+        trusted = nullptr;
+    }
     if (!trusted) {
+        trustedPath = caFile;
         GError* error = nullptr;
         trusted = g_tls_file_database_new(caFile.c_str(), &error);
         if (!trusted) {
@@ -78,6 +84,7 @@ bool trustedByTransport(GTlsCertificate* certificate, const std::string& host) {
     GTlsCertificateFlags flags = g_tls_database_verify_chain(trusted, certificate, G_TLS_DATABASE_PURPOSE_AUTHENTICATE_SERVER,
                                                              identity, nullptr, G_TLS_DATABASE_VERIFY_NONE, nullptr, nullptr);
     g_object_unref(identity);
+    if (flags != 0) core::logWarning("web: the certificate of " + host + " is not trusted (" + std::to_string(flags) + ")");
     return flags == 0;
 }
 
@@ -316,7 +323,22 @@ private:
         std::string host = parsed ? parsed->host() : "";
         if (!host.empty() && trustedByTransport(certificate, host)) {
             webkit_web_context_allow_tls_certificate_for_host(context, certificate, host.c_str());
-            webkit_web_view_load_uri(view_, uri);
+            // This load ends as failed without a word to the client; the same address loads
+            // again once the engine has finished with it.
+            failedThisLoad_ = true;
+            struct Again {
+                WebKitWebView* view;
+                std::string uri;
+            };
+            g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, [](gpointer data) -> gboolean {
+                auto* again = static_cast<Again*>(data);
+                webkit_web_view_load_uri(again->view, again->uri.c_str());
+                return G_SOURCE_REMOVE;
+            }, new Again{WEBKIT_WEB_VIEW(g_object_ref(view_)), uri}, [](gpointer data) {
+                auto* again = static_cast<Again*>(data);
+                g_object_unref(again->view);
+                delete again;
+            });
             return TRUE;
         }
         failedThisLoad_ = true;
@@ -389,7 +411,7 @@ bool Engine::available() {
         state = start() ? 1 : -1;
         if (state < 0) core::logWarning("web: the web engine cannot start (" + reason + "); pages show as text");
     }
-    return state > 0;
+    return state > 0 && !forcedOff();
 }
 
 std::string Engine::unavailableReason() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/RunLoop.h"
+#include "platform/net/Connection.h"
 #include "platform/ui/WebView.h"
 #include "platform/web/Engine.h"
 #include "sim/Simulator.h"
@@ -51,7 +52,7 @@ class WebEngineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         web::Engine::enable();
-        sim_ = new sim::Simulator(sim::SimulatorOptions{.https = false});
+        sim_ = new sim::Simulator();
         std::string error;
         ASSERT_TRUE(sim_->start(error)) << error;
     }
@@ -161,6 +162,23 @@ TEST_F(WebEngineTest, APageThatCannotLoadSaysSo) {
     EXPECT_EQ(view_->failureText().rfind("This page could not be loaded.", 0), 0u) << view_->failureText();
 }
 
+// The engine trusts a certificate only when it chains to the transport's own authorities.
+TEST_F(WebEngineTest, SecurePageLoadsOnlyWithTheTransportsAuthority) {
+    const std::string saved = net::Connection::caFile();
+    net::Connection::setCAFile("");
+    view_->loadRequest(sim_->httpsBaseUrl() + "/pages/trail.html");
+    EXPECT_TRUE(waitFor([&] { return recorder_->failed > 0; }));
+    EXPECT_EQ(recorder_->finished, 0);
+
+    net::Connection::setCAFile(sim_->caPath());
+    auto second = std::make_shared<Recorder>();
+    view_->setDelegate(second);
+    view_->loadRequest(sim_->httpsBaseUrl() + "/pages/trail.html");
+    EXPECT_TRUE(waitFor([&] { return second->finished > 0; })) << second->failed << " " << second->lastError.localizedDescription() << " " << second->asked.size();
+    EXPECT_EQ(view_->pageTitle(), "The trail round the lake");
+    net::Connection::setCAFile(saved);
+}
+
 TEST_F(WebEngineTest, ValidationFormPostedThroughTheEngineConfirmsTheMember) {
     const std::int64_t uid = sim_->withState([](sim::SimState& st) {
         const std::int64_t id = st.world.demoUid();
@@ -191,6 +209,15 @@ TEST_F(WebEngineTest, ValidationFormPostedThroughTheEngineConfirmsTheMember) {
     EXPECT_NE(recorder_->asked.front().first.find("/validate/confirm"), std::string::npos);
     EXPECT_EQ(recorder_->asked.front().second, ui::WebViewNavigationType::FormSubmitted);
     EXPECT_FALSE(sim_->withState([&](sim::SimState& st) { return st.world.member(uid)->value("needs_validation", true); }));
+}
+
+TEST_F(WebEngineTest, OutsidePlayerPagePlaysItsMovie) {
+    ASSERT_TRUE(loadAndDraw("/player/5_77"));
+    // Time advances only while the movie really plays (its file fetched and decoded).
+    EXPECT_TRUE(waitFor([&] {
+        const std::string t = evaluate("document.getElementById('movie').currentTime");
+        return !t.empty() && std::stod(t) > 0.3;
+    }, 20)) << evaluate("document.title") << " " << evaluate("String(document.getElementById('movie').error && document.getElementById('movie').error.message)");
 }
 
 }  // namespace
