@@ -147,6 +147,17 @@ TEST_F(WebEngineTest, TappedLinkIsAskedAboutFirstAndARefusalKeepsThePage) {
     EXPECT_TRUE(view_->canGoBack());
 }
 
+TEST_F(WebEngineTest, AFingerDraggedUpShowsWhatIsBelow) {
+    view_->setFrame(ui::Rect{0, 0, 320, 160});
+    view_->layoutSubviews();
+    ASSERT_TRUE(loadAndDraw("/pages/styled.html"));
+    const auto frames = view_->enginePage()->frameCount();
+    view_->enginePage()->scroll(160, 100, 0, -3);
+    EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY") != "0"; }, 5)) << evaluate("window.scrollY");
+    // The page shows where it went: the engine draws a new frame.
+    EXPECT_TRUE(waitFor([&] { return view_->enginePage()->frameCount() > frames; }, 5));
+}
+
 TEST_F(WebEngineTest, APageThatCannotLoadSaysSo) {
     // A port nothing listens on (one the engine does not refuse on principle, as it does port 1).
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
