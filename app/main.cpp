@@ -40,6 +40,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DesktopHost.h"
+#include "platform/web/Engine.h"
 #include "shell/AppDelegate.h"
 
 namespace {
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         std::fputs(app::usage().c_str(), stdout);
         return 0;
     }
+    // Pages render in the web engine here; where it cannot start they show as text.
+    web::Engine::enable();
 
     // A tour or a crawl starts from nothing, in a data folder of its own, at the demo world's
     // time, so that its pictures and taps are the same from one run to the next.

@@ -178,7 +178,15 @@ void VideoViewCell::showExternalPage(const std::string& address, const std::stri
         videoWebView->loadHTMLStringBaseURL(page, address.find("://") == std::string::npos ? address : std::string());
     else if (!address.empty())
         videoWebView->loadRequest(address);
-    // The page plays nowhere here: say what it is, and let the play control open it.
+    if (videoWebView->usesEngine() && (!page.empty() || !address.empty())) {
+        // The player page itself plays, in the cell.
+        externalLabel->setHidden(true);
+        playButton->setHidden(true);
+        setNeedsLayout();
+        return;
+    }
+    // Where pages show only as text the player cannot play: say what it is, and let the play
+    // control open it.
     std::string text = currentVideo_ ? currentVideo_->title.toString() : std::string();
     if (!address.empty()) text += (text.empty() ? "" : "\n\n") + address;
     externalLabel->setText(text);

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/core/Md5.h"
@@ -378,6 +380,53 @@ private:
     SimState& s_;
 };
 
+const char* const kValidationCode = "1234";
+
+std::string digitsOnly(std::string text) {
+    for (char ch : text)
+        if (ch < '0' || ch > '9') return "";
+    return text;
+}
+
+std::string validatePage(const std::string& uid, bool wrongCode) {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Confirm your identity</title></head><body>"
+           "<h1>Confirm your identity</h1><p>This sign-in needs a further check. Enter the code we sent you.</p>" +
+           std::string(wrongCode ? "<p id=\"error\">That code is not right. Try again.</p>" : "") +
+           "<form method=\"post\" action=\"/validate/confirm\"><input type=\"hidden\" name=\"uid\" value=\"" + uid +
+           "\"><input id=\"code\" name=\"code\" type=\"text\" inputmode=\"numeric\" autofocus "
+           "style=\"font-size:20px;width:8em\"> <input id=\"send\" type=\"submit\" value=\"Confirm\" style=\"font-size:20px\"></form>"
+           "<p><a href=\"/validate/confirm?uid=" + uid + "\">It is me, confirm</a></p>"
+           "<p><a href=\"/blank.html?fail=1\">Cancel</a></p></body></html>";
+}
+
+void confirmValidation(SimState& state, std::int64_t uid) {
+    std::unique_lock lock(state.mutex);
+    if (Json* m = state.world.mutableMember(uid)) (*m)["needs_validation"] = false;
+}
+
+// The named page of resources/sim/pages (the route admits only plain names).
+void servePageFile(const std::string& name, const std::string& ext, httplib::Response& res) {
+    std::ifstream in(std::string(TAMOR_RESOURCES_DIR) + "/sim/pages/" + name + "." + ext, std::ios::binary);
+    std::ostringstream body;
+    if (!in || !(body << in.rdbuf())) {
+        res.status = 404;
+        res.set_content("<!DOCTYPE html><html><head><title>Not found</title></head><body><p>No such page.</p></body></html>",
+                        "text/html; charset=utf-8");
+        return;
+    }
+    res.set_content(body.str(), ext == "css" ? "text/css; charset=utf-8" : "text/html; charset=utf-8");
+}
+
+// An outside player: its script starts the video's movie (the simulator's test movie) as soon
+// as the page is shown.
+std::string playerPage(const std::string& video) {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
+           "<title>Player</title><style>body{margin:0;background:#000}video{width:100%}</style></head><body>"
+           "<video id=\"movie\" muted playsinline src=\"/static/video/" + video + "_360.mp4\"></video>"
+           "<script>const v=document.getElementById('movie');v.play().catch(e=>{document.title='error: '+e;});"
+           "v.addEventListener('playing',()=>{document.title='playing';});</script></body></html>";
+}
+
 }  // namespace
 
 void Simulator::Impl::installRoutes(httplib::Server& server) {
@@ -442,25 +491,32 @@ void Simulator::Impl::installRoutes(httplib::Server& server) {
         res.set_content("<!DOCTYPE html><html><head><title>Counters</title></head><body></body></html>",
                         "text/html; charset=utf-8");
     });
-    // The validation a sign-in may ask for: a page whose link confirms the member and sends the
-    // browser on to the success address, after which the member signs in again.
+    // The validation a sign-in may ask for: a page with a form for the code the member was sent
+    // (and, for a browser that cannot post forms, a link that confirms at once), after which
+    // the browser goes on to the success address and the member signs in again.
     server.Get("/validate", [](const httplib::Request& req, httplib::Response& res) {
-        std::string uid = req.get_param_value("uid");
-        for (char ch : uid)
-            if (ch < '0' || ch > '9') uid.clear();
-        res.set_content("<!DOCTYPE html><html><head><title>Confirm your identity</title></head><body>"
-                        "<h1>Confirm your identity</h1><p>This sign-in needs a further check.</p>"
-                        "<p><a href=\"/validate/confirm?uid=" + uid + "\">It is me, confirm</a></p>"
-                        "<p><a href=\"/blank.html?fail=1\">Cancel</a></p></body></html>",
-                        "text/html; charset=utf-8");
+        res.set_content(validatePage(digitsOnly(req.get_param_value("uid")), false), "text/html; charset=utf-8");
     });
     server.Get("/validate/confirm", [this](const httplib::Request& req, httplib::Response& res) {
-        std::int64_t uid = std::atoll(req.get_param_value("uid").c_str());
-        {
-            std::unique_lock lock(state.mutex);
-            if (Json* m = state.world.mutableMember(uid)) (*m)["needs_validation"] = false;
-        }
+        confirmValidation(state, std::atoll(req.get_param_value("uid").c_str()));
         res.set_redirect("/blank.html?success=1");
+    });
+    server.Post("/validate/confirm", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string uid = digitsOnly(req.get_param_value("uid"));
+        if (req.get_param_value("code") != kValidationCode) {
+            res.set_content(validatePage(uid, true), "text/html; charset=utf-8");
+            return;
+        }
+        confirmValidation(state, std::atoll(uid.c_str()));
+        res.set_redirect("/blank.html?success=1", 303);
+    });
+    // Pages that need a real browser engine: a style sheet with an image, and a video player
+    // page whose script starts the movie of a video.
+    server.Get("/pages/([a-z]{1,32})\\.(html|css)", [](const httplib::Request& req, httplib::Response& res) {
+        servePageFile(req.matches[1], req.matches[2], res);
+    });
+    server.Get("/player/(-?[0-9]{1,15})_([0-9]{1,15})", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(playerPage(req.matches[2]), "text/html; charset=utf-8");
     });
     server.Get("/blank.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<!DOCTYPE html><html><head><title></title></head><body></body></html>", "text/html; charset=utf-8");

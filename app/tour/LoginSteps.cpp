@@ -1,6 +1,7 @@
 // The signed-out screens, the browser and the settings: the login screen and the registration
-// form shown over the signed-in root (the session of the later steps stays), a community's
-// wiki page in the browser, and the settings screen.
+// form shown over the signed-in root (the session of the later steps stays), a styled page of
+// the service in the browser, and the settings screen.
+#include "SDK/api/TamorAPIController.h"
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
@@ -40,17 +41,6 @@ bool popPushed(Driver& driver) {
     return true;
 }
 
-const char* const kWikiPage =
-    "<html><head><title>Hill Walkers: club rules</title></head><body>"
-    "<h1>Club rules</h1>"
-    "<p>Welcome to the Hill Walkers. We meet every Saturday at 9:00 by the old bridge.</p>"
-    "<h2>On the trail</h2>"
-    "<ul><li>Walk at the pace of the slowest member.</li><li>Take your litter home.</li>"
-    "<li>Tell the leader before you leave the group.</li></ul>"
-    "<p>Routes for the season are on the <a href=\"/wiki/routes\">routes page</a>; "
-    "questions go to the <a href=\"/wiki/board\">board</a>.</p>"
-    "</body></html>";
-
 }  // namespace
 
 std::vector<Step> loginSteps() {
@@ -81,14 +71,22 @@ std::vector<Step> loginSteps() {
                  [](Driver& driver) {
                      auto links = LinkScreens::shared();
                      if (!links) return false;
-                     links->showBrowserHtml(kWikiPage, "https://tamor.example/club_hillwalkers", nullptr);
+                     // A page of the service with a style sheet and a photo: the web engine draws
+                     // it (the text rendering, where the engine cannot run, shows its words).
+                     const std::string page = TamorAPIController::Instance()->config().api_https + "/pages/styled.html";
+                     links->showBrowser(page, nullptr);
                      driver.wait(0.8);
                      // The page is drawn, not made of labels: the browser's own state tells.
-                     ui::ViewControllerPtr top;
-                     if (tablet(driver)) top = root() ? root()->presentedViewController() : nullptr;
-                     else if (auto main = MainViewController::Instance()) top = main->viewControllers().back();
-                     auto browser = std::dynamic_pointer_cast<BrowserViewController>(top);
-                     return browser && !browser->webView->isLoading() && browser->webView->pageTitle() == "Hill Walkers: club rules";
+                     auto shown = [&driver] {
+                         ui::ViewControllerPtr top;
+                         if (tablet(driver)) top = root() ? root()->presentedViewController() : nullptr;
+                         else if (auto main = MainViewController::Instance()) top = main->viewControllers().back();
+                         auto browser = std::dynamic_pointer_cast<BrowserViewController>(top);
+                         return browser && !browser->webView->isLoading() && browser->webView->pageTitle() == "Lake Orvin in autumn";
+                     };
+                     if (!driver.waitUntil("the styled page in the browser", shown, 20)) return false;
+                     driver.wait(1.0);  // the photo's frame
+                     return true;
                  },
                  true, true, nullptr};
     browser.reset = [](Driver& driver) { return tablet(driver) ? closeModal(driver) : popPushed(driver); };

@@ -9,6 +9,11 @@
 #include "platform/net/Connection.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/Touch.h"
+#include "platform/web/Engine.h"
 #include "platform/ui/TextRendering.h"
 
 namespace ui {
@@ -47,16 +52,19 @@ std::string resolve(const std::string& reference, const std::string& base) {
     return resolved ? resolved->string() : reference;
 }
 
-// The bytes of the longest run of whole characters at the word's start that fits the width;
-// at least one character, so a line always takes something.
+// The length in bytes of the longest start of the word, in whole characters, that fits the
+// width; at least one character, so that a line always takes something.
 std::size_t fittingPrefix(const std::string& word, const gfx::Font& font, double width) {
-    std::size_t fits = 0;
-    for (std::size_t end = 1; end <= word.size(); ++end) {
-        if (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) continue;  // inside a character
-        if (fits > 0 && text::lineWidth(word.substr(0, end), font) > width) break;
-        fits = end;
+    std::vector<std::size_t> ends;  // where each character ends
+    for (std::size_t i = 1; i <= word.size(); ++i)
+        if (i == word.size() || (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) ends.push_back(i);
+    std::size_t lo = 0, hi = ends.size() - 1;  // ends[lo] always fits (or is the first)
+    while (lo < hi) {
+        std::size_t mid = (lo + hi + 1) / 2;
+        if (text::lineWidth(word.substr(0, ends[mid]), font) <= width) lo = mid;
+        else hi = mid - 1;
     }
-    return fits;
+    return ends[lo];
 }
 
 }  // namespace
@@ -103,19 +111,18 @@ public:
                         x = left;
                         y += lineHeight;
                     }
-                    // A word wider than a whole line (an address, say) goes on over the next
-                    // lines in pieces, so none of its characters is cut off at the edge.
-                    while (x + w > right && word.size() > 1) {
-                        const std::size_t cut = fittingPrefix(word, font, right - x);
-                        if (cut >= word.size()) break;
-                        const std::string piece = word.substr(0, cut);
-                        words_.push_back({piece, Rect{x, y, text::lineWidth(piece, font), lineHeight}, run.link, font});
+                    // A word longer than a whole line goes on over the next lines, cut between
+                    // characters, rather than being clipped at the edge.
+                    while (w > right - x && word.size() > 1) {
+                        std::size_t cut = fittingPrefix(word, font, right - x);
+                        std::string head = word.substr(0, cut);
+                        words_.push_back({head, Rect{x, y, text::lineWidth(head, font), lineHeight}, run.link, font});
                         word.erase(0, cut);
                         w = text::lineWidth(word, font);
                         x = left;
                         y += lineHeight;
                     }
-                    words_.push_back({word, Rect{x, y, std::min(w, right - x), lineHeight}, run.link, font});
+                    words_.push_back({word, Rect{x, y, w, lineHeight}, run.link, font});
                     lineEmpty = false;
                     x += w + (spaceAfter ? spaceWidth : 0);
                 }
@@ -189,10 +196,174 @@ private:
     std::string location_, mimeType_, finalUrl_, body_;
 };
 
+// The engine's frames, drawn over the whole view; the view's touches and keys go to the page.
+// It is a text input so that keys reach it as they reach any field: it holds one placeholder
+// character, so a delete always has something before the caret to ask about.
+class WebView::EngineSurface : public TextInput {
+public:
+    explicit EngineSurface(WebView& owner) : owner_(owner) {
+        setText(" ");
+        setBackgroundColor(gfx::Color::white());
+    }
+
+    void drawRect(gfx::Context& context, const Rect&) override {
+        if (auto* page = owner_.engine_.get(); page && !page->frame().isNull())
+            context.drawImage(page->frame(), Rect{0, 0, bounds().width(), bounds().height()});
+        if (!owner_.failureText_.empty()) {
+            context.setFillColor(gfx::Color::white());
+            context.fillRect(bounds());
+            context.drawText(owner_.failureText_, bounds().inset(kMargin, kMargin), gfx::Font("Helvetica", 14),
+                             gfx::Color::black());
+        }
+    }
+
+    void touchesBegan(const TouchSet& touches, const Event&) override {
+        start_ = last_ = touches.front()->locationInView(this);
+        dragged_ = false;
+    }
+    void touchesMoved(const TouchSet& touches, const Event&) override {
+        Point p = touches.front()->locationInView(this);
+        if (!dragged_ && std::hypot(p.x - start_.x, p.y - start_.y) < 6) return;
+        dragged_ = true;
+        // The page follows the finger: a drag up shows what is below.
+        if (auto* page = owner_.engine_.get()) page->scroll(p.x, p.y, p.x - last_.x, p.y - last_.y);
+        last_ = p;
+    }
+    void touchesEnded(const TouchSet& touches, const Event&) override {
+        if (dragged_) return;
+        Point p = touches.front()->locationInView(this);
+        auto* page = owner_.engine_.get();
+        if (!page) return;
+        page->click(p.x, p.y);
+        // Keys go to the page while one of its fields has the focus, and the keyboard shows
+        // for it; a tap elsewhere in the page puts the keyboard away.
+        page->runScript("(function(e){return !!e && (e.tagName=='INPUT'||e.tagName=='TEXTAREA'||e.isContentEditable);})(document.activeElement)",
+                        [weak = std::weak_ptr<core::Object>(shared_from_this())](std::string answer) {
+                            auto self = std::static_pointer_cast<EngineSurface>(weak.lock());
+                            if (!self) return;
+                            if (answer == "true") self->becomeFirstResponder();
+                            else self->resignFirstResponder();
+                        });
+    }
+    void touchesCancelled(const TouchSet&, const Event&) override {}
+
+    void returnKey() override {
+        if (auto* page = owner_.engine_.get()) page->pressKey("Return");
+    }
+
+protected:
+    bool shouldChangeTextInRange(core::utf16::Range range, const std::string& replacement) override {
+        if (auto* page = owner_.engine_.get()) {
+            if (!replacement.empty()) page->typeText(replacement);
+            else if (range.length > 0) page->pressKey("BackSpace");
+        }
+        return false;
+    }
+
+private:
+    WebView& owner_;
+    Point start_, last_;
+    bool dragged_ = false;
+};
+
 WebView::WebView() { init(); }
 WebView::WebView(const Rect& frame) : ScrollView(frame) { init(); }
 
-WebView::~WebView() { cancelConnection(); }
+WebView::~WebView() {
+    engine_.reset();
+    cancelConnection();
+}
+
+bool WebView::startEngine() {
+    if (!engineTried_) {
+        engineTried_ = true;
+        engine_ = web::EnginePage::create(*this, static_cast<int>(bounds().width()), static_cast<int>(bounds().height()),
+                                          Screen::mainScreen().scale());
+        if (engine_) {
+            surface_ = std::make_shared<EngineSurface>(*this);
+            setScrollEnabled(false);
+            setNeedsLayout();
+        }
+    }
+    return engine_ != nullptr;
+}
+
+const std::string& WebView::requestUrl() const {
+    if (!engine_) return url_;
+    engineUrl_ = engine_->url();
+    if (engineUrl_.empty() || engineUrl_ == "about:blank") engineUrl_ = url_;
+    return engineUrl_;
+}
+bool WebView::isLoading() const { return engine_ ? engine_->isLoading() : loading_; }
+bool WebView::canGoBack() const { return engine_ ? engine_->canGoBack() : index_ > 0; }
+bool WebView::canGoForward() const {
+    return engine_ ? engine_->canGoForward() : index_ + 1 < static_cast<int>(history_.size());
+}
+std::string WebView::pageTitle() const { return engine_ ? engine_->title() : page_.title; }
+
+namespace {
+WebViewNavigationType fromEngine(web::NavigationType t) {
+    switch (t) {
+        case web::NavigationType::LinkClicked: return WebViewNavigationType::LinkClicked;
+        case web::NavigationType::FormSubmitted: return WebViewNavigationType::FormSubmitted;
+        case web::NavigationType::BackForward: return WebViewNavigationType::BackForward;
+        case web::NavigationType::Reload: return WebViewNavigationType::Reload;
+        case web::NavigationType::FormResubmitted: return WebViewNavigationType::FormResubmitted;
+        default: return WebViewNavigationType::Other;
+    }
+}
+}  // namespace
+
+bool WebView::pageShouldNavigate(const std::string& url, web::NavigationType type) {
+    if (auto d = delegate())
+        if (!d->webViewShouldStartLoadWithRequest(*this, url, fromEngine(type))) return false;
+    if (type == web::NavigationType::LinkClicked && !isWebAddress(url) && url.rfind("about:", 0) != 0 &&
+        url.rfind("data:", 0) != 0) {
+        // Mail and telephone addresses go to the system.
+        Application::sharedApplication().openURL(url);
+        return false;
+    }
+    url_ = url;
+    return true;
+}
+
+void WebView::pageDidStart() {
+    failureText_.clear();
+    if (surface_) surface_->setNeedsDisplay();
+    if (auto d = delegate()) d->webViewDidStartLoad(*this);
+}
+
+void WebView::pageDidFinish() {
+    if (auto d = delegate()) d->webViewDidFinishLoad(*this);
+}
+
+void WebView::pageDidFail(const std::string& domain, int code, const std::string& message) {
+    core::Error error(domain, code, message);
+    showFailure(error);
+    if (auto d = delegate()) d->webViewDidFailLoadWithError(*this, error);
+}
+
+void WebView::pageDidChange() {
+    if (surface_) surface_->setNeedsDisplay();
+}
+
+void WebView::showFailure(const core::Error& error) {
+    // A stop, or a load the delegate turned down, leaves what was shown.
+    if ((error.domain() == core::kUrlErrorDomain && error.code() == core::UrlError::Cancelled) ||
+        (error.domain() == kWebKitErrorDomain && error.code() == 102))
+        return;
+    std::string reason = error.localizedDescription();
+    failureText_ = "This page could not be loaded." + (reason.empty() ? std::string() : "\n" + reason);
+    if (engine_) {
+        if (surface_) surface_->setNeedsDisplay();
+        return;
+    }
+    HtmlPage page;
+    page.title = "";
+    page.blocks.push_back({HtmlPage::BlockStyle::Heading2, {{"This page could not be loaded.", -1}}});
+    if (!reason.empty()) page.blocks.push_back({HtmlPage::BlockStyle::Paragraph, {{reason, -1}}});
+    show(std::move(page));
+}
 
 void WebView::init() {
     setBackgroundColor(gfx::Color::white());
@@ -205,9 +376,19 @@ void WebView::init() {
     pageView_->addGestureRecognizer(tap);
 }
 
-void WebView::loadRequest(const std::string& url) { navigate({url, {}, false}, WebViewNavigationType::Other); }
+void WebView::loadRequest(const std::string& url) {
+    if (startEngine() && isWebAddress(url)) {
+        engine_->load(url);
+        return;
+    }
+    navigate({url, {}, false}, WebViewNavigationType::Other);
+}
 
 void WebView::loadHTMLStringBaseURL(const std::string& html, const std::string& baseUrl) {
+    if (startEngine()) {
+        engine_->loadHtml(html, baseUrl);
+        return;
+    }
     navigate({baseUrl, html, true}, WebViewNavigationType::Other);
 }
 
@@ -216,6 +397,7 @@ void WebView::navigate(HistoryEntry entry, WebViewNavigationType type) {
         if (!d->webViewShouldStartLoadWithRequest(*this, entry.url, type)) return;
     cancelConnection();
     ++generation_;
+    failureText_.clear();
     pendingType_ = type;
     redirects_ = 0;
     url_ = entry.url;
@@ -298,6 +480,7 @@ void WebView::failed(std::uint64_t generation, const core::Error& error) {
     if (generation != generation_ || !loading_) return;
     cancelConnection();
     loading_ = false;
+    showFailure(error);
     if (auto d = delegate()) d->webViewDidFailLoadWithError(*this, error);
 }
 
@@ -320,23 +503,30 @@ void WebView::cancelConnection() {
 }
 
 void WebView::goBack() {
+    if (engine_) return engine_->goBack();
     if (!canGoBack()) return;
     --index_;
     navigate(history_[static_cast<std::size_t>(index_)], WebViewNavigationType::BackForward);
 }
 
 void WebView::goForward() {
+    if (engine_) return engine_->goForward();
     if (!canGoForward()) return;
     ++index_;
     navigate(history_[static_cast<std::size_t>(index_)], WebViewNavigationType::BackForward);
 }
 
 void WebView::reload() {
+    if (engine_) return engine_->reload();
     if (index_ < 0) return;
     navigate(history_[static_cast<std::size_t>(index_)], WebViewNavigationType::Reload);
 }
 
 void WebView::stopLoading() {
+    if (engine_) {
+        if (engine_->isLoading()) engine_->stop();
+        return;
+    }
     if (!loading_) return;
     ++generation_;
     cancelConnection();
@@ -367,6 +557,15 @@ int WebView::linkAtPoint(Point p) const {
 
 void WebView::layoutSubviews() {
     ScrollView::layoutSubviews();
+    if (engine_) {
+        if (!surface_->superview()) addSubview(surface_);
+        if (pageView_->superview()) pageView_->removeFromSuperview();
+        setContentOffset(Point{0, 0});
+        surface_->setFrame(Rect{0, 0, bounds().width(), bounds().height()});
+        setContentSize(bounds().size);
+        engine_->resize(static_cast<int>(bounds().width()), static_cast<int>(bounds().height()), Screen::mainScreen().scale());
+        return;
+    }
     // Added here rather than at construction, when the view is not yet shared.
     if (!pageView_->superview()) addSubview(pageView_);
     const double width = bounds().width();

@@ -1,9 +1,11 @@
 #pragma once
-// A web view that stands in for the phone's: it loads pages over http(s) with the transport,
-// follows redirects itself, asking its delegate about every navigation (the first request, each
-// redirect, each tapped link), and reports start, finish and failure. It shows the page's
-// readable text with its headings, list items and links, which can be tapped; a page given as
-// a string shows the same way. No script runs, no style applies, no image or form is shown.
+// A web view that stands in for the phone's. Where the web engine runs (web::Engine), pages
+// render there in full, off screen, and their frames are drawn here; taps, drags and keys go
+// to the page. Elsewhere the view loads pages over http(s) with the transport, follows
+// redirects itself, and shows the page's readable text with its headings, list items and
+// links, which can be tapped (no script, style, image or form). Either way it asks its delegate
+// about every navigation (the first request, each redirect, each tapped link or form) and
+// reports start, finish and failure; a page that cannot load says so in the view.
 //
 // Main thread only. Network answers come back through the main queue; a load superseded by a
 // newer one, or stopped, reports nothing more.
@@ -15,6 +17,7 @@
 #include "platform/core/Error.h"
 #include "platform/ui/HtmlPage.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/web/EnginePage.h"
 
 namespace ui {
 
@@ -35,7 +38,7 @@ public:
     virtual void webViewDidFailLoadWithError(WebView&, const core::Error&) {}
 };
 
-class WebView : public ScrollView {
+class WebView : public ScrollView, private web::PageClient {
 public:
     static constexpr int kMaximumRedirects = 16;
     static constexpr double kMargin = 8;
@@ -54,19 +57,26 @@ public:
 
     // The address of the page shown or being loaded (after its redirects so far); empty before
     // the first load.
-    const std::string& requestUrl() const { return url_; }
-    bool isLoading() const { return loading_; }
-    bool canGoBack() const { return index_ > 0; }
-    bool canGoForward() const { return index_ + 1 < static_cast<int>(history_.size()); }
+    const std::string& requestUrl() const;
+    bool isLoading() const;
+    bool canGoBack() const;
+    bool canGoForward() const;
     void goBack();
     void goForward();
     void reload();
     // Ends the load under way; it reports a cancelled failure.
     void stopLoading();
 
-    // What is shown.
+    // Whether pages render in the web engine (else as text).
+    bool usesEngine() const { return engine_ != nullptr; }
+    // The engine's page, when pages render there.
+    web::EnginePage* enginePage() const { return engine_.get(); }
+    // The message shown for a page that could not be loaded; empty otherwise.
+    const std::string& failureText() const { return failureText_; }
+
+    // What is shown as text (empty while the engine renders).
     const HtmlPage& page() const { return page_; }
-    std::string pageTitle() const { return page_.title; }
+    std::string pageTitle() const;
     // Follows the page's link as a tap on it does.
     void activateLink(int index);
     // The link drawn under a point of the view (in its own coordinates), or -1.
@@ -80,6 +90,7 @@ public:
 private:
     class PageView;
     class Loader;
+    class EngineSurface;
     struct HistoryEntry {
         std::string url;
         std::string html;  // a page given as a string keeps it
@@ -95,6 +106,14 @@ private:
     void show(HtmlPage page);
     void finish();
     void cancelConnection();
+    bool startEngine();
+    void showFailure(const core::Error& error);
+
+    bool pageShouldNavigate(const std::string& url, web::NavigationType type) override;
+    void pageDidStart() override;
+    void pageDidFinish() override;
+    void pageDidFail(const std::string& domain, int code, const std::string& message) override;
+    void pageDidChange() override;
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<PageView> pageView_;
@@ -109,6 +128,11 @@ private:
     HtmlPage page_;
     bool scalesPageToFit_ = false;
     double laidOutWidth_ = -1;
+    std::unique_ptr<web::EnginePage> engine_;
+    std::shared_ptr<EngineSurface> surface_;
+    bool engineTried_ = false;
+    mutable std::string engineUrl_;
+    std::string failureText_;
 };
 
 }  // namespace ui

@@ -1,43 +1,46 @@
-// The page's text laid out in lines: a word wider than the view, such as a long address, goes
-// on over the next lines instead of being cut at the edge.
+// The web view's text rendering (the engine is not enabled in this suite).
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/core/RunLoop.h"
 #include "platform/ui/WebView.h"
 
 namespace {
 
-class WebViewTest : public ::testing::Test {
-protected:
-    void SetUp() override { core::RunLoop::main().setManualClock(true); }
-    void TearDown() override {
-        view.reset();
-        core::RunLoop::main().advance(0.1);
-        core::RunLoop::main().setManualClock(false);
-    }
-    void show(const std::string& html) {
-        view->loadHTMLStringBaseURL(html, "");
-        for (int i = 0; i < 10; ++i) core::RunLoop::main().advance(0.01);
-    }
-    // How far down the page a finger moved down it at x keeps meeting the link.
-    double linkDepthAt(double x) const {
-        double first = -1, last = -1;
-        for (double y = 0; y < view->contentSize().height; y += 1) {
-            if (view->linkAtPoint({x, y}) < 0) continue;
-            if (first < 0) first = y;
-            last = y;
-        }
-        return first < 0 ? 0 : last - first;
-    }
-    std::shared_ptr<ui::WebView> view = std::make_shared<ui::WebView>(ui::Rect{0, 0, 140, 400});
+struct Recorder : ui::WebViewDelegate {
+    int finished = 0, failed = 0;
+    void webViewDidFinishLoad(ui::WebView&) override { ++finished; }
+    void webViewDidFailLoadWithError(ui::WebView&, const core::Error&) override { ++failed; }
 };
 
-TEST_F(WebViewTest, AWordWiderThanTheLineGoesOnOverTheNextLinesAsTheSameLink) {
-    show("<p><a href=\"http://site.example/x\">http://site.example/an-address-far-too-long-for-one-line-of-this-view</a></p>");
-    ASSERT_EQ(view->page().links.size(), 1u);
-    // The address takes three lines or more, each starting at the margin as the link: deeper
-    // than two lines of text (one line of it, cut at the edge, is about 26 points deep).
-    EXPECT_GT(linkDepthAt(ui::WebView::kMargin + 2), 40);
+TEST(WebViewTextTest, AWordLongerThanTheLineGoesOnOverTheNextLinesInsteadOfBeingCut) {
+    auto view = std::make_shared<ui::WebView>(ui::Rect{0, 0, 200, 400});
+    auto recorder = std::make_shared<Recorder>();
+    view->setDelegate(recorder);
+    view->layoutSubviews();
+    const std::string word(120, 'w');
+    view->loadHTMLStringBaseURL("<p><a href=\"http://example.test/x\">" + word + "</a></p>", "");
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return recorder->finished > 0; }, 5));
+    view->layoutSubviews();
+    ASSERT_FALSE(view->usesEngine());
+    // The link's letters reach the following lines: the last of them is still a link.
+    bool onLaterLine = false;
+    for (double y = 40; y < 200 && !onLaterLine; y += 4) onLaterLine = view->linkAtPoint({20, y}) == 0;
+    EXPECT_TRUE(onLaterLine);
+}
+
+TEST(WebViewTextTest, APageThatCannotLoadSaysSoWithTheReason) {
+    auto view = std::make_shared<ui::WebView>(ui::Rect{0, 0, 320, 400});
+    auto recorder = std::make_shared<Recorder>();
+    view->setDelegate(recorder);
+    view->loadRequest("ftp://example.test/file");
+    ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return recorder->failed > 0; }, 5));
+    EXPECT_EQ(view->failureText().rfind("This page could not be loaded.", 0), 0u);
+    ASSERT_FALSE(view->page().blocks.empty());
+    EXPECT_EQ(view->page().blocks.front().runs.front().text, "This page could not be loaded.");
+    ASSERT_GE(view->page().blocks.size(), 2u);
+    EXPECT_FALSE(view->page().blocks[1].runs.front().text.empty());
 }
 
 }  // namespace

@@ -1,0 +1,234 @@
+#include <arpa/inet.h>
+#include <cairo.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/RunLoop.h"
+#include "platform/net/Connection.h"
+#include "platform/ui/WebView.h"
+#include "platform/web/Engine.h"
+#include "sim/Simulator.h"
+
+namespace {
+
+struct Recorder : ui::WebViewDelegate {
+    std::vector<std::pair<std::string, ui::WebViewNavigationType>> asked;
+    std::string refuse;  // a URL containing this is turned down
+    int finished = 0, failed = 0;
+    core::Error lastError;
+    bool webViewShouldStartLoadWithRequest(ui::WebView&, const std::string& url, ui::WebViewNavigationType t) override {
+        asked.emplace_back(url, t);
+        return refuse.empty() || url.find(refuse) == std::string::npos;
+    }
+    void webViewDidFinishLoad(ui::WebView&) override { ++finished; }
+    void webViewDidFailLoadWithError(ui::WebView&, const core::Error& e) override {
+        ++failed;
+        lastError = e;
+    }
+};
+
+// The colour of the frame's pixel under a point of the view, as 0xRRGGBB.
+unsigned pixelAt(const gfx::Image& frame, double x, double y) {
+    cairo_surface_t* s = frame.surface();
+    const double scale = frame.scale();
+    const int px = static_cast<int>(x * scale), py = static_cast<int>(y * scale);
+    if (px < 0 || py < 0 || px >= cairo_image_surface_get_width(s) || py >= cairo_image_surface_get_height(s)) return 0xffffffffu;
+    auto* row = cairo_image_surface_get_data(s) + py * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const std::uint32_t*>(row)[px] & 0xffffff;
+}
+
+bool near(unsigned a, unsigned b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 24) return false;
+    return true;
+}
+
+class WebEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        web::Engine::enable();
+        sim_ = new sim::Simulator();
+        std::string error;
+        ASSERT_TRUE(sim_->start(error)) << error;
+    }
+    static void TearDownTestSuite() {
+        delete sim_;
+        sim_ = nullptr;
+    }
+    void SetUp() override {
+        if (!web::Engine::available()) GTEST_SKIP() << "no web engine here: " << web::Engine::unavailableReason();
+        view_ = std::make_shared<ui::WebView>(ui::Rect{0, 0, 320, 480});
+        view_->setDelegate(recorder_);
+        view_->layoutSubviews();
+    }
+    void TearDown() override { view_.reset(); }
+
+    bool waitFor(const std::function<bool()>& pred, double seconds = 20) {
+        return core::RunLoop::main().runUntil(pred, seconds);
+    }
+    // Loads a simulator page and waits for it and for a frame drawn after it.
+    bool loadAndDraw(const std::string& path) {
+        const int before = recorder_->finished;
+        view_->loadRequest(sim_->baseUrl() + path);
+        if (!waitFor([&] { return recorder_->finished > before || recorder_->failed > 0; })) return false;
+        const auto frames = view_->enginePage()->frameCount();
+        return waitFor([&] { return view_->enginePage()->frameCount() > frames + 1; }, 5) || true;
+    }
+    // Asks the page for a value of a script.
+    std::string evaluate(const std::string& script) {
+        std::string answer;
+        bool done = false;
+        view_->enginePage()->runScript(script, [&](std::string a) {
+            answer = std::move(a);
+            done = true;
+        });
+        waitFor([&] { return done; }, 10);
+        return answer;
+    }
+
+    // Taps the field until it has the focus (a page just loaded may not take taps at once).
+    bool focusField(const std::string& id) {
+        return waitFor([&] {
+            tapElement(id);
+            return evaluate("document.activeElement ? document.activeElement.id : ''") == id;
+        }, 10);
+    }
+    // Taps the middle of the page's element with this id, as a finger would.
+    void tapElement(const std::string& id) {
+        const std::string at = evaluate("(function(r){return r.left+r.width/2+','+(r.top+r.height/2);})(document.getElementById('" + id +
+                                        "').getBoundingClientRect())");
+        ASSERT_NE(at.find(','), std::string::npos) << at;
+        view_->enginePage()->click(std::stod(at.substr(0, at.find(','))), std::stod(at.substr(at.find(',') + 1)));
+    }
+
+    static sim::Simulator* sim_;
+    std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
+    std::shared_ptr<ui::WebView> view_;
+};
+
+sim::Simulator* WebEngineTest::sim_ = nullptr;
+
+TEST_F(WebEngineTest, StyledPageDrawsItsStyleAndPhoto) {
+    ASSERT_TRUE(loadAndDraw("/pages/styled.html"));
+    ASSERT_TRUE(view_->usesEngine());
+    EXPECT_EQ(view_->pageTitle(), "Lake Orvin in autumn");
+    ASSERT_TRUE(waitFor([&] { return evaluate("document.getElementById('photo').complete && document.getElementById('photo').naturalWidth") == "480"; }));
+    waitFor([] { return false; }, 0.5);  // the frame after the photo arrived
+    const gfx::Image& frame = view_->enginePage()->frame();
+    ASSERT_FALSE(frame.isNull());
+    // The banner's colour from the style sheet, the page's background, and the photo's border.
+    EXPECT_TRUE(near(pixelAt(frame, 4, 4), 0x2f6b8f)) << std::hex << pixelAt(frame, 4, 4);
+    const double top = std::stod(evaluate("document.getElementById('photo').getBoundingClientRect().top"));
+    EXPECT_TRUE(near(pixelAt(frame, 18, top + 1), 0xd9822b)) << std::hex << pixelAt(frame, 18, top + 1);
+    EXPECT_TRUE(near(pixelAt(frame, 300, top + 40), 0xf4efe4)) << std::hex << pixelAt(frame, 300, top + 40);
+}
+
+TEST_F(WebEngineTest, TappedLinkIsAskedAboutFirstAndARefusalKeepsThePage) {
+    ASSERT_TRUE(loadAndDraw("/pages/styled.html"));
+    recorder_->refuse = "trail";
+    recorder_->asked.clear();
+    tapElement("trail");
+    ASSERT_TRUE(waitFor([&] { return !recorder_->asked.empty(); }));
+    EXPECT_NE(recorder_->asked.back().first.find("/pages/trail.html"), std::string::npos);
+    EXPECT_EQ(recorder_->asked.back().second, ui::WebViewNavigationType::LinkClicked);
+    waitFor([] { return false; }, 0.5);
+    EXPECT_EQ(view_->pageTitle(), "Lake Orvin in autumn");
+
+    recorder_->refuse.clear();
+    const int finished = recorder_->finished;
+    tapElement("trail");
+    ASSERT_TRUE(waitFor([&] { return recorder_->finished > finished; }));
+    EXPECT_EQ(view_->pageTitle(), "The trail round the lake");
+    EXPECT_TRUE(view_->canGoBack());
+}
+
+TEST_F(WebEngineTest, AFingerDraggedUpShowsWhatIsBelow) {
+    view_->setFrame(ui::Rect{0, 0, 320, 160});
+    view_->layoutSubviews();
+    ASSERT_TRUE(loadAndDraw("/pages/styled.html"));
+    const auto frames = view_->enginePage()->frameCount();
+    view_->enginePage()->scroll(160, 100, 0, -3);
+    EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY") != "0"; }, 5)) << evaluate("window.scrollY");
+    // The page shows where it went: the engine draws a new frame.
+    EXPECT_TRUE(waitFor([&] { return view_->enginePage()->frameCount() > frames; }, 5));
+}
+
+TEST_F(WebEngineTest, APageThatCannotLoadSaysSo) {
+    // A port nothing listens on (one the engine does not refuse on principle, as it does port 1).
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    view_->loadRequest("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/nowhere");
+    ASSERT_TRUE(waitFor([&] { return recorder_->failed > 0; })) << recorder_->asked.size() << " " << view_->isLoading();
+    EXPECT_EQ(view_->failureText().rfind("This page could not be loaded.", 0), 0u) << view_->failureText();
+}
+
+// The engine trusts a certificate only when it chains to the transport's own authorities.
+TEST_F(WebEngineTest, SecurePageLoadsOnlyWithTheTransportsAuthority) {
+    const std::string saved = net::Connection::caFile();
+    net::Connection::setCAFile("");
+    view_->loadRequest(sim_->httpsBaseUrl() + "/pages/trail.html");
+    EXPECT_TRUE(waitFor([&] { return recorder_->failed > 0; }));
+    EXPECT_EQ(recorder_->finished, 0);
+
+    net::Connection::setCAFile(sim_->caPath());
+    auto second = std::make_shared<Recorder>();
+    view_->setDelegate(second);
+    view_->loadRequest(sim_->httpsBaseUrl() + "/pages/trail.html");
+    EXPECT_TRUE(waitFor([&] { return second->finished > 0; })) << second->failed << " " << second->lastError.localizedDescription() << " " << second->asked.size();
+    EXPECT_EQ(view_->pageTitle(), "The trail round the lake");
+    net::Connection::setCAFile(saved);
+}
+
+TEST_F(WebEngineTest, ValidationFormPostedThroughTheEngineConfirmsTheMember) {
+    const std::int64_t uid = sim_->withState([](sim::SimState& st) {
+        const std::int64_t id = st.world.demoUid();
+        (*st.world.mutableMember(id))["needs_validation"] = true;
+        return id;
+    });
+    ASSERT_TRUE(loadAndDraw("/validate?uid=" + std::to_string(uid)));
+    // A wrong code first: the page says so and nothing is confirmed.
+    ASSERT_TRUE(focusField("code"));
+    view_->enginePage()->typeText("99");
+    ASSERT_TRUE(waitFor([&] { return evaluate("document.getElementById('code').value") == "99"; }, 5));
+    int finished = recorder_->finished;
+    view_->enginePage()->pressKey("Return");
+    ASSERT_TRUE(waitFor([&] { return recorder_->finished > finished; }));
+    EXPECT_EQ(evaluate("document.getElementById('error') != null"), "true");
+
+    ASSERT_TRUE(focusField("code"));
+    view_->enginePage()->typeText("1234");
+    ASSERT_TRUE(waitFor([&] { return evaluate("document.getElementById('code').value") == "1234"; }, 5));
+    recorder_->asked.clear();
+    view_->enginePage()->pressKey("Return");
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& [url, type] : recorder_->asked)
+            if (url.find("/blank.html?success=1") != std::string::npos) return true;
+        return false;
+    }));
+    ASSERT_FALSE(recorder_->asked.empty());
+    EXPECT_NE(recorder_->asked.front().first.find("/validate/confirm"), std::string::npos);
+    EXPECT_EQ(recorder_->asked.front().second, ui::WebViewNavigationType::FormSubmitted);
+    EXPECT_FALSE(sim_->withState([&](sim::SimState& st) { return st.world.member(uid)->value("needs_validation", true); }));
+}
+
+TEST_F(WebEngineTest, OutsidePlayerPagePlaysItsMovie) {
+    ASSERT_TRUE(loadAndDraw("/player/5_77"));
+    // Time advances only while the movie really plays (its file fetched and decoded).
+    EXPECT_TRUE(waitFor([&] {
+        const std::string t = evaluate("document.getElementById('movie').currentTime");
+        return !t.empty() && std::stod(t) > 0.3;
+    }, 20)) << evaluate("document.title") << " " << evaluate("String(document.getElementById('movie').error && document.getElementById('movie').error.message)");
+}
+
+}  // namespace
