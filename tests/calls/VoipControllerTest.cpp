@@ -58,10 +58,10 @@ protected:
     }
     void TearDown() override {
         core::NotificationCenter::defaultCenter().removeObserver(this);
-        // A hang-up still in flight would count in the next test.
-        const bool live = !engine->callOver();
+        // A hang-up still in flight would count in the next test; so would one a test sent
+        // just before it ended, with the call already over.
         engine->hangupCall();
-        if (live) settle();
+        settle();
         engine.reset();
         CallScreens::setShared(nullptr);
         for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
