@@ -16,11 +16,10 @@ cmake -S . -B "$build" -G Ninja -DTAMOR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# Every suite runs its tests in a shuffled order: a test that leans on what another left behind
-# fails. The seed is printed so a failure can be replayed (TAMOR_TEST_SEED=N scripts/test.sh;
-# GoogleTest takes seeds from 1 to 99999; TAMOR_TEST_SEED=random draws one). The default stays
-# fixed, at an order every suite passes, while a few tests still fail in some other orders.
-seed=${TAMOR_TEST_SEED:-5}
+# Every suite runs its tests in a shuffled order, a new one each run: a test that leans on what
+# another left behind fails. The seed is printed so a failure can be replayed with
+# TAMOR_TEST_SEED=N scripts/test.sh (GoogleTest takes seeds from 1 to 99999).
+seed=${TAMOR_TEST_SEED:-random}
 if [ "$seed" = random ]; then seed=$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 )); fi
 echo "test order seed: $seed"
 export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed

@@ -13,6 +13,11 @@ namespace core {
 namespace {
 thread_local RunLoop* tCurrent = nullptr;
 
+// A timer whose fire time is a sum of other times can land a rounding error past the time it
+// is compared with (0.1 + 0.2 against 0.3); within a nanosecond it counts as due, so a loop
+// woken for it or advanced to it does not leave it for the next turn.
+constexpr double kDueSlack = 1e-9;
+
 struct CurrentGuard {
     RunLoop* previous;
     explicit CurrentGuard(RunLoop* loop) : previous(tCurrent) { tCurrent = loop; }
@@ -236,7 +241,7 @@ void RunLoop::runOnce(double maxWaitSeconds) {
     if (runPosted()) maxWaitSeconds = 0;
     pollOnce(maxWaitSeconds);
     runPosted();
-    if (!manual_) fireDueTimers(now());
+    if (!manual_) fireDueTimers(now() + kDueSlack);
 }
 
 void RunLoop::run() {
@@ -272,7 +277,7 @@ void RunLoop::advance(double seconds) {
         target = manualNow_ + seconds;
     }
     runPosted();
-    fireDueTimers(target);
+    fireDueTimers(target + kDueSlack);
     {
         std::lock_guard lock(mutex_);
         if (manualNow_ < target) manualNow_ = target;

@@ -267,6 +267,9 @@ std::unique_ptr<DesktopHost> DesktopHost::open(double scale, std::string& error)
     }
     // The window's pixels are ours, drawn on the main thread: a plain X image, no GL context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A click that brings the window to the front is also a tap: without this SDL drops the
+    // first click after the window lost focus, and the member's tap does nothing.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     auto impl = std::make_unique<Impl>();
     impl->scale = scale;
     gfx::Size s = screenSize();

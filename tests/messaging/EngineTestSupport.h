@@ -16,6 +16,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "storage/APIStorage.h"
 #include "tests/support/TestSupport.h"
 
 namespace enginetest {
@@ -47,6 +48,10 @@ protected:
     void TearDown() override {
         core::NotificationCenter::defaultCenter().removeObserver(this);
         engine.reset();
+        // Answers given by hand carry members and groups, which the shared cache keeps: the
+        // next test, in whatever order, starts without them.
+        APIStorage::sharedStorage()->cleanUp();
+        APIStorage::sharedStorage()->queue().drain();
         core::Clock::setNow(std::nullopt);
         core::UserDefaults::setStandard(nullptr);
     }

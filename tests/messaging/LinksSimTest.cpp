@@ -59,6 +59,9 @@ class LinksSim : public enginetest::SimulatorSuite {
 protected:
     void SetUp() override {
         core::UserDefaults::setStandard(core::UserDefaults::open((dir.path() / "settings.json").string()));
+        // Whether a member is fetched or opened at once depends on the cache: it starts empty.
+        APIStorage::sharedStorage()->cleanUp();
+        APIStorage::sharedStorage()->queue().drain();
         enginetest::signInDemoMember(*sim_);
         if (HasFatalFailure()) return;
         engine = MessagesController::create();
