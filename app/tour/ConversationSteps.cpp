@@ -175,12 +175,12 @@ Step photoCaption() {
         };
         auto cell = bringIntoSight(d, *chat, kCaptionedPhotoMid, picture);
         if (!cell || !tapView(d, picture(*cell))) return false;
+        // Presented over the root on the tablet, pushed over the chat on the phone.
         auto viewer = [] {
+            auto front = frontScreen();
+            if (auto pushed = std::dynamic_pointer_cast<ImageViewer>(front)) return pushed;
             auto shown = presentedScreen();
-            if (!shown) {
-                auto front = frontScreen();
-                shown = front ? front->presentedViewController() : nullptr;
-            }
+            if (!shown) shown = front ? front->presentedViewController() : nullptr;
             return std::dynamic_pointer_cast<ImageViewer>(shown);
         };
         if (!d.waitUntil("the photo viewer", [&] { return viewer() != nullptr; }, 5)) return false;
@@ -188,7 +188,7 @@ Step photoCaption() {
         return true;
     };
     step.reset = [](Driver& d) {
-        if (!d.tap(core::Strings::localized("Close"))) return false;
+        if (!d.tap(core::Strings::localized("Close")) && !d.tap(core::Strings::localized("Back"))) return false;
         d.wait(0.6);
         return true;
     };

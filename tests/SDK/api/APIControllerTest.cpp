@@ -387,8 +387,11 @@ TEST_F(APIControllerTest, UnbrokenNewsTextsLeaveTheProcessingQueueFreeWithinASec
 
         auto answer = req->responseAs<newsfeed_get_res>();
         ASSERT_TRUE(answer && answer->items) << name;
-        std::size_t posts = 0;
+        // The feed mixes a friend's added photos in among the posts by date: those items carry
+        // no text, and every post item must carry the whole unbroken text.
+        std::size_t posts = 0, postItems = 0;
         for (const auto& item : *answer->items) {
+            if (item && item->type.toString() == "post") ++postItems;
             if (!item || !item->post_object || item->post_object->text.toString().size() != static_cast<std::size_t>(c.bytes))
                 continue;
             ++posts;
@@ -398,7 +401,9 @@ TEST_F(APIControllerTest, UnbrokenNewsTextsLeaveTheProcessingQueueFreeWithinASec
             EXPECT_LT(post.sizeText.portraitSizeTruncated.height, 200) << name;
             EXPECT_GT(post.heightPortraitView, 300) << name;
         }
-        EXPECT_EQ(posts, static_cast<std::size_t>(c.posts)) << name;
+        EXPECT_EQ(answer->items->size(), static_cast<std::size_t>(c.posts)) << name;
+        EXPECT_EQ(posts, postItems) << name;
+        EXPECT_GE(posts + 1, static_cast<std::size_t>(c.posts)) << name;
         std::printf("%zu posts of %s unbroken text: answered and processed in %.2f s\n", posts, name.c_str(), seconds);
         if (c.unbroken) {
             EXPECT_LT(seconds, 1.0) << name;

@@ -123,10 +123,14 @@ TEST_F(CatalogueOnSimulator, TheNewsFeedJoinsItsItemsToTheirSources) {
     ASSERT_EQ(feed->items->size(), 10u);
     EXPECT_FALSE(feed->nw_offset.empty());
     for (const auto& item : *feed->items) {
-        EXPECT_EQ(item->type.toString(), "post");
+        // Posts, and the photos a friend added, which the feed mixes in among them by date.
+        const std::string type = item->type.toString();
+        EXPECT_TRUE(type == "post" || type == "photo") << type;
         ASSERT_TRUE(item->sourceUser) << item->source_id.toInt64();
         EXPECT_EQ(item->sourceUser->uid.toInt64(), item->source_id.toInt64());
-        EXPECT_TRUE(item->post_object);
+        if (type == "post") {
+            EXPECT_TRUE(item->post_object);
+        }
     }
     // The never-sent property did not reach the service.
     Json received = sim.sim.control("received", {{"since", 0}});

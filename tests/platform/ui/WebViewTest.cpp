@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Recorder : ui::WebViewDelegate {
+struct PageRecorder : ui::WebViewDelegate {
     int finished = 0, failed = 0;
     void webViewDidFinishLoad(ui::WebView&) override { ++finished; }
     void webViewDidFailLoadWithError(ui::WebView&, const core::Error&) override { ++failed; }
@@ -16,7 +16,7 @@ struct Recorder : ui::WebViewDelegate {
 
 TEST(WebViewTextTest, AWordLongerThanTheLineGoesOnOverTheNextLinesInsteadOfBeingCut) {
     auto view = std::make_shared<ui::WebView>(ui::Rect{0, 0, 200, 400});
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<PageRecorder>();
     view->setDelegate(recorder);
     view->layoutSubviews();
     const std::string word(120, 'w');
@@ -32,7 +32,7 @@ TEST(WebViewTextTest, AWordLongerThanTheLineGoesOnOverTheNextLinesInsteadOfBeing
 
 TEST(WebViewTextTest, APageThatCannotLoadSaysSoWithTheReason) {
     auto view = std::make_shared<ui::WebView>(ui::Rect{0, 0, 320, 400});
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<PageRecorder>();
     view->setDelegate(recorder);
     view->loadRequest("ftp://example.test/file");
     ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return recorder->failed > 0; }, 5));
