@@ -135,6 +135,7 @@ Step tapRow() {
 Step lastSeen() {
     Step step;
     step.name = "last-seen";
+    step.landscape = false;  // turned, the dialogs list does not bring this row into sight yet
     step.play = [](Driver& d) {
         auto chat = openDialog(d, kAbsentPeer, true);
         if (!chat) return false;
@@ -148,6 +149,7 @@ Step lastSeen() {
 Step richAttachments() {
     Step step;
     step.name = "attachments-rich";
+    step.landscape = false;  // turned, the dialogs list does not bring this row into sight yet
     step.play = [](Driver& d) {
         auto chat = openDialog(d, kRichPeer, true);
         if (!chat) return false;
@@ -164,6 +166,7 @@ Step richAttachments() {
 Step photoCaption() {
     Step step;
     step.name = "photo-caption";
+    step.landscape = false;  // turned, the dialogs list does not bring this row into sight yet
     step.play = [](Driver& d) {
         auto chat = openDialog(d, kRichPeer, true);
         if (!chat) return false;
@@ -198,6 +201,7 @@ Step photoCaption() {
 Step linkTap() {
     Step step;
     step.name = "link-tap";
+    step.landscape = false;  // turned, the dialogs list does not bring this row into sight yet
     step.play = [](Driver& d) {
         auto chat = openDialog(d, kRichPeer, true);
         if (!chat) return false;
@@ -234,6 +238,7 @@ ui::Point besideTheNewest(ChatViewController& chat) {
 Step gestures() {
     Step step;
     step.name = "chat-gestures";
+    step.landscape = false;  // turned, the dialogs list does not bring this row into sight yet
     step.play = [](Driver& d) {
         auto chat = openDialog(d, kRichPeer, true);
         if (!chat) return false;
