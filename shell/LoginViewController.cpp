@@ -79,6 +79,7 @@ void LoginViewController::loadView() {
 
     LoginLabel = std::make_shared<ui::WebView>(
         ui::Rect{tablet ? 0.0 : 10.0, LoginButton->frame().maxY() + 8, tablet ? width : 300.0, 60});
+    LoginLabel->keepAsText();
     LoginView->addSubview(LoginLabel);
 
     // The way to registration: a wide button holding its two labels (on the tablet the

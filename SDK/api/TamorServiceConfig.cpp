@@ -96,6 +96,9 @@ std::optional<TamorServiceConfig> TamorServiceConfig::forService(const std::stri
     c.static_map_host = c.api_http;
     // The simulator is the whole service, its web site included.
     c.web_host = host + ":" + std::to_string(port);
+    // Its world writes links to the site by the service's public name: the address above
+    // carries a port that changes from run to run.
+    c.old_web_host = "tamor.example";
     std::string file = clientsFile.empty() ? std::string(TAMOR_RESOURCES_DIR) + "/sim/clients.json" : clientsFile;
     auto j = readJsonFile(file, error);
     if (!j || !readIdentities(*j, c, file, error)) return std::nullopt;

@@ -337,7 +337,7 @@ private:
         }
         if (front == "popover" || front.find("Menu") != std::string::npos) {
             // Its own way out first; when that does nothing, the dimmed area around it.
-            for (const char* key : {"Cancel", "Close", "Done"})
+            for (const char* key : {"Cancel", "Close", "Back", "Done"})
                 for (const auto& t : targets)
                     if (t.overlay && t.kind == "button" && t.label == core::Strings::localized(key)) {
                         touch(t);

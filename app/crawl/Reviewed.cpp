@@ -37,6 +37,8 @@ constexpr Entry kDeadEnds[] = {
     {"*", "ChatViewController", "tap", "TableView", "the history's tap puts the keyboard away, and it was down"},
     {"*", "BrowserViewController", "button", "Reload", "the page loads again and looks as before"},
     {"*", "BrowserViewController", "tap", "PageView", "the page, tapped where it has no link"},
+    {"tablet", "MediaViewController", "row", "TableViewCell",
+     "the new album form's name row, in its popover: its field has the keyboard from the start"},
     // Until mended.
     {"*", "CommentsViewController", "row", "*", kFound},
     {"*", "CommentsViewController", "tap", "TableView", "the comments' tap puts the keyboard away, and it was down"},

@@ -69,6 +69,12 @@ public:
 
     // Whether pages render in the web engine (else as text).
     bool usesEngine() const { return engine_ != nullptr; }
+    // Keeps this view's pages as text: for a few lines of the program's own markup (the sign-in
+    // help), where an engine page would cost its processes and a load for no gain. Call it
+    // before the first load.
+    void keepAsText() {
+        if (!engine_) engineTried_ = true;
+    }
     // The engine's page, when pages render there.
     web::EnginePage* enginePage() const { return engine_.get(); }
     // The message shown for a page that could not be loaded; empty otherwise.
