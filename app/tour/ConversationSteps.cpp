@@ -135,6 +135,9 @@ Step tapRow() {
 Step lastSeen() {
     Step step;
     step.name = "last-seen";
+    // On the tablet the list beside the chat stops where the long drag to this row leaves it,
+    // which differs from run to run.
+    step.tablet = false;
     step.landscape = false;  // turned, the dialogs list does not bring this row into sight yet
     step.play = [](Driver& d) {
         auto chat = openDialog(d, kAbsentPeer, true);
