@@ -40,6 +40,7 @@
 #include "sim/SimState.h"
 #include "sim/Simulator.h"
 #include "tests/messaging/EngineSimSupport.h"
+#include "tests/media/TabletRoot.h"
 #include "tests/support/OnTheTablet.h"
 #include "tests/support/TestSupport.h"
 
@@ -536,13 +537,9 @@ TEST_F(MediaListsSim, OnTheTabletALongPressOnADocumentOffersToDeleteIt) {
 }
 
 TEST_F(MediaListsSim, OnTheTabletTheDocumentsUploadOpensItsPickerInAPopoverAtThePlusButton) {
-    testsupport::OnTheTablet tablet;
-    auto root = iPadMainViewController::init();
-    struct CleanRoot {
-        ~CleanRoot() { iPadMainViewController::CleanInstance(); }
-    } cleanRoot;
-    tablet.window->setRootViewController(root);
-    tablet.window->layoutIfNeeded();
+    mediatest::TabletRoot screen;
+    auto& tablet = screen.tablet;
+    auto root = screen.root;
     // The member's own documents as a pane: no navigation controller to present from.
     auto docs = DocsViewController::initWithOwnerId(kDemo);
     iPadMainViewController::pushViewControllerFromControllerToStart(docs, nullptr, true);

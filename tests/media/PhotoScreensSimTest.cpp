@@ -25,6 +25,7 @@
 #include "shell/ScreenRoles.h"
 #include "shell/iPadMainViewController.h"
 #include "tests/support/Fingers.h"
+#include "tests/media/TabletRoot.h"
 #include "tests/support/OnTheTablet.h"
 #include "platform/core/Device.h"
 #include "platform/core/Paths.h"
@@ -379,13 +380,8 @@ TEST_F(PhotoScreensSim, OnTheTabletCommentsAndTheForwardPickerOpenBesideTheOpeni
 }
 
 TEST_F(PhotoScreensSim, OnTheTabletTheViewersCloseTappedOnScreenDismissesIt) {
-    testsupport::OnTheTablet tablet;
-    auto root = iPadMainViewController::init();
-    struct CleanRoot {
-        ~CleanRoot() { iPadMainViewController::CleanInstance(); }
-    } cleanRoot;
-    tablet.window->setRootViewController(root);
-    tablet.window->layoutIfNeeded();
+    mediatest::TabletRoot screen;
+    auto root = screen.root;
     auto grid = std::make_shared<ui::ViewController>();
     iPadMainViewController::pushViewControllerFromControllerToStart(grid, nullptr, true);
     auto photos = albumPhotos(callAs(kAlbumOwner, "photos.get", {{"uid", kAlbumOwner}, {"aid", 300001}}));
@@ -410,13 +406,8 @@ TEST_F(PhotoScreensSim, OnTheTabletTheViewersCloseTappedOnScreenDismissesIt) {
 // The new-album form is the popover's whole content on the tablet: its Back, its Done after a
 // creation and a tap outside each close the popover.
 TEST_F(PhotoScreensSim, OnTheTabletTheNewAlbumPopoverClosesByBackByDoneAndByATapOutside) {
-    testsupport::OnTheTablet tablet;
-    auto root = iPadMainViewController::init();
-    struct CleanRoot {
-        ~CleanRoot() { iPadMainViewController::CleanInstance(); }
-    } cleanRoot;
-    tablet.window->setRootViewController(root);
-    tablet.window->layoutIfNeeded();
+    mediatest::TabletRoot screen;
+    auto root = screen.root;
     auto list = PhotosAlbumsViewController::initWithUid(kAlbumOwner);
     iPadMainViewController::pushViewControllerFromControllerToStart(list, nullptr, true);
     ASSERT_TRUE(waitUntil([&] { return !list->getAlbumsArray.empty(); }));
@@ -449,13 +440,9 @@ TEST_F(PhotoScreensSim, OnTheTabletTheNewAlbumPopoverClosesByBackByDoneAndByATap
 // The Media pane's albums segment carries the albums list's + in its own header: a tap there
 // opens the form in a popover that points at the + where it is drawn.
 TEST_F(PhotoScreensSim, OnTheTabletTheMediaPanesPlusOpensTheNewAlbumFormAtIt) {
-    testsupport::OnTheTablet tablet;
-    auto root = iPadMainViewController::init();
-    struct CleanRoot {
-        ~CleanRoot() { iPadMainViewController::CleanInstance(); }
-    } cleanRoot;
-    tablet.window->setRootViewController(root);
-    tablet.window->layoutIfNeeded();
+    mediatest::TabletRoot screen;
+    auto& tablet = screen.tablet;
+    auto root = screen.root;
     auto tab = MediaViewController::init();
     iPadMainViewController::pushViewControllerFromControllerToStart(tab, nullptr, true);
     tab->setSelectedSegmentIndex(2);
