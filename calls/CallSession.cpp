@@ -19,6 +19,7 @@
 #include <strings.h>
 #include <system_error>
 
+#include "calls/AmfValidation.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 
@@ -463,21 +464,48 @@ bool CallSession::connectStream() {
 }
 
 void CallSession::readPackets() {
-    RTMPPacket packet{};
-    while (!interrupted_ && !closing_ && RTMP_IsConnected(&in_) && RTMP_ReadPacket(&in_, &packet)) {
-        if (RTMPPacket_IsReady(&packet) && packet.m_nBodySize > 0) dispatch(packet);
-        RTMPPacket_Free(&packet);
+    RtmpChunkReader reader;
+    // Whatever the handshake read past its end is the first of the stream.
+    if (in_.m_sb.sb_size > 0) {
+        reader.push(reinterpret_cast<const std::uint8_t*>(in_.m_sb.sb_start), static_cast<std::size_t>(in_.m_sb.sb_size));
+        in_.m_sb.sb_size = 0;
+    }
+    std::vector<std::uint8_t> buffer(16384);
+    RtmpChunkReader::Message message;
+    while (!interrupted_ && !closing_) {
+        const auto result = reader.next(message);
+        if (result == RtmpChunkReader::Result::Message) {
+            dispatch(message);
+            continue;
+        }
+        if (result == RtmpChunkReader::Result::Error) {
+            core::logError("call session: the server broke the chunk stream; closing");
+            break;
+        }
+        const ssize_t n = ::recv(in_.m_sb.sb_socket, buffer.data(), buffer.size(), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // the end of the stream, the receive timeout or a close
+        // The count the acknowledgements carry wraps at 32 bits, as the protocol's does.
+        in_.m_nBytesIn = static_cast<int>(static_cast<std::uint32_t>(in_.m_nBytesIn) + static_cast<std::uint32_t>(n));
+        reader.push(buffer.data(), static_cast<std::size_t>(n));
         acknowledgeBytesRead();
     }
-    RTMPPacket_Free(&packet);
 }
 
-void CallSession::dispatch(RTMPPacket& packet) {
-    const auto* body = reinterpret_cast<const std::uint8_t*>(packet.m_body);
-    const std::size_t size = packet.m_nBodySize;
-    switch (packet.m_packetType) {
-        case RTMP_PACKET_TYPE_INFO:  // stream metadata and the like: never handled
-            return;
+void CallSession::dispatch(RtmpChunkReader::Message& message) {
+    const std::uint8_t* body = message.body.data();
+    const std::size_t size = message.body.size();
+    if (size == 0) return;
+    RTMPPacket packet{};
+    packet.m_headerType = RTMP_PACKET_SIZE_LARGE;
+    packet.m_packetType = message.type;
+    packet.m_nChannel = static_cast<int>(message.chunkStream);
+    packet.m_nTimeStamp = message.timestamp;
+    packet.m_nInfoField2 = static_cast<std::int32_t>(message.streamId);
+    packet.m_nBodySize = static_cast<std::uint32_t>(size);
+    packet.m_nBytesRead = packet.m_nBodySize;
+    packet.m_body = reinterpret_cast<char*>(message.body.data());
+    switch (message.type) {
         case RTMP_PACKET_TYPE_AUDIO:
             if (auto d = delegate_.lock()) d->callDidReceiveAudio(body + 1, size - 1);
             else ownerGone();
@@ -492,11 +520,17 @@ void CallSession::dispatch(RTMPPacket& packet) {
         case RTMP_PACKET_TYPE_FLEX_MESSAGE:
             handleCommand(packet, packet.m_body + 1, size - 1);
             return;
-        case RTMP_PACKET_TYPE_CONTROL:  // ping answers write
-            passToLibrary(packet);
+        case RTMP_PACKET_TYPE_CONTROL:  // ping answers write; every event carries at least 4 bytes
+            if (size >= 6) passToLibrary(packet);
             return;
-        default:  // chunk size, window sizes, reports: the reading half's own state
-            RTMP_ClientPacket(&in_, &packet);
+        case RTMP_PACKET_TYPE_CHUNK_SIZE:
+        case RTMP_PACKET_TYPE_BYTES_READ_REPORT:
+        case RTMP_PACKET_TYPE_SERVER_BW:
+        case RTMP_PACKET_TYPE_CLIENT_BW:
+            // The reading half's own state; the library reads their first four bytes unchecked.
+            if (size >= 4) RTMP_ClientPacket(&in_, &packet);
+            return;
+        default:  // metadata, shared objects, aggregates, AMF3 data, aborts and unknown types
             return;
     }
 }
@@ -514,6 +548,10 @@ void CallSession::passToLibrary(RTMPPacket& packet) {
 
 void CallSession::handleCommand(RTMPPacket& packet, const char* body, std::size_t size) {
     if (size == 0 || static_cast<std::uint8_t>(body[0]) != AMF_STRING) return;
+    if (!isPlainAmf0(reinterpret_cast<const std::uint8_t*>(body), size)) {
+        core::logWarning("call session: undecodable command from the server");
+        return;
+    }
     AMFObject command;
     if (AMF_Decode(&command, body, static_cast<int>(size), FALSE) < 0) {
         // The library keeps what it read before the fault in the object: free it too.
@@ -598,7 +636,9 @@ void CallSession::handleResultLocked(AMFObject& answer, int transactionId) {
 void CallSession::acknowledgeBytesRead() {
     // The reading half never writes, so the acknowledgement the library would send from inside
     // its read goes out here, through the send lock.
-    if (in_.m_nBytesIn <= in_.m_nBytesInSent + in_.m_nClientBW / 10) return;
+    const auto read = static_cast<std::uint32_t>(in_.m_nBytesIn);
+    const auto sent = static_cast<std::uint32_t>(in_.m_nBytesInSent);
+    if (read - sent <= static_cast<std::uint32_t>(in_.m_nClientBW) / 10) return;
     std::lock_guard lock(sendLock_);
     if (!writableLocked()) return;
     char* body = commandBuffer_.data() + kHeaderRoom;

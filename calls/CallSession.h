@@ -1,7 +1,11 @@
 #pragma once
 // One RTMP connection per call: it publishes the member's own live stream and plays the peer's
-// on a second stream id. The library does the handshake, the chunking and AMF0; the session
-// drives the connect command, the command sequence and the close itself.
+// on a second stream id. The library does the handshake, the writing side's chunking and AMF0;
+// the session drives the connect command, the command sequence and the close itself, and reads
+// the server's chunks itself (RtmpChunkReader): the library's chunk reader frees a message's
+// buffer twice when the stream ends inside it. Of what the server sends, only whole plain AMF0
+// commands, user control events and the chunk size, acknowledgement and bandwidth messages
+// reach the library; metadata, shared objects, aggregates and unknown types are dropped.
 //
 // Threads: the main thread sets a call up, starts the peer's stream and closes; the receive
 // thread connects and then reads; the send thread drains the send queue. Every write to the
@@ -26,6 +30,7 @@
 
 #include "calls/CallSessionDelegate.h"
 #include "calls/CallTransport.h"
+#include "calls/RtmpChunkReader.h"
 
 class CallSession : public CallTransport, public std::enable_shared_from_this<CallSession> {
 public:
@@ -97,7 +102,7 @@ private:
     void callSendThread();
     bool connectStream();
     void readPackets();
-    void dispatch(RTMPPacket& packet);
+    void dispatch(RtmpChunkReader::Message& message);
     void handleCommand(RTMPPacket& packet, const char* body, std::size_t size);
     void handleResultLocked(AMFObject& answer, int transactionId);
     void passToLibrary(RTMPPacket& packet);
