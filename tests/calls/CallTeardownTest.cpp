@@ -73,7 +73,8 @@ std::vector<std::uint8_t> pictureBody() {
 class Flood {
 public:
     explicit Flood(FakeRtmpServer& server)
-        : thread_([this, &server, video = pictureBody()] {
+        : server_(server),
+          thread_([this, &server, video = pictureBody()] {
               const std::vector<std::uint8_t> audio(200, 0xB2);
               while (!stop_) {
                   const bool sent = server.sendMessage(0, RTMP_PACKET_TYPE_AUDIO, 6, 1, audio) &&
@@ -81,12 +82,15 @@ public:
                   if (!sent) std::this_thread::sleep_for(std::chrono::milliseconds(1));
               }
           }) {}
+    // Whatever the client did, a write blocked on it ends here, not when its kernel gives up.
     ~Flood() {
         stop_ = true;
+        server_.cutOff(0);
         thread_.join();
     }
 
 private:
+    FakeRtmpServer& server_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -55,6 +55,9 @@ ServerMessage decode(int connection, const RTMPPacket& p) {
 
 struct FakeRtmpServer::Connection {
     int index = 0;
+    // The accepted socket, open until the server goes: out and in use duplicates, which the
+    // library closes when a write or read fails, so a shutdown of this one never hits a number
+    // already reused. It needs no lock.
     int fd = -1;
     RTMP out{};  // handshake and every write, under sendMutex
     RTMP in{};   // reads, on the connection's thread only
@@ -107,11 +110,10 @@ FakeRtmpServer::~FakeRtmpServer() {
         all = connections_;
     }
     for (auto& c : all) {
-        {
-            std::lock_guard lock(c->sendMutex);
-            if (c->open) ::shutdown(c->fd, SHUT_RDWR);
-        }
+        // Not under sendMutex: a writer blocked on a client that no longer reads holds it.
+        ::shutdown(c->fd, SHUT_RDWR);
         c->thread.join();
+        ::close(c->fd);
     }
 }
 
@@ -141,7 +143,7 @@ void FakeRtmpServer::serve(std::shared_ptr<Connection> c) {
         std::lock_guard lock(c->sendMutex);
         RTMP_Init(&c->out);
         RTMP_Init(&c->in);
-        c->out.m_sb.sb_socket = c->fd;
+        c->out.m_sb.sb_socket = ::fcntl(c->fd, F_DUPFD_CLOEXEC, 0);
         c->in.m_sb.sb_socket = ::fcntl(c->fd, F_DUPFD_CLOEXEC, 0);
     }
     // The handshake reads and writes before any other thread may write.
@@ -168,17 +170,22 @@ void FakeRtmpServer::serve(std::shared_ptr<Connection> c) {
         if (!(hook_ && hook_(*this, m))) handleDefault(*c, m);
     }
     RTMPPacket_Free(&p);
+    // The client has gone the moment its stream ends, whatever a writer is doing: one blocked on
+    // the client's closed receive window would otherwise hold sendMutex, and with it this news,
+    // until the client's kernel gives the orphaned socket up (a minute and more).
+    {
+        std::lock_guard lock(mutex_);
+        c->gone = true;
+    }
+    changed_.notify_all();
+    // As a server does once its client has gone: the connection ends, which fails that write.
+    ::shutdown(c->fd, SHUT_RDWR);
     {
         std::lock_guard lock(c->sendMutex);
         c->open = false;
         RTMP_Close(&c->out);
     }
     RTMP_Close(&c->in);
-    {
-        std::lock_guard lock(mutex_);
-        c->gone = true;
-    }
-    changed_.notify_all();
 }
 
 void FakeRtmpServer::handleDefault(Connection& c, const ServerMessage& m) {
@@ -230,6 +237,10 @@ std::shared_ptr<FakeRtmpServer::Connection> FakeRtmpServer::connection(int index
 bool FakeRtmpServer::send(Connection& c, RTMPPacket& p) {
     std::lock_guard lock(c.sendMutex);
     return c.open && RTMP_SendPacket(&c.out, &p, FALSE);
+}
+
+void FakeRtmpServer::cutOff(int index) {
+    if (auto c = connection(index)) ::shutdown(c->fd, SHUT_RDWR);
 }
 
 bool FakeRtmpServer::sendMessage(int index, std::uint8_t type, int channel, int streamId,

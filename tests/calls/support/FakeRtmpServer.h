@@ -52,6 +52,8 @@ public:
     bool waitFor(const std::function<bool(const std::vector<ServerMessage>&)>& pred, double seconds = 10);
     // Waits until the connection's client has gone (end of stream or error).
     bool waitForDisconnect(int connection, double seconds = 10);
+    // Ends the connection from the server's side at once, failing a write blocked on it.
+    void cutOff(int connection);
 
     // Thread-safe writes to a connection.
     bool sendResult(int connection, double transactionId, double streamId);
