@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <fcntl.h>
@@ -179,9 +180,12 @@ void CallSession::connectToServerWithParamsAndSubscribePath(std::string_view ser
     RTMP_Init(&out_);
     RTMP_Init(&in_);
     {
+        std::lock_guard lock(socketLock_);
+        socket_ = -1;
+    }
+    {
         std::lock_guard lock(sendLock_);
         connected_ = false;
-        socket_ = -1;
         publishStreamId_ = 0;
         playStreamId_ = 0;
         playPath_[0] = '\0';
@@ -300,17 +304,24 @@ void CallSession::close() {
         closing_ = true;
     }
     {
-        std::lock_guard lock(sendLock_);
+        // A write the server does not take holds the send lock as long as it blocks, which may be
+        // for ever: after a short wait the connection is cut under it.
+        std::unique_lock lock(sendLock_, std::defer_lock);
+        if (!lock.try_lock_for(kCloseWait)) {
+            core::logWarning("call session: the server takes no more; ending the call without its goodbye");
+            shutdownSocket();
+            lock.lock();
+        }
         if (writableLocked() && publishStreamId_ >= 1) {
             const int streamId = publishStreamId_;
             publishStreamId_ = 0;
-            if (out_.Link.protocol & RTMP_FEATURE_WRITE) {
+            if ((out_.Link.protocol & RTMP_FEATURE_WRITE) && roomToSendLocked()) {
                 sendFCUnpublishLocked();
                 sendDeleteStreamLocked(streamId);
             }
         }
         // Wakes the receive thread's blocked read; it frees the reading state itself.
-        if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
+        shutdownSocket();
         if (connected_) {
             RTMP_Close(&out_);
             connected_ = false;
@@ -319,6 +330,17 @@ void CallSession::close() {
         playStreamId_ = -1;
     }
     wakeSendThread();
+}
+
+void CallSession::shutdownSocket() {
+    std::lock_guard lock(socketLock_);
+    if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
+}
+
+// Whether a short message goes into the socket without waiting for the server to read.
+bool CallSession::roomToSendLocked() const {
+    pollfd p{out_.m_sb.sb_socket, POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0 && (p.revents & (POLLERR | POLLHUP)) == 0;
 }
 
 void CallSession::waitForThreads() {
@@ -386,6 +408,9 @@ void CallSession::callReceiveThread() {
         std::lock_guard lock(sendLock_);
         // Before connected_ the writing half is still this thread's to free.
         if (!connected_) RTMP_Close(&out_);
+    }
+    {
+        std::lock_guard lock(socketLock_);
         if (socket_ >= 0) {
             ::close(socket_);
             socket_ = -1;
@@ -410,7 +435,7 @@ bool CallSession::connectStream() {
         const int s = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
         if (s < 0) continue;
         {
-            std::lock_guard lock(sendLock_);
+            std::lock_guard lock(socketLock_);
             if (closing_) {
                 ::close(s);
                 break;
@@ -420,7 +445,7 @@ bool CallSession::connectStream() {
         if (::connect(s, ai->ai_addr, ai->ai_addrlen) == 0) {
             fd = s;
         } else {
-            std::lock_guard lock(sendLock_);
+            std::lock_guard lock(socketLock_);
             ::close(s);
             socket_ = -1;
         }

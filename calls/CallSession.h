@@ -12,11 +12,14 @@
 // connection goes through one send lock. The reading side of the library's state belongs to the
 // receive thread alone, so a close from another thread only shuts the socket down (which makes
 // a blocked read return) and the receive thread frees its buffers itself once it has stopped
-// reading.
+// reading. A write the server does not take (it stopped reading) blocks with the send lock held:
+// a close waits for it only briefly, then shuts the socket down, which fails that write, and
+// the call ends without its goodbye; the goodbye itself is written only when it fits at once.
 #include <librtmp/rtmp.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +50,8 @@ public:
     static constexpr std::uint8_t kAudioMarker = 0xB2;  // Speex, 16-bit, mono
     static constexpr int kOutgoingChunkSize = 1024;
     static constexpr int kReceiveTimeoutSeconds = 120;
+    // How long a close waits for a write in progress before it cuts the connection under it.
+    static constexpr std::chrono::milliseconds kCloseWait{1000};
 
     CallSession();
     // Closes and waits for both threads. A session owned by a shared pointer is kept alive by its
@@ -123,6 +128,8 @@ private:
     bool sendPlayLocked();
     bool buildConnectPacket();
     void wakeSendThread();
+    void shutdownSocket();
+    bool roomToSendLocked() const;
 
     std::weak_ptr<CallSessionDelegate> delegate_;
 
@@ -140,9 +147,8 @@ private:
     RTMP out_{};
     RTMP in_{};
 
-    mutable std::mutex sendLock_;
+    mutable std::timed_mutex sendLock_;
     bool connected_ = false;
-    int socket_ = -1;  // the connection's own descriptor; out_ and in_ read and write duplicates
     int publishStreamId_ = 0;
     int playStreamId_ = 0;
     // Media timestamps count from the connect, not from the machine's boot: a timestamp past
@@ -153,6 +159,12 @@ private:
     std::array<char, kHeaderRoom + 2048> commandBuffer_{};
     std::array<char, kAudioBufferSize> audioBuffer_{};
     std::vector<char> videoBuffer_;
+
+    // The connection's own descriptor; out_ and in_ read and write duplicates. Closed by the
+    // receive thread alone as it ends; the lock is never held across a blocking call, so a close
+    // can always shut it down.
+    std::mutex socketLock_;
+    int socket_ = -1;
 
     std::mutex closeMutex_;
     std::atomic<bool> closing_{true};  // no call yet: a close does nothing

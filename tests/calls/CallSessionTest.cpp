@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -236,6 +242,67 @@ TEST(CallSessionTest, RacingClosesUnpublishOnce) {
         EXPECT_TRUE(runUntil([&] { return call.delegate->terminated == 1; }));
         call.session.waitForThreads();
     }
+}
+
+// A server that stops reading leaves a media write blocked with the send lock held: the close
+// (the member hanging up, on the main thread) must still end the call at once.
+TEST(CallSessionTest, CloseCutsAWriteTheServerNeverTakes) {
+    FakeRtmpServer server;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stalled = true;
+    server.setHook([&](FakeRtmpServer&, const ServerMessage& m) {
+        if (m.type != RTMP_PACKET_TYPE_VIDEO) return false;
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !stalled; });
+        return true;
+    });
+    const auto resume = [&] {
+        {
+            std::lock_guard lock(mutex);
+            stalled = false;
+        }
+        changed.notify_all();
+    };
+    // Resumes the server however the test ends, before the server goes.
+    const std::shared_ptr<void> resumeAtEnd(nullptr, [&](void*) { resume(); });
+
+    TestCall call;
+    call.session.connectToServerWithParamsAndSubscribePath(server.url(), kParams, "near");
+    ASSERT_TRUE(runUntil([&] { return call.delegate->connected == 1 && call.session.publishStreamId() == 1; }));
+
+    std::atomic<int> written{0};
+    std::thread writer([&] {
+        const Bytes video(CallSession::kVideoBodyLimit, 0x22);
+        while (call.session.SendCallVideo(video.data(), video.size())) ++written;
+    });
+    // The writer is stuck once its count stands still.
+    bool stuck = false;
+    int last = -1;
+    int still = 0;
+    for (int tick = 0; !stuck && tick < 1000; ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int now = written;
+        still = now == last ? still + 1 : 0;
+        last = now;
+        stuck = now > 0 && still >= 50;
+    }
+    EXPECT_TRUE(stuck) << "the server's socket took every write";
+
+    const auto started = std::chrono::steady_clock::now();
+    auto closed = std::async(std::launch::async, [&] { call.session.close(); });
+    const bool closedInTime = closed.wait_for(CallSession::kCloseWait + std::chrono::seconds(3)) == std::future_status::ready;
+    EXPECT_TRUE(closedInTime) << "the close waited for the blocked write";
+    resume();
+    closed.wait();
+    writer.join();
+    if (closedInTime) {
+        EXPECT_LT(std::chrono::steady_clock::now() - started, CallSession::kCloseWait + std::chrono::seconds(3));
+    }
+
+    EXPECT_TRUE(server.waitForDisconnect(0));
+    EXPECT_TRUE(runUntil([&] { return call.delegate->terminated == 1; }));
+    call.session.waitForThreads();
 }
 
 TEST(CallSessionTest, UnusableArgumentsFailTheConnectWithoutOverflow) {

@@ -169,6 +169,9 @@ void FakeRtmpServer::serve(std::shared_ptr<Connection> c) {
         changed_.notify_all();
         if (!(hook_ && hook_(*this, m))) handleDefault(*c, m);
     }
+    // A stream that ends inside a message's continuation chunk leaves here the body the library
+    // kept for that chunk stream, which it has freed already as it closed on the short read.
+    if (p.m_nBytesRead > 0 && !RTMP_IsConnected(&c->in)) p.m_body = nullptr;
     RTMPPacket_Free(&p);
     // The client has gone the moment its stream ends, whatever a writer is doing: one blocked on
     // the client's closed receive window would otherwise hold sendMutex, and with it this news,
