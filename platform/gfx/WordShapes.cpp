@@ -7,7 +7,7 @@
 namespace gfx {
 namespace {
 
-std::vector<std::int32_t> shape(PangoFont* font, bool cyrillic, std::string_view word) {
+WordShapes::Word shape(PangoFont* font, bool cyrillic, std::string_view word) {
     PangoAnalysis analysis{};
     analysis.font = font;
     analysis.level = 0;
@@ -18,12 +18,22 @@ std::vector<std::int32_t> shape(PangoFont* font, bool cyrillic, std::string_view
     PangoGlyphString* glyphs = pango_glyph_string_new();
     const int length = static_cast<int>(word.size());
     pango_shape_with_flags(word.data(), length, word.data(), length, &analysis, glyphs, PANGO_SHAPE_NONE);
-    std::vector<std::int32_t> widths(static_cast<std::size_t>(g_utf8_strlen(word.data(), length)), 0);
-    std::vector<int> out(widths.size(), 0);
-    pango_glyph_string_get_logical_widths(glyphs, word.data(), length, 0, out.data());
-    for (std::size_t i = 0; i < out.size(); ++i) widths[i] = out[i];
+    WordShapes::Word out;
+    const auto count = static_cast<std::size_t>(g_utf8_strlen(word.data(), length));
+    out.widths.assign(count, 0);
+    std::vector<int> widths(count, 0);
+    pango_glyph_string_get_logical_widths(glyphs, word.data(), length, 0, widths.data());
+    for (std::size_t i = 0; i < count; ++i) out.widths[i] = widths[i];
+    out.glyphs.reserve(static_cast<std::size_t>(glyphs->num_glyphs));
+    for (int g = 0; g < glyphs->num_glyphs; ++g) {
+        const PangoGlyphInfo& info = glyphs->glyphs[g];
+        const auto ch = g_utf8_pointer_to_offset(word.data(), word.data() + glyphs->log_clusters[g]);
+        out.glyphs.push_back({info.glyph, info.geometry.width, info.geometry.x_offset, info.geometry.y_offset,
+                              static_cast<std::uint32_t>(ch), 0, 0,
+                              info.attr.is_cluster_start != 0, info.attr.is_color != 0});
+    }
     pango_glyph_string_free(glyphs);
-    return widths;
+    return out;
 }
 
 }  // namespace
@@ -49,7 +59,7 @@ WordShapes& WordShapes::forThread() {
     return shapes;
 }
 
-const std::vector<std::int32_t>& WordShapes::widths(PangoFont* font, bool cyrillic, std::string_view word) {
+const WordShapes::Word& WordShapes::word(PangoFont* font, bool cyrillic, std::string_view word) {
     key_.assign(reinterpret_cast<const char*>(&font), sizeof font);
     key_ += cyrillic ? 'c' : 'l';
     key_ += word;
@@ -76,6 +86,7 @@ const WordShapes::Metrics& WordShapes::metrics(PangoFont* font) {
     m.ascent = -logical.y;
     m.descent = logical.y + logical.height;
     m.space = logical.width;
+    if (glyphs->num_glyphs > 0) m.spaceGlyph = glyphs->glyphs[0].glyph;
     pango_glyph_string_free(glyphs);
     return metrics_.emplace(font, m).first->second;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gfx/Font.h"
+#include "platform/gfx/ShapedText.h"
 
 typedef struct _PangoFont PangoFont;
 
@@ -27,19 +28,25 @@ public:
     // the thread's life.
     PangoFont* font(const Font& font);
 
-    // Each character's share of the word's width (Pango units), shaped as the engine shapes an
-    // item of that script in that font.
-    const std::vector<std::int32_t>& widths(PangoFont* font, bool cyrillic, std::string_view word);
+    // A word shaped as the engine shapes an item of that script in that font: each character's
+    // share of its width (Pango units), and its glyphs, whose `ch` counts from the word's first
+    // character and whose `font` is 0.
+    struct Word {
+        std::vector<std::int32_t> widths;
+        std::vector<ShapedText::Glyph> glyphs;
+    };
+    const Word& word(PangoFont* font, bool cyrillic, std::string_view word);
 
-    // What the font's glyphs reach above and below the baseline, and a space's width.
+    // What the font's glyphs reach above and below the baseline, and a space's width and glyph.
     struct Metrics {
         std::int32_t ascent = 0, descent = 0, space = 0;
+        std::uint32_t spaceGlyph = 0;
     };
     const Metrics& metrics(PangoFont* font);
 
 private:
     static constexpr std::size_t kMaxWords = 1 << 16;
-    std::unordered_map<std::string, std::vector<std::int32_t>> words_;
+    std::unordered_map<std::string, Word> words_;
     std::unordered_map<PangoFont*, Metrics> metrics_;
     std::unordered_map<std::string, PangoFont*> fonts_;
     std::string key_;
