@@ -1,7 +1,7 @@
 // Drawing a frame of the screen: the phone root at scale 2 with a table of 200 rows scrolling
 // under it, each frame moving the table by 3 points and drawing every window, against a bare
 // Cairo paint of the same pixels (the same bars, texts and pictures drawn straight, without
-// views). Counters: mean frame times, their ratio, and the 99th percentile of our frames, in
+// views); and the same frames with text laid out and drawn by the engine alone. Counters: mean frame times, their ratio, and the 99th percentile of our frames, in
 // real time and in the thread's own CPU time (on a shared machine the real times also hold the
 // time the thread spent waiting for a core).
 #include <benchmark/benchmark.h>
@@ -22,6 +22,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
@@ -125,46 +126,75 @@ double percentile99(std::vector<double> v) {
     return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * 99 / 100)];
 }
 
-void BM_PhoneRootFrameWhileTableScrolls(benchmark::State& state) {
-    core::RunLoop::bindMainToCurrentThread();
-    static Scene* scene = new Scene;
-    using Clock = std::chrono::steady_clock;
+// One frame's times: ours and the bare paint's, real and CPU.
+struct Times {
     std::vector<double> ours, bare, oursCpu, bareCpu;
-    double offset = 0;
-    const double maxOffset = kRows * kRowHeight - scene->table->bounds().size.height;
-    for (auto _ : state) {
-        offset = offset + 3 > maxOffset ? 0 : offset + 3;
-        const double c0 = threadCpuMs();
-        auto t0 = Clock::now();
-        scene->table->setContentOffset({0, offset});
-        {
-            // Let go within our time, as the bare paint lets its bitmap go within its own.
-            gfx::Image frame = ui::screenImage(2);
-            benchmark::DoNotOptimize(frame);
-        }
-        auto t1 = Clock::now();
-        const double c1 = threadCpuMs();
-        barePaint(*scene, offset);
-        auto t2 = Clock::now();
-        const double c2 = threadCpuMs();
-        ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        bare.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-        oursCpu.push_back(c1 - c0);
-        bareCpu.push_back(c2 - c1);
-    }
-    auto mean = [](const std::vector<double>& v) {
+    double mean(const std::vector<double>& v) const {
         double sum = 0;
         for (double x : v) sum += x;
         return v.empty() ? 0 : sum / static_cast<double>(v.size());
-    };
-    state.counters["ours_ms"] = mean(ours);
-    state.counters["bare_ms"] = mean(bare);
-    state.counters["ratio"] = mean(bare) > 0 ? mean(ours) / mean(bare) : 0;
-    state.counters["p99_ms"] = percentile99(ours);
-    state.counters["ours_cpu_ms"] = mean(oursCpu);
-    state.counters["bare_cpu_ms"] = mean(bareCpu);
-    state.counters["cpu_ratio"] = mean(bareCpu) > 0 ? mean(oursCpu) / mean(bareCpu) : 0;
-    state.counters["p99_cpu_ms"] = percentile99(oursCpu);
+    }
+    double ratio() const { return mean(bare) > 0 ? mean(ours) / mean(bare) : 0; }
+    double cpuRatio() const { return mean(bareCpu) > 0 ? mean(oursCpu) / mean(bareCpu) : 0; }
+};
+
+void frame(Scene& scene, double offset, Times& t) {
+    using Clock = std::chrono::steady_clock;
+    const double c0 = threadCpuMs();
+    auto t0 = Clock::now();
+    scene.table->setContentOffset({0, offset});
+    {
+        // Let go within our time, as the bare paint lets its bitmap go within its own.
+        gfx::Image image = ui::screenImage(2);
+        benchmark::DoNotOptimize(image);
+    }
+    auto t1 = Clock::now();
+    const double c1 = threadCpuMs();
+    barePaint(scene, offset);
+    auto t2 = Clock::now();
+    const double c2 = threadCpuMs();
+    t.ours.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    t.bare.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    t.oursCpu.push_back(c1 - c0);
+    t.bareCpu.push_back(c2 - c1);
+}
+
+// Every iteration draws a frame with the text laid out and drawn as now, and one with every
+// text laid out and drawn by an engine layout alone, as before the text was shaped once, in
+// alternating order: "ratio" and "engine_ratio" are each frame's time to its own bare paint
+// (which draws its texts the same way), and "ratio_to_engine" compares the two.
+void BM_PhoneRootFrameWhileTableScrolls(benchmark::State& state) {
+    core::RunLoop::bindMainToCurrentThread();
+    static Scene* scene = new Scene;
+    Times now, engine;
+    double offset = 0;
+    bool engineFirst = false;
+    const double maxOffset = kRows * kRowHeight - scene->table->bounds().size.height;
+    auto next = [&] { return offset = offset + 3 > maxOffset ? 0 : offset + 3; };
+    for (auto _ : state) {
+        for (bool useEngine : {engineFirst, !engineFirst}) {
+            gfx::TextLayout::setEngineOnly(useEngine);
+            frame(*scene, next(), useEngine ? engine : now);
+        }
+        engineFirst = !engineFirst;
+    }
+    gfx::TextLayout::setEngineOnly(false);
+    state.counters["ours_ms"] = now.mean(now.ours);
+    state.counters["bare_ms"] = now.mean(now.bare);
+    state.counters["ratio"] = now.ratio();
+    state.counters["p99_ms"] = percentile99(now.ours);
+    state.counters["ours_cpu_ms"] = now.mean(now.oursCpu);
+    state.counters["bare_cpu_ms"] = now.mean(now.bareCpu);
+    state.counters["cpu_ratio"] = now.cpuRatio();
+    state.counters["p99_cpu_ms"] = percentile99(now.oursCpu);
+    state.counters["engine_ours_ms"] = engine.mean(engine.ours);
+    state.counters["engine_bare_ms"] = engine.mean(engine.bare);
+    state.counters["engine_ratio"] = engine.ratio();
+    state.counters["engine_cpu_ratio"] = engine.cpuRatio();
+    state.counters["ratio_to_engine"] = engine.ratio() > 0 ? now.ratio() / engine.ratio() : 0;
+    state.counters["cpu_ratio_to_engine"] = engine.cpuRatio() > 0 ? now.cpuRatio() / engine.cpuRatio() : 0;
+    state.counters["frame_cpu_to_engine"] =
+        engine.mean(engine.oursCpu) > 0 ? now.mean(now.oursCpu) / engine.mean(engine.oursCpu) : 0;
 }
 BENCHMARK(BM_PhoneRootFrameWhileTableScrolls)->Iterations(600)->Unit(benchmark::kMillisecond);
 
