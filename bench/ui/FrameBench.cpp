@@ -1,10 +1,12 @@
 // Drawing a frame of the screen: the phone root at scale 2 with a table of 200 rows scrolling
 // under it, each frame moving the table by 3 points and drawing every window, against a bare
 // Cairo paint of the same pixels (the same bars, texts and pictures drawn straight, without
-// views); and the same frames with text laid out and drawn by the engine alone. Counters: mean frame times, their ratio, and the 99th percentile of our frames, in
+// views, each text an engine layout of its own); and the same frames with our text laid out
+// and drawn by the engine alone. Counters: mean frame times, their ratio, and the 99th percentile of our frames, in
 // real time and in the thread's own CPU time (on a shared machine the real times also hold the
 // time the thread spent waiting for a core).
 #include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
 
 #include <time.h>
 
@@ -22,6 +24,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/FontSystem.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/TabBar.h"
@@ -82,6 +85,24 @@ struct Scene {
     ui::Rect tableInScreen;
 };
 
+// A text straight from an engine layout of its own, as the floor draws it whichever way our
+// text is laid out.
+void bareText(gfx::Context& c, const std::string& text, const gfx::Rect& r, const gfx::Font& font,
+              const gfx::Color& color) {
+    cairo_t* cr = c.cairo();
+    PangoLayout* layout = pango_layout_new(gfx::fonts::threadContext());
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    pango_layout_set_font_description(layout, font.description());
+    pango_layout_set_width(layout, static_cast<int>(r.width() * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_move_to(cr, r.x(), r.y());
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
 // The same pixels straight: bars, the visible rows' pictures, texts and separators.
 void barePaint(const Scene& s, double offset) {
     gfx::Context c(ui::screenSize(), 2);
@@ -90,7 +111,7 @@ void barePaint(const Scene& s, double offset) {
     c.fillRect({0, 0, size.width, size.height});
     c.setFillColor(gfx::Color::rgb255(70, 100, 140));
     c.fillRect({0, 0, size.width, s.tableInScreen.y()});
-    c.drawText("News", {120, 30, 80, 24}, gfx::Font::boldSystemFont(18), gfx::Color::white());
+    bareText(c, "News", {120, 30, 80, 24}, gfx::Font::boldSystemFont(18), gfx::Color::white());
     c.saveState();
     c.clipToRect(s.tableInScreen);
     const gfx::Font titleFont = gfx::Font::boldSystemFont(17), detailFont = gfx::Font::systemFont(14);
@@ -98,8 +119,8 @@ void barePaint(const Scene& s, double offset) {
         const double y = s.tableInScreen.y() + row * kRowHeight - offset;
         if (y > s.tableInScreen.maxY()) break;
         c.drawImage(s.rows->avatar, {6, y + 6, 44, 44});
-        c.drawText(title(row), {60, y + 8, 250, 22}, titleFont, gfx::Color::black());
-        c.drawText(detail(row), {60, y + 30, 250, 18}, detailFont, gfx::Color::rgb255(128, 128, 128));
+        bareText(c, title(row), {60, y + 8, 250, 22}, titleFont, gfx::Color::black());
+        bareText(c, detail(row), {60, y + 30, 250, 18}, detailFont, gfx::Color::rgb255(128, 128, 128));
         c.setFillColor(gfx::Color::rgb255(224, 224, 224));
         c.fillRect({0, y + kRowHeight - 1, size.width, 1});
     }
@@ -109,7 +130,7 @@ void barePaint(const Scene& s, double offset) {
     for (int i = 0; i < 5; ++i) {
         const double x = i * size.width / 5;
         c.drawImage(s.rows->avatar, {x + 20, size.height - 46, 24, 24});
-        c.drawText("Tab", {x + 4, size.height - 16, size.width / 5 - 8, 14}, gfx::Font::boldSystemFont(10),
+        bareText(c, "Tab", {x + 4, size.height - 16, size.width / 5 - 8, 14}, gfx::Font::boldSystemFont(10),
                    gfx::Color::white());
     }
     benchmark::DoNotOptimize(c.cairo());
@@ -162,7 +183,8 @@ void frame(Scene& scene, double offset, Times& t) {
 // Every iteration draws a frame with the text laid out and drawn as now, and one with every
 // text laid out and drawn by an engine layout alone, as before the text was shaped once, in
 // alternating order: "ratio" and "engine_ratio" are each frame's time to its own bare paint
-// (which draws its texts the same way), and "ratio_to_engine" compares the two.
+// (the same work either way: its texts are engine layouts of their own), and
+// "ratio_to_engine" compares the two.
 void BM_PhoneRootFrameWhileTableScrolls(benchmark::State& state) {
     core::RunLoop::bindMainToCurrentThread();
     static Scene* scene = new Scene;
