@@ -119,8 +119,19 @@ bool ShapedText::shapeSimply(const AttributedString& text) {
         }
         std::size_t end = i + 1;
         while (end < count && cps[end] != ' ' && cps[end] != '\n' && scripts[end] == scripts[i] && !runStarts[end]) ++end;
+        // The spaces beside the word are shaped with it when the engine shapes them in the same
+        // item: the same script and attributes.
+        const bool spaceBefore = i > 0 && cps[i - 1] == ' ' && scripts[i - 1] == scripts[i] && !runStarts[i];
+        const bool spaceAfter = end < count && cps[end] == ' ' && scripts[end] == scripts[i] && !runStarts[end];
         const auto& word = shapes.word(pangoFont, scripts[i] == Script::cyrillic,
-                                       std::string_view(str).substr(byteOf[i], byteOf[end] - byteOf[i]));
+                                       std::string_view(str).substr(byteOf[i], byteOf[end] - byteOf[i]), spaceBefore,
+                                       spaceAfter);
+        if (spaceBefore && word.spaceBefore != chars_[i - 1].advance) {
+            // The space before is the last glyph so far.
+            p.width += word.spaceBefore - chars_[i - 1].advance;
+            chars_[i - 1].advance = word.spaceBefore;
+            glyphs_.back().width = word.spaceBefore;
+        }
         for (std::size_t k = i; k < end && k - i < word.widths.size(); ++k) {
             chars_[k].advance = word.widths[k - i];
             p.width += word.widths[k - i];
