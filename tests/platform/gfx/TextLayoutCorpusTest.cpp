@@ -131,8 +131,10 @@ TEST(TextLayoutCorpus, LinesMatchTheEngineLayoutAtBothWidths) {
 
 namespace {
 
-// The text drawn as the engine lays it out, each line at the place our layout gives it.
-void drawWithEngine(Context& context, const AttributedString& text, double width, const TextLayout& ours, Point at) {
+// The text drawn as the engine lays it out, each line at the place our layout gives it, the
+// lines that fit whole into the height.
+void drawWithEngine(Context& context, const AttributedString& text, double width, const TextLayout& ours, Point at,
+                    double height) {
     std::vector<std::uint32_t> unitToByte;
     PangoLayout* engine = pango::newLayout(text, width, unitToByte);
     cairo_t* cr = context.cairo();
@@ -144,6 +146,7 @@ void drawWithEngine(Context& context, const AttributedString& text, double width
     std::size_t i = 0;
     do {
         const auto& l = ours.lines()[i++];
+        if (l.bottom() > height + 1e-6) break;
         cairo_move_to(cr, at.x + l.origin.x, at.y + l.origin.y);
         pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
     } while (pango_layout_iter_next_line(iter) && i < ours.lines().size());
@@ -200,8 +203,10 @@ TEST(TextLayoutCorpus, DrawnGlyphsMatchTheEngineDrawingTheSameLines) {
             Context mine(canvas, 2), theirs(canvas, 2);
             mine.setAlpha(alpha);
             theirs.setAlpha(alpha);
-            ours.draw(mine, {3, 3, size.width, size.height + 1});
-            drawWithEngine(theirs, text, width, ours, {3, 3});
+            // Every third drawing leaves out the last line, which no longer fits.
+            const double height = n % 3 == 0 ? size.height - 1 : size.height + 1;
+            ours.draw(mine, {3, 3, size.width, height});
+            drawWithEngine(theirs, text, width, ours, {3, 3}, height);
             ++drawn;
             const int d = differingPixels(mine, theirs);
             if (!d) continue;
