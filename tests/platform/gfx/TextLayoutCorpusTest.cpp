@@ -1,6 +1,7 @@
 // Lines found from the once-shaped text against the engine laying out the same text at each
 // width: generated messages of every script the client meets, at a phone bubble's width, a
-// tablet's and without wrapping.
+// tablet's and without wrapping; and the text drawn from its shaped glyphs against the engine
+// drawing the same lines, pixel for pixel.
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
