@@ -188,7 +188,8 @@ void TextLayout::drawGlyphs(Context& context, const Rect& rect) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         if (l.bottom() > rect.height() + 1e-6) break;
-        const std::uint32_t end = i + 1 < lineChars_.size() ? lineChars_[i + 1] : static_cast<std::uint32_t>(chars.size());
+        const std::uint32_t end =
+            i + 1 < lineChars_.size() ? lineChars_[i + 1] : static_cast<std::uint32_t>(chars.size());
         g = std::lower_bound(g, glyphs.end(), lineChars_[i], [](const Glyph& a, std::uint32_t c) { return a.ch < c; });
         // The glyphs of one font and one colour at a time, each placed where the line put it:
         // a leading empty glyph as wide as the glyphs before it moves them there, so that every

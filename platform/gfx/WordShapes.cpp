@@ -37,7 +37,8 @@ WordShapes::Word shape(PangoFont* font, bool cyrillic, std::string_view word, bo
     out.glyphs.reserve(static_cast<std::size_t>(glyphs->num_glyphs));
     for (int g = 0; g < glyphs->num_glyphs; ++g) {
         const PangoGlyphInfo& info = glyphs->glyphs[g];
-        const auto ch = static_cast<std::size_t>(g_utf8_pointer_to_offset(text.data(), text.data() + glyphs->log_clusters[g]));
+        const auto ch =
+            static_cast<std::size_t>(g_utf8_pointer_to_offset(text.data(), text.data() + glyphs->log_clusters[g]));
         if (ch < first || ch >= first + count) continue;
         out.glyphs.push_back({info.glyph, info.geometry.width, info.geometry.x_offset, info.geometry.y_offset,
                               static_cast<std::uint32_t>(ch - first), 0, 0, info.attr.is_cluster_start != 0,
