@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <list>
@@ -82,6 +83,8 @@ bool ShapedText::shapeSimply(const AttributedString& text) {
     PangoFont* pangoFont = shapes.font(font);
     if (!pangoFont) return false;
     const auto& metrics = shapes.metrics(pangoFont);
+    const std::uint16_t fontAt = fontIndex(pangoFont);
+    glyphs_.reserve(count);
 
     std::vector<PangoLogAttr> attrs(count + 1);
     pango_get_log_attrs(str.data(), static_cast<int>(str.size()), -1, pango_language_from_string("en"), attrs.data(),
@@ -109,17 +112,34 @@ bool ShapedText::shapeSimply(const AttributedString& text) {
         }
         if (c == ' ') {
             chars_[i].advance = metrics.space;
+            glyphs_.push_back({metrics.spaceGlyph, metrics.space, 0, 0, static_cast<std::uint32_t>(i), fontAt, 0});
             p.width += metrics.space;
             ++i;
             continue;
         }
         std::size_t end = i + 1;
         while (end < count && cps[end] != ' ' && cps[end] != '\n' && scripts[end] == scripts[i] && !runStarts[end]) ++end;
-        const auto& widths = shapes.widths(pangoFont, scripts[i] == Script::cyrillic,
-                                           std::string_view(str).substr(byteOf[i], byteOf[end] - byteOf[i]));
-        for (std::size_t k = i; k < end && k - i < widths.size(); ++k) {
-            chars_[k].advance = widths[k - i];
-            p.width += widths[k - i];
+        // The spaces beside the word are shaped with it when the engine shapes them in the same
+        // item: the same script and attributes.
+        const bool spaceBefore = i > 0 && cps[i - 1] == ' ' && scripts[i - 1] == scripts[i] && !runStarts[i];
+        const bool spaceAfter = end < count && cps[end] == ' ' && scripts[end] == scripts[i] && !runStarts[end];
+        const auto& word = shapes.word(pangoFont, scripts[i] == Script::cyrillic,
+                                       std::string_view(str).substr(byteOf[i], byteOf[end] - byteOf[i]), spaceBefore,
+                                       spaceAfter);
+        if (spaceBefore && word.spaceBefore != chars_[i - 1].advance) {
+            // The space before is the last glyph so far.
+            p.width += word.spaceBefore - chars_[i - 1].advance;
+            chars_[i - 1].advance = word.spaceBefore;
+            glyphs_.back().width = word.spaceBefore;
+        }
+        for (std::size_t k = i; k < end && k - i < word.widths.size(); ++k) {
+            chars_[k].advance = word.widths[k - i];
+            p.width += word.widths[k - i];
+        }
+        for (Glyph g : word.glyphs) {
+            g.ch += static_cast<std::uint32_t>(i);
+            g.font = fontAt;
+            glyphs_.push_back(g);
         }
         i = end;
     }
@@ -190,6 +210,27 @@ ShapedText::ShapedText(const AttributedString& text) : length_(text.length()), l
             // which has its own height: a line's extent is that of the glyphs on it.
             PangoFont* font = run->item->analysis.font;
             PangoGlyphString* glyphs = run->glyphs;
+            const std::uint16_t fontAt = fontIndex(font);
+            // The engine moves a run by the difference between its baseline and that of the
+            // line's first run; a paragraph's first run is on the line's own baseline.
+            std::uint8_t baselineAt = 0;
+            {
+                const std::int32_t b = -run->y_offset;
+                auto it = std::find(baselines_.begin(), baselines_.end(), b);
+                if (it == baselines_.end()) {
+                    if (baselines_.size() > 0xFF) needsEngine_ = true;
+                    else baselines_.push_back(b);
+                    it = baselines_.end() - 1;
+                }
+                baselineAt = static_cast<std::uint8_t>(it - baselines_.begin());
+            }
+            for (int g = 0; g < glyphs->num_glyphs; ++g) {
+                const PangoGlyphInfo& info = glyphs->glyphs[g];
+                const std::size_t byte = static_cast<std::size_t>(run->item->offset + glyphs->log_clusters[g]);
+                glyphs_.push_back({info.glyph, info.geometry.width, info.geometry.x_offset, info.geometry.y_offset,
+                                   byte < charAtByte.size() ? charAtByte[byte] : static_cast<std::uint32_t>(count),
+                                   fontAt, baselineAt, info.attr.is_cluster_start != 0, info.attr.is_color != 0});
+            }
             int known = 0;
             while (known < glyphs->num_glyphs && (glyphs->glyphs[known].glyph & PANGO_GLYPH_UNKNOWN_FLAG)) ++known;
             const std::uint16_t base = extentOf(font, known < glyphs->num_glyphs ? glyphs->glyphs[known].glyph
@@ -215,6 +256,27 @@ ShapedText::ShapedText(const AttributedString& text) : length_(text.length()), l
     g_object_unref(layout);
     for (std::size_t i = 0; i < paragraphs_.size(); ++i)
         paragraphs_[i].next = i + 1 < paragraphs_.size() ? paragraphs_[i + 1].first : static_cast<std::uint32_t>(count);
+    if (needsEngine_) {
+        // Laid out and drawn by the engine at each width: the glyphs would only take room.
+        glyphs_ = {};
+        for (PangoFont* f : fonts_) g_object_unref(f);
+        fonts_.clear();
+    }
+}
+
+ShapedText::~ShapedText() {
+    for (PangoFont* f : fonts_) g_object_unref(f);
+}
+
+std::uint16_t ShapedText::fontIndex(PangoFont* font) {
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+        if (fonts_[i] == font) return static_cast<std::uint16_t>(i);
+    if (!font || fonts_.size() >= 0xFFFF) {
+        needsEngine_ = true;  // no font, or more than a glyph can name: the engine draws it
+        return 0;
+    }
+    fonts_.push_back(static_cast<PangoFont*>(g_object_ref(font)));
+    return static_cast<std::uint16_t>(fonts_.size() - 1);
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/LineBreaker.h"
@@ -16,9 +18,20 @@ namespace {
 
 constexpr double kScale = PANGO_SCALE;
 
+std::atomic<bool> engineOnly{false};
+
+// A colour channel as the engine's renderer gets it from a colour attribute: rounded to 16 bits.
+double channel(double v) { return std::lround(std::clamp(v, 0.0, 1.0) * 65535) / 65535.0; }
+
 }  // namespace
 
+void TextLayout::setEngineOnly(bool on) { engineOnly = on; }
+
 TextLayout::TextLayout(const AttributedString& text, double width) : text_(text), width_(width) {
+    if (engineOnly) {
+        linesFromEngine();
+        return;
+    }
     auto shaped = ShapedText::of(text);
     if (shaped->needsEngine()) {
         linesFromEngine();
@@ -28,8 +41,10 @@ TextLayout::TextLayout(const AttributedString& text, double width) : text_(text)
     const auto broken = breakLines(*shaped, width > 0 ? static_cast<std::int32_t>(std::lround(width * kScale)) : 0);
     const int spacing = static_cast<int>(std::lround(text.lineSpacing() * kScale));
     lines_.reserve(broken.size());
+    lineChars_.reserve(broken.size());
     int top = 0;
     for (const auto& b : broken) {
+        lineChars_.push_back(b.firstChar);
         Line l;
         l.origin = {0, (top + b.ascent) / kScale};
         l.ascent = b.ascent / kScale;
@@ -44,6 +59,7 @@ TextLayout::TextLayout(const AttributedString& text, double width) : text_(text)
         std::size_t end = i + 1 < lines_.size() ? lines_[i + 1].range.location : text.length();
         lines_[i].range.length = end - std::min(end, lines_[i].range.location);
     }
+    shaped_ = std::move(shaped);
 }
 
 PangoLayout* TextLayout::engine() const {
@@ -152,6 +168,79 @@ Rect TextLayout::caretRect(std::size_t unit) const {
 }
 
 void TextLayout::draw(Context& context, const Rect& rect) const {
+    if (shaped_) drawGlyphs(context, rect);
+    else drawWithEngine(context, rect);
+}
+
+void TextLayout::drawGlyphs(Context& context, const Rect& rect) const {
+    using Glyph = ShapedText::Glyph;
+    const auto& glyphs = shaped_->glyphs();
+    const auto& chars = shaped_->chars();
+    const auto runs = text_.runs();
+    auto unitOf = [&](const Glyph& g) { return g.ch < chars.size() ? chars[g.ch].unit : text_.length(); };
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    const bool faded = context.alpha() < 1;
+    if (faded) cairo_push_group(cr);
+    PangoGlyphString* string = pango_glyph_string_new();
+    std::size_t run = 0;
+    auto g = glyphs.begin();
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& l = lines_[i];
+        if (l.bottom() > rect.height() + 1e-6) break;
+        const std::uint32_t end =
+            i + 1 < lineChars_.size() ? lineChars_[i + 1] : static_cast<std::uint32_t>(chars.size());
+        g = std::lower_bound(g, glyphs.end(), lineChars_[i], [](const Glyph& a, std::uint32_t c) { return a.ch < c; });
+        // The glyphs of one font and one colour at a time, each placed where the line put it:
+        // a leading empty glyph as wide as the glyphs before it moves them there, so that every
+        // position is the line's origin plus a whole number of Pango units, as the engine
+        // draws them.
+        std::int32_t x = 0;
+        const std::int32_t lineBaseline = g != glyphs.end() ? shaped_->baseline(g->baseline) : 0;
+        while (g != glyphs.end() && g->ch < end) {
+            while (run + 1 < runs.size() && runs[run].range.end() <= unitOf(*g)) ++run;
+            const std::size_t runEnd = run + 1 < runs.size() ? runs[run].range.end() : SIZE_MAX;
+            auto e = g + 1;
+            while (e != glyphs.end() && e->ch < end && e->font == g->font && e->baseline == g->baseline &&
+                   unitOf(*e) < runEnd)
+                ++e;
+            const std::int32_t lowered = shaped_->baseline(g->baseline) - lineBaseline;
+            pango_glyph_string_set_size(string, static_cast<int>(e - g) + 1);
+            PangoGlyphInfo* out = string->glyphs;
+            out[0] = {};
+            out[0].glyph = PANGO_GLYPH_EMPTY;
+            out[0].geometry.width = x;
+            out[0].attr.is_cluster_start = 1;
+            string->log_clusters[0] = 0;
+            int k = 1;
+            for (auto it = g; it != e; ++it, ++k) {
+                out[k] = {};
+                out[k].glyph = it->id;
+                out[k].geometry.width = it->width;
+                out[k].geometry.x_offset = it->xOffset;
+                out[k].geometry.y_offset = it->yOffset + lowered;
+                out[k].attr.is_cluster_start = it->clusterStart;
+                out[k].attr.is_color = it->color;
+                string->log_clusters[k] = 0;
+                x += it->width;
+            }
+            if (const auto& c = runs[run].attributes.color)
+                cairo_set_source_rgba(cr, channel(c->r), channel(c->g), channel(c->b), c->a < 1 ? channel(c->a) : 1.0);
+            else cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_move_to(cr, rect.x() + l.origin.x, rect.y() + l.origin.y);
+            pango_cairo_show_glyph_string(cr, shaped_->font(g->font), string);
+            g = e;
+        }
+    }
+    pango_glyph_string_free(string);
+    if (faded) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, context.alpha());
+    }
+    cairo_restore(cr);
+}
+
+void TextLayout::drawWithEngine(Context& context, const Rect& rect) const {
     cairo_t* cr = context.cairo();
     cairo_save(cr);
     bool faded = context.alpha() < 1;

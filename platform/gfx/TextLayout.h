@@ -6,8 +6,9 @@
 // long for the width.
 //
 // The text is shaped once (and shared with other layouts of the same text on the thread); the
-// lines for the width come from the shaped runs. Drawing and hit-testing, which only shown text
-// needs, use an engine layout made on first use.
+// lines for the width come from the shaped runs, and drawing shows the shaped glyphs. Caret and
+// hit-testing, which only edited or tapped text needs, use an engine layout made on first use;
+// text with right-to-left runs is laid out and drawn by the engine.
 //
 // A layout belongs to the thread that made it (it uses that thread's fonts); make a new one to
 // use the same text elsewhere.
@@ -25,6 +26,7 @@ typedef struct _PangoLayout PangoLayout;
 namespace gfx {
 
 class Context;
+class ShapedText;
 
 class TextLayout {
 public:
@@ -73,13 +75,22 @@ public:
     // Draws the lines that fit whole into the rectangle's height, from its top left.
     void draw(Context& context, const Rect& rect) const;
 
+    // Lays out and draws every text made from now on through an engine layout alone, as before
+    // text was shaped once: for benchmarks that compare the two in one run. Set it only while
+    // no other thread lays out text.
+    static void setEngineOnly(bool engineOnly);
+
 private:
+    void drawWithEngine(Context& context, const Rect& rect) const;
+    void drawGlyphs(Context& context, const Rect& rect) const;
     std::size_t unitForByte(std::size_t byte) const;
     std::size_t byteForUnit(std::size_t unit) const;
     PangoLayout* engine() const;
     void linesFromEngine();
 
     AttributedString text_;
+    std::shared_ptr<const ShapedText> shaped_;  // none when the engine lays out the text
+    std::vector<std::uint32_t> lineChars_;      // each line's first character in the shaped text
     mutable PangoLayout* layout_ = nullptr;
     // Byte offset in the laid-out text of each UTF-16 unit, plus one entry for the end.
     mutable std::vector<std::uint32_t> unitToByte_;

@@ -7,7 +7,9 @@
 namespace gfx {
 namespace {
 
-std::vector<std::int32_t> shape(PangoFont* font, bool cyrillic, std::string_view word) {
+// The word shaped between the spaces that stand beside it in the same item, so that a pair the
+// font kerns across a space ("Y" after one, "r" before one) is kerned as the engine kerns it.
+WordShapes::Word shape(PangoFont* font, bool cyrillic, std::string_view word, bool spaceBefore, bool spaceAfter) {
     PangoAnalysis analysis{};
     analysis.font = font;
     analysis.level = 0;
@@ -15,15 +17,35 @@ std::vector<std::int32_t> shape(PangoFont* font, bool cyrillic, std::string_view
     analysis.script = cyrillic ? PANGO_SCRIPT_CYRILLIC : PANGO_SCRIPT_LATIN;
     analysis.language = pango_script_get_sample_language(static_cast<PangoScript>(analysis.script));
     if (!cyrillic) analysis.language = pango_language_from_string("en");
+    std::string text;
+    text.reserve(word.size() + 2);
+    if (spaceBefore) text += ' ';
+    text += word;
+    if (spaceAfter) text += ' ';
     PangoGlyphString* glyphs = pango_glyph_string_new();
-    const int length = static_cast<int>(word.size());
-    pango_shape_with_flags(word.data(), length, word.data(), length, &analysis, glyphs, PANGO_SHAPE_NONE);
-    std::vector<std::int32_t> widths(static_cast<std::size_t>(g_utf8_strlen(word.data(), length)), 0);
-    std::vector<int> out(widths.size(), 0);
-    pango_glyph_string_get_logical_widths(glyphs, word.data(), length, 0, out.data());
-    for (std::size_t i = 0; i < out.size(); ++i) widths[i] = out[i];
+    const int length = static_cast<int>(text.size());
+    pango_shape_with_flags(text.data(), length, text.data(), length, &analysis, glyphs, PANGO_SHAPE_NONE);
+    WordShapes::Word out;
+    const auto all = static_cast<std::size_t>(g_utf8_strlen(text.data(), length));
+    const std::size_t first = spaceBefore ? 1 : 0;
+    const std::size_t count = all - first - (spaceAfter ? 1 : 0);
+    std::vector<int> widths(all, 0);
+    pango_glyph_string_get_logical_widths(glyphs, text.data(), length, 0, widths.data());
+    if (spaceBefore) out.spaceBefore = widths[0];
+    out.widths.assign(widths.begin() + static_cast<std::ptrdiff_t>(first),
+                      widths.begin() + static_cast<std::ptrdiff_t>(first + count));
+    out.glyphs.reserve(static_cast<std::size_t>(glyphs->num_glyphs));
+    for (int g = 0; g < glyphs->num_glyphs; ++g) {
+        const PangoGlyphInfo& info = glyphs->glyphs[g];
+        const auto ch =
+            static_cast<std::size_t>(g_utf8_pointer_to_offset(text.data(), text.data() + glyphs->log_clusters[g]));
+        if (ch < first || ch >= first + count) continue;
+        out.glyphs.push_back({info.glyph, info.geometry.width, info.geometry.x_offset, info.geometry.y_offset,
+                              static_cast<std::uint32_t>(ch - first), 0, 0, info.attr.is_cluster_start != 0,
+                              info.attr.is_color != 0});
+    }
     pango_glyph_string_free(glyphs);
-    return widths;
+    return out;
 }
 
 }  // namespace
@@ -49,14 +71,15 @@ WordShapes& WordShapes::forThread() {
     return shapes;
 }
 
-const std::vector<std::int32_t>& WordShapes::widths(PangoFont* font, bool cyrillic, std::string_view word) {
+const WordShapes::Word& WordShapes::word(PangoFont* font, bool cyrillic, std::string_view word, bool spaceBefore,
+                                         bool spaceAfter) {
     key_.assign(reinterpret_cast<const char*>(&font), sizeof font);
-    key_ += cyrillic ? 'c' : 'l';
+    key_ += static_cast<char>((cyrillic ? 1 : 0) | (spaceBefore ? 2 : 0) | (spaceAfter ? 4 : 0));
     key_ += word;
     auto it = words_.find(key_);
     if (it != words_.end()) return it->second;
     if (words_.size() >= kMaxWords) words_.clear();
-    return words_.emplace(key_, shape(font, cyrillic, word)).first->second;
+    return words_.emplace(key_, shape(font, cyrillic, word, spaceBefore, spaceAfter)).first->second;
 }
 
 const WordShapes::Metrics& WordShapes::metrics(PangoFont* font) {
@@ -76,6 +99,7 @@ const WordShapes::Metrics& WordShapes::metrics(PangoFont* font) {
     m.ascent = -logical.y;
     m.descent = logical.y + logical.height;
     m.space = logical.width;
+    if (glyphs->num_glyphs > 0) m.spaceGlyph = glyphs->glyphs[0].glyph;
     pango_glyph_string_free(glyphs);
     return metrics_.emplace(font, m).first->second;
 }
