@@ -105,7 +105,8 @@ public:
             [](void* data, wpe_fdo_shm_exported_buffer* buffer) { Holder::exported(data, buffer); },
             nullptr, nullptr};
         holder_ = new Holder{this, nullptr};
-        exportable_ = wpe_view_backend_exportable_fdo_create(&exportClient, holder_, pixels(width_), pixels(height_));
+        // The engine's view size is in points; the device scale makes its frames' pixels.
+        exportable_ = wpe_view_backend_exportable_fdo_create(&exportClient, holder_, uint32_t(width_), uint32_t(height_));
         holder_->exportable = exportable_;
         backend_ = wpe_view_backend_exportable_fdo_get_view_backend(exportable_);
         // The exportable goes with the engine's view, which may outlive this page a little;
@@ -208,17 +209,17 @@ public:
 
     void scroll(double px, double py, double dx, double dy) override {
         const int x = int(px * scale_), y = int(py * scale_);
-        dx *= scale_;
-        dy *= scale_;
-        // A finger's drag moves the page the other way from the wheel's delta.
-        if (dy != 0) {
-            wpe_input_axis_event e{wpe_input_axis_event_type_motion_smooth, nowMs(), int(x), int(y), 0, int32_t(std::lround(dy)), 0};
-            wpe_view_backend_dispatch_axis_event(backend_, &e);
-        }
-        if (dx != 0) {
-            wpe_input_axis_event e{wpe_input_axis_event_type_motion_smooth, nowMs(), int(x), int(y), 1, int32_t(std::lround(dx)), 0};
-            wpe_view_backend_dispatch_axis_event(backend_, &e);
-        }
+        // A precise two-axis motion moves the page by the finger's own distance; the one-axis
+        // kind counts as a wheel notch and jumps a whole line, whatever the distance. A finger's
+        // drag moves the page the other way from the wheel's delta.
+        wpe_input_axis_2d_event e{};
+        e.base.type = static_cast<wpe_input_axis_event_type>(wpe_input_axis_event_type_mask_2d | wpe_input_axis_event_type_motion_smooth);
+        e.base.time = nowMs();
+        e.base.x = x;
+        e.base.y = y;
+        e.x_axis = dx * scale_;
+        e.y_axis = dy * scale_;
+        wpe_view_backend_dispatch_axis_event(backend_, &e.base);
     }
 
     void typeText(const std::string& utf8) override {
@@ -255,8 +256,6 @@ public:
     }
 
 private:
-    int pixels(int points) const { return std::max(1, int(std::lround(points * scale_))); }
-
     void key(uint32_t keyval) {
         wpe_input_xkb_keymap_entry* entries = nullptr;
         uint32_t count = 0;

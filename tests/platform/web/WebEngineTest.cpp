@@ -11,8 +11,10 @@
 #include "platform/core/RunLoop.h"
 #include "platform/net/Connection.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 #include "platform/web/Engine.h"
 #include "sim/Simulator.h"
+#include "tests/support/Fingers.h"
 
 namespace {
 
@@ -147,15 +149,30 @@ TEST_F(WebEngineTest, TappedLinkIsAskedAboutFirstAndARefusalKeepsThePage) {
     EXPECT_TRUE(view_->canGoBack());
 }
 
-TEST_F(WebEngineTest, AFingerDraggedUpShowsWhatIsBelow) {
+// A finger on the screen drags the page by its own distance, and the engine draws where it went.
+TEST_F(WebEngineTest, AFingerDraggedUpShowsWhatIsBelowByItsOwnDistance) {
+    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 320, 480});
+    window->makeKeyAndVisible();
     view_->setFrame(ui::Rect{0, 0, 320, 160});
+    window->addSubview(view_);
     view_->layoutSubviews();
     ASSERT_TRUE(loadAndDraw("/pages/styled.html"));
+    // The page is laid out as wide as the view, not as its pixels.
+    EXPECT_EQ(evaluate("window.innerWidth + 'x' + window.innerHeight"), "320x160");
+    ASSERT_TRUE(waitFor([&] { return evaluate("document.getElementById('photo').naturalWidth") == "480"; }));
+    const double top = std::stod(evaluate("document.getElementById('photo').getBoundingClientRect().top"));
+
+    ASSERT_TRUE(fingers::drag(fingers::onScreen(*view_, {160, 120}), fingers::onScreen(*view_, {160, 60}), 0.5));
+    ASSERT_TRUE(waitFor([&] { return evaluate("window.scrollY") != "0"; }, 5));
+    waitFor([] { return false; }, 0.3);
+    const double scrolled = std::stod(evaluate("window.scrollY"));
+    EXPECT_NEAR(scrolled, 60, 6);
+    // The frame shown has the photo's border where the page moved it.
     const auto frames = view_->enginePage()->frameCount();
-    view_->enginePage()->scroll(160, 100, 0, -3);
-    EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY") != "0"; }, 5)) << evaluate("window.scrollY");
-    // The page shows where it went: the engine draws a new frame.
-    EXPECT_TRUE(waitFor([&] { return view_->enginePage()->frameCount() > frames; }, 5));
+    waitFor([&] { return view_->enginePage()->frameCount() > frames; }, 1);
+    const gfx::Image& frame = view_->enginePage()->frame();
+    EXPECT_TRUE(near(pixelAt(frame, 18, top - scrolled + 1), 0xd9822b)) << std::hex << pixelAt(frame, 18, top - scrolled + 1);
+    view_->removeFromSuperview();
 }
 
 TEST_F(WebEngineTest, APageThatCannotLoadSaysSo) {
