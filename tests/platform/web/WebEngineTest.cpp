@@ -239,13 +239,24 @@ TEST_F(WebEngineTest, ValidationFormPostedThroughTheEngineConfirmsTheMember) {
     EXPECT_FALSE(sim_->withState([&](sim::SimState& st) { return st.world.member(uid)->value("needs_validation", true); }));
 }
 
-TEST_F(WebEngineTest, OutsidePlayerPagePlaysItsMovie) {
-    ASSERT_TRUE(loadAndDraw("/player/5_77"));
-    // Time advances only while the movie really plays (its file fetched and decoded).
-    EXPECT_TRUE(waitFor([&] {
+// The outside player waits for its play control; a tap plays the movie, a tap on it pauses.
+TEST_F(WebEngineTest, OutsidePlayerPlaysFromItsControl) {
+    ASSERT_TRUE(loadAndDraw("/player/1_165105"));
+    auto time = [&] {
         const std::string t = evaluate("document.getElementById('movie').currentTime");
-        return !t.empty() && std::stod(t) > 0.3;
-    }, 20)) << evaluate("document.title") << " " << evaluate("String(document.getElementById('movie').error && document.getElementById('movie').error.message)");
+        return t.empty() ? -1.0 : std::stod(t);
+    };
+    EXPECT_EQ(time(), 0);
+    // The control may not take taps until the page has settled.
+    ASSERT_TRUE(waitFor([&] {
+        tapElement("play");
+        return waitFor([&] { return evaluate("document.title") == "playing"; }, 1);
+    }, 10)) << evaluate("document.title");
+    // Time advances only while the movie really plays (its file fetched and decoded).
+    EXPECT_TRUE(waitFor([&] { return time() > 0.3; }, 20))
+        << evaluate("String(document.getElementById('movie').error && document.getElementById('movie').error.message)");
+    view_->enginePage()->click(160, 60);
+    EXPECT_TRUE(waitFor([&] { return evaluate("document.title") != "playing"; }, 5));
 }
 
 }  // namespace
