@@ -1,14 +1,14 @@
 // A video an outside service shows: its comments screen's header plays the service's player
-// page in the row's web view, reached from the member's videos by the video's title. The
-// picture waits for the movie to end, so that every run shows the same last picture under the
-// player's play control.
+// page in the row's web view, reached from the member's videos by the video's title. Once the
+// movie plays, a tap pauses it: the player's cover with its play control is the picture.
+#include <chrono>
 #include <memory>
 
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourSteps.h"
-#include "news/CommentsViewController.h"
 #include "news/VideoViewCell.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WebView.h"
 
 namespace tour {
@@ -17,20 +17,24 @@ namespace {
 constexpr const char* kOutsideVideo = "Night train to the coast";
 constexpr const char* kOutsideDescription = "Shown by an outside player";
 
-std::shared_ptr<CommentsViewController> shownComments() {
-    for (const auto& c : {frontScreen(), presentedScreen()}) {
-        if (auto screen = std::dynamic_pointer_cast<CommentsViewController>(c)) return screen;
-        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(c))
-            if (auto screen = std::dynamic_pointer_cast<CommentsViewController>(nav->topViewController())) return screen;
-    }
+// The header row of the outside video's comments, wherever the screen shows (a pane, a popover).
+std::shared_ptr<VideoViewCell> shownHeader(const std::shared_ptr<ui::View>& view) {
+    if (view->isHidden()) return nullptr;
+    if (auto cell = std::dynamic_pointer_cast<VideoViewCell>(view);
+        cell && cell->currentVideo() && cell->currentVideo()->title.toString() == kOutsideVideo)
+        return cell;
+    for (const auto& sub : view->subviews())
+        if (auto found = shownHeader(sub)) return found;
     return nullptr;
 }
 
 }  // namespace
 
 std::shared_ptr<ui::WebView> outsideVideoWebView() {
-    auto screen = shownComments();
-    return screen && screen->videoCell && screen->videoCell->window() ? screen->videoCell->videoWebView : nullptr;
+    for (const auto& window : ui::Application::sharedApplication().windows())
+        if (!window->isHidden())
+            if (auto cell = shownHeader(window)) return cell->videoWebView;
+    return nullptr;
 }
 
 bool openOutsideVideo(Driver& d) {
@@ -52,17 +56,25 @@ std::vector<Step> outsideVideoSteps() {
             d.wait(1.0);  // the page's text where no engine runs
             return true;
         }
-        // The movie plays (the engine draws frame after frame), then ends and holds still.
+        // The movie plays (the engine draws frame after frame); a tap on it pauses it, and the
+        // player covers it with its play control: the same picture whenever the tap came.
         auto* page = view->enginePage();
         const auto first = page->frameCount();
         if (!d.waitUntil("the outside movie playing", [&] { return page->frameCount() > first + 10; }, 20)) return false;
+        if (!tapView(d, view.get())) return false;
+        // The engine keeps real time while the tour's clock skips ahead: this waits by real time.
+        using Clock = std::chrono::steady_clock;
+        const auto end = Clock::now() + std::chrono::seconds(10);
         auto last = page->frameCount();
-        for (int still = 0, i = 0; i < 200; ++i) {
-            d.wait(0.1);
-            const auto now = page->frameCount();
-            still = now == last ? still + 1 : 0;
-            last = now;
-            if (still >= 15) return true;
+        auto stillSince = Clock::now();
+        while (Clock::now() < end) {
+            d.wait(0.05);
+            if (page->frameCount() != last) {
+                last = page->frameCount();
+                stillSince = Clock::now();
+            } else if (Clock::now() - stillSince > std::chrono::milliseconds(1000)) {
+                return true;
+            }
         }
         return false;
     };

@@ -350,6 +350,12 @@ void WebView::pageDidChange() {
     if (surface_) surface_->setNeedsDisplay();
 }
 
+void WebView::pageDidStop() {
+    // The last frame would stay as if the page still ran; a reload or a new load starts it again.
+    failureText_ = "This page stopped unexpectedly.";
+    if (surface_) surface_->setNeedsDisplay();
+}
+
 void WebView::showFailure(const core::Error& error) {
     // A stop, or a load the delegate turned down, leaves what was shown.
     if ((error.domain() == core::kUrlErrorDomain && error.code() == core::UrlError::Cancelled) ||

@@ -25,6 +25,8 @@ public:
     virtual void pageDidFail(const std::string& domain, int code, const std::string& message) = 0;
     // A new frame or a new title is ready.
     virtual void pageDidChange() = 0;
+    // The engine's process behind the page ended on its own: nothing more will be drawn.
+    virtual void pageDidStop() {}
 };
 
 class EnginePage {

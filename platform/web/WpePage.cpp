@@ -138,6 +138,13 @@ public:
         g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(+[](WebKitWebView*, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags, gpointer self) -> gboolean {
                              return static_cast<WpePage*>(self)->tlsFailed(uri, certificate);
                          }), this);
+        // The engine's page process can end on its own (its media pipeline is not always sound
+        // without a GPU): the frame shown would stay frozen, so the page says it stopped.
+        g_signal_connect(view_, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+                             core::logWarning(std::string("web: the page's process ended (") +
+                                              (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory") + ")");
+                             static_cast<WpePage*>(self)->client_.pageDidStop();
+                         }), this);
         g_signal_connect(view_, "notify::title", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
                              static_cast<WpePage*>(self)->client_.pageDidChange();
                          }), this);

@@ -239,7 +239,8 @@ TEST_F(WebEngineTest, ValidationFormPostedThroughTheEngineConfirmsTheMember) {
     EXPECT_FALSE(sim_->withState([&](sim::SimState& st) { return st.world.member(uid)->value("needs_validation", true); }));
 }
 
-// The outside player waits for its play control; a tap plays the movie, a tap on it pauses.
+// The outside player waits under a cover with its play control; a tap there plays the movie,
+// a tap on the movie pauses it.
 TEST_F(WebEngineTest, OutsidePlayerPlaysFromItsControl) {
     ASSERT_TRUE(loadAndDraw("/player/1_165105"));
     auto time = [&] {
@@ -256,7 +257,7 @@ TEST_F(WebEngineTest, OutsidePlayerPlaysFromItsControl) {
     EXPECT_TRUE(waitFor([&] { return time() > 0.3; }, 20))
         << evaluate("String(document.getElementById('movie').error && document.getElementById('movie').error.message)");
     view_->enginePage()->click(160, 60);
-    EXPECT_TRUE(waitFor([&] { return evaluate("document.title") != "playing"; }, 5));
+    EXPECT_TRUE(waitFor([&] { return evaluate("document.title") == "paused"; }, 5)) << evaluate("document.title");
 }
 
 }  // namespace
