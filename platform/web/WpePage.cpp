@@ -141,8 +141,10 @@ public:
         // The engine's page process can end on its own (its media pipeline is not always sound
         // without a GPU): the frame shown would stay frozen, so the page says it stopped.
         g_signal_connect(view_, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
-                             core::logWarning(std::string("web: the page's process ended (") +
-                                              (reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory") + ")");
+                             const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                   ? "it crashed"
+                                               : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory"
+                                                                                                    : "ended by us";
+                             core::logWarning(std::string("web: the page's process ended (") + why + ")");
                              static_cast<WpePage*>(self)->client_.pageDidStop();
                          }), this);
         g_signal_connect(view_, "notify::title", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {

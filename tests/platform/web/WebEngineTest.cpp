@@ -2,9 +2,13 @@
 #include <cairo.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <signal.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -188,6 +192,34 @@ TEST_F(WebEngineTest, APageThatCannotLoadSaysSo) {
     view_->loadRequest("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/nowhere");
     ASSERT_TRUE(waitFor([&] { return recorder_->failed > 0; })) << recorder_->asked.size() << " " << view_->isLoading();
     EXPECT_EQ(view_->failureText().rfind("This page could not be loaded.", 0), 0u) << view_->failureText();
+}
+
+// The engine's process behind a page dies: the view says the page stopped rather than keep its
+// last frame as if it still ran, and the next load starts the page again.
+TEST_F(WebEngineTest, APageWhoseProcessDiesSaysItStopped) {
+    ASSERT_TRUE(loadAndDraw("/pages/styled.html"));
+    ASSERT_TRUE(view_->failureText().empty());
+    int killed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        long parent = 0;
+        char state = 0;
+        // Only this process's own page processes.
+        if (line.substr(open + 1, close - open - 1) == "WPEWebProcess" &&
+            std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parent) == 2 && parent == ::getpid())
+            killed += ::kill(std::stoi(pid), SIGKILL) == 0;
+    }
+    ASSERT_GT(killed, 0);
+    EXPECT_TRUE(waitFor([&] { return view_->failureText() == "This page stopped unexpectedly."; }, 10)) << view_->failureText();
+    ASSERT_TRUE(loadAndDraw("/pages/trail.html"));
+    EXPECT_TRUE(view_->failureText().empty());
+    EXPECT_EQ(view_->pageTitle(), "The trail round the lake");
 }
 
 // The engine trusts a certificate only when it chains to the transport's own authorities.
