@@ -417,14 +417,31 @@ void servePageFile(const std::string& name, const std::string& ext, httplib::Res
     res.set_content(body.str(), ext == "css" ? "text/css; charset=utf-8" : "text/html; charset=utf-8");
 }
 
-// An outside player: its script starts the video's movie (the simulator's test movie) as soon
-// as the page is shown.
-std::string playerPage(const std::string& video) {
+// An outside player: the video's movie (the simulator's test movie). Stopped (before the first
+// play, paused or at the end) a cover hides the picture with a play control on it; a tap on the
+// control plays, a tap on the playing movie pauses, and with autoplay=1 it starts by itself. An
+// embedding page hears its state and time as messages, as outside players tell them.
+std::string playerPage(const std::string& video, bool autoplay) {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
-           "<title>Player</title><style>body{margin:0;background:#000}video{width:100%}</style></head><body>"
-           "<video id=\"movie\" muted playsinline src=\"/static/video/" + video + "_360.mp4\"></video>"
-           "<script>const v=document.getElementById('movie');v.play().catch(e=>{document.title='error: '+e;});"
-           "v.addEventListener('playing',()=>{document.title='playing';});</script></body></html>";
+           "<title>Player</title><style>html,body{margin:0;height:100%;background:#000;overflow:hidden}"
+           "video{display:block;width:100%;height:100%;object-fit:contain}"
+           "#cover{position:absolute;left:0;top:0;right:0;bottom:0;background:#1b2230}#cover.hidden{display:none}"
+           "#play{position:absolute;left:50%;top:50%;width:64px;height:64px;margin:-32px 0 0 -32px;padding:0;border:0;"
+           "border-radius:32px;background:#3d6fb6}"
+           "#play::after{content:'';position:absolute;left:24px;top:18px;border-style:solid;border-width:14px 0 14px 22px;"
+           "border-color:transparent transparent transparent #fff}</style></head><body>"
+           "<video id=\"movie\" muted playsinline preload=\"auto\" src=\"/static/video/" + video + "_360.mp4\"></video>"
+           "<div id=\"cover\"><button id=\"play\" aria-label=\"Play\"></button></div>"
+           "<script>const v=document.getElementById('movie'),b=document.getElementById('play'),c=document.getElementById('cover');"
+           "function state(){return v.ended?'ended':v.paused?'paused':'playing';}"
+           "function tell(){document.title=state();if(parent!==window)parent.postMessage({player:state(),currentTime:v.currentTime},'*');}"
+           "function start(){v.play().catch(e=>{document.title='error: '+e;});}"
+           "b.addEventListener('click',start);"
+           "v.addEventListener('click',()=>{if(!v.paused)v.pause();});"
+           "v.addEventListener('playing',()=>{c.classList.add('hidden');tell();});"
+           "for(const e of ['pause','ended'])v.addEventListener(e,()=>{c.classList.remove('hidden');tell();});"
+           "v.addEventListener('timeupdate',tell);" +
+           std::string(autoplay ? "start();" : "") + "</script></body></html>";
 }
 
 }  // namespace
@@ -516,7 +533,7 @@ void Simulator::Impl::installRoutes(httplib::Server& server) {
         servePageFile(req.matches[1], req.matches[2], res);
     });
     server.Get("/player/(-?[0-9]{1,15})_([0-9]{1,15})", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(playerPage(req.matches[2]), "text/html; charset=utf-8");
+        res.set_content(playerPage(req.matches[2], req.get_param_value("autoplay") == "1"), "text/html; charset=utf-8");
     });
     server.Get("/blank.html", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("<!DOCTYPE html><html><head><title></title></head><body></body></html>", "text/html; charset=utf-8");

@@ -29,6 +29,7 @@ std::vector<Step> script() {
     add(conversationSteps());
     add(mediaListsSteps());
     add(pagesAndThreadsSteps());
+    add(outsideVideoSteps());
     return steps;
 }
 

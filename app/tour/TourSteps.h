@@ -1,9 +1,14 @@
 #pragma once
 // The steps each screen contributes to the tour; one function per screen, defined in its own
 // file beside this one.
+#include <memory>
 #include <vector>
 
 #include "app/tour/TourStep.h"
+
+namespace ui {
+class WebView;
+}
 
 namespace tour {
 
@@ -29,5 +34,11 @@ std::vector<Step> mediaListsSteps();  // album-form, suggestions, favourites, fo
 // profile-info, status-editor, group-members, board-topics, new-topic, comments-video, poll,
 // feedback-users, news-topic
 std::vector<Step> pagesAndThreadsSteps();
+std::vector<Step> outsideVideoSteps();  // comments-outside-video
+
+// The member's video from an outside service opened from their videos by its title, and the
+// web view its comments header plays it in (null while another screen shows).
+bool openOutsideVideo(Driver& d);
+std::shared_ptr<ui::WebView> outsideVideoWebView();
 
 }  // namespace tour

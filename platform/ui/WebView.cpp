@@ -230,10 +230,13 @@ public:
         last_ = p;
     }
     void touchesEnded(const TouchSet& touches, const Event&) override {
-        if (dragged_) return;
         Point p = touches.front()->locationInView(this);
         auto* page = owner_.engine_.get();
         if (!page) return;
+        if (dragged_) {
+            page->scroll(p.x, p.y, 0, 0);  // the finger is lifted: the drag ends
+            return;
+        }
         page->click(p.x, p.y);
         // Keys go to the page while one of its fields has the focus, and the keyboard shows
         // for it; a tap elsewhere in the page puts the keyboard away.
@@ -344,6 +347,12 @@ void WebView::pageDidFail(const std::string& domain, int code, const std::string
 }
 
 void WebView::pageDidChange() {
+    if (surface_) surface_->setNeedsDisplay();
+}
+
+void WebView::pageDidStop() {
+    // The last frame would stay as if the page still ran; a reload or a new load starts it again.
+    failureText_ = "This page stopped unexpectedly.";
     if (surface_) surface_->setNeedsDisplay();
 }
 

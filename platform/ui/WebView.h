@@ -120,6 +120,7 @@ private:
     void pageDidFinish() override;
     void pageDidFail(const std::string& domain, int code, const std::string& message) override;
     void pageDidChange() override;
+    void pageDidStop() override;
 
     std::weak_ptr<WebViewDelegate> delegate_;
     std::shared_ptr<PageView> pageView_;

@@ -25,6 +25,8 @@ public:
     virtual void pageDidFail(const std::string& domain, int code, const std::string& message) = 0;
     // A new frame or a new title is ready.
     virtual void pageDidChange() = 0;
+    // The engine's process behind the page ended on its own: nothing more will be drawn.
+    virtual void pageDidStop() {}
 };
 
 class EnginePage {
@@ -53,6 +55,7 @@ public:
 
     // Input, in the page's points.
     virtual void click(double x, double y) = 0;
+    // A finger's drag: each move by (dx, dy) moves the page as far; a move of (0, 0) ends it.
     virtual void scroll(double x, double y, double dx, double dy) = 0;
     virtual void typeText(const std::string& utf8) = 0;
     // Keys by name: "BackSpace", "Return", "Tab".

@@ -105,7 +105,8 @@ public:
             [](void* data, wpe_fdo_shm_exported_buffer* buffer) { Holder::exported(data, buffer); },
             nullptr, nullptr};
         holder_ = new Holder{this, nullptr};
-        exportable_ = wpe_view_backend_exportable_fdo_create(&exportClient, holder_, pixels(width_), pixels(height_));
+        // The engine's view size is in points; the device scale makes its frames' pixels.
+        exportable_ = wpe_view_backend_exportable_fdo_create(&exportClient, holder_, uint32_t(width_), uint32_t(height_));
         holder_->exportable = exportable_;
         backend_ = wpe_view_backend_exportable_fdo_get_view_backend(exportable_);
         // The exportable goes with the engine's view, which may outlive this page a little;
@@ -136,6 +137,15 @@ public:
                          }), this);
         g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(+[](WebKitWebView*, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags, gpointer self) -> gboolean {
                              return static_cast<WpePage*>(self)->tlsFailed(uri, certificate);
+                         }), this);
+        // The engine's page process can end on its own (its media pipeline is not always sound
+        // without a GPU): the frame shown would stay frozen, so the page says it stopped.
+        g_signal_connect(view_, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+                             const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                   ? "it crashed"
+                                               : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory"
+                                                                                                    : "ended by us";
+                             core::logWarning(std::string("web: the page's process ended (") + why + ")");
+                             static_cast<WpePage*>(self)->client_.pageDidStop();
                          }), this);
         g_signal_connect(view_, "notify::title", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
                              static_cast<WpePage*>(self)->client_.pageDidChange();
@@ -208,17 +218,17 @@ public:
 
     void scroll(double px, double py, double dx, double dy) override {
         const int x = int(px * scale_), y = int(py * scale_);
-        dx *= scale_;
-        dy *= scale_;
-        // A finger's drag moves the page the other way from the wheel's delta.
-        if (dy != 0) {
-            wpe_input_axis_event e{wpe_input_axis_event_type_motion_smooth, nowMs(), int(x), int(y), 0, int32_t(std::lround(dy)), 0};
-            wpe_view_backend_dispatch_axis_event(backend_, &e);
-        }
-        if (dx != 0) {
-            wpe_input_axis_event e{wpe_input_axis_event_type_motion_smooth, nowMs(), int(x), int(y), 1, int32_t(std::lround(dx)), 0};
-            wpe_view_backend_dispatch_axis_event(backend_, &e);
-        }
+        // A precise two-axis motion moves the page by the finger's own distance; the one-axis
+        // kind counts as a wheel notch and jumps a whole line, whatever the distance. A finger's
+        // drag moves the page the other way from the wheel's delta.
+        wpe_input_axis_2d_event e{};
+        e.base.type = static_cast<wpe_input_axis_event_type>(wpe_input_axis_event_type_mask_2d | wpe_input_axis_event_type_motion_smooth);
+        e.base.time = nowMs();
+        e.base.x = x;
+        e.base.y = y;
+        e.x_axis = dx * scale_;
+        e.y_axis = dy * scale_;
+        wpe_view_backend_dispatch_axis_event(backend_, &e.base);
     }
 
     void typeText(const std::string& utf8) override {
@@ -255,8 +265,6 @@ public:
     }
 
 private:
-    int pixels(int points) const { return std::max(1, int(std::lround(points * scale_))); }
-
     void key(uint32_t keyval) {
         wpe_input_xkb_keymap_entry* entries = nullptr;
         uint32_t count = 0;

@@ -137,12 +137,12 @@ TEST_F(MediaListsSim, VideoListFindsDeletesAndOpensComments) {
     list->setOwnerIdAndAlbumId(kDemo, nullptr);
     showInStack(list);
     ASSERT_TRUE(waitUntil([&] { return !list->loading; }));
-    ASSERT_EQ(list->getVideosArray.size(), 4u);
-    EXPECT_EQ(list->totalVideoCount, 4);
+    ASSERT_EQ(list->getVideosArray.size(), 5u);
+    EXPECT_EQ(list->totalVideoCount, 5);
     EXPECT_EQ(list->getVideosArray[0]->title.toString(), "Морской прибой");  // newest first
     EXPECT_EQ(list->table->numberOfSections(), 2);
     EXPECT_EQ(list->table->numberOfRowsInSection(0), 1);  // "Video albums"
-    EXPECT_EQ(list->table->numberOfRowsInSection(1), 5);
+    EXPECT_EQ(list->table->numberOfRowsInSection(1), 6);
     EXPECT_TRUE(list->navigationItem()->rightBarButtonItem());  // the member's own list uploads
 
     // A Latin query finds the Cyrillic title; the service's search fills the second section.
@@ -165,20 +165,20 @@ TEST_F(MediaListsSim, VideoListFindsDeletesAndOpensComments) {
     auto other = VideoView::init();
     other->setOwnerIdAndAlbumId(kDemo, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !other->loading; }));
-    ASSERT_EQ(other->getVideosArray.size(), 4u);
-    ASSERT_EQ(list->getVideosArray[3]->vid.toInt64(), 165103);
-    EXPECT_TRUE(list->tableViewCanEditRowAtIndexPath(*list->table, {1, 3}));
+    ASSERT_EQ(other->getVideosArray.size(), 5u);
+    ASSERT_EQ(list->getVideosArray[4]->vid.toInt64(), 165103);
+    EXPECT_TRUE(list->tableViewCanEditRowAtIndexPath(*list->table, {1, 4}));
     EXPECT_FALSE(list->tableViewCanEditRowAtIndexPath(*list->table, {0, 0}));
-    list->tableViewCommitEditingStyleForRowAtIndexPath(*list->table, ui::TableViewCellEditingStyle::Delete, {1, 3});
-    EXPECT_EQ(list->getVideosArray.size(), 3u);
-    EXPECT_EQ(list->totalVideoCount, 3);
-    EXPECT_EQ(list->table->numberOfRowsInSection(1), 4);
-    EXPECT_EQ(other->getVideosArray.size(), 3u);
-    EXPECT_EQ(pagingText(*list->table, 1), CountString::getCountStringForNumber(3, core::Strings::localized("No video"),
+    list->tableViewCommitEditingStyleForRowAtIndexPath(*list->table, ui::TableViewCellEditingStyle::Delete, {1, 4});
+    EXPECT_EQ(list->getVideosArray.size(), 4u);
+    EXPECT_EQ(list->totalVideoCount, 4);
+    EXPECT_EQ(list->table->numberOfRowsInSection(1), 5);
+    EXPECT_EQ(other->getVideosArray.size(), 4u);
+    EXPECT_EQ(pagingText(*list->table, 1), CountString::getCountStringForNumber(4, core::Strings::localized("No video"),
                                                                                  core::Strings::localized("1 video"),
                                                                                  core::Strings::localized("2 video"),
                                                                                  core::Strings::localized("3 video")));
-    ASSERT_TRUE(waitUntil([&] { return callAs(kDemo, "video.get", {{"uid", kDemo}})[0] == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return callAs(kDemo, "video.get", {{"uid", kDemo}})[0] == 4; }));
 
     // A row opens the video's comments.
     list->selectRow({1, 0});

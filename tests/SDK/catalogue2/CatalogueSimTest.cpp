@@ -248,8 +248,8 @@ TEST_F(CatalogueOnSim, VideoListsCommentsAndUpload) {
     video_get_req mine;
     mine.extended = 1;
     auto list = send<video_get_res>(mine);
-    EXPECT_EQ(list->count.toInt(), 4);
-    EXPECT_EQ(ids(list->videos, &TamorVideo::vid).size(), 4u);
+    EXPECT_EQ(list->count.toInt(), 5);
+    EXPECT_EQ(ids(list->videos, &TamorVideo::vid).size(), 5u);
     EXPECT_FALSE((*list->videos)[0]->player.emptyText());
 
     video_getAlbums_req albums;
@@ -293,8 +293,8 @@ TEST_F(CatalogueOnSim, VideoListsCommentsAndUpload) {
     video_add_req add;
     add.vid = 165002;
     add.oid = 30;
-    EXPECT_GT(send<video_add_res>(add)->vid.toInt64(), 165104);
-    EXPECT_EQ(send<video_get_res>(mine)->count.toInt(), 5);
+    EXPECT_GT(send<video_add_res>(add)->vid.toInt64(), 165105);
+    EXPECT_EQ(send<video_get_res>(mine)->count.toInt(), 6);
 
     // The upload road: save gives the address and the video's identity; the upload server
     // answers the size it got.

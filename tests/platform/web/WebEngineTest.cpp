@@ -2,17 +2,23 @@
 #include <cairo.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <signal.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/RunLoop.h"
 #include "platform/net/Connection.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 #include "platform/web/Engine.h"
 #include "sim/Simulator.h"
+#include "tests/support/Fingers.h"
 
 namespace {
 
@@ -147,15 +153,30 @@ TEST_F(WebEngineTest, TappedLinkIsAskedAboutFirstAndARefusalKeepsThePage) {
     EXPECT_TRUE(view_->canGoBack());
 }
 
-TEST_F(WebEngineTest, AFingerDraggedUpShowsWhatIsBelow) {
+// A finger on the screen drags the page by its own distance, and the engine draws where it went.
+TEST_F(WebEngineTest, AFingerDraggedUpShowsWhatIsBelowByItsOwnDistance) {
+    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 320, 480});
+    window->makeKeyAndVisible();
     view_->setFrame(ui::Rect{0, 0, 320, 160});
+    window->addSubview(view_);
     view_->layoutSubviews();
     ASSERT_TRUE(loadAndDraw("/pages/styled.html"));
+    // The page is laid out as wide as the view, not as its pixels.
+    EXPECT_EQ(evaluate("window.innerWidth + 'x' + window.innerHeight"), "320x160");
+    ASSERT_TRUE(waitFor([&] { return evaluate("document.getElementById('photo').naturalWidth") == "480"; }));
+    const double top = std::stod(evaluate("document.getElementById('photo').getBoundingClientRect().top"));
+
+    ASSERT_TRUE(fingers::drag(fingers::onScreen(*view_, {160, 120}), fingers::onScreen(*view_, {160, 60}), 0.5));
+    ASSERT_TRUE(waitFor([&] { return evaluate("window.scrollY") != "0"; }, 5));
+    waitFor([] { return false; }, 0.3);
+    const double scrolled = std::stod(evaluate("window.scrollY"));
+    EXPECT_NEAR(scrolled, 60, 6);
+    // The frame shown has the photo's border where the page moved it.
     const auto frames = view_->enginePage()->frameCount();
-    view_->enginePage()->scroll(160, 100, 0, -3);
-    EXPECT_TRUE(waitFor([&] { return evaluate("window.scrollY") != "0"; }, 5)) << evaluate("window.scrollY");
-    // The page shows where it went: the engine draws a new frame.
-    EXPECT_TRUE(waitFor([&] { return view_->enginePage()->frameCount() > frames; }, 5));
+    waitFor([&] { return view_->enginePage()->frameCount() > frames; }, 1);
+    const gfx::Image& frame = view_->enginePage()->frame();
+    EXPECT_TRUE(near(pixelAt(frame, 18, top - scrolled + 1), 0xd9822b)) << std::hex << pixelAt(frame, 18, top - scrolled + 1);
+    view_->removeFromSuperview();
 }
 
 TEST_F(WebEngineTest, APageThatCannotLoadSaysSo) {
@@ -171,6 +192,34 @@ TEST_F(WebEngineTest, APageThatCannotLoadSaysSo) {
     view_->loadRequest("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/nowhere");
     ASSERT_TRUE(waitFor([&] { return recorder_->failed > 0; })) << recorder_->asked.size() << " " << view_->isLoading();
     EXPECT_EQ(view_->failureText().rfind("This page could not be loaded.", 0), 0u) << view_->failureText();
+}
+
+// The engine's process behind a page dies: the view says the page stopped rather than keep its
+// last frame as if it still ran, and the next load starts the page again.
+TEST_F(WebEngineTest, APageWhoseProcessDiesSaysItStopped) {
+    ASSERT_TRUE(loadAndDraw("/pages/styled.html"));
+    ASSERT_TRUE(view_->failureText().empty());
+    int killed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        long parent = 0;
+        char state = 0;
+        // Only this process's own page processes.
+        if (line.substr(open + 1, close - open - 1) == "WPEWebProcess" &&
+            std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parent) == 2 && parent == ::getpid())
+            killed += ::kill(std::stoi(pid), SIGKILL) == 0;
+    }
+    ASSERT_GT(killed, 0);
+    EXPECT_TRUE(waitFor([&] { return view_->failureText() == "This page stopped unexpectedly."; }, 10)) << view_->failureText();
+    ASSERT_TRUE(loadAndDraw("/pages/trail.html"));
+    EXPECT_TRUE(view_->failureText().empty());
+    EXPECT_EQ(view_->pageTitle(), "The trail round the lake");
 }
 
 // The engine trusts a certificate only when it chains to the transport's own authorities.
@@ -222,13 +271,25 @@ TEST_F(WebEngineTest, ValidationFormPostedThroughTheEngineConfirmsTheMember) {
     EXPECT_FALSE(sim_->withState([&](sim::SimState& st) { return st.world.member(uid)->value("needs_validation", true); }));
 }
 
-TEST_F(WebEngineTest, OutsidePlayerPagePlaysItsMovie) {
-    ASSERT_TRUE(loadAndDraw("/player/5_77"));
-    // Time advances only while the movie really plays (its file fetched and decoded).
-    EXPECT_TRUE(waitFor([&] {
+// The outside player waits under a cover with its play control; a tap there plays the movie,
+// a tap on the movie pauses it.
+TEST_F(WebEngineTest, OutsidePlayerPlaysFromItsControl) {
+    ASSERT_TRUE(loadAndDraw("/player/1_165105"));
+    auto time = [&] {
         const std::string t = evaluate("document.getElementById('movie').currentTime");
-        return !t.empty() && std::stod(t) > 0.3;
-    }, 20)) << evaluate("document.title") << " " << evaluate("String(document.getElementById('movie').error && document.getElementById('movie').error.message)");
+        return t.empty() ? -1.0 : std::stod(t);
+    };
+    EXPECT_EQ(time(), 0);
+    // The control may not take taps until the page has settled.
+    ASSERT_TRUE(waitFor([&] {
+        tapElement("play");
+        return waitFor([&] { return evaluate("document.title") == "playing"; }, 1);
+    }, 10)) << evaluate("document.title");
+    // Time advances only while the movie really plays (its file fetched and decoded).
+    EXPECT_TRUE(waitFor([&] { return time() > 0.3; }, 20))
+        << evaluate("String(document.getElementById('movie').error && document.getElementById('movie').error.message)");
+    view_->enginePage()->click(160, 60);
+    EXPECT_TRUE(waitFor([&] { return evaluate("document.title") == "paused"; }, 5)) << evaluate("document.title");
 }
 
 }  // namespace
