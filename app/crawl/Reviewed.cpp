@@ -55,7 +55,6 @@ constexpr Entry kDeadEnds[] = {
      "the page's header row (the owner's name and picture) answers its buttons, not a row tap; post rows open their "
      "comments"},
     // Until mended.
-    {"tablet", "CommentsViewController", "button", "picture at*", kFound},
     {"*", "SettingsView", "row", "Do not disturb*", kFound},
     {"*", "CommentsViewController", "tap", "ImageView", kFound},
     {"tablet", "ChatViewController", "link", "https://calendar*",
@@ -67,7 +66,6 @@ constexpr Entry kDeadEnds[] = {
     {"*", "MediaViewController", "long press", "*", kFound},
     {"tablet", "PhotosSelectViewController", "long press", "*", kFound},
     {"tablet", "NewsSearchViewController", "long press", "*", kFound},
-    {"tablet", "BirthdayFriendsViewController", "button", "picture at*", kFound},
     {"tablet", "FriendsSelectViewController", "button", "picture at*", kFound},
 };
 
