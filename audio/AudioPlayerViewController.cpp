@@ -158,6 +158,7 @@ void AudioPlayerViewController::loadView() {
     titleLabel->setTextAlignment(ui::TextAlignment::Center);
     titleLabel->setShadowOffset({0, -1});
     titleLabel->setScrollSpeed(100);
+    titleLabel->setFadeLength(10);
     titleLabel->setAutoresizingMask(ui::AutoresizingFlexibleWidth);
     shuffleButton = button({4, 30, 32, 24}, "AudioPlayer_Shuffle", &AudioPlayerViewController::shuffle);
     repeatButton = button({tw - 36, 52, 32, 24}, "AudioPlayer_Replay", &AudioPlayerViewController::repeat);
@@ -271,6 +272,7 @@ void AudioPlayerViewController::layout() {
     }
     layoutControls();
     updateVolumeViewSize();
+    applyGradientMaskForFadeLength(20);
     // A turn can make the title fit or no longer fit.
     if (titleLabel->isScrolling()) titleLabel->restartScrolling();
 }
@@ -444,6 +446,19 @@ void AudioPlayerViewController::updateButtons() {
     default: break;
     }
     setButtonImage(*statusButton, defaults->boolForKey("statusAudio") ? "audioplayer_horn_hl" : "audioplayer_horn");
+}
+
+void AudioPlayerViewController::applyGradientMaskForFadeLength(double length) {
+    if (!isViewLoaded()) return;
+    const double h = lyricContainerView->bounds().height();
+    if (length <= 0 || h <= 0) {
+        lyricContainerView->setGradientMask(std::nullopt);
+        return;
+    }
+    // Bottom to top: clear, opaque, opaque, clear; a panel shorter than two fades peaks in the middle.
+    const double edge = std::min(length / h, 0.5);
+    lyricContainerView->setGradientMask(ui::View::GradientMask{
+        {0.5, 1}, {0.5, 0}, {{0, 0}, {edge, 1}, {1 - edge, 1}, {1, 0}}});
 }
 
 void AudioPlayerViewController::updateVolumeViewSize() {

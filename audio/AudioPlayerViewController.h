@@ -74,6 +74,9 @@ public:
     void updateCurrentSongLabels() override;
     void updateButtons() override;
     void updateVolumeViewSize() override;
+    // The lyrics fade out over this many points at their top and bottom edges; 0 takes the
+    // fade away.
+    void applyGradientMaskForFadeLength(double length);
 
     // The pane stack removed the screen: the title stops moving.
     void forceClose() override;

@@ -159,7 +159,10 @@ void GroupTopicsViewController::plusButtonPressed() {
     form->delegate = std::static_pointer_cast<TopicCreateViewControllerDelegate>(
         std::static_pointer_cast<GroupTopicsViewController>(shared_from_this()));
     if (core::Device::isTablet()) {
-        iPadMainViewController::showControllerInPopoverWithSizeFromRectInView(form, {320, 480}, plusButton->frame(), view());
+        // The + sits in the pane's header bar: the popover points at it where it is drawn.
+        auto parent = plusButton->superview();
+        const ui::Rect at = parent ? parent->convertRectToView(plusButton->frame(), view().get()) : plusButton->frame();
+        iPadMainViewController::showControllerInPopoverWithSizeFromRectInView(form, {320, 480}, at, view());
         return;
     }
     if (auto nav = navigationController()) nav->pushViewControllerAnimated(form, true);

@@ -39,12 +39,22 @@ constexpr Entry kDeadEnds[] = {
     {"*", "BrowserViewController", "tap", "PageView", "the page, tapped where it has no link"},
     {"tablet", "MediaViewController", "row", "TableViewCell",
      "the new album form's name row, in its popover: its field has the keyboard from the start"},
-    // Until mended.
-    {"*", "CommentsViewController", "row", "*", kFound},
     {"*", "CommentsViewController", "tap", "TableView", "the comments' tap puts the keyboard away, and it was down"},
-    {"tablet", "CommentsViewController", "button", "picture at*", kFound},
-    {"tablet", "WallViewController", "long press", "*", kFound},
-    {"*", "NewsViewController", "long press", "*", kFound},
+    {"*", "CommentsViewController", "row", "*",
+     "the row of the post, photo or video itself answers the taps on its parts, and the older comments' row has "
+     "nothing left to load; the author's row and the comments' rows open something"},
+    {"tablet", "WallViewController", "long press", "*",
+     "a post the member may not delete offers no menu; the member's own posts, posts on the member's wall and every "
+     "post of a community the member runs offer \"Delete\""},
+    {"*", "NewsViewController", "long press", "*",
+     "someone else's post offers no menu; the member's own post offers \"Delete\" (the tablet's press)"},
+    {"*", "WallViewController", "tap", "ImageView",
+     "the big picture of a member without profile photos opens nothing, and the picture of a post by the page's own "
+     "owner scrolls the wall to its top, where it already is"},
+    {"*", "WallViewController", "row", "*",
+     "the page's header row (the owner's name and picture) answers its buttons, not a row tap; post rows open their "
+     "comments"},
+    // Until mended.
     {"*", "SettingsView", "row", "Do not disturb*", kFound},
     {"*", "CommentsViewController", "tap", "ImageView", kFound},
     {"tablet", "ChatViewController", "link", "https://calendar*",
@@ -56,10 +66,7 @@ constexpr Entry kDeadEnds[] = {
     {"*", "MediaViewController", "long press", "*", kFound},
     {"tablet", "PhotosSelectViewController", "long press", "*", kFound},
     {"tablet", "NewsSearchViewController", "long press", "*", kFound},
-    {"tablet", "BirthdayFriendsViewController", "button", "picture at*", kFound},
     {"tablet", "FriendsSelectViewController", "button", "picture at*", kFound},
-    {"*", "WallViewController", "tap", "ImageView", kFound},
-    {"*", "WallViewController", "row", "*", kFound},
 };
 
 // Controls that open a window no input leaves and the crawl cannot close either.

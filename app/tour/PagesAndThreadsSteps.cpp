@@ -231,7 +231,10 @@ Step newTopic() {
         // The title bar's plus, shown to a member who may add topics.
         auto board = shownScreen<GroupTopicsViewController>();
         if (!board || !board->plusButton) return false;
-        // The button where it is drawn, else the bar's right item that carries it.
+        // The button where it is drawn, else the bar's right item that carries it. A pane that
+        // has just opened puts the + into its header when it is next laid out, as its first
+        // frame on screen does: that comes first.
+        ui::screenSignature();
         if (!tapView(d, board->plusButton.get()) && !tapTitleBarRight(d)) return false;
         auto form = [] { return shownScreen<TopicCreateViewController>(); };
         if (!d.waitUntil("the new topic form", [&] { return form() && form()->nameField; }, 5)) return false;
@@ -242,12 +245,13 @@ Step newTopic() {
         d.wait(0.5);
         return true;
     };
-    // The tablet's plus, tapped where the pane draws it, opens no form yet: phone only until
-    // that is mended.
-    step.tablet = false;
-    // Left without creating it: its Back, then the board's.
+    // Left without creating it: its Back (on the tablet a touch outside its popover), then the
+    // board's.
     step.reset = [](Driver& d) {
-        if (shownScreen<TopicCreateViewController>() && !d.tap(core::Strings::localized("Back"))) return false;
+        const gfx::Size screen = ui::screenSize();
+        if (shownScreen<TopicCreateViewController>() &&
+            !(isTablet(d) ? d.tapAt({screen.width - 10, 10}) : d.tap(core::Strings::localized("Back"))))
+            return false;
         d.wait(0.6);
         return backOut(d) && !shownScreen<TopicCreateViewController>();
     };

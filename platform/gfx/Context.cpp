@@ -176,6 +176,20 @@ void Context::clearRect(const Rect& r) {
     cairo_restore(cr_);
 }
 
+void Context::beginMaskGroup() { cairo_push_group(cr_); }
+
+void Context::endMaskGroupWithLinearGradient(Point start, Point end, const std::vector<GradientStop>& stops) {
+    cairo_pop_group_to_source(cr_);
+    cairo_pattern_t* mask = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+    for (const GradientStop& stop : stops)
+        cairo_pattern_add_color_stop_rgba(mask, std::clamp(stop.location, 0.0, 1.0), 0, 0, 0,
+                                          std::clamp(stop.alpha, 0.0, 1.0));
+    cairo_pattern_set_extend(mask, CAIRO_EXTEND_PAD);
+    cairo_mask(cr_, mask);
+    cairo_pattern_destroy(mask);
+    cairo_set_source_rgba(cr_, 0, 0, 0, 0);  // drop the group's reference
+}
+
 void Context::drawSlice(const Image& image, const Rect& source, const Rect& dest) {
     if (source.isEmpty() || dest.isEmpty()) return;
     double s = image.scale();

@@ -71,6 +71,17 @@ public:
     // Makes the rectangle fully transparent.
     void clearRect(const Rect& r);
 
+    // A mask group: what is drawn between begin and end goes to a layer of its own, which is
+    // then painted through a linear gradient of opacity running from start to end (points in
+    // the coordinates current at begin; past the ends the nearest stop holds). Groups nest;
+    // each begin needs its end, with saves and restores balanced in between.
+    struct GradientStop {
+        double location;  // 0 at start, 1 at end
+        double alpha;
+    };
+    void beginMaskGroup();
+    void endMaskGroupWithLinearGradient(Point start, Point end, const std::vector<GradientStop>& stops);
+
     // Draws the image into the rectangle, honouring its stretchable caps.
     void drawImage(const Image& image, const Rect& r);
     void drawImage(const Image& image, Point at) { drawImage(image, Rect{at, image.size()}); }

@@ -1,5 +1,7 @@
 #include "platform/ui/ScrollingLabel.h"
 
+#include <algorithm>
+
 #include "platform/gfx/Context.h"
 #include "platform/ui/TextRendering.h"
 
@@ -11,6 +13,11 @@ ScrollingLabel::ScrollingLabel(const Rect& frame) : Label(frame) {
 }
 
 ScrollingLabel::~ScrollingLabel() { stopScrolling(); }
+
+void ScrollingLabel::setFadeLength(double points) {
+    fade_ = std::max(0.0, points);
+    setNeedsDisplay();
+}
 
 bool ScrollingLabel::needsScrolling() const { return text::lineWidth(text(), font()) > bounds().width(); }
 
@@ -64,11 +71,19 @@ void ScrollingLabel::drawRect(gfx::Context& context, const Rect& rect) {
     // One line, left to right from the offset, followed by its next pass after the gap.
     const double width = text::lineWidth(text(), font());
     const Rect line = textRectForBounds(bounds(), 1);
+    const Rect b = bounds();
+    const double edge = b.width() > 0 ? std::min(fade_ / b.width(), 0.5) : 0;
+    if (edge > 0) context.beginMaskGroup();
     context.saveState();
-    context.clipToRect(bounds());
+    context.clipToRect(b);
     drawTextInRect(context, {-offset_, line.y(), width + 1, line.height()});
     if (offset_ > 0) drawTextInRect(context, {-offset_ + width + kGap, line.y(), width + 1, line.height()});
     context.restoreState();
+    if (edge > 0) {
+        const double left = offset_ > 0 ? 0 : 1;  // at rest the start of the text shows whole
+        context.endMaskGroupWithLinearGradient({b.minX(), b.midY()}, {b.maxX(), b.midY()},
+                                               {{0, left}, {edge, 1}, {1 - edge, 1}, {1, 0}});
+    }
 }
 
 }  // namespace ui

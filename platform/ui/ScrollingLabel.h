@@ -20,6 +20,10 @@ public:
 
     double scrollSpeed() const { return speed_; }
     void setScrollSpeed(double pointsPerSecond) { speed_ = pointsPerSecond; }
+    // While the text does not fit, it fades out over this many points at the edges it runs
+    // past: the right always, the left once it has moved. 0 cuts it off sharply.
+    double fadeLength() const { return fade_; }
+    void setFadeLength(double points);
 
     // Switches scrolling on, from the start, resting first. The label's clock runs only while
     // its text does not fit: call again after changing the text or the width.
@@ -39,6 +43,7 @@ private:
     void tick();
 
     double speed_ = 30;
+    double fade_ = 0;
     double offset_ = 0;
     double rest_ = 0;
     bool on_ = false;

@@ -306,6 +306,11 @@ void View::sizeToFit() {
 
 void View::drawRect(gfx::Context&, const Rect&) {}
 
+void View::setGradientMask(std::optional<GradientMask> mask) {
+    gradientMask_ = std::move(mask);
+    setNeedsDisplay();
+}
+
 void View::renderInContext(gfx::Context& context) {
     layoutIfNeeded();
     context.saveState();
@@ -319,6 +324,7 @@ void View::renderSubtree(gfx::Context& ctx, double inheritedAlpha) {
     if (hidden_ || a <= 0) return;
     ctx.saveState();
     ctx.setAlpha(a);
+    if (gradientMask_) ctx.beginMaskGroup();
     auto roundedPath = [&] {
         ctx.beginPath();
         ctx.addRoundedRect(bounds_, cornerRadius_);
@@ -360,6 +366,12 @@ void View::renderSubtree(gfx::Context& ctx, double inheritedAlpha) {
         ctx.concat(v->toSuperview());
         v->renderSubtree(ctx, a);
         ctx.restoreState();
+    }
+    if (gradientMask_) {
+        auto at = [&](Point unit) {
+            return Point{bounds_.x() + unit.x * bounds_.width(), bounds_.y() + unit.y * bounds_.height()};
+        };
+        ctx.endMaskGroupWithLinearGradient(at(gradientMask_->start), at(gradientMask_->end), gradientMask_->stops);
     }
     ctx.restoreState();
 }

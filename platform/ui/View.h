@@ -12,13 +12,10 @@
 
 #include "platform/core/Object.h"
 #include "platform/gfx/Color.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Types.h"
-
-namespace gfx {
-class Context;
-}
 
 namespace ui {
 
@@ -95,6 +92,16 @@ public:
     void setCornerRadius(double r) { cornerRadius_ = r; }
     ContentMode contentMode() const { return contentMode_; }
     void setContentMode(ContentMode m);
+    // A linear gradient of opacity over the view and its subtree: start and end are in units
+    // of the bounds (0, 0 the top left, 1, 1 the bottom right), each stop an opacity at a
+    // place between them. Used to fade content out towards edges.
+    struct GradientMask {
+        Point start;
+        Point end;
+        std::vector<gfx::Context::GradientStop> stops;
+    };
+    const std::optional<GradientMask>& gradientMask() const { return gradientMask_; }
+    void setGradientMask(std::optional<GradientMask> mask);
 
     // --- Input
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
@@ -229,6 +236,7 @@ private:
     bool clipsToBounds_ = false;
     double cornerRadius_ = 0;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
+    std::optional<GradientMask> gradientMask_;
     bool userInteractionEnabled_ = true;
     bool exclusiveTouch_ = false;
     bool multipleTouchEnabled_ = false;

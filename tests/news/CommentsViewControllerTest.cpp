@@ -11,11 +11,15 @@
 #include "SDK/model/TamorLikes.h"
 #include "news/CommentsViewController.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Strings.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Label.h"
 #include "shell/MainViewController.h"
 #include "shell/MyUITabBarController.h"
 #include "tests/news/CommentsTestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/Fingers.h"
+#include "tests/support/OnTheTablet.h"
 
 namespace {
 
@@ -320,6 +324,24 @@ TEST_F(CommentsScreenTest, LikeButtonChangesTheCountAtOnceAndTellsTheService) {
     screen->likeButtonPressed();
     EXPECT_EQ(services->likeCalls.back(), "delete video 7 3 ");
     EXPECT_EQ(screen->videoHeight, liked - 26);
+}
+
+// On the tablet a post's share button sits in the screen's own header: a finger on it opens
+// the share sheet with "Send with message".
+TEST_F(CommentsScreenTest, OnTheTabletThePostsShareButtonOpensTheShareSheet) {
+    testsupport::OnTheTablet tablet;
+    screen = CommentsViewController::initWithPost(makePost());
+    auto root = screen->view();
+    root->setFrame({0, 0, 480, 700});
+    tablet.window->addSubview(root);
+    ASSERT_TRUE(fingers::tap(*screen->ExportButton));
+    auto sheets = ui::ActionSheet::visibleActionSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    std::vector<std::string> titles;
+    for (int i = 0; i < sheets[0]->numberOfButtons(); ++i) titles.push_back(sheets[0]->buttonTitleAtIndex(i));
+    EXPECT_NE(std::find(titles.begin(), titles.end(), core::Strings::localized("SendWithMessage")), titles.end());
+    sheets[0]->dismissWithClickedButtonIndexAnimated(sheets[0]->cancelButtonIndex(), false);
+    root->removeFromSuperview();
 }
 
 TEST(CommentsVideo, ScriptsAskForOnePageAndTheLikeState) {

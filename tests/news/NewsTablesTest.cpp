@@ -9,6 +9,8 @@
 #include "news/WallViewCellWithComment.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MenuController.h"
+#include "tests/support/OnTheTablet.h"
 #include "storage/APIStorage.h"
 #include "tests/news/NewsListsFixture.h"
 
@@ -135,6 +137,42 @@ TEST_F(NewsTables, OnlyTheMembersOwnPostsAreDeletedAndTheyDoNotComeBack) {
     controller->sendNewsRefresh();
     answerNews(Json::array({ownPost(10, kNow - 100), postItem(2, 11, kNow - 200)}));
     EXPECT_EQ(controller->newsfeeds.size(), 1u);
+}
+
+// On the tablet a finger held on the member's own post offers "Delete", which deletes it; held
+// on someone else's post it offers nothing.
+TEST_F(NewsTables, OnTheTabletAPressHeldOnTheMembersOwnPostOffersDelete) {
+    testsupport::OnTheTablet tablet;
+    auto& loop = core::RunLoop::main();
+    loop.setManualClock(true);
+    auto root = controller->view();
+    root->setFrame(tablet.window->bounds());
+    tablet.window->addSubview(root);
+    answerNews(Json::array({ownPost(10, kNow - 100), postItem(2, 11, kNow - 200)}));
+    auto& table = *controller->WallTable;
+    table.reloadData();
+    tablet.window->layoutIfNeeded();
+    auto& menu = ui::MenuController::sharedMenuController();
+    auto hold = [&](int row) {
+        const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath({1, row}), nullptr);
+        tablet.window->touchDown(1, {r.midX(), r.midY()});
+        loop.advance(0.6);
+        tablet.window->touchUp(1, {r.midX(), r.midY()});
+    };
+
+    hold(1);
+    EXPECT_FALSE(menu.isMenuVisible());
+    hold(0);
+    ASSERT_TRUE(menu.isMenuVisible());
+    ASSERT_EQ(menu.menuItems().size(), 1u);
+    EXPECT_EQ(menu.menuItems()[0].title, "Delete");
+    EXPECT_TRUE(menu.performItemAtIndex(0));
+    ASSERT_EQ(source->deletes.size(), 1u);
+    EXPECT_EQ(source->deletes[0].first, 10);
+    EXPECT_EQ(controller->newsfeeds.size(), 1u);
+    EXPECT_FALSE(menu.isMenuVisible());
+    root->removeFromSuperview();
+    loop.setManualClock(false);
 }
 
 TEST_F(NewsTables, ThePhoneSegmentBarFitsTheLandscapeWidth) {

@@ -22,7 +22,10 @@
 #include "platform/ui/Window.h"
 #include "sim/SimState.h"
 #include "storage/APIStorage.h"
+#include "shell/iPadMainViewController.h"
+#include "tests/media/TabletRoot.h"
 #include "tests/messaging/EngineSimSupport.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/TestSupport.h"
 #include "tests/walls/WallsSimFixture.h"
 #include "walls/BoardRows.h"
@@ -248,6 +251,41 @@ TEST_F(BoardScreensSim, NewTopicFormRefusesEmptyTextsAndOnlyTheAskingFormTakesTh
     EXPECT_FALSE(made->tid.empty());
     EXPECT_EQ(nav->topViewController(), other);  // the asking form closed, the other stays
     EXPECT_EQ(serviceComments(made->tid.toInt64()).size(), 1u);
+}
+
+// On the tablet the board is a pane whose header carries the +: a finger on it where it is
+// drawn opens the form in a popover that points at it, and the topic typed there is created.
+TEST_F(BoardScreensSim, OnTheTabletThePanesPlusOpensTheNewTopicPopoverAtIt) {
+    mediatest::TabletRoot screen;
+    auto board = GroupTopicsViewController::initWithGid(cachedGroup(kClub));
+    iPadMainViewController::pushViewControllerFromControllerToStart(board, nullptr, true);
+    ASSERT_TRUE(waitFor([&] { return !board->loading && board->showsPlusButton(); }));
+    fingers::settle(0.5);
+    const std::size_t listed = board->getGroupsArray.size();
+
+    const ui::Point plus = fingers::centreOf(*board->plusButton);
+    ASSERT_TRUE(board->plusButton->window());
+    ASSERT_TRUE(fingers::tapAt(plus));
+    fingers::settle(0.3);
+    auto popover = screen.root->popover();
+    ASSERT_TRUE(popover && popover->isPopoverVisible());
+    auto form = std::dynamic_pointer_cast<TopicCreateViewController>(popover->contentViewController());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->parentGid, kClub);
+    // Below the header, pointing up at the + where the finger was.
+    const ui::Rect frame = popover->popoverFrame();
+    EXPECT_GE(plus.x, frame.x());
+    EXPECT_LE(plus.x, frame.maxX());
+    EXPECT_GT(frame.y(), plus.y);
+
+    ASSERT_TRUE(fingers::tap(*form->nameField));
+    ASSERT_TRUE(fingers::type("Films of the month"));
+    ASSERT_TRUE(fingers::tap(*form->descriptionField));
+    ASSERT_TRUE(fingers::type("Which ones?"));
+    ASSERT_TRUE(fingers::tap(*form->DoneButton));
+    EXPECT_TRUE(waitFor([&] { return !screen.root->popover(); }));
+    ASSERT_TRUE(waitFor([&] { return board->getGroupsArray.size() == listed + 1; }));
+    EXPECT_EQ(board->getGroupsArray.front()->title.toString(), "Films of the month");
 }
 
 TEST_F(BoardScreensSim, ThreadPagesFromTheFirstPageDownward) {

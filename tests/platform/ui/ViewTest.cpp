@@ -153,3 +153,19 @@ TEST(View, PatternBackgroundRepeatsItsImage) {
             EXPECT_EQ(shot.pixel(x, y), x % 2 ? gfx::Color::rgb255(0, 0, 255) : gfx::Color::rgb255(255, 0, 0));
         }
 }
+
+// A gradient mask fades the view and everything drawn inside it, along the direction it runs.
+TEST(View, GradientMaskFadesTheWholeSubtree) {
+    auto view = std::make_shared<View>(Rect{0, 0, 100, 10});
+    auto child = std::make_shared<View>(Rect{0, 0, 100, 10});
+    child->setBackgroundColor(gfx::Color::rgb255(255, 0, 0));
+    view->addSubview(child);
+    view->setGradientMask(View::GradientMask{{0, 0.5}, {1, 0.5}, {{0, 0}, {1, 1}}});
+    gfx::Image shot = snapshotImage(*view, 1);
+    EXPECT_LT(shot.pixel(0, 5).a, 0.02);
+    EXPECT_NEAR(shot.pixel(50, 5).a, 0.5, 0.02);
+    EXPECT_GT(shot.pixel(99, 5).a, 0.98);
+    EXPECT_NEAR(shot.pixel(50, 5).r, 1, 0.02);  // the colour itself is kept, only its opacity fades
+    view->setGradientMask(std::nullopt);
+    EXPECT_EQ(snapshotImage(*view, 1).pixel(0, 5).a, 1);
+}
