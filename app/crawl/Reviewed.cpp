@@ -1,5 +1,6 @@
 #include "app/crawl/Reviewed.h"
 
+#include <array>
 #include <string_view>
 
 #include "platform/core/Device.h"
@@ -69,10 +70,8 @@ constexpr Entry kLockingControls[] = {
 };
 
 // Windows no input leaves, which the crawl closes as their own way out should have.
-constexpr Entry kLocks[] = {
-    {"tablet", "*", "*", "ImageViewer", kFound},
-    {"phone", "*", "*", "NewWallPostViewController", kFound},
-};
+// None is known now; the list stays for the next one found.
+constexpr std::array<Entry, 0> kLocks{};
 
 std::string lookUp(const auto& entries, const std::string& screen, const std::string& kind, const std::string& label) {
     for (const auto& e : entries)
