@@ -40,6 +40,12 @@ constexpr Entry kDeadEnds[] = {
     {"*", "BrowserViewController", "tap", "PageView", "the page, tapped where it has no link"},
     {"tablet", "MediaViewController", "row", "TableViewCell",
      "the new album form's name row, in its popover: its field has the keyboard from the start"},
+    {"*", "AlbumsViewController", "row", "2 albums", "the last row of an albums list counts them; it is no album to open"},
+    {"*", "VideoAlbumsViewController", "row", "1 album", "the last row of an albums list counts them; it is no album to open"},
+    {"*", "VideoView", "row", "1 album", "the last row of an albums list counts them; it is no album to open"},
+    {"*", "MediaViewController", "long press", "*",
+     "a long press offers deletion only of what the member may delete, not the photo albums the list makes up "
+     "(all photos, photos of the member, wall and saved photos); on the phone a swipe offers it instead"},
     // Until mended.
     {"*", "CommentsViewController", "row", "*", kFound},
     {"*", "CommentsViewController", "tap", "TableView", "the comments' tap puts the keyboard away, and it was down"},
@@ -50,11 +56,6 @@ constexpr Entry kDeadEnds[] = {
     {"*", "CommentsViewController", "tap", "ImageView", kFound},
     {"tablet", "ChatViewController", "link", "https://calendar*",
      "this bubble's link opens nothing in a conversation opened from the new message's chooser (found by the crawl)"},
-    // The count of albums under a list.
-    {"*", "AlbumsViewController", "row", "2 albums", kFound},
-    {"*", "VideoAlbumsViewController", "row", "1 album", kFound},
-    {"*", "VideoView", "row", "1 album", kFound},
-    {"*", "MediaViewController", "long press", "*", kFound},
     {"tablet", "PhotosSelectViewController", "long press", "*", kFound},
     {"tablet", "NewsSearchViewController", "long press", "*", kFound},
     {"tablet", "BirthdayFriendsViewController", "button", "picture at*", kFound},
@@ -64,10 +65,8 @@ constexpr Entry kDeadEnds[] = {
 };
 
 // Controls that open a window no input leaves and the crawl cannot close either.
-constexpr Entry kLockingControls[] = {
-    {"tablet", "MediaViewController", "sheet button", "Choose from the library",
-     "the videos' library picker on the tablet opens where its Cancel does not close it (found by the crawl)"},
-};
+// None is known now; the list stays for the next one found.
+constexpr std::array<Entry, 0> kLockingControls{};
 
 // Windows no input leaves, which the crawl closes as their own way out should have.
 // None is known now; the list stays for the next one found.
