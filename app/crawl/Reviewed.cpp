@@ -46,6 +46,9 @@ constexpr Entry kDeadEnds[] = {
     {"*", "MediaViewController", "long press", "*",
      "a long press offers deletion only of what the member may delete, not the photo albums the list makes up "
      "(all photos, photos of the member, wall and saved photos); on the phone a swipe offers it instead"},
+    {"tablet", "PhotosSelectViewController", "long press", "*",
+     "a long press offers deletion only of a photo the member may delete (their own, or in a community they "
+     "administer); on others' photos and in a picking grid it offers nothing"},
     // Until mended.
     {"*", "CommentsViewController", "row", "*", kFound},
     {"*", "CommentsViewController", "tap", "TableView", "the comments' tap puts the keyboard away, and it was down"},
@@ -56,7 +59,6 @@ constexpr Entry kDeadEnds[] = {
     {"*", "CommentsViewController", "tap", "ImageView", kFound},
     {"tablet", "ChatViewController", "link", "https://calendar*",
      "this bubble's link opens nothing in a conversation opened from the new message's chooser (found by the crawl)"},
-    {"tablet", "PhotosSelectViewController", "long press", "*", kFound},
     {"tablet", "NewsSearchViewController", "long press", "*", kFound},
     {"tablet", "BirthdayFriendsViewController", "button", "picture at*", kFound},
     {"tablet", "FriendsSelectViewController", "button", "picture at*", kFound},
