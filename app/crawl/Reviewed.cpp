@@ -49,13 +49,14 @@ constexpr Entry kDeadEnds[] = {
     {"tablet", "PhotosSelectViewController", "long press", "*",
      "a long press offers deletion only of a photo the member may delete (their own, or in a community they "
      "administer); on others' photos and in a picking grid it offers nothing"},
+    {"*", "SettingsView", "row", "Do not disturb*",
+     "without a device's push token (a desktop has none) there is nothing to silence: the rows show as inactive"},
     // Until mended.
     {"*", "CommentsViewController", "row", "*", kFound},
     {"*", "CommentsViewController", "tap", "TableView", "the comments' tap puts the keyboard away, and it was down"},
     {"tablet", "CommentsViewController", "button", "picture at*", kFound},
     {"tablet", "WallViewController", "long press", "*", kFound},
     {"*", "NewsViewController", "long press", "*", kFound},
-    {"*", "SettingsView", "row", "Do not disturb*", kFound},
     {"*", "CommentsViewController", "tap", "ImageView", kFound},
     {"tablet", "ChatViewController", "link", "https://calendar*",
      "this bubble's link opens nothing in a conversation opened from the new message's chooser (found by the crawl)"},
