@@ -79,8 +79,8 @@ Step photoStep() {
     Step step;
     step.name = "comments-photo";
     step.play = [](Driver& d) {
-        // The member's newest photo in the viewer, from the album of all photos, then the
-        // viewer's comments button.
+        // One of the member's newest photos in the viewer, from the album of all photos, then
+        // the viewer's comments button.
         const std::string all = core::Strings::localized("All photos");
         if (!openMediaSegment(d, 2, all) || !d.tap(all)) return false;
         std::shared_ptr<PhotosSelectViewController> grid;
@@ -95,9 +95,14 @@ Step photoStep() {
         if (!d.waitUntil("the grid's first page", [&] { return !photos->loading && !photos->getPhotosArray.empty(); }, 15))
             return false;
         d.wait(1.0);
-        auto& table = *photos->table;
-        const ui::Rect row = onScreen(table, table.rectForRowAtIndexPath({0, 0}));
-        if (!d.tapAt({row.x() + 40, row.y() + 40})) return false;
+        // The second photo: the first is the one the viewer's own step shows, whose comment
+        // count stays as it was.
+        auto cell = photos->table->cellForRowAtIndexPath({0, 0});
+        std::shared_ptr<ui::View> second;
+        if (cell)
+            for (const auto& v : cell->contentView()->subviews())
+                if (v->tag() == 1 && !v->isHidden()) second = v;
+        if (!second || !tapView(d, second.get())) return false;
         std::shared_ptr<ImageViewer> viewer;
         auto shown = [&] {
             // Pushed on the phone, presented over the pane on the tablet.
