@@ -196,7 +196,7 @@ bool dragIntoView(Driver& d, const ui::View& list, const std::function<std::opti
 bool tapNameInList(Driver& d, const std::string& name) {
     const gfx::Size screen = ui::screenSize();
     const gfx::Point high{screen.width * 0.7, screen.height * 0.35}, low{screen.width * 0.7, screen.height * 0.7};
-    for (int flicks = 0; !d.waitForView(name, flicks == 0 ? 10 : 0.1); ++flicks) {
+    for (int flicks = 0; !d.waitForView(name, flicks == 0 ? 3 : 0.1); ++flicks) {
         if (flicks == 14) return false;
         if (!(flicks < 2 ? d.swipe(high, low, 0.25) : d.swipe(low, high, 0.25))) return false;
         d.wait(1.5);
