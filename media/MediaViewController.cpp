@@ -264,6 +264,14 @@ void MediaViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&,
     picker->setSourceType(*source);
     picker->setMediaTypes({ui::kMediaTypeMovie});
     picker->setDelegate(std::static_pointer_cast<MediaViewController>(self()));
+    if (core::Device::isTablet()) {
+        // A pane has no navigation controller to present from: the picker opens in a popover
+        // at the upload button, and closes with it.
+        const ui::Rect at = plusButton->superview() ? plusButton->superview()->convertRectToView(plusButton->frame(), view().get())
+                                                    : plusButton->frame();
+        iPadMainViewController::showControllerInPopoverWithSizeFromRectInView(picker, {320, 480}, at, view());
+        return;
+    }
     auto navigation = navigationController();
     if (navigation) navigation->presentViewControllerAnimatedCompletion(picker, true);
     else presentViewControllerAnimatedCompletion(picker, true);
@@ -282,6 +290,7 @@ void MediaViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ui:
 
 void MediaViewController::imagePickerControllerDidCancel(ui::ImagePickerController&) {
     uploading = false;
+    if (core::Device::isTablet()) iPadMainViewController::dismissPopover();
     if (picker && picker->presentingViewController()) picker->presentingViewController()->dismissViewControllerAnimatedCompletion(true);
     picker.reset();
     if (isViewLoaded()) viewWillAppear(false);

@@ -394,12 +394,18 @@ private:
         }
         if (!now.presented.empty() && now.presented != target.presented) {
             const std::string known = reviewedLock(now.presented);
-            for (const char* key : {"Cancel", "Close", "Done", "Back"})
-                for (const auto& t : targets)
-                    if (t.kind == "button" && t.label == Strings::localized(key)) {
-                        touch(t);
-                        if (known.empty() || currentState().presented != now.presented) return true;
-                    }
+            for (int round = 0; round < 2; ++round) {
+                for (const char* key : {"Cancel", "Close", "Done", "Back"})
+                    for (const auto& t : targets)
+                        if (t.kind == "button" && t.label == Strings::localized(key))
+                            if (leavesBy(t, now) || known.empty()) return true;
+                // The last tap may have put the bars away (a photo shown alone): a second brings
+                // them and their way out.
+                if (round > 0 || !lastTap_ || retapped_) break;
+                retapped_ = true;
+                touch(*lastTap_);
+                targets = targetsOnScreen();
+            }
             if (!known.empty()) {
                 // A reviewed screen whose way out does nothing yet: closed as its button should.
                 if (auto shown = tour::presentedScreen(); shown && shown->presentingViewController()) {
@@ -439,6 +445,27 @@ private:
             return touch(*lastTap_);
         }
         return false;
+    }
+
+    // Taps a presented screen's way out; true when the screen went. A way out that asks first
+    // (throw the draft away?) is answered as a member who leaves does: with its one button that
+    // is not the cancel one.
+    bool leavesBy(const Target& t, const ScreenState& now) {
+        touch(t);
+        const ScreenState after = currentState();
+        if (after.presented != now.presented) return true;
+        if (after.overlays.size() <= now.overlays.size() || !after.overlays.back().starts_with("alert")) return false;
+        std::optional<Target> confirm;
+        int others = 0;
+        for (const auto& a : targetsOnScreen())
+            if (a.sheetButton && !a.cancel) confirm = a, ++others;
+        if (others != 1) {
+            leaveOverlay(after);
+            return false;
+        }
+        report_.note(now.describe() + ": " + t.key() + " asked to confirm leaving; answered with " + confirm->label);
+        touch(*confirm);
+        return currentState().presented != now.presented;
     }
 
     static std::shared_ptr<ui::View> backButtonIn(ui::View& v) {

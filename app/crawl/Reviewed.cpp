@@ -1,5 +1,6 @@
 #include "app/crawl/Reviewed.h"
 
+#include <array>
 #include <string_view>
 
 #include "platform/core/Device.h"
@@ -54,32 +55,32 @@ constexpr Entry kDeadEnds[] = {
     {"*", "WallViewController", "row", "*",
      "the page's header row (the owner's name and picture) answers its buttons, not a row tap; post rows open their "
      "comments"},
+    {"*", "AlbumsViewController", "row", "2 albums", "the last row of an albums list counts them; it is no album to open"},
+    {"*", "VideoAlbumsViewController", "row", "1 album", "the last row of an albums list counts them; it is no album to open"},
+    {"*", "VideoView", "row", "1 album", "the last row of an albums list counts them; it is no album to open"},
+    {"*", "MediaViewController", "long press", "*",
+     "a long press offers deletion only of what the member may delete, not the photo albums the list makes up "
+     "(all photos, photos of the member, wall and saved photos); on the phone a swipe offers it instead"},
+    {"tablet", "PhotosSelectViewController", "long press", "*",
+     "a long press offers deletion only of a photo the member may delete (their own, or in a community they "
+     "administer); on others' photos and in a picking grid it offers nothing"},
+    {"*", "SettingsView", "row", "Do not disturb*",
+     "without a device's push token (a desktop has none) there is nothing to silence: the rows show as inactive"},
     // Until mended.
-    {"*", "SettingsView", "row", "Do not disturb*", kFound},
     {"*", "CommentsViewController", "tap", "ImageView", kFound},
     {"tablet", "ChatViewController", "link", "https://calendar*",
      "this bubble's link opens nothing in a conversation opened from the new message's chooser (found by the crawl)"},
-    // The count of albums under a list.
-    {"*", "AlbumsViewController", "row", "2 albums", kFound},
-    {"*", "VideoAlbumsViewController", "row", "1 album", kFound},
-    {"*", "VideoView", "row", "1 album", kFound},
-    {"*", "MediaViewController", "long press", "*", kFound},
-    {"tablet", "PhotosSelectViewController", "long press", "*", kFound},
     {"tablet", "NewsSearchViewController", "long press", "*", kFound},
     {"tablet", "FriendsSelectViewController", "button", "picture at*", kFound},
 };
 
 // Controls that open a window no input leaves and the crawl cannot close either.
-constexpr Entry kLockingControls[] = {
-    {"tablet", "MediaViewController", "sheet button", "Choose from the library",
-     "the videos' library picker on the tablet opens where its Cancel does not close it (found by the crawl)"},
-};
+// None is known now; the list stays for the next one found.
+constexpr std::array<Entry, 0> kLockingControls{};
 
 // Windows no input leaves, which the crawl closes as their own way out should have.
-constexpr Entry kLocks[] = {
-    {"tablet", "*", "*", "ImageViewer", kFound},
-    {"phone", "*", "*", "NewWallPostViewController", kFound},
-};
+// None is known now; the list stays for the next one found.
+constexpr std::array<Entry, 0> kLocks{};
 
 std::string lookUp(const auto& entries, const std::string& screen, const std::string& kind, const std::string& label) {
     for (const auto& e : entries)

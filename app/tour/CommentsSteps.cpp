@@ -3,10 +3,9 @@
 // the tab the previous step left, after backing out of any screen pushed over it.
 #include <memory>
 
-#include "SDK/api/TamorAPIController.h"
-#include "SDK/methods/PhotosMethods.h"
-#include "SDK/methods/WallMethods.h"
-#include "SDK/model/TamorGroup.h"
+#include <optional>
+
+#include "SDK/model/TamorPost.h"
 #include "SDK/model/TamorUser.h"
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
@@ -16,54 +15,46 @@
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "platform/ui/ActionSheet.h"
+#include "media/ImageViewer.h"
+#include "media/PhotosSelectViewController.h"
+#include "media/PhotosView.h"
 #include "storage/APIStorage.h"
-#include "messaging/LinkScreens.h"
+#include "walls/WallViewController.h"
 
 namespace tour {
 
 namespace {
 
-// A post on the demo member's wall with a photo and a long thread, and one of the member's
-// photos.
-constexpr std::int64_t kWall = 1;
+// A post on the demo member's wall with a photo and a long thread.
 constexpr std::int64_t kPostId = 7;
-constexpr const char* kPhoto = "1_456017";
-
-// Sends the request and runs the loop until it is answered; false when it failed.
-bool fetch(Driver& d, const std::shared_ptr<TamorRequest>& request) {
-    bool done = false, ok = false;
-    request->setDidFinishBlock([&](const std::shared_ptr<TamorRequest>&) { done = ok = true; });
-    request->setDidFailedBlock([&](const std::shared_ptr<TamorRequest>&, const core::Error&) { done = true; });
-    TamorAPIController::Instance()->sendRequest(request);
-    for (int i = 0; i < 150 && !done; ++i) d.wait(0.1);
-    return ok;
-}
 
 void backOut(Driver& d) {
     backToMain(d, 4);
     d.wait(0.5);
 }
 
+std::shared_ptr<WallViewController> ownPage() {
+    auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen());
+    if (!page) page = std::dynamic_pointer_cast<WallViewController>(mainScreen(ShellNeighbours::Tab::Wall));
+    return page;
+}
+
+// The post's row on the own page, brought into view by drags and tapped where it shows no link
+// or picture: the top right corner, beside the author's name.
 bool openPostComments(Driver& d) {
     backOut(d);
-    // The post as the wall lists it, then its comments as a tapped post opens them.
-    auto request = std::make_shared<wall_get_req>();
-    request->owner_id = kWall;
-    request->count = 20;
-    request->extended = 1;
-    std::shared_ptr<TamorPost> post;
-    if (!fetch(d, request)) return false;
-    if (auto answer = request->responseAs<wall_get_res>(); answer && answer->isSuccess()) {
-        auto storage = APIStorage::sharedStorage();
-        if (answer->profiles) for (const auto& u : *answer->profiles) if (u) storage->addUser(u);
-        if (answer->groups) for (const auto& g : *answer->groups) if (g) storage->addGroup(g);
-        if (answer->posts)
-            for (const auto& p : *answer->posts)
-                if (p && p->id.toInt64() == kPostId) post = p;
-    }
-    auto screens = LinkScreens::shared();
-    if (!post || !screens) return false;
-    screens->showPostComments(post, nullptr);  // not yet through input: issue 54, item 12
+    if (!showMainTab(d, "WallDock") || !waitForWallPage(d)) return false;
+    auto page = ownPage();
+    if (!page || !page->WallTable || !showPageWall(d, *page)) return false;
+    int row = -1;
+    for (std::size_t i = 0; i < page->wallPosts.size(); ++i)
+        if (page->wallPosts[i] && page->wallPosts[i]->id.toInt64() == kPostId) row = static_cast<int>(i);
+    if (row < 0) return false;
+    auto& table = *page->WallTable;
+    auto where = [&]() -> std::optional<ui::Rect> { return onScreen(table, table.rectForRowAtIndexPath({1, row})); };
+    if (!dragIntoView(d, table, where)) return false;
+    const ui::Rect r = *where();
+    if (!d.tapAt({r.maxX() - 16, r.y() + 10})) return false;
     if (!d.waitForNotification(commentnotes::kWallCommentsDidLoaded, 15)) return false;
     d.wait(1.5);
     return true;
@@ -88,16 +79,41 @@ Step photoStep() {
     Step step;
     step.name = "comments-photo";
     step.play = [](Driver& d) {
-        backOut(d);
-        auto request = std::make_shared<photos_getById_req>();
-        request->photos = kPhoto;
-        request->extended = 1;
-        std::shared_ptr<TamorPhoto> photo;
-        if (!fetch(d, request)) return false;
-        if (auto answer = request->responseAs<photos_getById_res>(); answer && answer->photos && !answer->photos->empty())
-            photo = answer->photos->front();
-        if (!photo) return false;
-        if (!showInFront(d, CommentsViewController::initWithPhoto(photo))) return false;  // not yet through input: issue 54, item 12
+        // One of the member's newest photos in the viewer, from the album of all photos, then
+        // the viewer's comments button.
+        const std::string all = core::Strings::localized("All photos");
+        if (!openMediaSegment(d, 2, all) || !d.tap(all)) return false;
+        std::shared_ptr<PhotosSelectViewController> grid;
+        auto gridShown = [&] {
+            grid = std::dynamic_pointer_cast<PhotosSelectViewController>(frontScreen());
+            if (!grid) grid = std::dynamic_pointer_cast<PhotosSelectViewController>(presentedScreen());
+            return grid != nullptr;
+        };
+        if (!d.waitUntil("the album's grid", gridShown, 5)) return false;
+        if (!grid->photosView || !grid->photosView->table) return false;
+        auto photos = grid->photosView;
+        if (!d.waitUntil("the grid's first page", [&] { return !photos->loading && !photos->getPhotosArray.empty(); }, 15))
+            return false;
+        d.wait(1.0);
+        // The second photo: the first is the one the viewer's own step shows, whose comment
+        // count stays as it was.
+        auto cell = photos->table->cellForRowAtIndexPath({0, 0});
+        std::shared_ptr<ui::View> second;
+        if (cell)
+            for (const auto& v : cell->contentView()->subviews())
+                if (v->tag() == 1 && !v->isHidden()) second = v;
+        if (!second || !tapView(d, second.get())) return false;
+        std::shared_ptr<ImageViewer> viewer;
+        auto shown = [&] {
+            // Pushed on the phone, presented over the pane on the tablet.
+            viewer = std::dynamic_pointer_cast<ImageViewer>(frontScreen());
+            if (!viewer) viewer = std::dynamic_pointer_cast<ImageViewer>(presentedScreen());
+            if (!viewer) if (auto front = frontScreen()) viewer = std::dynamic_pointer_cast<ImageViewer>(front->presentedViewController());
+            return viewer && viewer->barButton && viewer->barButton->isEnabled();
+        };
+        if (!d.waitUntil("the viewer's comments button", shown, 15)) return false;
+        d.wait(0.5);
+        if (!tapView(d, viewer->barButton.get())) return false;
         if (!d.waitForNotification(commentnotes::kPhotosCommentsDidLoaded, 15)) return false;
         d.wait(1);
         // A comment written in the bar and sent.
@@ -120,7 +136,7 @@ Step photoStep() {
 // begins the bar's text with the author's name.
 bool answerInBar(Driver& d, CommentsViewController& screen) {
     if (!screen.table) return false;
-    screen.table->tapRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 2));  // not yet through input: issue 54, item 12
+    if (!tapListRow(d, *screen.table, ui::IndexPath::indexPathForRowInSection(0, 2), 0.75)) return false;
     d.wait(0.4);
     if (ui::ActionSheet::visibleActionSheets().empty() || !d.tap(core::Strings::localized("Answer"))) return false;
     d.wait(0.6);
@@ -138,10 +154,11 @@ Step replyStep() {
         if (!openPostComments(d)) return false;
         auto screen = openScreen();
         if (!screen || screen->comments.empty()) return false;
-        // The oldest loaded comment, brought to the top of the list.
-        screen->table->scrollToRowAtIndexPathAtScrollPositionAnimated(ui::IndexPath::indexPathForRowInSection(0, 2),
-                                                                      ui::TableViewScrollPosition::Top, false);
-        d.wait(0.5);
+        // The oldest loaded comment, brought into view by drags.
+        auto& table = *screen->table;
+        const auto oldest = ui::IndexPath::indexPathForRowInSection(0, 2);
+        if (!dragIntoView(d, table, [&]() -> std::optional<ui::Rect> { return onScreen(table, table.rectForRowAtIndexPath(oldest)); }))
+            return false;
         if (isTablet(d)) return answerInBar(d, *screen);
         auto top = screen->commentForRow(0);
         auto author = top ? APIStorage::sharedStorage()->getUser(top->from_id.toInt64()) : nullptr;
@@ -156,10 +173,11 @@ Step replyStep() {
     };
     step.reset = [](Driver& d) {
         if (isTablet(d)) {
-            // Nothing written is left in the bar for later steps.
+            // Nothing written is left in the bar for later steps: erased key by key; the pane
+            // then goes with the menu's row.
             if (auto screen = openScreen(); screen && screen->MessageField) {
-                screen->MessageField->setText("");  // not yet through input: issue 54, item 12
-                screen->MessageField->resignFirstResponder();  // not yet through input: issue 54, item 12
+                const std::string written = screen->MessageField->text();
+                if (!written.empty() && !d.type(std::string(written.size(), '\b'))) return false;
             }
         } else if (!d.tap(core::Strings::localized("Cancel"))) {
             return false;

@@ -2,12 +2,16 @@
 // sheet, and the attachment strip holding the chosen place with an audio track and a forwarded
 // message. The conversation is opened as the chat steps open it.
 #include <memory>
+#include <optional>
 
 #include "SDK/model/TamorMessage.h"
+#include "SDK/model/TamorUser.h"
 #include "app/ChatOnStart.h"
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
+#include "chat/ChatHistoryIndex.h"
+#include "chat/ChatViewCell.h"
 #include "chat/ChatViewController.h"
 #include "messaging/ChatScreens.h"
 #include "messaging/MessagesController.h"
@@ -17,6 +21,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MapView.h"
+#include "storage/APIStorage.h"
 
 namespace tour {
 
@@ -77,6 +82,31 @@ bool clearComposer(Driver& d) {
 
 }  // namespace
 
+// The newest message pressed on its bubble until the menu shows, selected for forwarding and
+// handed by the forward picker to the peer's conversation, the one it came from.
+static bool forwardNewest(Driver& d, ChatViewController& screen) {
+    if (!screen.ChatTable) return false;
+    auto& table = *screen.ChatTable;
+    const ui::IndexPath newest{chat_index::kFirstDaySection, 0};
+    auto bubble = [&]() -> std::optional<ui::Rect> {
+        auto cell = std::dynamic_pointer_cast<ChatViewCell>(table.cellForRowAtIndexPath(newest));
+        if (cell && cell->bubbleImage && cell->bubbleImage->window()) return onScreen(*cell->bubbleImage, cell->bubbleImage->bounds());
+        return onScreen(table, table.rectForRowAtIndexPath(newest));
+    };
+    if (!dragIntoView(d, table, bubble)) return false;
+    const ui::Rect r = *bubble();
+    const gfx::Point middle{r.midX(), r.midY()};
+    if (!d.hold(middle, middle, 0.8) || !d.release()) return false;
+    d.wait(0.3);
+    if (!d.tap(core::Strings::localized("EditMessage"))) return false;
+    d.wait(0.4);
+    if (screen.selectedMessages.size() != 1 || !tapView(d, screen.ForwardEditButton.get())) return false;
+    d.wait(0.6);
+    auto peer = APIStorage::sharedStorage()->getUser(kPeer);
+    // The picker opens on the conversations, the peer's among the newest.
+    return peer && tapNameInList(d, peer->first_name.toString() + " " + peer->last_name.toString());
+}
+
 std::vector<Step> composerSteps() {
     Step send;
     send.name = "chat-send";
@@ -112,7 +142,10 @@ std::vector<Step> composerSteps() {
         if (!d.tap(kTrack)) return false;
         d.wait(0.8);
         if (app::lastChatScreen() != screen) return false;
-        if (auto newest = screen->messageAtIndexPath({2, 0})) screen->attachMessages({newest});  // not yet through input: issue 54, item 12
+        // The newest message forwarded into this conversation: pressed until its menu shows,
+        // chosen for forwarding, and the peer picked in the forward picker.
+        if (!forwardNewest(d, *screen)) return false;
+        if (!d.waitUntil("the conversation in front again", [screen] { return app::lastChatScreen() == screen; }, 5)) return false;
         d.wait(0.6);
         return screen->isAttachMenuShowed;
     };

@@ -3,8 +3,6 @@
 // each closed again before the next.
 #include <memory>
 
-#include "SDK/api/TamorAPIController.h"
-#include "SDK/model/TamorGroup.h"
 #include "SDK/model/TamorTopic.h"
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
@@ -20,9 +18,8 @@ namespace tour {
 namespace {
 
 // Of the demo world: a topic of the film club's board with a few comments.
-constexpr std::int64_t kClub = 30001;
+constexpr const char* kClubName = "Клуб любителей кино";
 constexpr std::int64_t kTopic = 3;
-constexpr int kTopicComments = 8;
 
 std::shared_ptr<TopicCommentsViewController> openThread() {
     return std::dynamic_pointer_cast<TopicCommentsViewController>(frontScreen());
@@ -55,22 +52,44 @@ std::vector<Step> groupsSteps() {
     Step topic;
     topic.name = "topic";
     topic.play = [](Driver& d) {
-        backToMain(d, 5);
-        auto shown = std::make_shared<TamorTopic>();
-        shown->tid = kTopic;
-        shown->comments = kTopicComments;
-        shown->title = "Что посмотреть на выходных?";
-        auto thread = TopicCommentsViewController::initWithTopicAndGidAndDownPosting(shown, kClub, true);
-        if (!showInFront(d, thread) || !d.waitForNotification(kTopicCommentsDidLoaded, 15)) return false;  // not yet through input: issue 54, item 12
+        // The club from the member's communities (the tablet's Groups row), its board from the
+        // page's counter, the topic's row that opens it at its newest page.
+        if (isTablet(d)) {
+            backToMain(d, 5);
+            if (!chooseMenuRow(d, "Groups")) return false;
+        } else if (!openGroups(d)) {
+            return false;
+        }
+        if (!d.waitForView(kClubName, 15)) return false;
+        d.wait(0.5);
+        if (!d.tap(kClubName)) return false;
+        auto page = [] { return std::dynamic_pointer_cast<WallViewController>(frontScreen()); };
+        if (!d.waitUntil("the club's page", [&] { return page() != nullptr; }, 10) || !waitForWallPage(d)) return false;
+        d.wait(0.5);
+        if (!tapPageCounter(d, "top") || !d.waitForNotification(kGroupTopicsDidFinishLoading, 15)) return false;
+        d.wait(0.8);
+        auto board = std::dynamic_pointer_cast<GroupTopicsViewController>(frontScreen());
+        if (!board || !board->table) return false;
+        int section = -1;
+        for (std::size_t i = 0; i < board->getGroupsArray.size(); ++i)
+            if (board->getGroupsArray[i] && board->getGroupsArray[i]->tid.toInt64() == kTopic) section = static_cast<int>(i);
+        if (section < 0 || !tapListRow(d, *board->table, {section, 1}, 0.75)) return false;
+        if (!d.waitForNotification(kTopicCommentsDidLoaded, 15)) return false;
         d.wait(1.0);
-        thread->newMessageButtonPressed();  // not yet through input: issue 54, item 12
+        auto thread = openThread();
+        if (!thread || !tapView(d, thread->NewMessageButton.get())) return false;
         d.wait(0.5);
         if (!d.type("Count me in")) return false;
         d.wait(0.5);
         return true;
     };
     topic.reset = [](Driver& d) {
-        if (auto thread = openThread()) thread->cancelButtonPressed();  // not yet through input: issue 54, item 12
+        // What was written goes key by key; a tap on the thread closes the bar.
+        if (auto thread = openThread(); thread && thread->MessageField) {
+            const std::string written = thread->MessageField->text();
+            if (!written.empty() && !d.type(std::string(written.size(), '\b'))) return false;
+            if (thread->table && !tapView(d, thread->table.get())) return false;
+        }
         d.wait(0.5);
         backToMain(d, 5);
         return true;

@@ -1,19 +1,17 @@
-// The signed-out screens, the browser and the settings: the login screen and the registration
-// form shown over the signed-in root (the session of the later steps stays), a styled page of
-// the service in the browser, and the settings screen.
+// The signed-out screens, the browser and the settings: the login screen after Log out in the
+// settings, the registration form, the member signed in again by typing into the login form, a
+// styled page of the service in the browser, and the settings screen.
 #include "SDK/api/TamorAPIController.h"
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
 #include "messaging/LinkScreens.h"
+#include "messaging/MessagesNotifications.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
 #include "shell/AppDelegate.h"
 #include "shell/BrowserViewController.h"
-#include "shell/LoginNavigationController.h"
-#include "shell/LoginViewController.h"
 #include "shell/MainViewController.h"
-#include "shell/SettingsView.h"
 #include "shell/iPadMainViewController.h"
 
 namespace tour {
@@ -27,18 +25,54 @@ ui::ViewControllerPtr root() {
 
 bool tablet(Driver& d) { return d.idiom() == core::Idiom::Tablet; }
 
-// Back to the root's own screens: what the step presented or pushed goes.
-bool closeModal(Driver& driver) {
-    if (auto r = root(); r && r->presentedViewController()) r->dismissModalViewControllerAnimated(false);  // input cannot yet: the sign-in form is left by signing in, and its fields take no typing (issue 54, item 2)
-    driver.wait(0.6);
-    return !root() || !root()->presentedViewController();
+// The demo member's sign-in, as the demo world gives it.
+constexpr const char* kLogin = "demo@tamor.example";
+constexpr const char* kPassword = "demo-pass-2024";
+
+bool signedIn() { return MainViewController::Instance() || iPadMainViewController::Instance(); }
+
+// Signs in again on the login screen as a member does: each field tapped and typed into, then
+// Log In; the registration form, when it shows, goes back to it first.
+bool signIn(Driver& driver) {
+    using core::Strings;
+    if (driver.waitForView(Strings::localized("RepeatPassword"), 0.1)) {
+        if (!driver.tap(Strings::localized("Back"))) return false;
+        driver.wait(0.8);
+    }
+    if (!driver.tap(Strings::localized("Phone number email")) || !driver.type(kLogin)) return false;
+    // The return key puts the keyboard away, which covers Log In on a turned phone.
+    if (!driver.tap(Strings::localized("Password")) || !driver.type(std::string(kPassword) + "\n")) return false;
+    driver.wait(0.5);
+    if (!driver.tap(Strings::localized("Log In"))) return false;
+    if (!driver.waitUntil("signed in again", signedIn, 20)) return false;
+    // A start that asks whether to cache music asks over everything: answered as the first was.
+    if (driver.waitForView(Strings::localized("No"), 1.5) && !driver.tap(Strings::localized("No"))) return false;
+    driver.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15);
+    driver.wait(1.0);
+    return true;
 }
 
+// The member's own page, then its settings button.
+bool openSettings(Driver& driver) {
+    backToMain(driver, 5);
+    if (!showMainTab(driver, "WallDock") || !waitForWallPage(driver)) return false;
+    if (!driver.tap("≡")) return false;
+    driver.wait(0.8);
+    return driver.waitForView(core::Strings::localized("Vibrate"), 5);
+}
+
+// Back to the main screens: the phone's Back, the tablet menu's row.
 bool popPushed(Driver& driver) {
-    if (tablet(driver)) iPadMainViewController::popViewController();  // input cannot yet: a pane's Back does nothing on the tablet (found by the crawl)
-    else backToMain(driver, 1);
+    backToMain(driver, 1);
     driver.wait(0.6);
     return true;
+}
+
+// The browser on the tablet is presented over the root; its Close closes it.
+bool closeBrowser(Driver& driver) {
+    if (!driver.tap(core::Strings::localized("Close"))) return false;
+    driver.wait(0.6);
+    return !root() || !root()->presentedViewController();
 }
 
 }  // namespace
@@ -46,15 +80,14 @@ bool popPushed(Driver& driver) {
 std::vector<Step> loginSteps() {
     Step login{"login",
                [](Driver& driver) {
-                   auto r = root();
-                   if (!r) return false;
-                   // From wherever the steps before left the program: the root's own screens.
-                   if (r->presentedViewController()) {
-                       r->dismissModalViewControllerAnimated(false);  // input cannot yet: the sign-in form is left by signing in, and its fields take no typing (issue 54, item 2)
-                       driver.wait(0.6);
-                   }
-                   auto screen = LoginNavigationController::initWithRootViewController(LoginViewController::init());
-                   if (!r->presentModalViewControllerAnimated(screen, false)) return false;  // input cannot yet: Log out asks in a sheet, which takes no touch (issue 54, item 1)
+                   // Settings, and Log out confirmed in the sheet.
+                   if (!openSettings(driver)) return false;
+                   const std::string logout = core::Strings::localized("Logout");
+                   if (!driver.tap(logout)) return false;
+                   driver.wait(0.6);
+                   // The sheet's button lies in front of the bar's.
+                   if (!driver.tap(logout)) return false;
+                   if (!driver.waitUntil("signed out", [] { return !signedIn(); }, 10)) return false;
                    driver.wait(0.6);
                    return driver.waitForView(core::Strings::localized("Log In"), 5);
                },
@@ -66,7 +99,7 @@ std::vector<Step> loginSteps() {
                  driver.wait(0.8);
                  return driver.waitForView(core::Strings::localized("RepeatPassword"), 5);
              },
-             true, true, closeModal};
+             true, true, signIn};
     Step browser{"browser",
                  [](Driver& driver) {
                      auto links = LinkScreens::shared();
@@ -89,16 +122,8 @@ std::vector<Step> loginSteps() {
                      return true;
                  },
                  true, true, nullptr};
-    browser.reset = [](Driver& driver) { return tablet(driver) ? closeModal(driver) : popPushed(driver); };
-    Step settings{"settings",
-                  [](Driver& driver) {
-                      // The member's own page, then its settings button.
-                      if (!showMainTab(driver, "WallDock") || !waitForWallPage(driver)) return false;
-                      if (!driver.tap("≡")) return false;
-                      driver.wait(0.8);
-                      return driver.waitForView(core::Strings::localized("Vibrate"), 5);
-                  },
-                  true, true, popPushed};
+    browser.reset = [](Driver& driver) { return tablet(driver) ? closeBrowser(driver) : popPushed(driver); };
+    Step settings{"settings", openSettings, true, true, popPushed};
     return {login, reg, browser, settings};
 }
 

@@ -108,8 +108,13 @@ std::vector<Step> mediaTabSteps() {
                          if (!player) return false;
                          // Held still on one picture, so that every run shows the same.
                          for (int i = 0; i < 150 && !player->shownPictureTime(); ++i) d.wait(0.1);
-                         player->pause();
-                         player->setCurrentPlaybackTime(kMoviePicture);  // not yet through input: issue 54, item 12
+                         // A tap on the picture pauses it, as a finger does.
+                         if (!tapView(d, player->view().get())) return false;
+                         auto paused = [&] { return player->playbackState() != media::MoviePlaybackState::Playing; };
+                         if (!d.waitUntil("the movie paused", paused, 3)) return false;
+                         // The movie's controls offer no way to a moment (Done and a tap that plays or
+                         // pauses): the picture is held on one time so that every run shows the same.
+                         player->setCurrentPlaybackTime(kMoviePicture);  // no control for it: the movie has no time slider
                          for (int i = 0; i < 100; ++i) {
                              auto t = player->shownPictureTime();
                              if (t && *t >= kMoviePicture - 0.001 && *t < kMoviePicture + 0.05) break;

@@ -1,34 +1,53 @@
 // The profile page: the signed-in member's own page from the Profile tab, then another
-// member's page and a community's page, opened as a tapped name opens them, each left with
-// Back before the next.
+// member's page and a community's page, reached through a friend's page and its friends and
+// communities, each left with Back before the next.
 #include <memory>
 
-#include "SDK/model/TamorGroup.h"
-#include "SDK/model/TamorUser.h"
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
-#include "messaging/LinkScreens.h"
 #include "platform/core/Strings.h"
-#include "storage/APIStorage.h"
+#include "platform/ui/ScreenImage.h"
+#include "views/UISegmentedControlMy.h"
+#include "walls/WallViewController.h"
 
 namespace tour {
 namespace {
 
-// Of the demo world: a member who is not yet a friend, and a community not yet joined, whose
-// wall has a post signed by a member.
-constexpr std::int64_t kMember = 16;
-constexpr std::int64_t kCommunity = 30008;
+// Of the demo world: a friend, one of her friends who is not yet the member's, and one of her
+// communities the member has not joined, whose wall has a post signed by a member.
+// The lists show a member's first and last names apart; the last names are found.
+constexpr const char* kFriend = "Петрова";
+constexpr const char* kMember = "Foster";
+constexpr const char* kCommunity = "Indie music finds";
 
 // A screen left open by the step before closes first.
 void backToTabs(Driver& d) { backToMain(d, 3); }
 
-bool openPage(Driver& d, std::shared_ptr<TamorUser> user, std::shared_ptr<TamorGroup> group) {
+// A page opened from a list: in front once its wall has come.
+bool pageInFront(Driver& d) {
+    auto page = [] { return std::dynamic_pointer_cast<WallViewController>(frontScreen()) != nullptr; };
+    if (!d.waitUntil("the page in front", page, 10) || !waitForWallPage(d)) return false;
+    d.wait(0.5);
+    return true;
+}
+
+// The friend's page from the Friends list.
+bool openFriendPage(Driver& d) {
     backToTabs(d);
-    auto screens = LinkScreens::shared();
-    if (!screens) return false;
-    screens->showWall(user, group, nullptr);  // not yet through input: issue 54, item 12
-    if (!waitForWallPage(d)) return false;
+    if (!showMainTab(d, "Friends")) return false;
+    return tapNameInList(d, kFriend) && pageInFront(d);
+}
+
+// A page reached from the friend's page: her counter's list, then the name in it.
+bool openThroughFriend(Driver& d, const std::string& counter, const std::string& name) {
+    if (!openFriendPage(d) || !tapPageCounter(d, counter)) return false;
+    d.wait(0.8);
+    if (!tapNameInList(d, name) || !pageInFront(d)) return false;
+    // Back on the wall side, at its top.
+    if (auto page = std::dynamic_pointer_cast<WallViewController>(frontScreen()); page && page->BarViewSegment &&
+                                                                                 !page->BarViewSegment->segments().empty())
+        if (!showPageWall(d, *page)) return false;
     d.wait(1.0);
     return true;
 }
@@ -48,19 +67,11 @@ std::vector<Step> profileSteps() {
 
     Step member;
     member.name = "profile-member";
-    member.play = [](Driver& d) {
-        auto user = APIStorage::sharedStorage()->getUser(kMember);
-        if (!user) user = TamorUser::initWithDictionary({{"uid", kMember}, {"first_name", "..."}});
-        return openPage(d, user, nullptr);
-    };
+    member.play = [](Driver& d) { return openThroughFriend(d, "f", kMember); };
 
     Step community;
     community.name = "profile-community";
-    community.play = [](Driver& d) {
-        auto group = APIStorage::sharedStorage()->getGroup(kCommunity);
-        if (!group) group = TamorGroup::initWithDictionary({{"gid", kCommunity}, {"name", "..."}});
-        return openPage(d, nullptr, group);
-    };
+    community.play = [](Driver& d) { return openThroughFriend(d, "g", kCommunity); };
     community.reset = [](Driver& d) {
         backToTabs(d);
         return true;

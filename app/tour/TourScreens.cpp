@@ -10,6 +10,7 @@
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
@@ -23,6 +24,7 @@
 #include "shell/iPadMenuViewController.h"
 #include "storage/APIStorage.h"
 #include "views/UISegmentedControlMy.h"
+#include "walls/BackUITableView.h"
 #include "walls/WallViewController.h"
 
 namespace tour {
@@ -36,19 +38,6 @@ ui::ViewControllerPtr frontScreen() {
     }
     auto phone = MainViewController::Instance();
     return phone ? phone->topViewController() : nullptr;
-}
-
-bool showInFront(Driver& d, const ui::ViewControllerPtr& screen) {  // not yet through input: issue 54, item 12
-    if (!screen) return false;
-    if (iPadMainViewController::Instance()) {
-        iPadMainViewController::pushViewControllerFromLastController(screen);  // not yet through input: issue 54, item 12
-    } else if (auto phone = MainViewController::Instance()) {
-        phone->pushViewControllerAnimated(screen, true);  // not yet through input: issue 54, item 12
-    } else {
-        return false;
-    }
-    d.wait(0.5);
-    return true;
 }
 
 void backToMain(Driver& d, int most) {
@@ -156,10 +145,70 @@ bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId) {
 }
 
 bool tapView(Driver& d, const ui::View* view) {
+    // Laid out first, as a touch lays the windows out before it finds its view: a bar's item
+    // set since the last picture has no place on screen until then.
+    for (const auto& w : ui::Application::sharedApplication().windows()) w->layoutIfNeeded();
     if (!view || !view->window()) return false;
     const ui::Rect r = view->convertRectToView(view->bounds(), nullptr);
     const ui::Rect w = view->window()->frame();
     return d.tapAt({r.midX() + w.x(), r.midY() + w.y()});
+}
+
+ui::Rect onScreen(const ui::View& view, const ui::Rect& rect) {
+    ui::Rect r = view.convertRectToView(rect, nullptr);
+    if (view.window()) {
+        const ui::Rect w = view.window()->frame();
+        r.origin.x += w.x();
+        r.origin.y += w.y();
+    }
+    return r;
+}
+
+bool dragIntoView(Driver& d, const ui::View& list, const std::function<std::optional<ui::Rect>()>& target) {
+    const gfx::Size screen = ui::screenSize();
+    std::optional<ui::Rect> before;
+    for (int drags = 0; drags < 12; ++drags) {
+        const auto t = target();
+        if (!t || !list.window()) return false;
+        const ui::Rect shown = onScreen(list, list.bounds());
+        // Clear of a bar that may lie over the list's top edge.
+        const double top = std::max(shown.minY(), 0.0) + 10, bottom = std::min(shown.maxY(), screen.height);
+        if (bottom - top < 40) return false;
+        const bool fits = t->minY() >= top && t->maxY() <= bottom;
+        const bool middleShown = t->midY() > top + 20 && t->midY() < bottom - 20;
+        // Taller than the list, or at an end of the list that stops it short: its middle will do.
+        const bool tall = t->height() > bottom - top;
+        const bool stuck = before && before->y() == t->y();
+        if (fits || (middleShown && (tall || stuck))) return true;
+        before = t;
+        // Half the list's height at most per drag, where the finger has room to move.
+        const double room = (bottom - top) * 0.5;
+        const double shift = std::clamp((top + bottom) / 2 - t->midY(), -room, room);
+        const double x = shown.midX(), from = (top + bottom) / 2 - shift / 2;
+        if (!d.hold({x, from}, {x, from + (shift > 0 ? std::max(shift, 30.0) : std::min(shift, -30.0))}, 0.5)) return false;
+        d.wait(0.3);
+        if (!d.release()) return false;
+        d.wait(0.4);
+    }
+    return false;
+}
+
+bool tapNameInList(Driver& d, const std::string& name) {
+    const gfx::Size screen = ui::screenSize();
+    const gfx::Point high{screen.width * 0.7, screen.height * 0.35}, low{screen.width * 0.7, screen.height * 0.7};
+    for (int flicks = 0; !d.waitForView(name, flicks == 0 ? 3 : 0.1); ++flicks) {
+        if (flicks == 14) return false;
+        if (!(flicks < 2 ? d.swipe(high, low, 0.25) : d.swipe(low, high, 0.25))) return false;
+        d.wait(1.5);
+    }
+    return d.tap(name);
+}
+
+bool tapListRow(Driver& d, ui::TableView& table, const ui::IndexPath& row, double across, double down) {
+    auto where = [&]() -> std::optional<ui::Rect> { return onScreen(table, table.rectForRowAtIndexPath(row)); };
+    if (!dragIntoView(d, table, where)) return false;
+    const ui::Rect r = onScreen(table, table.rectForRowAtIndexPath(row));
+    return d.tapAt({r.x() + r.width() * across, r.y() + r.height() * down});
 }
 
 namespace {
@@ -245,9 +294,11 @@ bool showPageWall(Driver& d, WallViewController& page) {
     if (!page.BarViewSegment || page.BarViewSegment->segments().empty()) return false;
     if (!tapView(d, page.BarViewSegment->segments().front().get())) return false;
     d.wait(0.6);
-    // Drags bring the page back to its top, where the write bar is.
+    // Drags bring the page back to its top, where the write bar is: two at least, more while a
+    // step before left the wall far down.
     const gfx::Size screen = ui::screenSize();
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 10; ++i) {
+        if (i >= 2 && (!page.WallTable || page.WallTable->contentOffset().y <= 0)) break;
         if (!d.swipe({screen.width * 0.5, screen.height * 0.35}, {screen.width * 0.5, screen.height * 0.8}, 0.3)) return false;
         d.wait(0.8);
     }

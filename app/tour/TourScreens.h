@@ -2,9 +2,12 @@
 // What a step needs of the main screens on either device: the phone's tabs and its navigation
 // stack, or the tablet's menu and its panes. A step that goes through these runs on both.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "app/tour/TourDriver.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
 #include "shell/ShellNeighbours.h"
 
@@ -16,10 +19,6 @@ bool isTablet(const Driver& d);
 
 // The screen in front: the top of the phone's navigation stack, the last pane on the tablet.
 ui::ViewControllerPtr frontScreen();
-
-// Opens a screen in front of what is shown: pushed on the phone, a pane after the last one on
-// the tablet.
-bool showInFront(Driver& d, const ui::ViewControllerPtr& screen);
 
 // Closes the screens steps opened over the main ones: on the phone with up to `most` Back
 // buttons of the title bar, on the tablet every pane but the first.
@@ -51,6 +50,21 @@ bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId);
 
 // Taps the middle of a view, as a finger on it; false when it is not on screen.
 bool tapView(Driver& d, const ui::View* view);
+
+// Where a view's rectangle lies on screen, in the window coordinates taps take.
+ui::Rect onScreen(const ui::View& view, const ui::Rect& rect);
+
+// Drags the list (a scroll view) as a finger does until `target`, asked again after each drag
+// (in window coordinates, as onScreen gives), lies inside the list's visible part; the finger
+// rests before it lifts, so the list does not coast. False when it could not be brought there.
+bool dragIntoView(Driver& d, const ui::View& list, const std::function<std::optional<ui::Rect>()>& target);
+
+// Taps a name in the list on screen, flicking the list to bring it into view: towards the top
+// first (the list may be left scrolled), then down the list; each flick coasts to a stop first.
+bool tapNameInList(Driver& d, const std::string& name);
+
+// A list's row brought into view by drags, then tapped at a fraction of its width and height.
+bool tapListRow(Driver& d, ui::TableView& table, const ui::IndexPath& row, double across = 0.5, double down = 0.5);
 
 // Taps the right-hand item of the front-most title bar (a conversation's members button).
 bool tapTitleBarRight(Driver& d);

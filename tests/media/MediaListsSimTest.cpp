@@ -28,6 +28,8 @@
 #include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ButtonSheet.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationBar.h"
@@ -41,6 +43,7 @@
 #include "sim/Simulator.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/media/TabletRoot.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/OnTheTablet.h"
 #include "tests/support/TestSupport.h"
 
@@ -563,6 +566,47 @@ TEST_F(MediaListsSim, OnTheTabletTheDocumentsUploadOpensItsPickerInAPopoverAtThe
     ASSERT_TRUE(picker->pickFile(file, &error)) << error;
     EXPECT_FALSE(root->popover() && root->popover()->isPopoverVisible());
     ASSERT_TRUE(waitUntil([&] { return docs->getDocsArray.size() == before + 1; }));
+}
+
+// The button with this title inside a view, or null.
+std::shared_ptr<ui::Button> buttonTitled(const std::shared_ptr<ui::View>& v, const std::string& title) {
+    if (auto b = std::dynamic_pointer_cast<ui::Button>(v); b && b->titleForState(ui::ControlStateNormal) == title) return b;
+    for (const auto& sub : v->subviews())
+        if (auto found = buttonTitled(sub, title)) return found;
+    return nullptr;
+}
+
+TEST_F(MediaListsSim, OnTheTabletTheVideosLibraryPickerOpensAtThePlusButtonAndItsCancelClosesIt) {
+    mediatest::TabletRoot screen;
+    auto root = screen.root;
+    // The Media pane on its videos, as the menu's Videos row shows it (the menu's screens are
+    // not installed in this suite).
+    auto tab = MediaViewController::init();
+    iPadMainViewController::pushViewControllerFromControllerToStart(tab, nullptr, true);
+    tab->setSelectedSegmentIndex(1);
+    screen.tablet.window->layoutIfNeeded();
+    ASSERT_TRUE(tab->plusButton->window());
+    ASSERT_TRUE(fingers::tap(*tab->plusButton));
+    // The sheet's library button, then the picker's Cancel, each where it is drawn.
+    auto sheets = ui::ButtonSheet::visibleSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    auto& sheet = *sheets.back();
+    int library = -1;
+    for (int i = 0; i < sheet.numberOfButtons(); ++i)
+        if (sheet.buttonTitleAtIndex(i) == core::Strings::localized("FromLibrary")) library = i;
+    ASSERT_GE(library, 0);
+    const ui::Rect r = sheet.convertRectToView(sheet.buttonRectAtIndex(library), nullptr);
+    const ui::Rect w = sheet.window()->frame();
+    ASSERT_TRUE(fingers::tapAt({r.midX() + w.x(), r.midY() + w.y()}));
+    ASSERT_TRUE(waitUntil([&] { return root->popover() && root->popover()->isPopoverVisible(); }));
+    auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(root->popover()->contentViewController());
+    ASSERT_TRUE(picker);
+    auto cancel = buttonTitled(picker->view(), "Cancel");
+    ASSERT_TRUE(cancel);
+    ASSERT_TRUE(fingers::tap(*cancel));
+    EXPECT_TRUE(waitUntil([&] { return !(root->popover() && root->popover()->isPopoverVisible()); }));
+    EXPECT_FALSE(tab->picker);
+    EXPECT_FALSE(tab->presentedViewController());
 }
 
 }  // namespace

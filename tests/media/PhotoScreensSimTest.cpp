@@ -18,6 +18,7 @@
 #include "media/PhotosView.h"
 #include "media/PhotoSharing.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/ButtonSheet.h"
 #include "platform/ui/Pasteboard.h"
 #include "SDK/util/TamorUtilities.h"
 #include "shell/PeopleScreens.h"
@@ -401,6 +402,41 @@ TEST_F(PhotoScreensSim, OnTheTabletTheViewersCloseTappedOnScreenDismissesIt) {
     ASSERT_TRUE(fingers::tap(*close));
     EXPECT_TRUE(waitUntil([&] { return !viewer->presentingViewController(); }));
     EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+// On the tablet a finger held on one of the member's own photos in an album's pane offers its
+// deletion in a sheet, which Escape puts away.
+TEST_F(PhotoScreensSim, OnTheTabletAFingerHeldOnAnOwnPhotoOffersItsDeletion) {
+    mediatest::TabletRoot screen;
+    auto album = TamorPhotoAlbum::initWithDictionary({{"aid", kSixtyPhotoAlbum}, {"owner_id", kAlbumOwner}, {"title", "Walk"}});
+    auto pane = PhotosSelectViewController::initWithAlbum(album);
+    auto grid = PhotosView::create({0, 0, 480, 1004});
+    pane->setPhotosView(grid);
+    grid->setOwnerIdAndAlbumId(kAlbumOwner, kSixtyPhotoAlbum);
+    iPadMainViewController::pushViewControllerFromControllerToStart(pane, nullptr, true);
+    ASSERT_TRUE(waitUntil([&] { return !grid->loading && !grid->getPhotosArray.empty(); }));
+    fingerPause(0.6);
+    auto hold = [&](int index) {
+        auto cell = grid->table->cellForRowAtIndexPath({0, 0});
+        if (!cell) return false;
+        std::shared_ptr<ui::View> thumb;
+        for (const auto& v : cell->contentView()->subviews())
+            if (v->tag() == index && !v->isHidden()) thumb = v;
+        if (!thumb) return false;
+        const ui::Point at = fingers::centreOf(*thumb);
+        if (!ui::screenTouches::down(fingers::kFinger, at)) return false;
+        fingerPause(0.8);
+        ui::screenTouches::up(fingers::kFinger, at);
+        fingerPause(0.3);
+        return true;
+    };
+    ASSERT_TRUE(hold(0));
+    auto sheets = ui::ActionSheet::visibleActionSheets();
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets.front()->title(), core::Strings::localized("DeletePhoto"));
+    EXPECT_TRUE(ui::ButtonSheet::cancelFrontMost());
+    fingerPause(0.4);
+    EXPECT_TRUE(ui::ActionSheet::visibleActionSheets().empty());
 }
 
 // The new-album form is the popover's whole content on the tablet: its Back, its Done after a

@@ -6,10 +6,9 @@
 # open screens, navigation pushes and pops, fields set directly, the screens' own button and
 # selection handlers, and a screen's composed state cleared or flagged by assignment.
 #
-# A line that must still act so says why in a comment: "input cannot yet:" when the control it
-# stands for cannot yet be reached by input (a dead end being mended elsewhere), "not yet
-# through input:" while the step waits to be rewritten. Those lines are listed; any other hit
-# fails.
+# Every hit fails, but for a line that stands for something the member has no control for (a
+# moment of a movie, which has no time slider) and says so in a comment: "no control for it:"
+# and why. Those lines are listed.
 #
 # Usage: tour-acts-by-input.sh DIR (the tour's sources, app/tour)
 set -eu
@@ -51,11 +50,11 @@ setCurrentPlaybackTime
 attachments.clear(
 Selected = '
 hits=$(cd "$dir" && printf '%s\n' "$denied" | grep -n -F -f - -- *Steps.cpp TourScreens.cpp | grep -v -E '^[^:]+:[0-9]+:[[:space:]]*//' || true)
-waiting=$(printf '%s\n' "$hits" | grep -E 'input cannot yet:|not yet through input:' || true)
-acting=$(printf '%s\n' "$hits" | grep -v -E 'input cannot yet:|not yet through input:' | grep . || true)
-[ -n "$waiting" ] && printf 'still by call, each saying why:\n%s\n' "$waiting"
+waiting=$(printf '%s\n' "$hits" | grep -E 'no control for it:' || true)
+acting=$(printf '%s\n' "$hits" | grep -v -E 'no control for it:' | grep . || true)
+[ -n "$waiting" ] && printf 'by call where no control exists, each saying why:\n%s\n' "$waiting"
 if [ -n "$acting" ]; then
     printf 'tour steps that act by calling what a control would call, not through input:\n%s\n' "$acting"
     exit 1
 fi
-echo "no tour step acts by call unexplained; $(printf '%s' "$waiting" | grep -c . || true) line(s) still by call, each saying why"
+echo "no tour step acts by call; $(printf '%s' "$waiting" | grep -c . || true) line(s) set what no control sets, each saying why"
