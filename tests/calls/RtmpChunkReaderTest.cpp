@@ -10,6 +10,8 @@
 #include "calls/AmfValidation.h"
 #include "calls/RtmpChunkReader.h"
 
+// Named, so that its helpers stay apart from the other call tests' in a unity build.
+namespace chunk_reader_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -164,3 +166,5 @@ TEST(AmfValidationTest, OnlyWholePlainValuesPass) {
     };
     for (const auto& c : cases) EXPECT_EQ(isPlainAmf0(c.bytes.data(), c.bytes.size()), c.plain) << c.what;
 }
+
+}  // namespace chunk_reader_test
