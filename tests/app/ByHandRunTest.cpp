@@ -8,7 +8,9 @@
 #include <string>
 
 #include "SDK/api/TamorAPIController.h"
+#include "app/CallOnStart.h"
 #include "app/GroupsNewsOnStart.h"
+#include "calls/CallViewController.h"
 #include "chat/ChatViewCell.h"
 #include "chat/ChatViewController.h"
 #include "messaging/ChatScreens.h"
@@ -349,6 +351,46 @@ TEST_F(ByHandRun, AnAnswersListPulledInLandscapeClosesWhenItsReloadEnds) {
     auto header = news->refreshViewFeedback;
     ASSERT_TRUE(header);
     EXPECT_DOUBLE_EQ(header->messageLabel->frame().midX(), header->timeLabel->frame().midX());
+}
+
+// A member's page, reached from the conversation's avatar, places a call with its call button;
+// the built-in world's member answers at once, so the call screen goes on to the call.
+TEST_F(ByHandRun, ACallPlacedFromAMembersPageConnects) {
+    app::installCallEngine(app::Options{}, service_->embedded.get());
+    auto messages = MessagesController::sharedController();
+    std::shared_ptr<TamorMessage> dialog;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& d : messages->dialogsArray)
+            if (d->uid.toInt64() == 26 && d->chat_id.emptyText()) dialog = d;
+        return dialog != nullptr;
+    }));
+    ChatScreens::shared()->showChatForDialog(dialog);
+    settle(0.6);
+    auto chat = std::dynamic_pointer_cast<ChatViewController>(root->topViewController());
+    ASSERT_TRUE(chat && chat->avatarView);
+    ASSERT_TRUE(fingers::tap(*chat->avatarView));
+    std::shared_ptr<WallViewController> page;
+    ASSERT_TRUE(waitFor([&] { return (page = std::dynamic_pointer_cast<WallViewController>(root->topViewController())) != nullptr; }, 5));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ui::screenSignature();
+            return page->callButtonView && page->callButtonView->window() && !page->callButtonView->isHidden();
+        },
+        10));
+    settle(0.6);
+    ASSERT_EQ(under<ui::Button>(fingers::centreOf(*page->callButton)), page->callButton) << "a finger on the call button meets something else";
+    ASSERT_TRUE(fingers::tap(*page->callButton));
+    std::shared_ptr<CallViewController> call;
+    auto screen = [&] {
+        for (auto shown : {presented(), page->presentedViewController(), root->presentedViewController()})
+            if (auto c = std::dynamic_pointer_cast<CallViewController>(shown)) return c;
+        return std::shared_ptr<CallViewController>();
+    };
+    ASSERT_TRUE(waitFor([&] { return (call = screen()) != nullptr; }, 5)) << "the call button showed no call screen";
+    EXPECT_TRUE(waitFor([&] { return call->status() == callstatus::kTalking; }, 15))
+        << "the call stayed at status " << call->status() << ": " << call->statusLabel().text();
+    ASSERT_TRUE(fingers::tap(call->declineButton()));
+    EXPECT_TRUE(waitFor([&] { return screen() == nullptr; }, 5));
 }
 
 }  // namespace
