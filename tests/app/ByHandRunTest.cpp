@@ -26,6 +26,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/Window.h"
+#include "shell/BrowserViewController.h"
 #include "shell/MainViewController.h"
 #include "shell/SettingsView.h"
 #include "walls/NewWallPostViewController.h"
@@ -391,6 +392,45 @@ TEST_F(ByHandRun, ACallPlacedFromAMembersPageConnects) {
         << "the call stayed at status " << call->status() << ": " << call->statusLabel().text();
     ASSERT_TRUE(fingers::tap(call->declineButton()));
     EXPECT_TRUE(waitFor([&] { return screen() == nullptr; }, 5));
+}
+
+// A link to another host of the service's domain (a calendar's event) opens in the browser: it is
+// no member's or community's page of the site.
+TEST_F(ByHandRun, ALinkToAnotherHostOfTheDomainOpensInTheBrowser) {
+    auto messages = MessagesController::sharedController();
+    std::shared_ptr<TamorMessage> dialog;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& d : messages->dialogsArray)
+            if (d->uid.toInt64() == 24 && d->chat_id.emptyText()) dialog = d;
+        return dialog != nullptr;
+    }));
+    ChatScreens::shared()->showChatForDialog(dialog);
+    settle(0.6);
+    auto chat = std::dynamic_pointer_cast<ChatViewController>(root->topViewController());
+    ASSERT_TRUE(chat && chat->ChatTable);
+    // "Meeting moved to 3pm, see https://calendar.…", brought clear of the bar by the finger.
+    std::shared_ptr<ChatViewCell> bubble;
+    auto drawn = [&] {
+        chat->ChatTable->layoutIfNeeded();
+        for (const auto& cell : chat->ChatTable->visibleCells())
+            if (auto c = std::dynamic_pointer_cast<ChatViewCell>(cell); c && c->mess() && c->mess()->mid.toInt64() == 194)
+                bubble = c;
+        return bubble != nullptr;
+    };
+    const ui::Point middle = fingers::centreOf(*chat->ChatTable);
+    for (int drags = 0; drags < 5 && !(waitFor(drawn, 2) && fingers::centreOf(*bubble).y < middle.y + 60 &&
+                                       fingers::centreOf(*bubble).y > middle.y - 120);
+         ++drags) {
+        ASSERT_TRUE(fingers::drag({middle.x, middle.y - 80}, {middle.x, middle.y + 40}, 0.8));
+        settle(1);
+    }
+    ASSERT_TRUE(bubble) << "the message never came into sight";
+    auto point = pointOnALink(*bubble->messageLabel2);
+    ASSERT_TRUE(point) << "no link drawn in the bubble";
+    ASSERT_EQ(under<UIFastLabel>(fingers::onScreen(*bubble->messageLabel2, *point)), bubble->messageLabel2);
+    ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*bubble->messageLabel2, *point)));
+    ASSERT_TRUE(waitFor([&] { return root->topViewController() != chat; }, 5)) << "the tapped link opened nothing";
+    EXPECT_TRUE(std::dynamic_pointer_cast<BrowserViewController>(root->topViewController()));
 }
 
 }  // namespace
