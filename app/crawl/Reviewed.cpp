@@ -47,8 +47,6 @@ constexpr Entry kDeadEnds[] = {
     {"*", "NewsViewController", "long press", "*", kFound},
     {"*", "SettingsView", "row", "Do not disturb*", kFound},
     {"*", "CommentsViewController", "tap", "ImageView", kFound},
-    {"tablet", "ChatViewController", "link", "https://calendar*",
-     "this bubble's link opens nothing in a conversation opened from the new message's chooser (found by the crawl)"},
     // The count of albums under a list.
     {"*", "AlbumsViewController", "row", "2 albums", kFound},
     {"*", "VideoAlbumsViewController", "row", "1 album", kFound},
