@@ -20,20 +20,21 @@ ChatFrames chatFrames(const ChatFramesInput& in) {
         if (in.panelOpen) {
             f.attachView = {0, V - kb - 5, 480, kb + 5};
             f.downView = {0, V - 50 - kb - e, 480, e + 50};
-            f.chatTable = {0, 40, 480, V - 80 - kb - e - 1};
+            f.chatTable = {0, 40, 480, V - 90 - kb - e};
         } else if (in.keyboardUp) {
             f.attachView = {0, V - kb - 5, 480, kb + 5};
             f.downView = {0, V - 50 - kb - X - e, 480, e + 50};
-            f.chatTable = {0, 40, 480, V - 80 - kb - X - e - 1};
+            f.chatTable = {0, 40, 480, V - 90 - kb - X - e};
         } else {
             f.attachView = {0, V - 5, 480, 221};
             f.downView = {0, V - 50 - e, 480, e + 50};
-            f.chatTable = {0, 40, 480, V - 80 - e - 1};
+            f.chatTable = {0, 40, 480, V - 90 - e};
         }
     } else {
         // The phone's keyboard and panel heights are fixed numbers here, not keyboardP and
         // keyboardL, and everything stands on the bottom of the screen's view, whatever the
-        // bars above it take; the table reaches 9 points under the top of the bottom bar.
+        // bars above it take. The history ends where the bar begins, so its newest message
+        // stands whole above the bar, wherever the bar and the keyboard are.
         const double kb = in.landscape ? 162 : 216;
         const double panel = in.landscape ? 167 : 221;
         const double width = in.landscape ? in.screenLongSide : 320;
@@ -42,7 +43,7 @@ ChatFrames chatFrames(const ChatFramesInput& in) {
         else if (in.keyboardUp) down = V - 50 - kb - X - e;
         f.attachView = {0, in.panelOpen || in.keyboardUp ? V - panel : V - 5, Vw, panel};
         f.downView = {0, down, width, e + 50};
-        f.chatTable = {0, 0, width, down + 9};
+        f.chatTable = {0, 0, width, down};
     }
     f.clippingView = {39, 17, W, H - 8};
     f.messageBackground = {42, 16, W - 5, e + 29};

@@ -26,7 +26,7 @@ Frames frames(const ChatFramesInput& in, bool keyboard, double d, double panelHe
         const double kb = in.landscape ? in.keyboardL : in.keyboardP;
         f.attachView = {0, keyboard ? d + V - 5 : d + V - kb - 5, Vw, panelHeight};
         f.downView = {0, d + V - 50 - kb - X - e, 480, e + 50};
-        f.chatTable = {0, 40, 480, d + V - 80 - kb - X - e - 1};
+        f.chatTable = {0, 40, 480, d + V - 90 - kb - X - e};
     } else {
         // As in the resting frames: fixed keyboard and panel heights on the bottom of the view.
         const double kb = in.landscape ? 162 : 216;
@@ -34,7 +34,7 @@ Frames frames(const ChatFramesInput& in, bool keyboard, double d, double panelHe
         const double width = in.landscape ? in.screenLongSide : 320;
         f.attachView = {0, keyboard ? d + V - 5 : d + V - panel, Vw, panelHeight};
         f.downView = {0, d + V - 50 - kb - X - e, width, e + 50};
-        f.chatTable = {0, 0, width, d + V - 50 - kb - X - e + 9};
+        f.chatTable = {0, 0, width, d + V - 50 - kb - X - e};
     }
     return f;
 }

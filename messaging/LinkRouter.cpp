@@ -35,14 +35,23 @@ std::string replaceHost(std::string s, const std::string& from, const std::strin
     return s;
 }
 
+// Where `host` + `path` first occurs in s with `host` a whole host name (so not in
+// "calendar." + host, another site of the same domain); npos when nowhere.
+size_t findOnHost(const std::string& s, const std::string& host, const std::string& path) {
+    const std::string part = host + path;
+    for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1))
+        if (at == 0 || s[at - 1] == '/' || s[at - 1] == '@') return at;
+    return std::string::npos;
+}
+
 std::string lowercase(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-// The leading integer of what follows the first occurrence of marker in s.
-std::int64_t integerAfter(const std::string& s, const std::string& marker) {
-    return leadingInteger(s.substr(s.find(marker) + marker.size()));
+// The leading integer of what follows host + path in s (see findOnHost, which found it).
+std::int64_t integerAfter(const std::string& s, const std::string& host, const std::string& path) {
+    return leadingInteger(s.substr(findOnHost(s, host, path) + host.size() + path.size()));
 }
 
 LinkRoute route(LinkRoute::Kind kind, std::int64_t id = 0, std::string text = {}) {
@@ -94,11 +103,14 @@ LinkRoute routeLink(const FastAttributedStringCustomLink& link, const LinkHosts&
     // Without a web host every test against it below would match any address's path.
     const bool site = !h.empty();
     const std::string n = site ? replaceHost(lowercase(t), lowercase(hosts.oldWebHost), h) : lowercase(t);
+    // Only the site itself: another host of its domain ("calendar." + the web host) is a page
+    // like any other.
+    auto onSite = [&](const std::string& path) { return findOnHost(n, h, path) != std::string::npos; };
     const bool hasQuery = contains(n, "?");
     if (site && !hasQuery) {
-        if (contains(n, h + "/id")) return route(Kind::Member, integerAfter(n, h + "/id"));
+        if (onSite("/id")) return route(Kind::Member, integerAfter(n, h, "/id"));
         for (const char* word : {"/club", "/event", "/public"})
-            if (contains(n, h + word)) return route(Kind::Community, integerAfter(n, h + word));
+            if (onSite(word)) return route(Kind::Community, integerAfter(n, h, word));
     }
 
     if (contains(t, "@")) return route(Kind::System, 0, t);
@@ -110,9 +122,9 @@ LinkRoute routeLink(const FastAttributedStringCustomLink& link, const LinkHosts&
 
     for (const char* path : {"/friends", "/groups", "/search", "/fave", "/im", "/feed", "/tag", "/albums", "/photos",
                              "/album", "/page", "/wall", "/audio"})
-        if (contains(n, h + path)) return route(Kind::Browser, 0, t);
+        if (onSite(path)) return route(Kind::Browser, 0, t);
 
-    if (contains(n, h + "/video")) {
+    if (onSite("/video")) {
         static const auto kVideo = core::Regex::compile("/video[-0-9]+_[0-9]+");
         if (auto match = kVideo ? kVideo->firstMatch(n) : std::nullopt)
             return route(Kind::Video, 0, replaceAll(core::utf16::substr(n, match->range), "/video", ""));
@@ -120,9 +132,9 @@ LinkRoute routeLink(const FastAttributedStringCustomLink& link, const LinkHosts&
     }
 
     bool excluded = hasQuery;
-    for (const char* path : {"/photo", "/topic", "/write", "/board", "/docs", "/app"}) excluded = excluded || contains(n, h + path);
-    if (!excluded && contains(n, h + "/")) {
-        LinkRoute r = route(Kind::ScreenName, 0, n.substr(n.find(h + "/") + h.size() + 1));
+    for (const char* path : {"/photo", "/topic", "/write", "/board", "/docs", "/app"}) excluded = excluded || onSite(path);
+    if (!excluded && onSite("/")) {
+        LinkRoute r = route(Kind::ScreenName, 0, n.substr(findOnHost(n, h, "/") + h.size() + 1));
         r.normalized = n;
         return r;
     }

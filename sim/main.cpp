@@ -77,7 +77,10 @@ int main(int argc, char** argv) {
         std::printf("ca file:  %s\n", simulator.caPath().c_str());
     }
     std::printf("control:  %s/_sim/\n", simulator.baseUrl().c_str());
-    // Calls to the world's members carry media through the simulator's own relay.
+    // Calls to the world's members carry media through the simulator's own relay, and the
+    // called member picks up at once, as with the simulator built into the program (no client
+    // of theirs would answer otherwise); the control's "voip" turns it off.
+    simulator.control("voip", {{"auto_answer", true}});
     if (std::string relay = simulator.startCallRelay(error); !relay.empty())
         std::printf("calls:    %s\n", relay.c_str());
     else

@@ -31,6 +31,18 @@ TamorMessage::Size pageTitleSize(const attachment_page& page) {
     return {static_cast<float>(std::ceil(s.width)), static_cast<float>(std::ceil(s.height))};
 }
 
+// The bubble draws a page, a note, a poll and a link as a row of two lines, its kind (or the
+// link's title) over its title (or address): with less room than that the two lines were drawn
+// over each other. A link without a title is its address alone.
+constexpr float kTwoLineRow = 30;
+constexpr float kOneLineRow = 16;
+
+TamorMessage::Size noteSize(const attachment_note& note) {
+    if (note.title.emptyText()) return {0, kTwoLineRow};
+    gfx::TextLayout layout(gfx::AttributedString(note.title.toString(), bodyFont()), 254);
+    return {static_cast<float>(std::ceil(layout.suggestedSize(9999).width)), kTwoLineRow};
+}
+
 }  // namespace
 
 std::shared_ptr<TamorMessage> TamorMessage::initWithDictionary(const core::Json& dict) {
@@ -185,7 +197,10 @@ void TamorMessage::calculateSize() {
             H += 6;
             Size size;
             bool shown = true;
-            if (a->page) size = pageTitleSize(*a->page);
+            if (a->page) {
+                size = pageTitleSize(*a->page);
+                size.height = std::max(size.height, kTwoLineRow);
+            }
             else if (a->graffiti) size = {100, 50};
             else if (a->audio) size = {w, 45};
             else if (a->video) size = {100, 82};
@@ -197,6 +212,9 @@ void TamorMessage::calculateSize() {
                 if (forwarded) shown = false;
                 else size = a->mess->sizePortrait;
             } else if (a->geo) size = {100, 52};
+            else if (a->note) size = noteSize(*a->note);
+            else if (a->poll) size = {w, kTwoLineRow};
+            else if (a->link) size = {w, a->link->title.empty() ? kOneLineRow : kTwoLineRow};
             else shown = false;
             if (!shown) H -= 6;
             a->frame = {0, 0, size.width, size.height};

@@ -68,8 +68,6 @@ constexpr Entry kDeadEnds[] = {
      "without a device's push token (a desktop has none) there is nothing to silence: the rows show as inactive"},
     // Until mended.
     {"*", "CommentsViewController", "tap", "ImageView", kFound},
-    {"tablet", "ChatViewController", "link", "https://calendar*",
-     "this bubble's link opens nothing in a conversation opened from the new message's chooser (found by the crawl)"},
     {"tablet", "NewsSearchViewController", "long press", "*", kFound},
     {"tablet", "FriendsSelectViewController", "button", "picture at*", kFound},
 };

@@ -17,6 +17,7 @@
 #include "media/ImageViewer.h"
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Strings.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -94,8 +95,9 @@ std::shared_ptr<ChatViewCell> bringIntoSight(Driver& d, ChatViewController& chat
         const bool below = shown && onScreen(*shown, shown->bounds()).maxY() > history.maxY();
         const double x = history.maxX() - 12, top = history.y() + history.height() * 0.3,
                      bottom = history.y() + history.height() * 0.6;
-        if (!(below ? d.swipe({x, bottom}, {x, top}, 0.5) : d.swipe({x, top}, {x, bottom}, 0.5))) return nullptr;
-        d.wait(0.8);  // the list coasts to a stop
+        if (!(below ? dragAndRest(d, {x, bottom}, {x, top}, 0.5) : dragAndRest(d, {x, top}, {x, bottom}, 0.5)))
+            return nullptr;
+        d.wait(0.3);
     }
     return nullptr;
 }
@@ -135,10 +137,6 @@ Step tapRow() {
 Step lastSeen() {
     Step step;
     step.name = "last-seen";
-    // On the tablet the list beside the chat stops where the long drag to this row leaves it,
-    // which differs from run to run.
-    step.tablet = false;
-    step.landscape = false;  // turned, the dialogs list does not bring this row into sight yet
     step.play = [](Driver& d) {
         auto chat = openDialog(d, kAbsentPeer, true);
         if (!chat) return false;
@@ -152,15 +150,14 @@ Step lastSeen() {
 Step richAttachments() {
     Step step;
     step.name = "attachments-rich";
-    step.landscape = false;  // turned, the dialogs list does not bring this row into sight yet
     step.play = [](Driver& d) {
         auto chat = openDialog(d, kRichPeer, true);
         if (!chat) return false;
         // The older messages, the graffiti, note, poll and page, come down above the place.
         const ui::Rect shown = historyInSight(*chat);
-        if (!d.swipe({shown.midX(), shown.y() + shown.height() * 0.25}, {shown.midX(), shown.y() + shown.height() * 0.7}, 0.6))
+        if (!dragAndRest(d, {shown.midX(), shown.y() + shown.height() * 0.25}, {shown.midX(), shown.y() + shown.height() * 0.7}, 0.6))
             return false;
-        d.wait(2.0);  // the list stops; the graffiti and the map arrive
+        d.wait(2.0);  // the graffiti and the map arrive
         return true;
     };
     return step;
@@ -169,7 +166,6 @@ Step richAttachments() {
 Step photoCaption() {
     Step step;
     step.name = "photo-caption";
-    step.landscape = false;  // turned, the dialogs list does not bring this row into sight yet
     step.play = [](Driver& d) {
         auto chat = openDialog(d, kRichPeer, true);
         if (!chat) return false;
@@ -204,7 +200,6 @@ Step photoCaption() {
 Step linkTap() {
     Step step;
     step.name = "link-tap";
-    step.landscape = false;  // turned, the dialogs list does not bring this row into sight yet
     step.play = [](Driver& d) {
         auto chat = openDialog(d, kRichPeer, true);
         if (!chat) return false;
@@ -241,7 +236,6 @@ ui::Point besideTheNewest(ChatViewController& chat) {
 Step gestures() {
     Step step;
     step.name = "chat-gestures";
-    step.landscape = false;  // turned, the dialogs list does not bring this row into sight yet
     step.play = [](Driver& d) {
         auto chat = openDialog(d, kRichPeer, true);
         if (!chat) return false;
@@ -258,15 +252,18 @@ Step gestures() {
         if (!d.swipe(low, {low.x, low.y - 3 * ChatViewController::kRefreshPull}, 0.6)) return false;
         d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 5);
         d.wait(0.6);
-        // The keyboard again, then a finger carrying it down from just above the bar: the
-        // picture shows the bar and the keyboard under the finger.
+        // The keyboard again, then a finger carrying it down from the bar's edge: the picture
+        // shows the bar and the keyboard halfway down under the finger, the history in the
+        // room they left.
         field = fieldPoint(*chat);
         if (!field || !d.tapAt(*field)) return false;
         if (!d.waitUntil("the keyboard", [chat] { return keyboardUp(*chat); }, 3)) return false;
         d.wait(0.5);
         const ui::Rect above = historyInSight(*chat);
         const double x = above.maxX() - 12;
-        return d.hold({x, above.maxY() - 20}, {x, above.maxY() + 80}, 0.6);
+        const double keyboard = ui::Keyboard::shared().frame().height();
+        if (!d.hold({x, above.maxY() - 6}, {x, above.maxY() + keyboard * 0.5}, 0.6)) return false;
+        return d.waitUntil("the keyboard carried", [] { return ui::Keyboard::shared().interactiveOffset() > 0; }, 1);
     };
     step.reset = [](Driver& d) {
         d.release();

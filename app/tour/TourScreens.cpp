@@ -1,11 +1,13 @@
 #include "app/tour/TourScreens.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "SDK/model/TamorMessage.h"
 #include "SDK/model/TamorUser.h"
 #include "chat/ChatViewController.h"
+#include "chat/MessagesView.h"
 #include "messaging/MessagesController.h"
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Log.h"
@@ -110,38 +112,72 @@ bool showMainTab(Driver& d, const char* titleKey) {
     return d.tap(core::Strings::localized(titleKey));
 }
 
+namespace {
+
+// Whether a finger at the screen point meets `view` or a view inside it (nothing lies over it:
+// a bar, another window).
+bool fingerMeets(gfx::Point p, const ui::View& view) {
+    ui::screenSignature();  // laid out as the next picture shows it
+    auto windows = ui::Application::sharedApplication().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        auto hit = (*it)->hitTest({p.x - (*it)->frame().x(), p.y - (*it)->frame().y()}, nullptr);
+        if (!hit) continue;
+        for (auto v = hit; v; v = v->superview())
+            if (v.get() == &view) return true;
+        return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId) {
     auto engine = MessagesController::sharedController();
     if (engine->dialogsArray.empty() && !d.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15)) return false;
     if (!showMainTab(d, "Messages Caption")) return false;
     d.wait(0.5);
-    std::string name;
-    for (const auto& m : engine->dialogsArray) {
-        if (!m) continue;
-        if (chatId != 0 ? m->chat_id.toInt64() == chatId : (m->chat_id.empty() && m->uid.toInt64() == uid)) {
-            if (chatId != 0) {
-                name = m->title.toString();
-            } else if (auto user = APIStorage::sharedStorage()->getUser(uid)) {
-                name = user->first_name.toString() + " " + user->last_name.toString();
-            }
+    auto list = std::dynamic_pointer_cast<MessagesView>(mainScreen(ShellNeighbours::Tab::Messages));
+    if (!list || !list->MessagesTable) return false;
+    auto& table = *list->MessagesTable;
+    // The dialog's row, by its place in the list, brought into sight by drags of the list as a
+    // finger brings it; each drag rests before it lets go, so the list stops where it was left.
+    for (int drags = 0;; ++drags) {
+        int row = -1;
+        for (std::size_t i = 0; i < engine->dialogsArray.size(); ++i) {
+            const auto& m = engine->dialogsArray[i];
+            if (m && (chatId != 0 ? m->chat_id.toInt64() == chatId : (m->chat_id.empty() && m->uid.toInt64() == uid)))
+                row = static_cast<int>(i);
         }
+        if (row < 0) return false;
+        ui::screenSignature();
+        const ui::Rect shown = table.convertRectToView(table.bounds(), nullptr);
+        const ui::Rect r = table.convertRectToView(table.rectForRowAtIndexPath({0, row}), nullptr);
+        const gfx::Point middle{r.x() + r.width() * 0.6, r.midY()};
+        if (r.y() >= shown.y() && fingerMeets(middle, table) && fingerMeets({middle.x, r.y() + 2}, table) &&
+            fingerMeets({middle.x, r.maxY() - 2}, table)) {
+            if (!d.tapAt(middle)) return false;
+            break;
+        }
+        if (drags == 12) return false;
+        // Up the list while the row lies below the middle of what shows, down while above.
+        const double by = std::clamp(r.midY() - shown.midY(), -shown.height() * 0.4, shown.height() * 0.4);
+        const double x = shown.x() + shown.width() * 0.6;
+        const double from = shown.midY() + (std::abs(by) < 20 ? (by < 0 ? -20 : 20) : by) * 0.5;
+        if (!dragAndRest(d, {x, from}, {x, from - (std::abs(by) < 20 ? (by < 0 ? -40 : 40) : by)}, 0.4)) return false;
+        d.wait(0.3);
     }
-    if (name.empty()) return false;
-    // A row off screen comes into view with drags of the list, as a finger brings it: towards
-    // the top first (an earlier step may have left the list scrolled), then down the list.
-    const gfx::Size screen = ui::screenSize();
-    const gfx::Point high{screen.width * 0.6, screen.height * 0.35}, low{screen.width * 0.6, screen.height * 0.7};
-    for (int drags = 0; !d.waitForView(name, drags == 0 ? 3 : 1) && drags < 6; ++drags) {
-        if (!(drags < 2 ? d.swipe(high, low, 0.4) : d.swipe(low, high, 0.4))) return false;
-        d.wait(0.8);  // the list coasts to a stop
-    }
-    if (!d.tap(name)) return false;
     auto inFront = [] { return std::dynamic_pointer_cast<ChatViewController>(frontScreen()) != nullptr; };
     if (!d.waitUntil("the conversation in front", inFront, 10)) return false;
     // The cached page shows at once; the service's newest page follows, unless it came before.
     d.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 5);
     d.wait(0.5);
     return true;
+}
+
+bool dragAndRest(Driver& d, gfx::Point from, gfx::Point to, double seconds) {
+    if (!d.hold(from, to, seconds)) return false;
+    d.wait(0.25);  // longer than a list takes a finger to be at rest
+    return d.release();
 }
 
 bool tapView(Driver& d, const ui::View* view) {

@@ -48,6 +48,11 @@ bool showPageWall(Driver& d, WallViewController& page);
 // dialog's row by its name (the member's, or the chat's title); waits for its history.
 bool openConversation(Driver& d, std::int64_t uid, std::int64_t chatId);
 
+// Drags a finger from `from` to `to` over `seconds` and lets it rest there before lifting it:
+// a list let go by a resting finger stops where the finger left it instead of coasting on a
+// way that depends on the run's timing, so a picture after it is the same every run.
+bool dragAndRest(Driver& d, gfx::Point from, gfx::Point to, double seconds);
+
 // Taps the middle of a view, as a finger on it; false when it is not on screen.
 bool tapView(Driver& d, const ui::View* view);
 

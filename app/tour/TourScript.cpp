@@ -27,6 +27,7 @@ std::vector<Step> script() {
     add(chatMenuSteps());
     add(wallComposerSteps());
     add(conversationSteps());
+    add(newsPhotoSteps());
     add(mediaListsSteps());
     add(pagesAndThreadsSteps());
     add(outsideVideoSteps());

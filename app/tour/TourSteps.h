@@ -30,6 +30,7 @@ std::vector<Step> groupsSteps();  // groups, topic (phone)
 std::vector<Step> chatMenuSteps();  // chat-menu, chat-select
 std::vector<Step> wallComposerSteps();  // wall-composer (phone)
 std::vector<Step> conversationSteps();  // chat-tap-row, last-seen, attachments-rich, photo-caption, link-tap, chat-gestures
+std::vector<Step> newsPhotoSteps();  // news-photo
 std::vector<Step> mediaListsSteps();  // album-form, suggestions, favourites, followers, forward-to, audio-albums
 // profile-info, status-editor, group-members, board-topics, new-topic, comments-video, poll,
 // feedback-users, news-topic

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "SDK/api/TamorAPIController.h"
+#include "app/CallOnStart.h"
 #include "app/GroupsNewsOnStart.h"
+#include "calls/CallViewController.h"
 #include "chat/ChatViewCell.h"
 #include "chat/ChatViewController.h"
 #include "messaging/ChatScreens.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/Window.h"
+#include "shell/BrowserViewController.h"
 #include "shell/MainViewController.h"
 #include "shell/SettingsView.h"
 #include "walls/NewWallPostViewController.h"
@@ -349,6 +352,85 @@ TEST_F(ByHandRun, AnAnswersListPulledInLandscapeClosesWhenItsReloadEnds) {
     auto header = news->refreshViewFeedback;
     ASSERT_TRUE(header);
     EXPECT_DOUBLE_EQ(header->messageLabel->frame().midX(), header->timeLabel->frame().midX());
+}
+
+// A member's page, reached from the conversation's avatar, places a call with its call button;
+// the built-in world's member answers at once, so the call screen goes on to the call.
+TEST_F(ByHandRun, ACallPlacedFromAMembersPageConnects) {
+    app::installCallEngine(app::Options{}, service_->embedded.get());
+    auto messages = MessagesController::sharedController();
+    std::shared_ptr<TamorMessage> dialog;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& d : messages->dialogsArray)
+            if (d->uid.toInt64() == 26 && d->chat_id.emptyText()) dialog = d;
+        return dialog != nullptr;
+    }));
+    ChatScreens::shared()->showChatForDialog(dialog);
+    settle(0.6);
+    auto chat = std::dynamic_pointer_cast<ChatViewController>(root->topViewController());
+    ASSERT_TRUE(chat && chat->avatarView);
+    ASSERT_TRUE(fingers::tap(*chat->avatarView));
+    std::shared_ptr<WallViewController> page;
+    ASSERT_TRUE(waitFor([&] { return (page = std::dynamic_pointer_cast<WallViewController>(root->topViewController())) != nullptr; }, 5));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ui::screenSignature();
+            return page->callButtonView && page->callButtonView->window() && !page->callButtonView->isHidden();
+        },
+        10));
+    settle(0.6);
+    ASSERT_EQ(under<ui::Button>(fingers::centreOf(*page->callButton)), page->callButton) << "a finger on the call button meets something else";
+    ASSERT_TRUE(fingers::tap(*page->callButton));
+    std::shared_ptr<CallViewController> call;
+    auto screen = [&] {
+        for (auto shown : {presented(), page->presentedViewController(), root->presentedViewController()})
+            if (auto c = std::dynamic_pointer_cast<CallViewController>(shown)) return c;
+        return std::shared_ptr<CallViewController>();
+    };
+    ASSERT_TRUE(waitFor([&] { return (call = screen()) != nullptr; }, 5)) << "the call button showed no call screen";
+    EXPECT_TRUE(waitFor([&] { return call->status() == callstatus::kTalking; }, 15))
+        << "the call stayed at status " << call->status() << ": " << call->statusLabel().text();
+    ASSERT_TRUE(fingers::tap(call->declineButton()));
+    EXPECT_TRUE(waitFor([&] { return screen() == nullptr; }, 5));
+}
+
+// A link to another host of the service's domain (a calendar's event) opens in the browser: it is
+// no member's or community's page of the site.
+TEST_F(ByHandRun, ALinkToAnotherHostOfTheDomainOpensInTheBrowser) {
+    auto messages = MessagesController::sharedController();
+    std::shared_ptr<TamorMessage> dialog;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& d : messages->dialogsArray)
+            if (d->uid.toInt64() == 24 && d->chat_id.emptyText()) dialog = d;
+        return dialog != nullptr;
+    }));
+    ChatScreens::shared()->showChatForDialog(dialog);
+    settle(0.6);
+    auto chat = std::dynamic_pointer_cast<ChatViewController>(root->topViewController());
+    ASSERT_TRUE(chat && chat->ChatTable);
+    // "Meeting moved to 3pm, see https://calendar.…", brought clear of the bar by the finger.
+    std::shared_ptr<ChatViewCell> bubble;
+    auto drawn = [&] {
+        chat->ChatTable->layoutIfNeeded();
+        for (const auto& cell : chat->ChatTable->visibleCells())
+            if (auto c = std::dynamic_pointer_cast<ChatViewCell>(cell); c && c->mess() && c->mess()->mid.toInt64() == 194)
+                bubble = c;
+        return bubble != nullptr;
+    };
+    const ui::Point middle = fingers::centreOf(*chat->ChatTable);
+    for (int drags = 0; drags < 5 && !(waitFor(drawn, 2) && fingers::centreOf(*bubble).y < middle.y + 60 &&
+                                       fingers::centreOf(*bubble).y > middle.y - 120);
+         ++drags) {
+        ASSERT_TRUE(fingers::drag({middle.x, middle.y - 80}, {middle.x, middle.y + 40}, 0.8));
+        settle(1);
+    }
+    ASSERT_TRUE(bubble) << "the message never came into sight";
+    auto point = pointOnALink(*bubble->messageLabel2);
+    ASSERT_TRUE(point) << "no link drawn in the bubble";
+    ASSERT_EQ(under<UIFastLabel>(fingers::onScreen(*bubble->messageLabel2, *point)), bubble->messageLabel2);
+    ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*bubble->messageLabel2, *point)));
+    ASSERT_TRUE(waitFor([&] { return root->topViewController() != chat; }, 5)) << "the tapped link opened nothing";
+    EXPECT_TRUE(std::dynamic_pointer_cast<BrowserViewController>(root->topViewController()));
 }
 
 }  // namespace

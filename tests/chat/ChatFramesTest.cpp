@@ -40,28 +40,28 @@ ChatFramesInput tablet(bool landscape, bool panel, bool keyboard) {
 // Every device, orientation and state against the numbers worked out by hand.
 TEST(ChatFrames, BottomBarTableAndPanelForEachCase) {
     const Case cases[] = {
-        {"phone portrait", phone(false, false, false), {0, 366, 320, 50}, {0, 0, 320, 375}, {0, 411, 320, 221}},
-        {"phone portrait keyboard", phone(false, false, true), {0, 150, 320, 50}, {0, 0, 320, 159}, {0, 195, 320, 221}},
-        {"phone portrait taller keyboard", phone(false, false, true, 34, 36), {0, 114, 320, 50}, {0, 0, 320, 123},
+        {"phone portrait", phone(false, false, false), {0, 366, 320, 50}, {0, 0, 320, 366}, {0, 411, 320, 221}},
+        {"phone portrait keyboard", phone(false, false, true), {0, 150, 320, 50}, {0, 0, 320, 150}, {0, 195, 320, 221}},
+        {"phone portrait taller keyboard", phone(false, false, true, 34, 36), {0, 114, 320, 50}, {0, 0, 320, 114},
          {0, 195, 320, 221}},
-        {"phone portrait panel", phone(false, true, true), {0, 150, 320, 50}, {0, 0, 320, 159}, {0, 195, 320, 221}},
-        {"phone portrait three lines", phone(false, false, false, 70), {0, 330, 320, 86}, {0, 0, 320, 339},
+        {"phone portrait panel", phone(false, true, true), {0, 150, 320, 50}, {0, 0, 320, 150}, {0, 195, 320, 221}},
+        {"phone portrait three lines", phone(false, false, false, 70), {0, 330, 320, 86}, {0, 0, 320, 330},
          {0, 411, 320, 221}},
-        {"phone landscape", phone(true, false, false), {0, 218, 480, 50}, {0, 0, 480, 227}, {0, 263, 480, 167}},
-        {"phone landscape keyboard", phone(true, false, true), {0, 56, 480, 50}, {0, 0, 480, 65}, {0, 101, 480, 167}},
-        {"phone landscape panel", phone(true, true, false), {0, 56, 480, 50}, {0, 0, 480, 65}, {0, 101, 480, 167}},
-        {"tablet portrait", tablet(false, false, false), {0, 954, 480, 50}, {0, 40, 480, 923}, {0, 999, 480, 221}},
-        {"tablet portrait keyboard", tablet(false, false, true), {0, 690, 480, 50}, {0, 40, 480, 659},
+        {"phone landscape", phone(true, false, false), {0, 218, 480, 50}, {0, 0, 480, 218}, {0, 263, 480, 167}},
+        {"phone landscape keyboard", phone(true, false, true), {0, 56, 480, 50}, {0, 0, 480, 56}, {0, 101, 480, 167}},
+        {"phone landscape panel", phone(true, true, false), {0, 56, 480, 50}, {0, 0, 480, 56}, {0, 101, 480, 167}},
+        {"tablet portrait", tablet(false, false, false), {0, 954, 480, 50}, {0, 40, 480, 914}, {0, 999, 480, 221}},
+        {"tablet portrait keyboard", tablet(false, false, true), {0, 690, 480, 50}, {0, 40, 480, 650},
          {0, 735, 480, 269}},
-        {"tablet landscape panel", tablet(true, true, false), {0, 346, 480, 50}, {0, 40, 480, 315}, {0, 391, 480, 357}},
+        {"tablet landscape panel", tablet(true, true, false), {0, 346, 480, 50}, {0, 40, 480, 306}, {0, 391, 480, 357}},
     };
     for (const Case& c : cases) {
         ChatFrames f = chatFrames(c.in);
         EXPECT_EQ(f.downView, c.downView) << c.name;
         EXPECT_EQ(f.chatTable, c.chatTable) << c.name;
         EXPECT_EQ(f.attachView, c.attachView) << c.name;
-        // The table always reaches 9 points under the top of the bottom bar.
-        EXPECT_EQ(f.chatTable.maxY() - f.downView.y(), 9) << c.name;
+        // The history always ends where the bottom bar begins.
+        EXPECT_EQ(f.chatTable.maxY(), f.downView.y()) << c.name;
     }
 }
 

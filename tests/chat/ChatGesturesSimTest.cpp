@@ -301,7 +301,7 @@ TEST_F(ChatGestures, TheKeyboardFollowsADragAndHidesOnlyWhenLetGoAwayFromItsPlac
     window->touchMove(3, {160, 259});
     EXPECT_EQ(keys->frame().y(), 100);
     EXPECT_EQ(screen->DownView->frame().y(), 250);
-    EXPECT_NEAR(screen->ChatTable->frame().height(), 259, 0.01);
+    EXPECT_NEAR(screen->ChatTable->frame().height(), 250, 0.01);
     EXPECT_NEAR(screen->ChatTable->contentOffset().y, held, 0.01);
     // Back above the threshold: both return; let go there, the keyboard stays.
     window->touchMove(3, {160, 120});
@@ -380,4 +380,28 @@ TEST_F(ChatGestures, PullingTheNewestEndPastFiftyPointsReloadsTheNewestPageOnce)
     EXPECT_EQ(header.currentStatus(), PullToRefreshView::StatusPull);
     pump(0.3);
     EXPECT_EQ(newestPageCalls(), before + 1);
+}
+
+// The newest message stands whole above the bar, with the keyboard down and up: the history
+// ends where the bar begins.
+TEST_F(ChatGestures, TheNewestMessageStandsWholeAboveTheBarWithTheKeyboardDownAndUp) {
+    auto newest = [&] {
+        std::shared_ptr<ChatViewCell> found;
+        for (const auto& cell : screen->ChatTable->visibleCells())
+            if (auto c = std::dynamic_pointer_cast<ChatViewCell>(cell); c && c->mess() && c->bubbleImage)
+                if (!found || c->mess()->mid.toInt64() > found->mess()->mid.toInt64()) found = c;
+        return found;
+    };
+    for (bool keyboard : {false, true}) {
+        if (keyboard) tapAt(centre(*screen->MessageField));
+        settle();
+        ASSERT_EQ(screen->isFieldEditing, keyboard);
+        screen->ChatTable->layoutIfNeeded();
+        auto cell = newest();
+        ASSERT_TRUE(cell);
+        const ui::Rect bubble = onScreen(*cell->bubbleImage);
+        const ui::Rect bar = onScreen(*screen->DownView);
+        EXPECT_LE(bubble.maxY(), bar.y()) << (keyboard ? "with" : "without") << " the keyboard";
+        EXPECT_GT(bubble.y(), onScreen(*screen->ChatTable).y());
+    }
 }

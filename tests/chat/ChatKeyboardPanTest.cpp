@@ -35,7 +35,7 @@ TEST(ChatKeyboardPan, CarriedFramesAreTheRestingOnesMovedDown) {
     // Carried by 100 the keyboard's bar stands at 250 where it rests at 150; the table grows.
     auto f = chat_pan::frames(in, true, 100, 221);
     EXPECT_EQ(f.downView, (ui::Rect{0, 250, 320, 50}));
-    EXPECT_EQ(f.chatTable, (ui::Rect{0, 0, 320, 259}));
+    EXPECT_EQ(f.chatTable, (ui::Rect{0, 0, 320, 250}));
     EXPECT_EQ(f.attachView, (ui::Rect{0, 511, 320, 221}));  // the closed panel, moved down too
     // The open panel goes down with the bar and keeps its height.
     f = chat_pan::frames(in, false, 40, 221);
@@ -55,7 +55,7 @@ TEST(ChatKeyboardPan, CarriedFramesAreTheRestingOnesMovedDown) {
     land.exSpace = 10;
     f = chat_pan::frames(land, true, 30, 167);
     EXPECT_EQ(f.downView, (ui::Rect{0, 30 + 56 - 10 - 18, 480, 68}));
-    EXPECT_EQ(f.chatTable.height(), 30 + 64 - 10 - 18 + 1);
+    EXPECT_EQ(f.chatTable.height(), 30 + 56 - 10 - 18);
     EXPECT_EQ(f.attachView.y(), 293);
 }
 

@@ -77,6 +77,10 @@ TEST(LinkRouterTest, EveryLinkKindLandsOnItsRoute) {
         // Other sites.
         {"http://elsewhere.example/id42", expect(Kind::Browser, 0, "http://elsewhere.example/id42")},
         {"http://tamor.example", expect(Kind::Browser, 0, "http://tamor.example")},
+        // Other hosts of the site's domain are other sites: no page, member or community.
+        {"https://calendar.tamor.example/e/42", expect(Kind::Browser, 0, "https://calendar.tamor.example/e/42")},
+        {"http://shop.tamor.example/id42", expect(Kind::Browser, 0, "http://shop.tamor.example/id42")},
+        {"http://blog.tamor.example/club7", expect(Kind::Browser, 0, "http://blog.tamor.example/club7")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(routeLink(urlLink(c.url), kHosts, true), c.route) << c.url;

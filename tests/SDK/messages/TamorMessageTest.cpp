@@ -124,13 +124,15 @@ TEST_F(MessageLayout, PhotosMoveToTheFrontAndOtherKindsTakeTheirSizes) {
     ASSERT_EQ(list.size(), 11u);
     EXPECT_TRUE(list[0]->photo);
     EXPECT_EQ(list[0]->frame, (Frame{0, 0, 140, 140}));  // a square photo fills the box height
-    const Frame expected[] = {{0, 0, 190, 45}, {0, 0, 0, 0},   {0, 0, 100, 82}, {0, 0, 130, 104}, {0, 0, 190, 20},
-                              {0, 0, 100, 50}, {0, 0, 190, 34}, {0, 0, 0, 0},   {0, 0, 0, 0},     {0, 0, 100, 52}};
+    // A link without a title is one line; a poll and a note have a line for their kind above
+    // their title, so the two do not overlap.
+    const Frame expected[] = {{0, 0, 190, 45}, {0, 0, 190, 16}, {0, 0, 100, 82}, {0, 0, 130, 104}, {0, 0, 190, 20},
+                              {0, 0, 100, 50}, {0, 0, 190, 34}, {0, 0, 190, 30}, {0, 0, 0, 30},    {0, 0, 100, 52}};
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(list[i + 1]->frame, expected[i]) << i;
     EXPECT_TRUE(list[10]->geo);
     EXPECT_FALSE(m->geo);
-    // Empty text; 7 shown kinds, each 6 apart; the photo bottom and its 4; the last is no photo.
-    float h = 0 + 6 * 7 + (45 + 82 + 104 + 20 + 50 + 34 + 52) + 140 + 4;
+    // Empty text; 10 shown kinds, each 6 apart; the photo bottom and its 4; the last is no photo.
+    float h = 0 + 6 * 10 + (45 + 16 + 82 + 104 + 20 + 50 + 34 + 30 + 30 + 52) + 140 + 4;
     EXPECT_EQ(m->sizePortrait, (TamorMessage::Size{std::ceil(190.0f + 22), std::ceil(h + 18)}));
 }
 
