@@ -17,6 +17,10 @@ float trunc(float x) { return std::trunc(x); }
 
 float min3(float a, float b, float c) { return std::min(std::min(a, b), c); }
 
+// Real attachment lists hold ten photos at most; this leaves room far above that. Beyond it the
+// layout keeps to work linear in the number of photos.
+constexpr int kMaxThreeRowPhotos = 100;
+
 // Rows of a candidate split of five or more photos: one, two or three counts.
 struct Split {
     int counts[3] = {0, 0, 0};
@@ -74,10 +78,20 @@ void layoutMany(std::span<TamorAttachment* const> photos, std::span<const float>
             s += c[k - 1];
             prefix[k] = heightFor(s, k);
         }
-        for (std::size_t start = 0; start < n; ++start) {
+        if (n <= static_cast<std::size_t>(kMaxThreeRowPhotos)) {
+            for (std::size_t start = 0; start < n; ++start) {
+                float t = 0;
+                for (std::size_t j = start; j < n; ++j) t += c[j];
+                suffix[start] = heightFor(t, n - start);
+            }
+        } else {
+            // Too many photos for the exact folds (see kMaxThreeRowPhotos): summed from the end,
+            // which may round the last digit differently.
             float t = 0;
-            for (std::size_t j = start; j < n; ++j) t += c[j];
-            suffix[start] = heightFor(t, n - start);
+            for (std::size_t start = n; start-- > 0;) {
+                t += c[start];
+                suffix[start] = heightFor(t, n - start);
+            }
         }
     }
 
@@ -107,7 +121,11 @@ void layoutMany(std::span<TamorAttachment* const> photos, std::span<const float>
         two.heights[1] = suffix[static_cast<std::size_t>(p)];
         consider(two);
     }
-    for (int i = 1; i <= count - 2; ++i) {
+    // Three rows are searched only for a number of photos a post or message can hold: the
+    // search grows with the square of the count, and a damaged or hostile answer with thousands
+    // of photos would hold the thread that builds the object for seconds. Beyond that, the
+    // best of one or two rows.
+    for (int i = 1; count <= kMaxThreeRowPhotos && i <= count - 2; ++i) {
         float middle = 0;
         for (int p = 1; p <= count - i - 1; ++p) {
             middle += c[static_cast<std::size_t>(i + p - 1)];

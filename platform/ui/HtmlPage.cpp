@@ -219,11 +219,14 @@ std::string decodeHtmlEntities(std::string_view text) {
             out.push_back(text[i]);
             continue;
         }
-        std::size_t end = text.find(';', i);
-        if (end == std::string_view::npos || end - i > 12) {
+        // A reference ends within a few characters; the search stops there, so a long run of
+        // ampersands without semicolons stays linear.
+        const std::size_t length = text.substr(i, 13).find(';');
+        if (length == std::string_view::npos) {
             out.push_back('&');
             continue;
         }
+        const std::size_t end = i + length;
         std::string_view ref = text.substr(i + 1, end - i - 1);
         std::uint32_t cp = 0;
         bool ok = false;

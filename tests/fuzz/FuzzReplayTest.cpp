@@ -1,9 +1,12 @@
 // Replays every file of a fuzz target's corpus through its reader entry, in every build: the
 // seeds keep the reader's main paths exercised, and the inputs that once crashed or hung it
-// stay mended. A crash or a sanitizer report fails the suite; a hang runs into its time-out.
+// stay mended. A crash or a sanitizer report fails the suite, and so does an input that takes
+// seconds: a reader that slows down with the square of its input (the kept inputs include long
+// ones for that) would stall the client on one long answer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +28,11 @@ TEST(FuzzCorpus, EveryInputIsReadSafely) {
         SCOPED_TRACE(file.filename().string());
         std::ifstream in(file, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 0);
+        // Generous for a loaded machine with the sanitizers; the slowest kept input takes well
+        // under a second.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     }
 }
 

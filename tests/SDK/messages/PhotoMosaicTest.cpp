@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <ostream>
 
@@ -152,4 +153,17 @@ TEST(PhotoMosaic, PlacementRuleAndHelpers) {
     EXPECT_EQ(TamorPhotoMosaic::orientationLetter(1.2f), 'q');
     EXPECT_EQ(TamorPhotoMosaic::orientationLetter(1.21f), 'w');
     EXPECT_EQ(TamorPhotoMosaic::orientationLetter(0.79f), 'n');
+}
+
+TEST(PhotoMosaic, ThousandsOfPhotosFromADamagedAnswerAreLaidOutInTwoRowsAtOnce) {
+    // Beyond a hundred photos only one and two rows are tried, in time linear in their number
+    // (the search of three rows takes seconds here even for 5000): the best for 30000 squares is 1 and
+    // 29999, every photo placed.
+    std::vector<std::shared_ptr<TamorAttachment>> list;
+    for (int i = 0; i < 30000; ++i) list.push_back(square());
+    const auto start = std::chrono::steady_clock::now();
+    const auto frames = layout(list, 248, 248);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(frames.front(), (Frame{0, 0, 248, 248}));
+    for (std::size_t i = 1; i < frames.size(); ++i) ASSERT_EQ(frames[i].y, 250) << i;
 }

@@ -1,10 +1,13 @@
 // libFuzzer entry: bytes as a service answer. Parsed as JSON, then read by the response of every
-// method of the catalogue, and read as an upload server's answer the way the uploads take it
-// (its "photo", "server" and "hash" copied into the save request, which is then serialized).
+// method of the catalogue, and read as an upload server's answer the way each upload takes it
+// (the photos', the albums', the audio's and the document's fields copied into their save
+// request, which is then serialized; the video's "size" read as a number).
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "SDK/methods/AudioMethods.h"
 #include "SDK/methods/AuthMethods.h"
@@ -34,15 +37,10 @@ void readWithEveryResponse(const core::Json& answer) {
 }
 
 template <class Save>
-void readUploadAnswer(const core::Json& answer) {
+void readUploadAnswer(const core::Json& answer, std::initializer_list<std::pair<TamorParam Save::*, const char*>> fields) {
     auto save = std::make_shared<Save>();
-    for (const char* key : {"photo", "server", "hash"}) {
-        const core::Json* value = core::jsonFind(answer, key);
-        if (!value) continue;
-        if (key[0] == 'p') save->photo = *value;
-        else if (key[0] == 's') save->server = *value;
-        else save->hash = *value;
-    }
+    for (const auto& [param, key] : fields)
+        if (const core::Json* value = core::jsonFind(answer, key)) (*save).*param = *value;
     (void)save->serialize();
 }
 
@@ -208,7 +206,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         wall_get_req,
         wall_post_req
         >(*answer);
-    readUploadAnswer<photos_saveMessagesPhoto_req>(*answer);
-    readUploadAnswer<photos_saveWallPhoto_req>(*answer);
+    using Photo = photos_saveMessagesPhoto_req;
+    readUploadAnswer<Photo>(*answer, {{&Photo::photo, "photo"}, {&Photo::server, "server"}, {&Photo::hash, "hash"}});
+    using Wall = photos_saveWallPhoto_req;
+    readUploadAnswer<Wall>(*answer, {{&Wall::photo, "photo"}, {&Wall::server, "server"}, {&Wall::hash, "hash"}});
+    using Album = photos_save_req;
+    readUploadAnswer<Album>(*answer,
+                            {{&Album::photos_list, "photos_list"}, {&Album::server, "server"}, {&Album::hash, "hash"}});
+    using Audio = audio_save_req;
+    readUploadAnswer<Audio>(*answer, {{&Audio::audio, "audio"}, {&Audio::server, "server"}, {&Audio::hash, "hash"}});
+    using Doc = docs_save_req;
+    readUploadAnswer<Doc>(*answer, {{&Doc::file, "file"}});
+    if (answer->is_object())
+        if (const core::Json* size = core::jsonFind(*answer, "size")) (void)core::jsonToInt64(*size);
     return 0;
 }
