@@ -80,12 +80,17 @@ def main():
     base.pop("GTEST_SHUFFLE", None)
     base.pop("GTEST_FILTER", None)
 
-    jobs, unbuilt = [], []
+    jobs, unbuilt, programs = [], [], set()
     for name, command, env in suites(args.build, args.include, args.exclude):
         if not command:
             unbuilt.append(name)
             print("not built: %s" % name, flush=True)
             continue
+        # The tour's and the crawl's runs share one program, one CTest entry per device; each of
+        # its tests runs alone once.
+        if command[0] in programs:
+            continue
+        programs.add(command[0])
         env = {**base, **env}
         for test in list_tests(command, env):
             jobs.append((name, command, env, test))
