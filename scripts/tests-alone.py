@@ -35,7 +35,8 @@ def suites(build, include, exclude):
                 for entry in prop["value"]:
                     key, _, value = entry.partition("=")
                     env[key] = value
-        yield name, test["command"], env
+        # CTest leaves the command out when the suite's program is not built.
+        yield name, test.get("command"), env
 
 
 def list_tests(command, env):
@@ -79,8 +80,17 @@ def main():
     base.pop("GTEST_SHUFFLE", None)
     base.pop("GTEST_FILTER", None)
 
-    jobs = []
+    jobs, unbuilt, programs = [], [], set()
     for name, command, env in suites(args.build, args.include, args.exclude):
+        if not command:
+            unbuilt.append(name)
+            print("not built: %s" % name, flush=True)
+            continue
+        # The tour's and the crawl's runs share one program, one CTest entry per device; each of
+        # its tests runs alone once.
+        if command[0] in programs:
+            continue
+        programs.add(command[0])
         env = {**base, **env}
         for test in list_tests(command, env):
             jobs.append((name, command, env, test))
@@ -104,7 +114,9 @@ def main():
     print("%d/%d passed alone" % (len(jobs) - len(failed), len(jobs)))
     for suite, test in sorted(failed):
         print("  failed alone: %s %s" % (suite, test))
-    return 1 if failed else 0
+    for suite in unbuilt:
+        print("  not built, not run: %s" % suite)
+    return 1 if failed or unbuilt else 0
 
 
 if __name__ == "__main__":

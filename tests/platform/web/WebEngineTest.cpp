@@ -77,6 +77,11 @@ protected:
     bool waitFor(const std::function<bool()>& pred, double seconds = 20) {
         return core::RunLoop::main().runUntil(pred, seconds);
     }
+    // The engine may tell a page's title a moment after the load has finished.
+    ::testing::AssertionResult titleBecomes(const std::string& title) {
+        if (waitFor([&] { return view_->pageTitle() == title; }, 5)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the title is \"" << view_->pageTitle() << "\"";
+    }
     // Loads a simulator page and waits for it and for a frame drawn after it.
     bool loadAndDraw(const std::string& path) {
         const int before = recorder_->finished;
@@ -122,7 +127,7 @@ sim::Simulator* WebEngineTest::sim_ = nullptr;
 TEST_F(WebEngineTest, StyledPageDrawsItsStyleAndPhoto) {
     ASSERT_TRUE(loadAndDraw("/pages/styled.html"));
     ASSERT_TRUE(view_->usesEngine());
-    EXPECT_EQ(view_->pageTitle(), "Lake Orvin in autumn");
+    EXPECT_TRUE(titleBecomes("Lake Orvin in autumn"));
     ASSERT_TRUE(waitFor([&] { return evaluate("document.getElementById('photo').complete && document.getElementById('photo').naturalWidth") == "480"; }));
     waitFor([] { return false; }, 0.5);  // the frame after the photo arrived
     const gfx::Image& frame = view_->enginePage()->frame();
@@ -149,7 +154,7 @@ TEST_F(WebEngineTest, TappedLinkIsAskedAboutFirstAndARefusalKeepsThePage) {
     const int finished = recorder_->finished;
     tapElement("trail");
     ASSERT_TRUE(waitFor([&] { return recorder_->finished > finished; }));
-    EXPECT_EQ(view_->pageTitle(), "The trail round the lake");
+    EXPECT_TRUE(titleBecomes("The trail round the lake"));
     EXPECT_TRUE(view_->canGoBack());
 }
 
@@ -224,7 +229,10 @@ TEST_F(WebEngineTest, APageWhoseProcessDiesSaysItStopped) {
 
 // The engine trusts a certificate only when it chains to the transport's own authorities.
 TEST_F(WebEngineTest, SecurePageLoadsOnlyWithTheTransportsAuthority) {
-    const std::string saved = net::Connection::caFile();
+    struct RestoreAuthorities {
+        std::string saved = net::Connection::caFile();
+        ~RestoreAuthorities() { net::Connection::setCAFile(saved); }
+    } restore;
     net::Connection::setCAFile("");
     view_->loadRequest(sim_->httpsBaseUrl() + "/pages/trail.html");
     EXPECT_TRUE(waitFor([&] { return recorder_->failed > 0; }));
@@ -235,8 +243,8 @@ TEST_F(WebEngineTest, SecurePageLoadsOnlyWithTheTransportsAuthority) {
     view_->setDelegate(second);
     view_->loadRequest(sim_->httpsBaseUrl() + "/pages/trail.html");
     EXPECT_TRUE(waitFor([&] { return second->finished > 0; })) << second->failed << " " << second->lastError.localizedDescription() << " " << second->asked.size();
-    EXPECT_EQ(view_->pageTitle(), "The trail round the lake");
-    net::Connection::setCAFile(saved);
+    EXPECT_EQ(second->failed, 0) << second->lastError.localizedDescription();
+    EXPECT_TRUE(titleBecomes("The trail round the lake"));
 }
 
 TEST_F(WebEngineTest, ValidationFormPostedThroughTheEngineConfirmsTheMember) {
