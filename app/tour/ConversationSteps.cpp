@@ -102,20 +102,6 @@ std::shared_ptr<ChatViewCell> bringIntoSight(Driver& d, ChatViewController& chat
     return nullptr;
 }
 
-// The middle of the first link drawn in the label, in the label's coordinates.
-std::optional<ui::Point> pointOnALink(UIFastLabel& label) {
-    const ui::Rect b = label.bounds();
-    std::optional<ui::Point> first, last;
-    for (double y = 1; y < b.height(); y += 2)
-        for (double x = 1; x < b.width(); x += 2) {
-            if (!label.linkAtPoint({x, y})) continue;
-            if (!first) first = ui::Point{x, y};
-            if (y == first->y) last = ui::Point{x, y};
-        }
-    if (!first) return std::nullopt;
-    return ui::Point{(first->x + last->x) / 2, first->y + 4};
-}
-
 // The window's point of the message field's middle.
 std::optional<ui::Point> fieldPoint(ChatViewController& chat) {
     if (!chat.MessageField || !chat.MessageField->window()) return std::nullopt;

@@ -1,11 +1,18 @@
 // The signed-out screens, the browser and the settings: the login screen after Log out in the
 // settings, the registration form, the member signed in again by typing into the login form, a
-// styled page of the service in the browser, and the settings screen.
-#include "SDK/api/TamorAPIController.h"
+// styled page of the service in the browser (a link a friend sent, tapped in the conversation),
+// and the settings screen.
+#include <memory>
+#include <optional>
+
+#include "SDK/model/TamorMessage.h"
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
 #include "app/tour/TourSteps.h"
-#include "messaging/LinkScreens.h"
+#include "chat/ChatViewCell.h"
+#include "chat/ChatViewController.h"
+#include "chat/MessagesView.h"
+#include "messaging/MessagesController.h"
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
@@ -13,6 +20,7 @@
 #include "shell/BrowserViewController.h"
 #include "shell/MainViewController.h"
 #include "shell/iPadMainViewController.h"
+#include "views/UIFastLabel.h"
 
 namespace tour {
 
@@ -75,6 +83,80 @@ bool closeBrowser(Driver& driver) {
     return !root() || !root()->presentedViewController();
 }
 
+
+// The friend whose newest message carries in its text the link to the styled page, far enough
+// down the dialogs list that no picture of the list shows his row.
+constexpr std::int64_t kLinkSender = 25;
+constexpr std::int64_t kLinkMid = 907;
+
+// The Messages list, then the sender's row brought into view by drags and tapped.
+bool openLinkSender(Driver& driver) {
+    backToMain(driver, 5);
+    auto engine = MessagesController::sharedController();
+    if (engine->dialogsArray.empty() && !driver.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15)) return false;
+    if (!showMainTab(driver, "Messages Caption")) return false;
+    driver.wait(0.5);
+    auto list = std::dynamic_pointer_cast<MessagesView>(mainScreen(ShellNeighbours::Tab::Messages));
+    if (!list || !list->MessagesTable) return false;
+    int row = -1;
+    for (std::size_t i = 0; i < engine->dialogsArray.size(); ++i)
+        if (const auto& m = engine->dialogsArray[i]; m && m->chat_id.empty() && m->uid.toInt64() == kLinkSender)
+            row = static_cast<int>(i);
+    if (row < 0) return false;
+    // A turned phone shows few rows, so the drags may take more than one round.
+    bool tapped = false;
+    for (int round = 0; round < 3 && !tapped; ++round)
+        tapped = tapListRow(driver, *list->MessagesTable, ui::IndexPath::indexPathForRowInSection(row, 0));
+    if (!tapped) return false;
+    auto inFront = [] { return std::dynamic_pointer_cast<ChatViewController>(frontScreen()) != nullptr; };
+    if (!driver.waitUntil("the conversation in front", inFront, 10)) return false;
+    driver.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 5);
+    driver.wait(0.5);
+    return true;
+}
+
+// The Messages list dragged back until its first row shows.
+bool scrollDialogsToTop(Driver& driver) {
+    auto list = std::dynamic_pointer_cast<MessagesView>(mainScreen(ShellNeighbours::Tab::Messages));
+    if (!list || !list->MessagesTable) return false;
+    auto& table = *list->MessagesTable;
+    auto first = [&table]() -> std::optional<ui::Rect> {
+        return onScreen(table, table.rectForRowAtIndexPath(ui::IndexPath::indexPathForRowInSection(0, 0)));
+    };
+    for (int round = 0; round < 3; ++round)
+        if (dragIntoView(driver, table, first)) return true;
+    return false;
+}
+
+// The sender's message, when its bubble is drawn.
+std::shared_ptr<ChatViewCell> bubbleOf(ChatViewController& chat) {
+    chat.ChatTable->layoutIfNeeded();
+    for (const auto& cell : chat.ChatTable->visibleCells())
+        if (auto c = std::dynamic_pointer_cast<ChatViewCell>(cell); c && c->mess() && c->mess()->mid.toInt64() == kLinkMid)
+            return c;
+    return nullptr;
+}
+
+// The link in the sender's newest message, its bubble brought whole into sight by drags, then
+// tapped where the label draws it.
+bool tapSentLink(Driver& driver) {
+    auto chat = std::dynamic_pointer_cast<ChatViewController>(frontScreen());
+    if (!chat || !driver.waitUntil("the link's bubble", [chat] { return bubbleOf(*chat) != nullptr; }, 5)) return false;
+    auto where = [chat]() -> std::optional<ui::Rect> {
+        auto cell = bubbleOf(*chat);
+        if (!cell) return std::nullopt;
+        return onScreen(*cell->messageLabel2, cell->messageLabel2->bounds());
+    };
+    if (!dragIntoView(driver, *chat->ChatTable, where)) return false;
+    auto cell = bubbleOf(*chat);
+    if (!cell) return false;
+    auto point = pointOnALink(*cell->messageLabel2);
+    if (!point) return false;
+    // The label's point through every transform above it (the history's table is turned).
+    const ui::Rect at = onScreen(*cell->messageLabel2, {point->x, point->y, 0, 0});
+    return driver.tapAt({at.x(), at.y()});
+}
+
 }  // namespace
 
 std::vector<Step> loginSteps() {
@@ -102,12 +184,11 @@ std::vector<Step> loginSteps() {
              true, true, signIn};
     Step browser{"browser",
                  [](Driver& driver) {
-                     auto links = LinkScreens::shared();
-                     if (!links) return false;
-                     // A page of the service with a style sheet and a photo: the web engine draws
-                     // it (the text rendering, where the engine cannot run, shows its words).
-                     const std::string page = TamorAPIController::Instance()->config().api_https + "/pages/styled.html";
-                     links->showBrowser(page, nullptr);
+                     // A page of the service with a style sheet and a photo, reached as a member
+                     // reaches it: the link a friend sent, tapped in the conversation. The web
+                     // engine draws it (the text rendering, where the engine cannot run, shows
+                     // its words).
+                     if (!openLinkSender(driver) || !tapSentLink(driver)) return false;
                      driver.wait(0.8);
                      // The page is drawn, not made of labels: the browser's own state tells.
                      auto shown = [&driver] {
@@ -122,7 +203,14 @@ std::vector<Step> loginSteps() {
                      return true;
                  },
                  true, true, nullptr};
-    browser.reset = [](Driver& driver) { return tablet(driver) ? closeBrowser(driver) : popPushed(driver); };
+    // The conversation under the page goes too (Back past it on the phone, its pane on the
+    // tablet), and the list is dragged back to its top, where later steps look for names.
+    browser.reset = [](Driver& driver) {
+        if (tablet(driver) && !closeBrowser(driver)) return false;
+        backToMain(driver, 3);
+        driver.wait(0.6);
+        return scrollDialogsToTop(driver);
+    };
     Step settings{"settings", openSettings, true, true, popPushed};
     return {login, reg, browser, settings};
 }

@@ -25,6 +25,7 @@
 #include "shell/iPadMainViewController.h"
 #include "shell/iPadMenuViewController.h"
 #include "storage/APIStorage.h"
+#include "views/UIFastLabel.h"
 #include "views/UISegmentedControlMy.h"
 #include "walls/BackUITableView.h"
 #include "walls/WallViewController.h"
@@ -238,6 +239,19 @@ bool tapNameInList(Driver& d, const std::string& name) {
         d.wait(1.5);
     }
     return d.tap(name);
+}
+
+std::optional<ui::Point> pointOnALink(UIFastLabel& label) {
+    const ui::Rect b = label.bounds();
+    std::optional<ui::Point> first, last;
+    for (double y = 1; y < b.height(); y += 2)
+        for (double x = 1; x < b.width(); x += 2) {
+            if (!label.linkAtPoint({x, y})) continue;
+            if (!first) first = ui::Point{x, y};
+            if (y == first->y) last = ui::Point{x, y};
+        }
+    if (!first) return std::nullopt;
+    return ui::Point{(first->x + last->x) / 2, first->y + 4};
 }
 
 bool tapListRow(Driver& d, ui::TableView& table, const ui::IndexPath& row, double across, double down) {

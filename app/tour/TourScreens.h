@@ -11,6 +11,7 @@
 #include "platform/ui/ViewController.h"
 #include "shell/ShellNeighbours.h"
 
+class UIFastLabel;
 class WallViewController;
 
 namespace tour {
@@ -67,6 +68,10 @@ bool dragIntoView(Driver& d, const ui::View& list, const std::function<std::opti
 // Taps a name in the list on screen, flicking the list to bring it into view: towards the top
 // first (the list may be left scrolled), then down the list; each flick coasts to a stop first.
 bool tapNameInList(Driver& d, const std::string& name);
+
+// The middle of the first link drawn in the label, in the label's coordinates; none when the
+// label draws no link.
+std::optional<ui::Point> pointOnALink(UIFastLabel& label);
 
 // A list's row brought into view by drags, then tapped at a fraction of its width and height.
 bool tapListRow(Driver& d, ui::TableView& table, const ui::IndexPath& row, double across = 0.5, double down = 0.5);

@@ -4,7 +4,8 @@
 # view's frame to find where to tap, stays allowed, so screen headers may be included; what is
 # denied is the calls that act: actions of sheets, lists and controls, the screen roles that
 # open screens, navigation pushes and pops, fields set directly, the screens' own button and
-# selection handlers, and a screen's composed state cleared or flagged by assignment.
+# selection handlers, the link router's screens (a page reached by a link is reached by tapping
+# one), and a screen's composed state cleared or flagged by assignment.
 #
 # Every hit fails, but for a line that stands for something the member has no control for (a
 # moment of a movie, which has no time slider) and says so in a comment: "no control for it:"
@@ -29,6 +30,8 @@ showPostComments
 showWall(
 showNewsSearch
 showInFront(
+showBrowser
+LinkScreens::
 pushViewController
 popViewController
 presentViewController
