@@ -75,6 +75,15 @@ bool holds(const ui::View& v, bool tappable = false) {
     return false;
 }
 
+// Whether the point p of v shows on screen: a view that clips what it holds (a list, any
+// scrolled view) shows only what lies inside its bounds, so a link scrolled past its edge is
+// not there for a finger, and the touch at its place goes to what shows there instead.
+bool drawnAt(const ui::View& v, ui::Point p) {
+    for (auto s = v.superview(); s; s = s->superview())
+        if (s->clipsToBounds() && !s->bounds().contains(v.convertPointToView(p, s.get()))) return false;
+    return true;
+}
+
 class Collector {
 public:
     Collector(const ui::Window& window, bool overlay, std::vector<Target>& out)
@@ -248,7 +257,8 @@ private:
         for (double y = b.y() + kLinkProbe / 2; y < b.maxY(); y += kLinkProbe) {
             for (double x = b.x() + kLinkProbe / 2; x < b.maxX(); x += kLinkProbe) {
                 auto link = label.linkAtPoint({x, y});
-                if (!link || !seen.insert({link->range.location, link->range.length}).second) continue;
+                // A link partly scrolled away is touched where it still shows.
+                if (!link || !drawnAt(label, {x, y}) || !seen.insert({link->range.location, link->range.length}).second) continue;
                 std::string name = link->url.empty() ? link->stringUrl : link->url;
                 add(label, "link", name, {x - 1, y - 1, 2, 2}, inMenu);
             }
