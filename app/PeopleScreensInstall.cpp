@@ -91,7 +91,7 @@ void openNewMessagePicker(MessagesView& from) {
     picker->friendsView->setOwnerUser(signedInUser());
     auto opener = std::static_pointer_cast<ui::ViewController>(from.shared_from_this());
     if (core::Device::isTablet()) iPadMainViewController::pushViewControllerFromController(picker, opener);
-    if (auto nav = from.navigationController()) nav->pushViewControllerAnimated(picker, true);
+    else if (auto nav = from.navigationController()) nav->pushViewControllerAnimated(picker, true);
 }
 
 }  // namespace
