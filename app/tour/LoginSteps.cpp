@@ -84,10 +84,11 @@ bool closeBrowser(Driver& driver) {
 }
 
 
-// The friend whose newest message carries in its text the link to the styled page, far enough
-// down the dialogs list that no picture of the list shows his row.
+// The friend one of whose last messages carries in its text the link to the styled page: not
+// his newest, so his row in the list never shows the run's own address, and far enough down the
+// list that no picture of it shows the row.
 constexpr std::int64_t kLinkSender = 25;
-constexpr std::int64_t kLinkMid = 907;
+constexpr std::int64_t kLinkMid = 517;
 
 // The Messages list, then the sender's row brought into view by drags and tapped.
 bool openLinkSender(Driver& driver) {
