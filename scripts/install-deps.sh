@@ -17,6 +17,9 @@ packages=(
   libsdl2-dev libx11-dev xvfb xauth
   libwpewebkit-1.1-dev libwpebackend-fdo-1.0-dev libwpe-1.0-dev libwayland-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  # The web engine's GL video sink: without it the engine falls back to a path that frees
+  # each picture once too often, and its page process dies now and then while a movie plays.
+  gstreamer1.0-gl
 )
 
 missing=()

@@ -139,7 +139,7 @@ public:
                              return static_cast<WpePage*>(self)->tlsFailed(uri, certificate);
                          }), this);
         // The engine's page process can end on its own (its media pipeline is not always sound
-        // without a GPU): the frame shown would stay frozen, so the page says it stopped.
+        // without its GL video sink): the frame shown would stay frozen, so the page says it stopped.
         g_signal_connect(view_, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
                              const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                   ? "it crashed"
                                                : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory"

@@ -280,7 +280,9 @@ TEST_F(WebEngineTest, ValidationFormPostedThroughTheEngineConfirmsTheMember) {
 }
 
 // The outside player waits under a cover with its play control; a tap there plays the movie,
-// a tap on the movie pauses it.
+// a tap on the movie pauses it, and played again it runs to its end, where the cover returns.
+// The engine's page process lives through the whole movie (a faulty video sink kills it on the
+// way more often than not).
 TEST_F(WebEngineTest, OutsidePlayerPlaysFromItsControl) {
     ASSERT_TRUE(loadAndDraw("/player/1_165105"));
     auto time = [&] {
@@ -297,7 +299,14 @@ TEST_F(WebEngineTest, OutsidePlayerPlaysFromItsControl) {
     EXPECT_TRUE(waitFor([&] { return time() > 0.3; }, 20))
         << evaluate("String(document.getElementById('movie').error && document.getElementById('movie').error.message)");
     view_->enginePage()->click(160, 60);
-    EXPECT_TRUE(waitFor([&] { return evaluate("document.title") == "paused"; }, 5)) << evaluate("document.title");
+    ASSERT_TRUE(waitFor([&] { return evaluate("document.title") == "paused"; }, 5)) << evaluate("document.title");
+    ASSERT_TRUE(waitFor([&] {
+        tapElement("play");
+        return waitFor([&] { return evaluate("document.title") != "paused"; }, 1);
+    }, 10)) << evaluate("document.title");
+    EXPECT_TRUE(waitFor([&] { return evaluate("document.title") == "ended"; }, 20)) << evaluate("document.title");
+    EXPECT_EQ(evaluate("document.getElementById('cover').className"), "");
+    EXPECT_TRUE(view_->failureText().empty()) << view_->failureText();
 }
 
 }  // namespace
