@@ -10,6 +10,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "app/CallOnStart.h"
 #include "app/GroupsNewsOnStart.h"
+#include "app/tour/TourScreens.h"
 #include "calls/CallViewController.h"
 #include "chat/ChatViewCell.h"
 #include "chat/ChatViewController.h"
@@ -128,21 +129,6 @@ protected:
     std::shared_ptr<MainViewController> root;
 };
 
-// The middle of the first link drawn in the label, in the label's coordinates.
-std::optional<ui::Point> pointOnALink(UIFastLabel& label) {
-    const ui::Rect b = label.bounds();
-    std::optional<ui::Point> first, last;
-    for (double y = 1; y < b.height(); y += 2)
-        for (double x = 1; x < b.width(); x += 2) {
-            auto link = label.linkAtPoint({x, y});
-            if (!link) continue;
-            if (!first) first = ui::Point{x, y};
-            if (y == first->y) last = ui::Point{x, y};
-        }
-    if (!first) return std::nullopt;
-    return ui::Point{(first->x + last->x) / 2, first->y + 6};
-}
-
 TEST_F(ByHandRun, AHashtagTappedInAMessageBubbleOpensTheNewsSearchForIt) {
     auto messages = MessagesController::sharedController();
     std::shared_ptr<TamorMessage> dialog;
@@ -169,7 +155,7 @@ TEST_F(ByHandRun, AHashtagTappedInAMessageBubbleOpensTheNewsSearchForIt) {
     const ui::Point middle = fingers::centreOf(*chat->ChatTable);
     ASSERT_TRUE(fingers::drag({middle.x, middle.y - 80}, {middle.x, middle.y + 40}, 0.8));
     settle(1);
-    auto point = pointOnALink(*bubble->messageLabel2);
+    auto point = tour::pointOnALink(*bubble->messageLabel2);
     ASSERT_TRUE(point) << "no link drawn in the bubble";
     ASSERT_EQ(under<UIFastLabel>(fingers::onScreen(*bubble->messageLabel2, *point)), bubble->messageLabel2);
     ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*bubble->messageLabel2, *point)));
@@ -425,7 +411,7 @@ TEST_F(ByHandRun, ALinkToAnotherHostOfTheDomainOpensInTheBrowser) {
         settle(1);
     }
     ASSERT_TRUE(bubble) << "the message never came into sight";
-    auto point = pointOnALink(*bubble->messageLabel2);
+    auto point = tour::pointOnALink(*bubble->messageLabel2);
     ASSERT_TRUE(point) << "no link drawn in the bubble";
     ASSERT_EQ(under<UIFastLabel>(fingers::onScreen(*bubble->messageLabel2, *point)), bubble->messageLabel2);
     ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*bubble->messageLabel2, *point)));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/tour/TourScreens.h"
 #include "SDK/api/TamorAPIController.h"
 #include "chat/ChatViewCell.h"
 #include "chat/ChatViewController.h"
@@ -89,24 +90,10 @@ protected:
     std::shared_ptr<iPadMainViewController> root;
 };
 
-// Where a link of the label is drawn, in the label's own points.
-std::optional<ui::Point> pointOnALink(UIFastLabel& label) {
-    const ui::Rect b = label.bounds();
-    std::optional<ui::Point> first, last;
-    for (double y = 1; y < b.height(); y += 2)
-        for (double x = 1; x < b.width(); x += 2) {
-            if (!label.linkAtPoint({x, y})) continue;
-            if (!first) first = ui::Point{x, y};
-            if (y == first->y) last = ui::Point{x, y};
-        }
-    if (!first) return std::nullopt;
-    return ui::Point{(first->x + last->x) / 2, first->y + 6};
-}
-
 // The first shown text label below v with a link drawn in it.
 std::shared_ptr<UIFastLabel> labelWithALink(const std::shared_ptr<ui::View>& v) {
     if (!v || v->isHidden() || v->alpha() < 0.01) return nullptr;
-    if (auto l = std::dynamic_pointer_cast<UIFastLabel>(v); l && pointOnALink(*l)) return l;
+    if (auto l = std::dynamic_pointer_cast<UIFastLabel>(v); l && tour::pointOnALink(*l)) return l;
     for (const auto& s : v->subviews())
         if (auto l = labelWithALink(s)) return l;
     return nullptr;
@@ -155,7 +142,7 @@ TEST_F(TabletByHandRun, ALinkInTheConversationOpenedFromTheNewMessagePickerOpens
             if (auto c = std::dynamic_pointer_cast<ChatViewCell>(cell); c && c->mess() && c->mess()->mid.toInt64() == 220)
                 label = labelWithALink(c);
         if (!label) return false;
-        auto point = pointOnALink(*label);
+        auto point = tour::pointOnALink(*label);
         if (!point) return false;
         at = fingers::onScreen(*label, *point);
         const ui::Rect list = chat->ChatTable->convertRectToView(chat->ChatTable->bounds(), nullptr);
