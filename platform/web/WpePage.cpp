@@ -126,7 +126,19 @@ public:
     }
 
     void stop() override { webkit_web_view_stop_loading(view_); }
-    void reload() override { webkit_web_view_reload(view_); }
+    void reload() override {
+        // After a turned-down certificate the view shows that the address failed: a reload tries
+        // that address again (the engine would reload the page before it, or nothing).
+        if (!refusedUrl_.empty()) {
+            const std::string again = refusedUrl_;
+            if (!client_.pageShouldNavigate(again, NavigationType::Reload)) return;
+            renewAfterRefusal(again);
+            preApproved_ = again;
+            webkit_web_view_load_uri(view_, again.c_str());
+            return;
+        }
+        webkit_web_view_reload(view_);
+    }
     void goBack() override { webkit_web_view_go_back(view_); }
     void goForward() override { webkit_web_view_go_forward(view_); }
     bool canGoBack() const override { return webkit_web_view_can_go_back(view_); }
@@ -286,10 +298,11 @@ private:
     // member trying again would see the address fail for nothing. The load goes to a fresh view
     // instead; the last frame stays shown until the new view draws.
     void renewAfterRefusal(const std::string& url) {
-        if (refusedHost_.empty()) return;
+        if (refusedUrl_.empty()) return;
+        auto refused = core::Url::parse(refusedUrl_);
         auto parsed = core::Url::parse(url);
-        if (!parsed || parsed->host() != refusedHost_) return;
-        refusedHost_.clear();
+        refusedUrl_.clear();
+        if (!refused || !parsed || parsed->host() != refused->host()) return;
         dismantle();
         build();
     }
@@ -336,6 +349,7 @@ private:
     void loadChanged(WebKitLoadEvent event) {
         if (event == WEBKIT_LOAD_STARTED) {
             failedThisLoad_ = false;
+            refusedUrl_.clear();  // another page is on its way: a reload is for that one
             client_.pageDidStart();
         } else if (event == WEBKIT_LOAD_FINISHED) {
             if (!failedThisLoad_) client_.pageDidFinish();
@@ -379,7 +393,7 @@ private:
             return TRUE;
         }
         failedThisLoad_ = true;
-        refusedHost_ = host;
+        refusedUrl_ = uri ? uri : "";
         client_.pageDidFail(core::kUrlErrorDomain, -1202, "The certificate for this server is invalid.");
         return TRUE;
     }
@@ -423,7 +437,7 @@ private:
     std::uint64_t frames_ = 0;
     std::string preApproved_;
     bool failedThisLoad_ = false;
-    std::string refusedHost_;  // the host whose certificate this view last turned down
+    std::string refusedUrl_;  // the address whose certificate this view last turned down
 };
 
 void Holder::exported(void* data, wpe_fdo_shm_exported_buffer* buffer) {
