@@ -9,6 +9,7 @@
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
+#include "platform/web/EnginePage.h"
 #include "shell/AppDelegate.h"
 #include "shell/BrowserViewController.h"
 #include "shell/MainViewController.h"
@@ -115,7 +116,10 @@ std::vector<Step> loginSteps() {
                          if (tablet(driver)) top = root() ? root()->presentedViewController() : nullptr;
                          else if (auto main = MainViewController::Instance()) top = main->viewControllers().back();
                          auto browser = std::dynamic_pointer_cast<BrowserViewController>(top);
-                         return browser && !browser->webView->isLoading() && browser->webView->pageTitle() == "Lake Orvin in autumn";
+                         if (!browser || browser->webView->isLoading() || browser->webView->pageTitle() != "Lake Orvin in autumn") return false;
+                         // The frame shown is one drawn for the view's final size, not stretched into it.
+                         const auto* page = browser->webView->enginePage();
+                         return !page || page->frame().size() == browser->webView->bounds().size;
                      };
                      if (!driver.waitUntil("the styled page in the browser", shown, 20)) return false;
                      driver.wait(1.0);  // the photo's frame

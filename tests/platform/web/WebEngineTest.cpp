@@ -184,8 +184,8 @@ TEST_F(WebEngineTest, AFingerDraggedUpShowsWhatIsBelowByItsOwnDistance) {
     view_->removeFromSuperview();
 }
 
-// A view resized while its page loads, or after it is drawn, gets frames of its new size (a frame
-// of the old size would be stretched into it).
+// A view resized while its page loads, or after it is drawn, gets frames of its new size without
+// waiting to be laid out (a frame of the old size would be stretched into it).
 TEST_F(WebEngineTest, AResizedViewGetsFramesOfItsSize) {
     auto framedAs = [&](double width, double height) {
         return waitFor([&] { return view_->enginePage()->frame().size() == gfx::Size{width, height}; }, 10);
@@ -196,13 +196,11 @@ TEST_F(WebEngineTest, AResizedViewGetsFramesOfItsSize) {
     view_->loadRequest(sim_->baseUrl() + "/pages/styled.html");
     // As a screen turned on its side before the page came.
     view_->setFrame(ui::Rect{0, 0, 480, 232});
-    view_->layoutSubviews();
     ASSERT_TRUE(waitFor([&] { return recorder_->finished > before; }));
     EXPECT_TRUE(framedAs(480, 232)) << view_->enginePage()->frame().size().width << "x" << view_->enginePage()->frame().size().height;
     EXPECT_EQ(evaluate("window.innerWidth + 'x' + window.innerHeight"), "480x232");
 
     view_->setFrame(ui::Rect{0, 0, 320, 372});
-    view_->layoutSubviews();
     EXPECT_TRUE(framedAs(320, 372)) << view_->enginePage()->frame().size().width << "x" << view_->enginePage()->frame().size().height;
 }
 
