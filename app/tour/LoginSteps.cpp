@@ -1,6 +1,8 @@
 // The signed-out screens, the browser and the settings: the login screen after Log out in the
 // settings, the registration form, the member signed in again by typing into the login form, a
 // styled page of the service in the browser, and the settings screen.
+#include <cmath>
+
 #include "SDK/api/TamorAPIController.h"
 #include "app/tour/TourScreens.h"
 #include "app/tour/TourStep.h"
@@ -117,9 +119,11 @@ std::vector<Step> loginSteps() {
                          else if (auto main = MainViewController::Instance()) top = main->viewControllers().back();
                          auto browser = std::dynamic_pointer_cast<BrowserViewController>(top);
                          if (!browser || browser->webView->isLoading() || browser->webView->pageTitle() != "Lake Orvin in autumn") return false;
-                         // The frame shown is one drawn for the view's final size, not stretched into it.
+                         // The frame shown is one drawn for the view's final size (in whole points),
+                         // not stretched into it.
                          const auto* page = browser->webView->enginePage();
-                         return !page || page->frame().size() == browser->webView->bounds().size;
+                         const ui::Size frame = page ? page->frame().size() : ui::Size{}, view = browser->webView->bounds().size;
+                         return !page || (std::abs(frame.width - view.width) < 1 && std::abs(frame.height - view.height) < 1);
                      };
                      if (!driver.waitUntil("the styled page in the browser", shown, 20)) return false;
                      driver.wait(1.0);  // the photo's frame
