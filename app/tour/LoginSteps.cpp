@@ -2,6 +2,7 @@
 // settings, the registration form, the member signed in again by typing into the login form, a
 // styled page of the service in the browser (a link a friend sent, tapped in the conversation),
 // and the settings screen.
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include "messaging/MessagesNotifications.h"
 #include "platform/core/Device.h"
 #include "platform/core/Strings.h"
+#include "platform/web/EnginePage.h"
 #include "shell/AppDelegate.h"
 #include "shell/BrowserViewController.h"
 #include "shell/MainViewController.h"
@@ -197,7 +199,12 @@ std::vector<Step> loginSteps() {
                          if (tablet(driver)) top = root() ? root()->presentedViewController() : nullptr;
                          else if (auto main = MainViewController::Instance()) top = main->viewControllers().back();
                          auto browser = std::dynamic_pointer_cast<BrowserViewController>(top);
-                         return browser && !browser->webView->isLoading() && browser->webView->pageTitle() == "Lake Orvin in autumn";
+                         if (!browser || browser->webView->isLoading() || browser->webView->pageTitle() != "Lake Orvin in autumn") return false;
+                         // The frame shown is one drawn for the view's final size (in whole points),
+                         // not stretched into it.
+                         const auto* page = browser->webView->enginePage();
+                         const ui::Size frame = page ? page->frame().size() : ui::Size{}, view = browser->webView->bounds().size;
+                         return !page || (std::abs(frame.width - view.width) < 1 && std::abs(frame.height - view.height) < 1);
                      };
                      if (!driver.waitUntil("the styled page in the browser", shown, 20)) return false;
                      driver.wait(1.0);  // the photo's frame

@@ -564,6 +564,14 @@ int WebView::linkAtPoint(Point p) const {
     return pageView_->linkAt(inPage);
 }
 
+void WebView::boundsSizeDidChange(Size oldSize) {
+    ScrollView::boundsSizeDidChange(oldSize);
+    // The engine is told at once rather than at the next layout: it draws in its own time, and a
+    // view laid out only when it is shown would show a frame of its old size stretched.
+    if (engine_)
+        engine_->resize(static_cast<int>(bounds().width()), static_cast<int>(bounds().height()), Screen::mainScreen().scale());
+}
+
 void WebView::layoutSubviews() {
     ScrollView::layoutSubviews();
     if (engine_) {

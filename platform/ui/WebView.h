@@ -93,6 +93,9 @@ public:
 
     void layoutSubviews() override;
 
+protected:
+    void boundsSizeDidChange(Size oldSize) override;
+
 private:
     class PageView;
     class Loader;

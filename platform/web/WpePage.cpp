@@ -100,64 +100,12 @@ class WpePage final : public EnginePage {
 public:
     friend struct Holder;
     WpePage(PageClient& client, int width, int height, double scale) : client_(client), width_(width), height_(height), scale_(scale) {
-        static const wpe_view_backend_exportable_fdo_client exportClient = {
-            nullptr, nullptr,
-            [](void* data, wpe_fdo_shm_exported_buffer* buffer) { Holder::exported(data, buffer); },
-            nullptr, nullptr};
-        holder_ = new Holder{this, nullptr};
-        // The engine's view size is in points; the device scale makes its frames' pixels.
-        exportable_ = wpe_view_backend_exportable_fdo_create(&exportClient, holder_, uint32_t(width_), uint32_t(height_));
-        holder_->exportable = exportable_;
-        backend_ = wpe_view_backend_exportable_fdo_get_view_backend(exportable_);
-        // The exportable goes with the engine's view, which may outlive this page a little;
-        // frames arriving after the page is gone find no page in the holder.
-        auto* viewBackend = webkit_web_view_backend_new(backend_, [](gpointer data) {
-            auto* holder = static_cast<Holder*>(data);
-            wpe_view_backend_exportable_fdo_destroy(holder->exportable);
-            delete holder;
-        }, holder_);
-        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend, "web-context", context, nullptr));
-        wpe_view_backend_dispatch_set_device_scale_factor(backend_, static_cast<float>(scale_));
-        wpe_view_backend_add_activity_state(backend_, wpe_view_activity_state_visible | wpe_view_activity_state_focused |
-                                                          wpe_view_activity_state_in_window);
-        WebKitSettings* settings = webkit_web_view_get_settings(view_);
-        webkit_settings_set_enable_developer_extras(settings, FALSE);
-        webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
-        webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
-
-        g_signal_connect(view_, "decide-policy", G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType t, gpointer self) -> gboolean {
-                             return static_cast<WpePage*>(self)->decide(d, t);
-                         }), this);
-        g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer self) {
-                             static_cast<WpePage*>(self)->loadChanged(e);
-                         }), this);
-        g_signal_connect(view_, "load-failed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) -> gboolean {
-                             static_cast<WpePage*>(self)->loadFailed(error);
-                             return TRUE;
-                         }), this);
-        g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(+[](WebKitWebView*, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags, gpointer self) -> gboolean {
-                             return static_cast<WpePage*>(self)->tlsFailed(uri, certificate);
-                         }), this);
-        // The engine's page process can end on its own (its media pipeline is not always sound
-        // without its GL video sink): the frame shown would stay frozen, so the page says it stopped.
-        g_signal_connect(view_, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
-                             const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                   ? "it crashed"
-                                               : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory"
-                                                                                                    : "ended by us";
-                             core::logWarning(std::string("web: the page's process ended (") + why + ")");
-                             static_cast<WpePage*>(self)->client_.pageDidStop();
-                         }), this);
-        g_signal_connect(view_, "notify::title", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
-                             static_cast<WpePage*>(self)->client_.pageDidChange();
-                         }), this);
+        build();
         GlibPump::retain();
     }
 
     ~WpePage() override {
-        g_signal_handlers_disconnect_by_data(view_, this);
-        webkit_web_view_stop_loading(view_);
-        holder_->page = nullptr;
-        g_object_unref(view_);
+        dismantle();
         GlibPump::release();
     }
 
@@ -165,18 +113,32 @@ public:
         // The first request is asked like every other: the engine's own policy call comes too
         // late to keep the page from being told it started.
         if (!client_.pageShouldNavigate(url, NavigationType::Other)) return;
+        renewAfterRefusal(url);
         preApproved_ = url;
         webkit_web_view_load_uri(view_, url.c_str());
     }
 
     void loadHtml(const std::string& html, const std::string& baseUrl) override {
         if (!client_.pageShouldNavigate(baseUrl, NavigationType::Other)) return;
+        renewAfterRefusal(baseUrl);
         preApproved_ = baseUrl.empty() ? "about:blank" : baseUrl;
         webkit_web_view_load_html(view_, html.c_str(), baseUrl.empty() ? nullptr : baseUrl.c_str());
     }
 
     void stop() override { webkit_web_view_stop_loading(view_); }
-    void reload() override { webkit_web_view_reload(view_); }
+    void reload() override {
+        // After a turned-down certificate the view shows that the address failed: a reload tries
+        // that address again (the engine would reload the page before it, or nothing).
+        if (!refusedUrl_.empty()) {
+            const std::string again = refusedUrl_;
+            if (!client_.pageShouldNavigate(again, NavigationType::Reload)) return;
+            renewAfterRefusal(again);
+            preApproved_ = again;
+            webkit_web_view_load_uri(view_, again.c_str());
+            return;
+        }
+        webkit_web_view_reload(view_);
+    }
     void goBack() override { webkit_web_view_go_back(view_); }
     void goForward() override { webkit_web_view_go_forward(view_); }
     bool canGoBack() const override { return webkit_web_view_can_go_back(view_); }
@@ -265,6 +227,86 @@ public:
     }
 
 private:
+    // Makes the engine's view for this page, at the page's size and scale.
+    void build() {
+        static const wpe_view_backend_exportable_fdo_client exportClient = {
+            nullptr, nullptr,
+            [](void* data, wpe_fdo_shm_exported_buffer* buffer) { Holder::exported(data, buffer); },
+            nullptr, nullptr};
+        holder_ = new Holder{this, nullptr};
+        // The engine's view size is in points; the device scale makes its frames' pixels.
+        exportable_ = wpe_view_backend_exportable_fdo_create(&exportClient, holder_, uint32_t(width_), uint32_t(height_));
+        holder_->exportable = exportable_;
+        backend_ = wpe_view_backend_exportable_fdo_get_view_backend(exportable_);
+        // The exportable goes with the engine's view, which may outlive this page a little;
+        // frames arriving after the page is gone find no page in the holder.
+        auto* viewBackend = webkit_web_view_backend_new(backend_, [](gpointer data) {
+            auto* holder = static_cast<Holder*>(data);
+            wpe_view_backend_exportable_fdo_destroy(holder->exportable);
+            delete holder;
+        }, holder_);
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "backend", viewBackend, "web-context", context, nullptr));
+        wpe_view_backend_dispatch_set_device_scale_factor(backend_, static_cast<float>(scale_));
+        wpe_view_backend_add_activity_state(backend_, wpe_view_activity_state_visible | wpe_view_activity_state_focused |
+                                                          wpe_view_activity_state_in_window);
+        WebKitSettings* settings = webkit_web_view_get_settings(view_);
+        webkit_settings_set_enable_developer_extras(settings, FALSE);
+        webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+        webkit_settings_set_enable_write_console_messages_to_stdout(settings, FALSE);
+
+        g_signal_connect(view_, "decide-policy", G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType t, gpointer self) -> gboolean {
+                             return static_cast<WpePage*>(self)->decide(d, t);
+                         }), this);
+        g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer self) {
+                             static_cast<WpePage*>(self)->loadChanged(e);
+                         }), this);
+        g_signal_connect(view_, "load-failed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) -> gboolean {
+                             static_cast<WpePage*>(self)->loadFailed(error);
+                             return TRUE;
+                         }), this);
+        g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(+[](WebKitWebView*, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags, gpointer self) -> gboolean {
+                             return static_cast<WpePage*>(self)->tlsFailed(uri, certificate);
+                         }), this);
+        // The engine's page process can end on its own (its media pipeline is not always sound
+        // without its GL video sink): the frame shown would stay frozen, so the page says it stopped.
+        g_signal_connect(view_, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+                             const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                   ? "it crashed"
+                                               : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory"
+                                                                                                    : "ended by us";
+                             core::logWarning(std::string("web: the page's process ended (") + why + ")");
+                             static_cast<WpePage*>(self)->client_.pageDidStop();
+                         }), this);
+        g_signal_connect(view_, "notify::title", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
+                             static_cast<WpePage*>(self)->client_.pageDidChange();
+                         }), this);
+    }
+
+    // Lets the engine's view go; frames it still sends find no page.
+    void dismantle() {
+        g_signal_handlers_disconnect_by_data(view_, this);
+        webkit_web_view_stop_loading(view_);
+        holder_->page = nullptr;
+        g_object_unref(view_);
+        view_ = nullptr;
+        holder_ = nullptr;
+        exportable_ = nullptr;
+        backend_ = nullptr;
+    }
+
+    // After the engine's view has turned down a certificate, its next load to that host may be
+    // cancelled inside the engine before it connects, with no word about the certificate: a
+    // member trying again would see the address fail for nothing. The load goes to a fresh view
+    // instead; the last frame stays shown until the new view draws.
+    void renewAfterRefusal(const std::string& url) {
+        if (refusedUrl_.empty()) return;
+        auto refused = core::Url::parse(refusedUrl_);
+        auto parsed = core::Url::parse(url);
+        refusedUrl_.clear();
+        if (!refused || !parsed || parsed->host() != refused->host()) return;
+        dismantle();
+        build();
+    }
+
     void key(uint32_t keyval) {
         wpe_input_xkb_keymap_entry* entries = nullptr;
         uint32_t count = 0;
@@ -307,6 +349,7 @@ private:
     void loadChanged(WebKitLoadEvent event) {
         if (event == WEBKIT_LOAD_STARTED) {
             failedThisLoad_ = false;
+            refusedUrl_.clear();  // another page is on its way: a reload is for that one
             client_.pageDidStart();
         } else if (event == WEBKIT_LOAD_FINISHED) {
             if (!failedThisLoad_) client_.pageDidFinish();
@@ -350,6 +393,7 @@ private:
             return TRUE;
         }
         failedThisLoad_ = true;
+        refusedUrl_ = uri ? uri : "";
         client_.pageDidFail(core::kUrlErrorDomain, -1202, "The certificate for this server is invalid.");
         return TRUE;
     }
@@ -393,6 +437,7 @@ private:
     std::uint64_t frames_ = 0;
     std::string preApproved_;
     bool failedThisLoad_ = false;
+    std::string refusedUrl_;  // the address whose certificate this view last turned down
 };
 
 void Holder::exported(void* data, wpe_fdo_shm_exported_buffer* buffer) {

@@ -184,6 +184,26 @@ TEST_F(WebEngineTest, AFingerDraggedUpShowsWhatIsBelowByItsOwnDistance) {
     view_->removeFromSuperview();
 }
 
+// A view resized while its page loads, or after it is drawn, gets frames of its new size without
+// waiting to be laid out (a frame of the old size would be stretched into it).
+TEST_F(WebEngineTest, AResizedViewGetsFramesOfItsSize) {
+    auto framedAs = [&](double width, double height) {
+        return waitFor([&] { return view_->enginePage()->frame().size() == gfx::Size{width, height}; }, 10);
+    };
+    view_->setFrame(ui::Rect{0, 0, 320, 372});
+    view_->layoutSubviews();
+    const int before = recorder_->finished;
+    view_->loadRequest(sim_->baseUrl() + "/pages/styled.html");
+    // As a screen turned on its side before the page came.
+    view_->setFrame(ui::Rect{0, 0, 480, 232});
+    ASSERT_TRUE(waitFor([&] { return recorder_->finished > before; }));
+    EXPECT_TRUE(framedAs(480, 232)) << view_->enginePage()->frame().size().width << "x" << view_->enginePage()->frame().size().height;
+    EXPECT_EQ(evaluate("window.innerWidth + 'x' + window.innerHeight"), "480x232");
+
+    view_->setFrame(ui::Rect{0, 0, 320, 372});
+    EXPECT_TRUE(framedAs(320, 372)) << view_->enginePage()->frame().size().width << "x" << view_->enginePage()->frame().size().height;
+}
+
 TEST_F(WebEngineTest, APageThatCannotLoadSaysSo) {
     // A port nothing listens on (one the engine does not refuse on principle, as it does port 1).
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -227,24 +247,37 @@ TEST_F(WebEngineTest, APageWhoseProcessDiesSaysItStopped) {
     EXPECT_EQ(view_->pageTitle(), "The trail round the lake");
 }
 
-// The engine trusts a certificate only when it chains to the transport's own authorities.
+// The engine trusts a certificate only when it chains to the transport's own authorities; once
+// it does, the address turned down before loads, whether asked for again or reloaded.
 TEST_F(WebEngineTest, SecurePageLoadsOnlyWithTheTransportsAuthority) {
     struct RestoreAuthorities {
         std::string saved = net::Connection::caFile();
         ~RestoreAuthorities() { net::Connection::setCAFile(saved); }
     } restore;
-    net::Connection::setCAFile("");
-    view_->loadRequest(sim_->httpsBaseUrl() + "/pages/trail.html");
-    EXPECT_TRUE(waitFor([&] { return recorder_->failed > 0; }));
-    EXPECT_EQ(recorder_->finished, 0);
+    // The engine keeps a certificate it was told to trust for its host: each case has a host of
+    // its own.
+    std::string localhost = sim_->httpsBaseUrl();
+    localhost.replace(localhost.find("127.0.0.1"), 9, "localhost");
+    for (const auto& [reload, base] : {std::pair{false, sim_->httpsBaseUrl()}, std::pair{true, localhost}}) {
+        SCOPED_TRACE(reload ? "reloaded" : "asked for again");
+        view_ = std::make_shared<ui::WebView>(ui::Rect{0, 0, 320, 480});
+        auto first = std::make_shared<Recorder>();
+        view_->setDelegate(first);
+        view_->layoutSubviews();
+        net::Connection::setCAFile("");
+        view_->loadRequest(base + "/pages/trail.html");
+        EXPECT_TRUE(waitFor([&] { return first->failed > 0; }));
+        EXPECT_EQ(first->finished, 0);
 
-    net::Connection::setCAFile(sim_->caPath());
-    auto second = std::make_shared<Recorder>();
-    view_->setDelegate(second);
-    view_->loadRequest(sim_->httpsBaseUrl() + "/pages/trail.html");
-    EXPECT_TRUE(waitFor([&] { return second->finished > 0; })) << second->failed << " " << second->lastError.localizedDescription() << " " << second->asked.size();
-    EXPECT_EQ(second->failed, 0) << second->lastError.localizedDescription();
-    EXPECT_TRUE(titleBecomes("The trail round the lake"));
+        net::Connection::setCAFile(sim_->caPath());
+        auto second = std::make_shared<Recorder>();
+        view_->setDelegate(second);
+        if (reload) view_->reload();
+        else view_->loadRequest(base + "/pages/trail.html");
+        EXPECT_TRUE(waitFor([&] { return second->finished > 0; })) << second->failed << " " << second->lastError.localizedDescription() << " " << second->asked.size();
+        EXPECT_EQ(second->failed, 0) << second->lastError.localizedDescription();
+        EXPECT_TRUE(titleBecomes("The trail round the lake"));
+    }
 }
 
 TEST_F(WebEngineTest, ValidationFormPostedThroughTheEngineConfirmsTheMember) {
