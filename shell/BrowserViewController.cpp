@@ -145,6 +145,19 @@ void BrowserViewController::viewWillAppear(bool) {
     applyLayout(ui::Application::sharedApplication().statusBarOrientation(), 0);
 }
 
+// The tablet's frames above are set before the presentation or the turn gives the screen its
+// size, and the page's flexible margins take a share of that change: once the size is final, the
+// page fills the screen between the header and the toolbar again.
+void BrowserViewController::viewDidAppear(bool) { fitPageToScreen(); }
+
+void BrowserViewController::didRotateFromInterfaceOrientation(core::Orientation) { fitPageToScreen(); }
+
+void BrowserViewController::fitPageToScreen() {
+    if (!UIApplicationCustom::iPadIdiom() || isAuth_ || !webView || !toolbar) return;
+    const ui::Rect b = view()->bounds();
+    webView->setFrame({0, 44, b.width(), toolbar->frame().y() - 44});
+}
+
 unsigned BrowserViewController::supportedInterfaceOrientations() {
     if (UIApplicationCustom::iPadIdiom()) return ui::InterfaceOrientationMaskAll;
     return isAuth_ ? ui::InterfaceOrientationMaskPortrait : ui::InterfaceOrientationMaskAllButUpsideDown;

@@ -46,6 +46,8 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void didRotateFromInterfaceOrientation(core::Orientation old) override;
     unsigned supportedInterfaceOrientations() override;
     void willRotateToInterfaceOrientationDuration(core::Orientation o, double duration) override;
     void viewDidUnload() override;
@@ -73,6 +75,7 @@ protected:
 
 private:
     void applyLayout(core::Orientation orientation, double duration);
+    void fitPageToScreen();
     void releaseWebView();
 
     bool isAuth_ = false;

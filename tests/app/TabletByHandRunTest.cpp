@@ -157,7 +157,16 @@ TEST_F(TabletByHandRun, ALinkInTheConversationOpenedFromTheNewMessagePickerOpens
     ASSERT_EQ(fingerMeets(*at), label) << "the link is covered";
     ASSERT_TRUE(fingers::tapAt(*at));
     ASSERT_TRUE(waitFor([&] { return root->presentedViewController() != nullptr; }, 5)) << "the tapped link opened nothing";
-    EXPECT_TRUE(std::dynamic_pointer_cast<BrowserViewController>(root->presentedViewController()));
+    auto browser = std::dynamic_pointer_cast<BrowserViewController>(root->presentedViewController());
+    ASSERT_TRUE(browser);
+    // The page fills the turned screen between the header and the toolbar, not stretched past it
+    // by the presentation's resizing.
+    settle(0.5);
+    const ui::Rect page = browser->webView->frame(), screen = browser->view()->bounds();
+    EXPECT_EQ(page.x(), 0);
+    EXPECT_EQ(page.y(), 44);
+    EXPECT_EQ(page.width(), screen.width());
+    EXPECT_EQ(page.maxY(), browser->toolbar->frame().y());
 }
 
 }  // namespace
