@@ -126,39 +126,51 @@ protected:
         EXPECT_EQ(bar.text(), query);
     }
 
+    // The conversation with a member, in front, or null.
+    std::shared_ptr<ChatViewController> openDialogWith(std::int64_t uid) {
+        auto messages = MessagesController::sharedController();
+        std::shared_ptr<TamorMessage> dialog;
+        waitFor([&] {
+            for (const auto& d : messages->dialogsArray)
+                if (d->uid.toInt64() == uid && d->chat_id.emptyText()) dialog = d;
+            return dialog != nullptr;
+        });
+        if (!dialog) return nullptr;
+        ChatScreens::shared()->showChatForDialog(dialog);
+        settle(0.6);
+        auto chat = std::dynamic_pointer_cast<ChatViewController>(root->topViewController());
+        return chat && chat->ChatTable ? chat : nullptr;
+    }
+    // The bubble of a message among the cells drawn now, or null.
+    static std::shared_ptr<ChatViewCell> drawnBubble(ChatViewController& chat, std::int64_t mid) {
+        chat.ChatTable->layoutIfNeeded();
+        for (const auto& cell : chat.ChatTable->visibleCells())
+            if (auto c = std::dynamic_pointer_cast<ChatViewCell>(cell); c && c->mess() && c->mess()->mid.toInt64() == mid)
+                return c;
+        return nullptr;
+    }
+    // A finger on the first link drawn in the bubble's text, where nothing covers it.
+    static void tapTheLinkIn(ChatViewCell& bubble) {
+        auto point = tour::pointOnALink(*bubble.messageLabel2);
+        ASSERT_TRUE(point) << "no link drawn in the bubble";
+        ASSERT_EQ(under<UIFastLabel>(fingers::onScreen(*bubble.messageLabel2, *point)), bubble.messageLabel2);
+        ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*bubble.messageLabel2, *point)));
+    }
+
     std::shared_ptr<MainViewController> root;
 };
 
 TEST_F(ByHandRun, AHashtagTappedInAMessageBubbleOpensTheNewsSearchForIt) {
-    auto messages = MessagesController::sharedController();
-    std::shared_ptr<TamorMessage> dialog;
-    ASSERT_TRUE(waitFor([&] {
-        for (const auto& d : messages->dialogsArray)
-            if (d->uid.toInt64() == 31 && d->chat_id.emptyText()) dialog = d;
-        return dialog != nullptr;
-    }));
-    ChatScreens::shared()->showChatForDialog(dialog);
-    settle(0.6);
-    auto chat = std::dynamic_pointer_cast<ChatViewController>(root->topViewController());
-    ASSERT_TRUE(chat && chat->ChatTable);
-
+    auto chat = openDialogWith(31);
+    ASSERT_TRUE(chat);
     // The message "… #кино" of the demo world, drawn in its bubble.
     std::shared_ptr<ChatViewCell> bubble;
-    ASSERT_TRUE(waitFor([&] {
-        chat->ChatTable->layoutIfNeeded();
-        for (const auto& cell : chat->ChatTable->visibleCells())
-            if (auto c = std::dynamic_pointer_cast<ChatViewCell>(cell); c && c->mess() && c->mess()->mid.toInt64() == 102)
-                bubble = c;
-        return bubble != nullptr;
-    }));
+    ASSERT_TRUE(waitFor([&] { return (bubble = drawnBubble(*chat, 102)) != nullptr; }));
     // The finger brings the bubble down, clear of the bar.
     const ui::Point middle = fingers::centreOf(*chat->ChatTable);
     ASSERT_TRUE(fingers::drag({middle.x, middle.y - 80}, {middle.x, middle.y + 40}, 0.8));
     settle(1);
-    auto point = tour::pointOnALink(*bubble->messageLabel2);
-    ASSERT_TRUE(point) << "no link drawn in the bubble";
-    ASSERT_EQ(under<UIFastLabel>(fingers::onScreen(*bubble->messageLabel2, *point)), bubble->messageLabel2);
-    ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*bubble->messageLabel2, *point)));
+    ASSERT_NO_FATAL_FAILURE(tapTheLinkIn(*bubble));
     ASSERT_TRUE(waitFor([&] { return root->topViewController() != chat; }, 5)) << "the tapped hashtag opened nothing";
     auto search = std::dynamic_pointer_cast<NewsSearchViewController>(root->topViewController());
     ASSERT_TRUE(search);
@@ -383,26 +395,11 @@ TEST_F(ByHandRun, ACallPlacedFromAMembersPageConnects) {
 // A link to another host of the service's domain (a calendar's event) opens in the browser: it is
 // no member's or community's page of the site.
 TEST_F(ByHandRun, ALinkToAnotherHostOfTheDomainOpensInTheBrowser) {
-    auto messages = MessagesController::sharedController();
-    std::shared_ptr<TamorMessage> dialog;
-    ASSERT_TRUE(waitFor([&] {
-        for (const auto& d : messages->dialogsArray)
-            if (d->uid.toInt64() == 24 && d->chat_id.emptyText()) dialog = d;
-        return dialog != nullptr;
-    }));
-    ChatScreens::shared()->showChatForDialog(dialog);
-    settle(0.6);
-    auto chat = std::dynamic_pointer_cast<ChatViewController>(root->topViewController());
-    ASSERT_TRUE(chat && chat->ChatTable);
+    auto chat = openDialogWith(24);
+    ASSERT_TRUE(chat);
     // "Meeting moved to 3pm, see https://calendar.…", brought clear of the bar by the finger.
     std::shared_ptr<ChatViewCell> bubble;
-    auto drawn = [&] {
-        chat->ChatTable->layoutIfNeeded();
-        for (const auto& cell : chat->ChatTable->visibleCells())
-            if (auto c = std::dynamic_pointer_cast<ChatViewCell>(cell); c && c->mess() && c->mess()->mid.toInt64() == 194)
-                bubble = c;
-        return bubble != nullptr;
-    };
+    auto drawn = [&] { return (bubble = drawnBubble(*chat, 194)) != nullptr; };
     const ui::Point middle = fingers::centreOf(*chat->ChatTable);
     for (int drags = 0; drags < 5 && !(waitFor(drawn, 2) && fingers::centreOf(*bubble).y < middle.y + 60 &&
                                        fingers::centreOf(*bubble).y > middle.y - 120);
@@ -411,10 +408,7 @@ TEST_F(ByHandRun, ALinkToAnotherHostOfTheDomainOpensInTheBrowser) {
         settle(1);
     }
     ASSERT_TRUE(bubble) << "the message never came into sight";
-    auto point = tour::pointOnALink(*bubble->messageLabel2);
-    ASSERT_TRUE(point) << "no link drawn in the bubble";
-    ASSERT_EQ(under<UIFastLabel>(fingers::onScreen(*bubble->messageLabel2, *point)), bubble->messageLabel2);
-    ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*bubble->messageLabel2, *point)));
+    ASSERT_NO_FATAL_FAILURE(tapTheLinkIn(*bubble));
     ASSERT_TRUE(waitFor([&] { return root->topViewController() != chat; }, 5)) << "the tapped link opened nothing";
     EXPECT_TRUE(std::dynamic_pointer_cast<BrowserViewController>(root->topViewController()));
 }
