@@ -95,27 +95,7 @@ constexpr std::int64_t kLinkMid = 517;
 // The Messages list, then the sender's row brought into view by drags and tapped.
 bool openLinkSender(Driver& driver) {
     backToMain(driver, 5);
-    auto engine = MessagesController::sharedController();
-    if (engine->dialogsArray.empty() && !driver.waitForNotification(kDialogsDidFinishLoadingWithStatus, 15)) return false;
-    if (!showMainTab(driver, "Messages Caption")) return false;
-    driver.wait(0.5);
-    auto list = std::dynamic_pointer_cast<MessagesView>(mainScreen(ShellNeighbours::Tab::Messages));
-    if (!list || !list->MessagesTable) return false;
-    int row = -1;
-    for (std::size_t i = 0; i < engine->dialogsArray.size(); ++i)
-        if (const auto& m = engine->dialogsArray[i]; m && m->chat_id.empty() && m->uid.toInt64() == kLinkSender)
-            row = static_cast<int>(i);
-    if (row < 0) return false;
-    // A turned phone shows few rows, so the drags may take more than one round.
-    bool tapped = false;
-    for (int round = 0; round < 3 && !tapped; ++round)
-        tapped = tapListRow(driver, *list->MessagesTable, ui::IndexPath::indexPathForRowInSection(row, 0));
-    if (!tapped) return false;
-    auto inFront = [] { return std::dynamic_pointer_cast<ChatViewController>(frontScreen()) != nullptr; };
-    if (!driver.waitUntil("the conversation in front", inFront, 10)) return false;
-    driver.waitForNotification(kDialogHistoryDidFinishLoadingWithStatus, 5);
-    driver.wait(0.5);
-    return true;
+    return openConversation(driver, kLinkSender, 0);
 }
 
 // The Messages list dragged back until its first row shows.
