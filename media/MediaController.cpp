@@ -132,6 +132,7 @@ RequestPtr MediaController::searchAudiosWithOffsetAndCount(const std::string& qu
     }
     if (offset == 0) totalAudioSearchCount = 0;
     searchingAudio = true;
+    audioSearchFailed = false;  // an earlier failure is not this search's
     auto request = std::make_shared<audio_search_req>();
     request->requestTime = core::Clock::now();
     request->q = query;
@@ -251,6 +252,7 @@ RequestPtr MediaController::searchVideosWithOffsetAndCount(const std::string& qu
     }
     if (offset == 0) totalVideoSearchCount = 1;
     searchingVideo = true;
+    videoSearchFailed = false;  // an earlier failure is not this search's
     auto request = std::make_shared<video_search_req>();
     request->requestTime = core::Clock::now();
     request->q = query;
