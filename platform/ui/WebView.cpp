@@ -248,7 +248,12 @@ public:
                             else self->resignFirstResponder();
                         });
     }
-    void touchesCancelled(const TouchSet&, const Event&) override {}
+    void touchesCancelled(const TouchSet&, const Event&) override {
+        // A drag taken away from the page still ends in it: the engine would hold the next
+        // drag to the element this one scrolled.
+        if (auto* page = owner_.engine_.get(); page && dragged_) page->scroll(last_.x, last_.y, 0, 0);
+        dragged_ = false;
+    }
 
     void returnKey() override {
         if (auto* page = owner_.engine_.get()) page->pressKey("Return");

@@ -55,7 +55,8 @@ public:
 
     // Input, in the page's points.
     virtual void click(double x, double y) = 0;
-    // A finger's drag: each move by (dx, dy) moves the page as far; a move of (0, 0) ends it.
+    // A finger's drag: each move by (dx, dy) moves the page as far; a move of (0, 0) ends it,
+    // and the page stays where the drag left it.
     virtual void scroll(double x, double y, double dx, double dy) = 0;
     virtual void typeText(const std::string& utf8) = 0;
     // Keys by name: "BackSpace", "Return", "Tab".

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -186,6 +187,17 @@ public:
         wpe_input_axis_2d_event e{};
         e.base.type = static_cast<wpe_input_axis_event_type>(wpe_input_axis_event_type_mask_2d | wpe_input_axis_event_type_motion_smooth);
         e.base.time = nowMs();
+        if (dx != 0 || dy != 0) {
+            lastMotionMs_ = e.base.time;
+        } else if (lastMotionMs_ != 0) {
+            // The engine turns the end of a drag into a coast, at the speed of the motions it
+            // was given in a short window before the end, and it stops coasting by how far each
+            // of its frames moved: the busier the machine, the fewer its frames and the further
+            // the page goes. The page stays where the finger left it: the end is dated after that
+            // window, where the engine finds no motion to carry on.
+            e.base.time = std::max(e.base.time, lastMotionMs_ + kCoastWindowMs);
+            lastMotionMs_ = 0;
+        }
         e.base.x = x;
         e.base.y = y;
         e.x_axis = dx * scale_;
@@ -426,6 +438,9 @@ private:
         client_.pageDidChange();
     }
 
+    // Longer than the span of motion the engine measures a coast's speed over.
+    static constexpr uint32_t kCoastWindowMs = 250;
+
     PageClient& client_;
     int width_, height_;
     double scale_;
@@ -438,6 +453,7 @@ private:
     std::string preApproved_;
     bool failedThisLoad_ = false;
     std::string refusedUrl_;  // the address whose certificate this view last turned down
+    uint32_t lastMotionMs_ = 0;  // when the drag under way last moved the page; 0 between drags
 };
 
 void Holder::exported(void* data, wpe_fdo_shm_exported_buffer* buffer) {

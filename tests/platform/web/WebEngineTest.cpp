@@ -176,11 +176,10 @@ TEST_F(WebEngineTest, AFingerDraggedUpShowsWhatIsBelowByItsOwnDistance) {
     waitFor([] { return false; }, 0.3);
     const double scrolled = std::stod(evaluate("window.scrollY"));
     EXPECT_NEAR(scrolled, 60, 6);
-    // The frame shown has the photo's border where the page moved it.
-    const auto frames = view_->enginePage()->frameCount();
-    waitFor([&] { return view_->enginePage()->frameCount() > frames; }, 1);
-    const gfx::Image& frame = view_->enginePage()->frame();
-    EXPECT_TRUE(near(pixelAt(frame, 18, top - scrolled + 1), 0xd9822b)) << std::hex << pixelAt(frame, 18, top - scrolled + 1);
+    // The frame shown has the photo's border where the page moved it (once the engine has
+    // drawn the page at its new place).
+    auto border = [&] { return pixelAt(view_->enginePage()->frame(), 18, top - scrolled + 1); };
+    EXPECT_TRUE(waitFor([&] { return near(border(), 0xd9822b); }, 10)) << std::hex << border();
     view_->removeFromSuperview();
 }
 
