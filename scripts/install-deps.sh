@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build pkg-config g++ ccache clang
+  cmake ninja-build pkg-config g++ ccache clang lld
   libcurl4-openssl-dev libsqlite3-dev sqlite3 libssl-dev
   nlohmann-json3-dev libcpp-httplib-dev libicu-dev
   libcairo2-dev libpango1.0-dev fonts-liberation2 fonts-noto-color-emoji fontconfig
