@@ -72,7 +72,14 @@ protected:
         view_->setDelegate(recorder_);
         view_->layoutSubviews();
     }
-    void TearDown() override { view_.reset(); }
+    void TearDown() override {
+        // The engine's page process ending on its own fails the test that met it, whatever it
+        // waited for; the process's own last words are in the output before this line.
+        if (view_) {
+            EXPECT_NE(view_->failureText(), "This page stopped unexpectedly.") << "the page's process ended during the test";
+        }
+        view_.reset();
+    }
 
     bool waitFor(const std::function<bool()>& pred, double seconds = 20) {
         return core::RunLoop::main().runUntil(pred, seconds);
@@ -336,7 +343,13 @@ TEST_F(WebEngineTest, OutsidePlayerPlaysFromItsControl) {
         tapElement("play");
         return waitFor([&] { return evaluate("document.title") != "paused"; }, 1);
     }, 10)) << evaluate("document.title");
-    EXPECT_TRUE(waitFor([&] { return evaluate("document.title") == "ended"; }, 20)) << evaluate("document.title");
+    // The movie runs in real time, slower on a busy machine: it is waited for while it moves on.
+    bool ended = false;
+    for (double at = time(); !ended;) {
+        if (!waitFor([&] { return (ended = evaluate("document.title") == "ended") || time() > at; }, 10)) break;
+        at = time();
+    }
+    EXPECT_TRUE(ended) << evaluate("document.title") << " at " << time() << " s";
     EXPECT_EQ(evaluate("document.getElementById('cover').className"), "");
     EXPECT_TRUE(view_->failureText().empty()) << view_->failureText();
 }
