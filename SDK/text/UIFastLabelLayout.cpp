@@ -1,5 +1,6 @@
 #include "SDK/text/UIFastLabelLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -33,15 +34,20 @@ bool fillsMeasuredHeight(const gfx::TextLayout& layout) {
 }
 
 // Lines past kMaxHeight are never measured, cut or shown, so a long text is laid out only as
-// far as a prefix that fills that height; the prefix doubles until it does. The work then
-// grows with the text only up to about a screenful of kMaxHeight, and never with the square
-// of one long paragraph.
+// far as a prefix that fills that height. A prefix that falls short grows by the share of the
+// height still missing, with a margin, so a second layout mostly suffices. The work then grows
+// with the text only up to about a screenful of kMaxHeight, and never with the square of one
+// long paragraph.
 std::unique_ptr<gfx::TextLayout> layoutFillingHeight(const gfx::AttributedString& text, double width) {
     const std::size_t length = text.length();
-    for (std::size_t take = kFirstPrefix;; take *= 2) {
-        if (take >= length || width <= 0) return std::make_unique<gfx::TextLayout>(text, width);
+    for (std::size_t take = kFirstPrefix;;) {
+        // A prefix of more than half the text saves less than a second layout would cost.
+        if (2 * take >= length || width <= 0) return std::make_unique<gfx::TextLayout>(text, width);
         auto layout = std::make_unique<gfx::TextLayout>(text.substring({0, take}), width);
         if (fillsMeasuredHeight(*layout)) return layout;
+        const double reached = layout->lines().empty() ? 0 : layout->lines().back().bottom();
+        const double growth = std::clamp(1.25 * kMaxHeight / std::max(reached, 1.0), 2.0, 16.0);
+        take = static_cast<std::size_t>(static_cast<double>(take) * growth);
     }
 }
 
