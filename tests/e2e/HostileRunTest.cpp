@@ -227,7 +227,8 @@ TEST_F(HostileRun, AnUploadOfAPipeIsRefusedAndTheLongPollGoesOn) {
     auto run = std::async(std::launch::async, [&] { return signedInRun("--upload-photo 2:'" + pipe + "' --run-for 8"); });
     // The upload is set up once its server is named; then a message comes for the long poll.
     auto uploadAsked = [&] {
-        for (const Json& call : sim.control("received")["calls"])
+        const Json received = sim.control("received");
+        for (const Json& call : received["calls"])
             if (call["name"] == "photos.getMessagesUploadServer") return true;
         return false;
     };
@@ -240,7 +241,8 @@ TEST_F(HostileRun, AnUploadOfAPipeIsRefusedAndTheLongPollGoesOn) {
     EXPECT_NE(out.find("every thread stopped"), std::string::npos) << out;
     // A poll made after the upload was refused: the one waiting then was answered.
     int pollsAfterUpload = -1;
-    for (const Json& call : sim.control("received")["calls"]) {
+    const Json received = sim.control("received");
+    for (const Json& call : received["calls"]) {
         if (call["name"] == "photos.getMessagesUploadServer") pollsAfterUpload = 0;
         else if (pollsAfterUpload >= 0 && call["kind"] == "longpoll") ++pollsAfterUpload;
     }
