@@ -183,6 +183,7 @@ void CallSession::connectToServerWithParamsAndSubscribePath(std::string_view ser
         std::lock_guard lock(socketLock_);
         socket_ = -1;
     }
+    accepted_ = false;
     {
         std::lock_guard lock(sendLock_);
         connected_ = false;
@@ -400,10 +401,11 @@ void CallSession::ownerGone() {
 }
 
 void CallSession::callReceiveThread() {
+    // The call is connected only once the server takes the connect command: a server that
+    // answers the handshake and then nothing, or garbage, never connected it.
     const bool connected = connectStream();
     if (!connected) close();
-    else report(Outcome::Connected);
-    if (connected) readPackets();
+    else readPackets();
     {
         std::lock_guard lock(sendLock_);
         // Before connected_ the writing half is still this thread's to free.
@@ -417,7 +419,7 @@ void CallSession::callReceiveThread() {
         }
     }
     RTMP_Close(&in_);
-    report(connected ? Outcome::Terminated : Outcome::Failed);
+    report(accepted_ ? Outcome::Terminated : Outcome::Failed);
 }
 
 bool CallSession::connectStream() {
@@ -641,6 +643,10 @@ void CallSession::handleResultLocked(AMFObject& answer, int transactionId) {
         sendChunkSizeLocked(kOutgoingChunkSize);
         sendFCPublishLocked();
         sendCreateStreamLocked();
+        if (!accepted_) {
+            accepted_ = true;
+            report(Outcome::Connected);
+        }
     } else if (method == "createStream") {
         // Whichever answer comes first creates the publish stream.
         const int streamId = toInt(AMFProp_GetNumber(AMF_GetProp(&answer, nullptr, 3)));

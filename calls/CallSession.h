@@ -65,7 +65,8 @@ public:
     void setDelegate(std::weak_ptr<CallSessionDelegate> delegate) override;
 
     // Main thread. Sets the call up and returns at once; the outcome arrives as rtmpDidConnected
-    // or rtmpConnectFailed. params holds exactly the two connection parameters.
+    // (once the server has accepted the connect command) or rtmpConnectFailed (also for a
+    // connection that ends before that). params holds exactly the two connection parameters.
     void connectToServerWithParamsAndSubscribePath(std::string_view serverUrl,
                                                    const std::vector<std::string>& params,
                                                    std::string_view subscribePath) override;
@@ -149,6 +150,8 @@ private:
 
     mutable std::timed_mutex sendLock_;
     bool connected_ = false;
+    // The server answered the connect command: the call is connected. The receive thread's.
+    bool accepted_ = false;
     int publishStreamId_ = 0;
     int playStreamId_ = 0;
     // Media timestamps count from the connect, not from the machine's boot: a timestamp past

@@ -227,11 +227,20 @@ void VoipController::connectToServerWithParamsAndSubscribePath(const std::string
     sessionLive_ = true;
     if (audio_) audio_->resetForCall();
     core::logInfo("call " + callLabel(callId_) + ": connecting to " + core::redactUrl(server));
+    std::weak_ptr<VoipController> weak = self<VoipController>();
+    stopConnectTimer();
+    connectTimer_ = core::Timer::scheduled(kConnectTimeout, false, [weak, call = call_] {
+        auto engine = weak.lock();
+        if (!engine || call != engine->call_ || engine->connected_ || !engine->sessionLive_) return;
+        engine->connectFailed("no answer from the media server in " +
+                              std::to_string(static_cast<int>(kConnectTimeout)) + " s");
+    });
     transport_->connectToServerWithParamsAndSubscribePath(server, params, subscribePath);
 }
 
 void VoipController::rtmpDidConnected() {
     if (over_ || !sessionLive_) return;  // hung up while connecting: no media start
+    stopConnectTimer();
     connected_ = true;
     transport_->startSendThread();
     if (!callCheckTimer_) startPingTimer();
@@ -246,14 +255,22 @@ void VoipController::rtmpDidConnected() {
     postNotification(callnotes::kCallDidInited);
 }
 
-void VoipController::rtmpConnectFailed() {
+void VoipController::rtmpConnectFailed() { connectFailed("the media server could not be reached"); }
+
+void VoipController::connectFailed(const std::string& why) {
+    stopConnectTimer();
     if (!sessionLive_) return;
     sessionLive_ = false;
     if (over_) return;
-    core::logError("call " + callLabel(callId_) + ": the media server could not be reached");
+    core::logError("call " + callLabel(callId_) + ": could not be connected: " + why);
     showAlert("ConnectionUnableCall");
     hangupCall();
     postNotification(callnotes::kCallDidDeclined);
+}
+
+void VoipController::stopConnectTimer() {
+    if (connectTimer_) connectTimer_->invalidate();
+    connectTimer_.reset();
 }
 
 void VoipController::hangupCallTerminated() {
@@ -358,6 +375,7 @@ void VoipController::hangupCall() {
     if (callId_) sendHangupFromId(*callId_, fromId_);
     else hangupPending_ = true;
     stopPingTimer();
+    stopConnectTimer();
     stopAudioCapture();
     stopCaptureSession();
     callInProgress_ = false;

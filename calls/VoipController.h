@@ -36,6 +36,9 @@ class VoipController : public core::Object,
                        public CallViewControllerDelegate {
 public:
     static constexpr double kPingInterval = 3.0;
+    // How long the media connection may take to connect; a call still connecting then ends as
+    // one that could not be connected.
+    static constexpr double kConnectTimeout = 20.0;
 
     // The process's engine over a real media connection, made on first use.
     static std::shared_ptr<VoipController> sharedController();
@@ -124,6 +127,9 @@ private:
               std::function<void()> failed = nullptr);
     void startPingTimer();
     void stopPingTimer();
+    void stopConnectTimer();
+    // The media connection was not made: say so, and end the call.
+    void connectFailed(const std::string& why);
     void handlePing(const voip_ping_res& answer);
     // The peer hung up: the call is over without a "voip.hangup" of ours.
     void endByPeer();
@@ -145,6 +151,7 @@ private:
     std::string near_stream_;
     std::string far_stream_;
     std::unique_ptr<core::Timer> callCheckTimer_;
+    std::unique_ptr<core::Timer> connectTimer_;
     bool pingSended_ = false;
 
     // The call record: a number for each call of the process, and whether it is over. The

@@ -1,13 +1,10 @@
 #include "SDK/text/UIFastLabelLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
-
-#include <unicode/brkiter.h>
-#include <unicode/unistr.h>
-#include <unicode/uchar.h>
-#include <unicode/utf16.h>
+#include <string_view>
 
 #include "platform/core/Url.h"
 #include "platform/gfx/TextLayout.h"
@@ -37,15 +34,20 @@ bool fillsMeasuredHeight(const gfx::TextLayout& layout) {
 }
 
 // Lines past kMaxHeight are never measured, cut or shown, so a long text is laid out only as
-// far as a prefix that fills that height; the prefix doubles until it does. The work then
-// grows with the text only up to about a screenful of kMaxHeight, and never with the square
-// of one long paragraph.
+// far as a prefix that fills that height. A prefix that falls short grows by the share of the
+// height still missing, with a margin, so a second layout mostly suffices. The work then grows
+// with the text only up to about a screenful of kMaxHeight, and never with the square of one
+// long paragraph.
 std::unique_ptr<gfx::TextLayout> layoutFillingHeight(const gfx::AttributedString& text, double width) {
     const std::size_t length = text.length();
-    for (std::size_t take = kFirstPrefix;; take *= 2) {
-        if (take >= length || width <= 0) return std::make_unique<gfx::TextLayout>(text, width);
+    for (std::size_t take = kFirstPrefix;;) {
+        // A prefix of more than half the text saves less than a second layout would cost.
+        if (2 * take >= length || width <= 0) return std::make_unique<gfx::TextLayout>(text, width);
         auto layout = std::make_unique<gfx::TextLayout>(text.substring({0, take}), width);
         if (fillsMeasuredHeight(*layout)) return layout;
+        const double reached = layout->lines().empty() ? 0 : layout->lines().back().bottom();
+        const double growth = std::clamp(1.25 * kMaxHeight / std::max(reached, 1.0), 2.0, 16.0);
+        take = static_cast<std::size_t>(static_cast<double>(take) * growth);
     }
 }
 
@@ -178,66 +180,24 @@ const core::DataDetector& UIFastLabelLayout::detector() {
     return shared->detector;
 }
 
-std::string UIFastLabelLayout::shownPart(std::string_view string) {
-    // A text no longer than the limit cannot hold a longer stretch. Others go through the
-    // line-break rules themselves: spaces alone would miss text in scripts written without
-    // them, and punctuation that forbids a break after the spaces following it.
-    if (string.size() <= kMaxUnbrokenUnits) return std::string(string);
+namespace {
 
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(string.data(), static_cast<int32_t>(string.size())));
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !breaks) return std::string(string);
-    breaks->setText(text);
-    // Characters that take no room (zero-width spaces and joiners) never fill a line, and do
-    // not count towards the stretch.
-    auto cutInside = [&](std::int32_t from, std::int32_t to) -> std::int32_t {
-        std::size_t counted = 0;
-        for (std::int32_t at = from; at < to;) {
-            const UChar32 c = text.char32At(at);
-            const std::int32_t units = U16_LENGTH(c);
-            if (!u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
-                counted += static_cast<std::size_t>(units);
-                if (counted > kMaxUnbrokenUnits) return at;
-            }
-            at += units;
-        }
-        return -1;
-    };
-    std::int32_t cut = -1;
-    for (std::int32_t from = breaks->first(), to = breaks->next(); to != icu::BreakIterator::DONE && cut < 0;
-         from = to, to = breaks->next()) {
-        if (to - from > static_cast<std::int32_t>(kMaxUnbrokenUnits)) cut = cutInside(from, to);
-    }
-    if (cut < 0) return std::string(string);
-    std::string out;
-    text.tempSubString(0, cut).toUTF8String(out);
-    return out + "…";
-}
-
-std::vector<FastAttributedStringCustomLink> UIFastLabelLayout::linksInside(
-    const std::vector<FastAttributedStringCustomLink>& links, std::size_t units) {
-    std::vector<FastAttributedStringCustomLink> inside;
-    for (const auto& link : links)
-        if (link.range.location + link.range.length <= units) inside.push_back(link);
-    return inside;
-}
-
-FastAttributedStringPtr UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(
-    std::string_view whole, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks) {
-    if (whole.empty()) return nullptr;
-    createTextAttributes();
-    const std::string string = shownPart(whole);
-    const bool cut = string.size() != whole.size();
+// The text's links: the custom ones, then those the detector finds in `scanned` (the text, or
+// a longer text it starts), painted in the link colour. A found link that starts in the text
+// and runs on past its end keeps its whole address, so a tap on its start opens all of it.
+FastAttributedStringPtr withLinks(std::string text, std::string_view scanned, const gfx::Font& font,
+                                  std::vector<FastAttributedStringCustomLink> customLinks) {
     auto result = std::make_shared<FastAttributedString>();
-    result->attrString = gfx::AttributedString(string, font);
+    result->attrString = gfx::AttributedString(std::move(text), font);
     // The font's own leading once more between lines.
     result->attrString.setLineSpacing(spacingFor(font));
-    result->mutableLinks = cut ? linksInside(customLinks, result->attrString.length()) : customLinks;
+    result->mutableLinks = std::move(customLinks);
+    const std::size_t units = result->attrString.length();
 
-    for (auto& match : detector().matches(string)) {
+    for (auto& match : UIFastLabelLayout::detector().matches(scanned)) {
+        if (match.range.location >= units) continue;
         FastAttributedStringCustomLink link;
-        link.range = match.range;
+        link.range = {match.range.location, std::min(match.range.length, units - match.range.location)};
         if (match.type == core::DataDetector::PhoneNumber) {
             // Kept even when the number forms no valid URL: it still shows as a link.
             std::string url = "tel://" + match.phoneNumber;
@@ -254,8 +214,31 @@ FastAttributedStringPtr UIFastLabelLayout::buildAttributedStringWithFontAndCusto
     std::vector<core::utf16::Range> linkRanges;
     linkRanges.reserve(result->mutableLinks.size());
     for (const auto& link : result->mutableLinks) linkRanges.push_back(link.range);
-    result->attrString.setColor(linkRanges, linkColor());
+    result->attrString.setColor(linkRanges, UIFastLabelLayout::linkColor());
     return result;
+}
+
+// Where the detector must look to find every link that starts in the first `bytes` of the
+// text whole: an address runs on to the next white space, and a telephone number, which may
+// hold a few spaces, is no longer than a line of digits.
+std::size_t linkScanEnd(std::string_view text, std::size_t bytes) {
+    constexpr std::size_t kLongestNumber = 64;
+    auto nextSpace = [&](std::size_t from) {
+        const std::size_t at = text.find_first_of(" \t\r\n", std::min(from, text.size()));
+        return at == std::string_view::npos ? text.size() : at;
+    };
+    std::size_t end = nextSpace(nextSpace(bytes) + 1);
+    end = std::max(end, std::min(text.size(), bytes + kLongestNumber));
+    return nextSpace(end);
+}
+
+}  // namespace
+
+FastAttributedStringPtr UIFastLabelLayout::buildAttributedStringWithFontAndCustomLinks(
+    std::string_view string, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks) {
+    if (string.empty()) return nullptr;
+    createTextAttributes();
+    return withLinks(std::string(string), string, font, customLinks);
 }
 
 FastAttributedStringSize UIFastLabelLayout::calculateSizeForAttributedStringWithMaxPortraitWidthAndMaxLandscapeWitdhWithTruncation(
@@ -274,11 +257,7 @@ UIFastLabelLayout::Preview UIFastLabelLayout::buildPreviewWithFontAndCustomLinks
     float maxPortraitWidth, float maxLandscapeWidth) {
     Preview result;
     if (text.empty()) return result;
-    // A stretch without a break opportunity is cut before anything is laid out; the preview is
-    // then of the shown part, never whole.
-    const std::string shown = shownPart(text);
-    const bool cutShort = shown.size() != text.size();
-    const std::string_view string = shown;
+    const std::string_view string = text;
     createTextAttributes();
     const double wp = maxPortraitWidth, wl = maxLandscapeWidth;
     const bool sameWidth = wl == wp;
@@ -296,7 +275,7 @@ UIFastLabelLayout::Preview UIFastLabelLayout::buildPreviewWithFontAndCustomLinks
         // A cut inside a surrogate pair or a UTF-8 sequence moves back to the character's start.
         std::string prefix = core::utf16::substr(string, 0, take);
         const bool reachedEnd = prefix.size() == string.size();
-        const bool whole = reachedEnd && !cutShort;
+        const bool whole = reachedEnd;
         gfx::AttributedString plain(std::move(prefix), font);
         plain.setLineSpacing(spacingFor(font));
         auto portrait = std::make_unique<gfx::TextLayout>(plain, wp);
@@ -306,13 +285,15 @@ UIFastLabelLayout::Preview UIFastLabelLayout::buildPreviewWithFontAndCustomLinks
                                       (sameWidth || decidesCut(landscape ? *landscape : *portrait, 50)));
         if (!enough) continue;
 
-        // Links are found, and painted, in the laid-out text only: colours do not move lines,
-        // so the plain text's layouts serve the built one.
+        // Links are painted in the laid-out text only (colours do not move lines, so the plain
+        // text's layouts serve the built one), but found in as much of the rest as they can
+        // run into, so a link the part cuts still opens whole.
         const std::size_t units = plain.length();
         std::vector<FastAttributedStringCustomLink> inside;
         for (const auto& link : customLinks)
             if (whole || link.range.location < units) inside.push_back(link);
-        result.text = buildAttributedStringWithFontAndCustomLinks(plain.string(), font, inside);
+        const std::size_t bytes = plain.string().size();
+        result.text = withLinks(plain.string(), string.substr(0, linkScanEnd(string, bytes)), font, std::move(inside));
         result.size = measureLaidOut(*result.text, *portrait, landscape.get(), wp, wl, true);
         result.whole = whole;
         return result;

@@ -29,20 +29,9 @@ public:
     // The shared detector of web addresses and phone numbers.
     static const core::DataDetector& detector();
 
-    // The longest stretch a text may run without a line-break opportunity. Line breaking
-    // within such a stretch costs the square of its length, and no word or address a person
-    // reads comes near it (it fills some twenty lines of a post's own column): what runs on
-    // past it is a long link, an encoded blob or one letter held down.
-    static constexpr std::size_t kMaxUnbrokenUnits = 1024;
-    // The text as it is shown: whole, or, when a stretch of it runs past kMaxUnbrokenUnits
-    // without a break opportunity, cut after that many units of the stretch and ended with
-    // "…". Links are kept only where the cut text still holds them whole.
-    static std::string shownPart(std::string_view string);
-    static std::vector<FastAttributedStringCustomLink> linksInside(const std::vector<FastAttributedStringCustomLink>& links,
-                                                                   std::size_t units);
-
-    // The text in the font (its shown part), with the custom links and then the detected ones
-    // painted in the link colour; nullptr for an empty string.
+    // The text in the font, whole, with the custom links and then the detected ones painted in
+    // the link colour; nullptr for an empty string. A stretch without a break opportunity is
+    // broken between characters where it meets the edge, as a word longer than a line is.
     static FastAttributedStringPtr buildAttributedStringWithFontAndCustomLinks(
         std::string_view string, const gfx::Font& font, const std::vector<FastAttributedStringCustomLink>& customLinks = {});
 

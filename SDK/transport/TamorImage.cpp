@@ -13,7 +13,7 @@ namespace {
 
 // Every decoder is fed bytes from the network: dimensions are bounded before anything is
 // allocated for them.
-constexpr long kMaxPixels = 64l * 1024 * 1024;
+constexpr long kMaxPixels = gfx::codec::kMaxPixels;
 
 bool sizeAcceptable(long w, long h) { return w > 0 && h > 0 && w <= 65535 && h <= 65535 && w * h <= kMaxPixels; }
 

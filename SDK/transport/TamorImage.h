@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/ImageCodec.h"
+
 struct TamorImage {
     enum class Orientation { Up = 0 };
 
@@ -16,11 +18,9 @@ struct TamorImage {
     Orientation orientation = Orientation::Up;
     std::vector<std::uint32_t> pixels;  // width * height
 
-    // The most bytes a picture may have. The largest photo the service hands out (2560 pixels
-    // on its long side) is a JPEG of a few megabytes, and even stored as an uncompressed
-    // 2560 x 2048 bitmap it would take 15 MB: a picture past 16 MB is no avatar or photo of
-    // this service, and is refused before it is read whole.
-    static constexpr std::size_t kMaxBytes = 16u << 20;
+    // The most bytes a picture may have: a picture past them is no avatar or photo of this
+    // service, and is refused before it is read whole.
+    static constexpr std::size_t kMaxBytes = gfx::codec::kMaxBytes;
 
     // PNG, JPEG or GIF (its first frame); null when the bytes are none of these, broken, or
     // more than kMaxBytes.

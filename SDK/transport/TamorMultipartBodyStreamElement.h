@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of a multipart body, read one after another by the body stream: boundary lines,
-// a part's header block, a form field's bytes, a file's bytes (read from disk only while the
-// connection pulls them).
+// a part's header block, a form field's bytes, a file's bytes (opened and checked when the
+// part is added, read from disk only while the connection pulls them).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -78,15 +78,16 @@ private:
 
 class TamorMultipartBodyStreamFileData final : public TamorMultipartBodyStreamElement {
 public:
-    // Null with *error filled in (when given) for a URL that is not a file URL or names no file.
+    // Null with *error filled in (when given) for a URL that is not a file URL, names no file,
+    // or names something other than a plain file this process may read. The file stays open
+    // from here on, and its size now is the part's length.
     static std::shared_ptr<TamorMultipartBodyStreamFileData> elementFromFileURL(const std::string& url, std::string name,
                                                                                TamorStringEncoding encoding,
                                                                                net::Error* error);
     ~TamorMultipartBodyStreamFileData() override;
 
     long read(std::uint8_t* buffer, std::size_t maxLength) override;
-    // The file's size at the moment of asking (0 when it cannot be examined).
-    std::uint64_t contentLength() const override;
+    std::uint64_t contentLength() const override { return size_; }
     TamorMultipartBodyStreamElementPtr headerElement() const override;
     std::optional<net::Error> readError() const override { return readError_; }
     const std::string& url() const { return url_; }
@@ -97,6 +98,7 @@ private:
     std::string url_;
     std::string path_;
     int fd_ = -1;
+    std::uint64_t size_ = 0;
     bool done_ = false;
     std::optional<net::Error> readError_;
 };

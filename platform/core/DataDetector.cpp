@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace core {
@@ -20,8 +21,9 @@ constexpr std::array<std::u32string_view, 62> kDomains = {
 
 struct Text {
     std::vector<char32_t> cp;
-    std::vector<std::size_t> byte;  // byte offset of each code point, plus the end
-    std::vector<std::size_t> unit;  // UTF-16 offset of each code point, plus the end
+    // 32 bits each: a text here is never near 4 GB, and a long text's arrays are the scan's cost.
+    std::vector<std::uint32_t> byte;  // byte offset of each code point, plus the end
+    std::vector<std::uint32_t> unit;  // UTF-16 offset of each code point, plus the end
     std::string_view utf8;
 
     char32_t at(std::size_t i) const { return i < cp.size() ? cp[i] : 0; }
@@ -202,17 +204,21 @@ std::optional<std::size_t> phone(const Text& t, std::size_t i) {
 std::vector<DataDetector::Match> DataDetector::matches(std::string_view utf8) const {
     Text t;
     t.utf8 = utf8;
+    // Reserved once: grown step by step, the three arrays of a long text cost more in copies
+    // and fresh pages than the scan itself.
     t.cp.reserve(utf8.size());
+    t.byte.reserve(utf8.size() + 1);
+    t.unit.reserve(utf8.size() + 1);
     std::size_t units = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        t.byte.push_back(i);
-        t.unit.push_back(units);
+        t.byte.push_back(static_cast<std::uint32_t>(i));
+        t.unit.push_back(static_cast<std::uint32_t>(units));
         char32_t c = utf16::decode(utf8, i);
         t.cp.push_back(c);
         units += c >= 0x10000 ? 2 : 1;
     }
-    t.byte.push_back(utf8.size());
-    t.unit.push_back(units);
+    t.byte.push_back(static_cast<std::uint32_t>(utf8.size()));
+    t.unit.push_back(static_cast<std::uint32_t>(units));
 
     std::vector<Match> out;
     for (std::size_t i = 0; i < t.cp.size();) {

@@ -1,9 +1,14 @@
 #include "platform/gfx/Image.h"
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -96,6 +101,45 @@ std::optional<Image> Image::fromFile(const std::string& path, std::string* error
     double scale = stem.size() > 3 && stem.ends_with("@2x") ? 2 : 1;
     auto img = decode(bytes, scale, &why);
     if (!img) setError(error, path + ": " + why);
+    return img;
+}
+
+std::optional<Image> Image::fromOutsideFile(const std::string& path, Size minPixels, std::string* error) {
+    // Opened without waiting (a pipe named like a picture answers at once), and read only when
+    // it is a plain file small enough to be a picture.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, path + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    std::string bytes;
+    struct stat st {};
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!plain || static_cast<std::uint64_t>(st.st_size) > codec::kMaxBytes) {
+        ::close(fd);
+        setError(error, path + (plain ? ": larger than a picture may be" : ": not a plain file"));
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    std::string why;
+    cairo_surface_t* s = codec::decodeFitting(bytes, static_cast<int>(std::ceil(minPixels.width)),
+                                              static_cast<int>(std::ceil(minPixels.height)), why);
+    if (!s) {
+        setError(error, path + ": " + why);
+        return std::nullopt;
+    }
+    cairo_surface_flush(s);
+    Image img;
+    img.surface_ = own(s);
     return img;
 }
 

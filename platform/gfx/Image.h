@@ -24,6 +24,10 @@ public:
     static std::optional<Image> decode(std::string_view bytes, double scale = 1, std::string* error = nullptr);
     // Reads and decodes a file; a name ending in "@2x" before its extension gives scale 2.
     static std::optional<Image> fromFile(const std::string& path, std::string* error = nullptr);
+    // A file of the member's, read as a picture from outside is: a plain file within the byte
+    // bound, a picture within the pixel bound, decoded no larger than it must be to cover
+    // minPixels where the format lets the decoder scale (0 x 0: whole). Scale 1.
+    static std::optional<Image> fromOutsideFile(const std::string& path, Size minPixels, std::string* error = nullptr);
     // A transparent image of the given size in points.
     static Image blank(Size size, double scale = 1);
     // A neutral grey image of the given size, shown where an image has no file.

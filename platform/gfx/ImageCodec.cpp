@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -59,8 +60,20 @@ jpeg_error_mgr* jumpingErrors(JpegError& err) {
 unsigned char clampByte(int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 // Kept free of objects with destructors: a longjmp out of libjpeg skips them.
+// The smallest of 1/8, 1/4, 1/2 and whole whose size still covers minWidth x minHeight.
+unsigned scaleDenominatorFitting(unsigned width, unsigned height, int minWidth, int minHeight) {
+    unsigned denominator = 1;
+    for (unsigned d : {8u, 4u, 2u}) {
+        if (long((width + d - 1) / d) >= minWidth && long((height + d - 1) / d) >= minHeight) {
+            denominator = d;
+            break;
+        }
+    }
+    return denominator;
+}
+
 bool decompressJpeg(std::string_view bytes, std::vector<unsigned char>& rows, int& width, int& height,
-                    int& components, bool& cmyk, bool& inverted, char* message) {
+                    int& components, bool& cmyk, bool& inverted, char* message, int minWidth = 0, int minHeight = 0) {
     jpeg_decompress_struct info;
     JpegError err;
     info.err = jumpingErrors(err);
@@ -78,6 +91,16 @@ bool decompressJpeg(std::string_view bytes, std::vector<unsigned char>& rows, in
                       info.image_height);
         jpeg_destroy_decompress(&info);
         return false;
+    }
+    if (minWidth > 0 || minHeight > 0) {
+        if (long(info.image_width) * long(info.image_height) > kMaxPixels) {
+            std::snprintf(message, JMSG_LENGTH_MAX, "JPEG of %ux%u pixels is out of bounds", info.image_width,
+                          info.image_height);
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
+        info.scale_num = 1;
+        info.scale_denom = scaleDenominatorFitting(info.image_width, info.image_height, minWidth, minHeight);
     }
     cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     inverted = info.saw_Adobe_marker;
@@ -160,8 +183,14 @@ cairo_surface_t* decodePNG(std::string_view bytes, std::string& error) {
     return s;
 }
 
-cairo_surface_t* decodeJPEG(std::string_view bytes, std::string& error) {
-    if (bytes.size() < 3 || static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xD8) {
+namespace {
+
+bool isJpeg(std::string_view bytes) {
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8;
+}
+
+cairo_surface_t* decodeJpegScaled(std::string_view bytes, int minWidth, int minHeight, std::string& error) {
+    if (!isJpeg(bytes)) {
         error = "not a JPEG file";
         return nullptr;
     }
@@ -169,7 +198,7 @@ cairo_surface_t* decodeJPEG(std::string_view bytes, std::string& error) {
     int width = 0, height = 0, components = 0;
     bool cmyk = false, inverted = false;
     char message[JMSG_LENGTH_MAX] = {};
-    if (!decompressJpeg(bytes, rows, width, height, components, cmyk, inverted, message)) {
+    if (!decompressJpeg(bytes, rows, width, height, components, cmyk, inverted, message, minWidth, minHeight)) {
         error = std::string("JPEG decoding failed: ") + message;
         return nullptr;
     }
@@ -199,6 +228,24 @@ cairo_surface_t* decodeJPEG(std::string_view bytes, std::string& error) {
     }
     cairo_surface_mark_dirty(s);
     return s;
+}
+
+}  // namespace
+
+cairo_surface_t* decodeJPEG(std::string_view bytes, std::string& error) { return decodeJpegScaled(bytes, 0, 0, error); }
+
+cairo_surface_t* decodeFitting(std::string_view bytes, int minWidth, int minHeight, std::string& error) {
+    if (isJpeg(bytes)) return decodeJpegScaled(bytes, std::max(1, minWidth), std::max(1, minHeight), error);
+    // PNG cannot be decoded smaller: its size is read from its header and bounded first.
+    if (bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR") {
+        auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
+        const long w = bigEndian32(header + 16), h = bigEndian32(header + 20);
+        if (w > kMaxPixels || h > kMaxPixels || w * h > kMaxPixels) {
+            error = "PNG of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is out of bounds";
+            return nullptr;
+        }
+    }
+    return decodePNG(bytes, error);
 }
 
 bool encodePNG(cairo_surface_t* surface, std::string& out, std::string& error) {

@@ -34,11 +34,20 @@ WordShapes::Word shape(PangoFont* font, bool cyrillic, std::string_view word, bo
     if (spaceBefore) out.spaceBefore = widths[0];
     out.widths.assign(widths.begin() + static_cast<std::ptrdiff_t>(first),
                       widths.begin() + static_cast<std::ptrdiff_t>(first + count));
+    // Each glyph's character, from its byte offset: one pass over the word gives every byte's
+    // character, so a word of any length costs time in proportion to it.
+    std::vector<std::uint32_t> characterAt(text.size() + 1, 0);
+    std::uint32_t character = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) ++character;
+        characterAt[at] = character;
+    }
+    characterAt[text.size()] = static_cast<std::uint32_t>(all);
     out.glyphs.reserve(static_cast<std::size_t>(glyphs->num_glyphs));
     for (int g = 0; g < glyphs->num_glyphs; ++g) {
         const PangoGlyphInfo& info = glyphs->glyphs[g];
-        const auto ch =
-            static_cast<std::size_t>(g_utf8_pointer_to_offset(text.data(), text.data() + glyphs->log_clusters[g]));
+        const int cluster = glyphs->log_clusters[g];
+        const std::size_t ch = cluster >= 0 && cluster <= length ? characterAt[static_cast<std::size_t>(cluster)] : all;
         if (ch < first || ch >= first + count) continue;
         out.glyphs.push_back({info.glyph, info.geometry.width, info.geometry.x_offset, info.geometry.y_offset,
                               static_cast<std::uint32_t>(ch - first), 0, 0, info.attr.is_cluster_start != 0,

@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
+
+#include "platform/core/DispatchQueue.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Screen.h"
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -31,6 +36,13 @@ bool isMovie(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext == ".mov" || ext == ".mp4" || ext == ".m4v" || ext == ".3gp";
+}
+
+// The library's thumbnails are read and decoded here, one at a time, off the main thread: a
+// folder of large pictures, or pictures made to blow up when decoded, never holds up the list.
+core::DispatchQueue& thumbnailQueue() {
+    static auto* queue = new core::DispatchQueue("com.tamor.image-picker.thumbnails");  // process-wide
+    return *queue;
 }
 
 bool fail(std::string* error, const std::string& why) {
@@ -68,8 +80,9 @@ std::vector<std::string> ImagePickerController::libraryFiles() const {
     return files;
 }
 
-// The library's list: one row per file with its thumbnail (made once, when the row first
-// shows) and its name; a tap picks the file.
+// The library's list: one row per file with its thumbnail and its name; a tap picks the file.
+// A row shows the placeholder until its thumbnail is made (once, off the main thread, when the
+// row first shows), and keeps it for a file that is no picture or one past the bounds.
 class ImagePickerController::Library : public TableViewDataSource, public TableViewDelegate {
 public:
     explicit Library(ImagePickerController& picker) : picker_(picker) {}
@@ -77,7 +90,10 @@ public:
     void reload() {
         files = picker_.libraryFiles();
         thumbs_.clear();
+        ++generation_;
     }
+
+    void setTable(std::weak_ptr<TableView> table) { table_ = std::move(table); }
 
     int tableViewNumberOfRowsInSection(TableView&, int) override { return static_cast<int>(files.size()); }
 
@@ -109,15 +125,45 @@ private:
     gfx::Image thumbnail(const std::string& path) {
         auto found = thumbs_.find(path);
         if (found != thumbs_.end()) return found->second;
-        gfx::Image thumb = gfx::Image::placeholder({kThumb, kThumb});
-        if (isPicture(path))
-            if (auto image = gfx::Image::fromFile(path)) thumb = image->scaledToSize({kThumb, kThumb});
-        thumbs_.emplace(path, thumb);
-        return thumb;
+        gfx::Image placeholder = gfx::Image::placeholder({kThumb, kThumb});
+        if (!isPicture(path)) {
+            thumbs_.emplace(path, placeholder);
+            return placeholder;
+        }
+        if (making_.insert(path).second) {
+            const double scale = Screen::mainScreen().scale();
+            std::weak_ptr<Library> weak = picker_.library_;
+            thumbnailQueue().async([weak, path, scale, generation = generation_] {
+                std::string why;
+                std::optional<gfx::Image> thumb;
+                if (auto image = gfx::Image::fromOutsideFile(path, {kThumb * scale, kThumb * scale}, &why))
+                    thumb = image->scaledToSize({kThumb, kThumb}, scale);
+                else
+                    core::logWarning("image picker: no thumbnail for " + path + ": " + why);
+                core::DispatchQueue::main().async([weak, path, generation, thumb = std::move(thumb)] {
+                    if (auto library = weak.lock()) library->thumbnailMade(path, generation, thumb);
+                });
+            });
+        }
+        return placeholder;
+    }
+
+    void thumbnailMade(const std::string& path, std::uint64_t generation, const std::optional<gfx::Image>& thumb) {
+        making_.erase(path);
+        if (generation != generation_) return;  // the list was read again meanwhile
+        thumbs_[path] = thumb ? *thumb : gfx::Image::placeholder({kThumb, kThumb});
+        auto table = table_.lock();
+        if (!table) return;
+        for (const auto& ip : table->indexPathsForVisibleRows())
+            if (files.at(static_cast<std::size_t>(ip.row)) == path)
+                if (auto cell = table->cellForRowAtIndexPath(ip)) cell->imageView()->setImage(thumbs_[path]);
     }
 
     ImagePickerController& picker_;
+    std::weak_ptr<TableView> table_;
     std::map<std::string, gfx::Image> thumbs_;
+    std::set<std::string> making_;
+    std::uint64_t generation_ = 0;
 };
 
 void ImagePickerController::loadView() {
@@ -155,6 +201,7 @@ void ImagePickerController::loadView() {
     table->setRowHeight(kRowHeight);
     table->setDataSource(library_);
     table->setDelegate(library_);
+    library_->setTable(table);
     root->addSubview(table);
     auto empty = std::make_shared<Label>(Rect{20, kBarHeight + 20, w - 40, 60});
     empty->setAutoresizingMask(AutoresizingFlexibleWidth);
@@ -189,7 +236,7 @@ bool ImagePickerController::pickFile(const std::string& path, std::string* error
         info.mediaURL = "file://" + std::filesystem::absolute(path, ec).string();
     } else {
         std::string why;
-        auto image = gfx::Image::fromFile(path, &why);
+        auto image = gfx::Image::fromOutsideFile(path, {}, &why);
         if (!image) return fail(error, "cannot read the picture: " + why);
         info.originalImage = *image;
         if (allowsEditing_) info.editedImage = *image;

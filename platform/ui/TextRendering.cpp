@@ -23,6 +23,23 @@ std::string withoutBreak(std::string s) {
     return s;
 }
 
+// No line of a control is wider than this, in points (a few screens' width).
+constexpr double kWidestLine = 4096;
+// The narrowest advance of a character that takes room, as a share of the font's size (thin
+// letters and punctuation take about a quarter of it); twice as many units again cover marks
+// and joiners that take none.
+constexpr double kNarrowestAdvance = 0.2;
+
+// The start of one line that holds everything of it a width can show, in whole characters:
+// a longer text is never measured or shaped past what could show.
+std::string shownStart(const std::string& line, const gfx::Font& font, double width) {
+    const double room = width > 0 ? std::min(width, kWidestLine) : kWidestLine;
+    const auto units = static_cast<std::size_t>(2 * room / (kNarrowestAdvance * std::max(1.0, font.pointSize()))) + 16;
+    // A UTF-8 byte per unit at least: only a longer text can hold more units.
+    if (line.size() <= units) return line;
+    return core::utf16::substr(line, 0, units);
+}
+
 bool truncates(LineBreakMode m) {
     return m == LineBreakMode::TailTruncation || m == LineBreakMode::HeadTruncation ||
            m == LineBreakMode::MiddleTruncation;
@@ -54,9 +71,12 @@ std::vector<std::string> linesForWidth(const std::string& text, const gfx::Font&
     if (text.empty()) return {};
     std::vector<std::string> lines;
     std::vector<std::size_t> starts;  // unit index where each line starts
+    bool beyondShown = false;  // the one line was cut to what can show
     if (numberOfLines == 1 || width <= 0) {
         if (numberOfLines == 1) {
-            lines.push_back(oneLine(text));
+            std::string shown = shownStart(text, font, width);
+            beyondShown = shown.size() < text.size();
+            lines.push_back(oneLine(std::move(shown)));
             starts.push_back(0);
         } else {
             std::size_t pos = 0, unit = 0;
@@ -86,8 +106,8 @@ std::vector<std::string> linesForWidth(const std::string& text, const gfx::Font&
     lines.resize(limit);
     if (truncates(mode) && width > 0 && !lines.empty()) {
         std::string& last = lines.back();
-        std::string rest = cut ? oneLine(core::utf16::substr(text, starts[limit - 1])) : last;
-        if (cut || lineWidth(last, font) > width) last = truncateTail(rest, font, width);
+        std::string rest = cut ? oneLine(shownStart(core::utf16::substr(text, starts[limit - 1]), font, width)) : last;
+        if (cut || beyondShown || lineWidth(last, font) > width) last = truncateTail(rest, font, width);
     }
     return lines;
 }

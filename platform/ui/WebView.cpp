@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/DispatchQueue.h"
+#include "platform/core/Log.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Url.h"
 #include "platform/gfx/Context.h"
 #include "platform/net/Connection.h"
@@ -237,6 +240,7 @@ public:
             page->scroll(p.x, p.y, 0, 0);  // the finger is lifted: the drag ends
             return;
         }
+        owner_.gestureUnspent_ = true;
         page->click(p.x, p.y);
         // Keys go to the page while one of its fields has the focus, and the keyboard shows
         // for it; a tap elsewhere in the page puts the keyboard away.
@@ -256,6 +260,7 @@ public:
     }
 
     void returnKey() override {
+        owner_.gestureUnspent_ = true;  // Return on a focused link follows it
         if (auto* page = owner_.engine_.get()) page->pressKey("Return");
     }
 
@@ -322,21 +327,56 @@ WebViewNavigationType fromEngine(web::NavigationType t) {
 }
 }  // namespace
 
-bool WebView::pageShouldNavigate(const std::string& url, web::NavigationType type) {
+bool WebView::pageShouldNavigate(const std::string& url, web::NavigationType type, bool byGesture) {
+    // The first navigation a gesture causes spends it, whether it goes to a page or outside.
+    const bool spent = byGesture && std::exchange(gestureUnspent_, false);
     if (auto d = delegate())
         if (!d->webViewShouldStartLoadWithRequest(*this, url, fromEngine(type))) return false;
-    if (type == web::NavigationType::LinkClicked && !isWebAddress(url) && url.rfind("about:", 0) != 0 &&
-        url.rfind("data:", 0) != 0) {
-        // Mail and telephone addresses go to the system.
-        Application::sharedApplication().openURL(url);
+    if (!isWebAddress(url) && url.rfind("about:", 0) != 0 && url.rfind("data:", 0) != 0 && url.rfind("blob:", 0) != 0) {
+        // Mail and telephone addresses go to the system, and only when the member asked: a
+        // page's script may click links of its own as often as it likes.
+        if (spent) openOutside(url);
+        else if (!refusalLogged_) {
+            // Once per page: a page may try a thousand times.
+            refusalLogged_ = true;
+            core::logWarning("web view: the page's own navigation to a " + url.substr(0, url.find(':')) +
+                             " address was not handed on");
+        }
         return false;
     }
     url_ = url;
     return true;
 }
 
+void WebView::openOutside(const std::string& url) {
+    std::string number;
+    if (url.size() > 4 && (url[0] | 0x20) == 't' && (url[1] | 0x20) == 'e' && (url[2] | 0x20) == 'l' && url[3] == ':')
+        number = url.substr(4);
+    if (number.rfind("//", 0) == 0) number.erase(0, 2);
+    if (number.empty()) {
+        Application::sharedApplication().openURL(url);
+        return;
+    }
+    // A call costs the member money: it is placed only once the member says yes.
+    struct CallPrompt : AlertViewDelegate {
+        std::string url;
+        void alertViewDidDismissWithButtonIndex(AlertView&, int index) override {
+            if (index == 1) Application::sharedApplication().openURL(url);
+        }
+    };
+    auto prompt = std::make_shared<CallPrompt>();
+    prompt->url = url;
+    callPrompt_ = prompt;
+    std::string message = core::Strings::localized("CallPhone");
+    if (auto at = message.find("%@"); at != std::string::npos) message.replace(at, 2, core::percentUnescape(number));
+    auto alert = std::make_shared<AlertView>("", message, callPrompt_, core::Strings::localized("No"),
+                                             std::vector<std::string>{core::Strings::localized("Yes")});
+    alert->show();
+}
+
 void WebView::pageDidStart() {
     failureText_.clear();
+    refusalLogged_ = false;
     if (surface_) surface_->setNeedsDisplay();
     if (auto d = delegate()) d->webViewDidStartLoad(*this);
 }
@@ -561,7 +601,7 @@ void WebView::activateLink(int index) {
     // Mail and telephone addresses go to the system, when the delegate lets them.
     if (auto d = delegate())
         if (!d->webViewShouldStartLoadWithRequest(*this, target, WebViewNavigationType::LinkClicked)) return;
-    Application::sharedApplication().openURL(target);
+    openOutside(target);
 }
 
 int WebView::linkAtPoint(Point p) const {

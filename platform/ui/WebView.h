@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Error.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/HtmlPage.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/web/EnginePage.h"
@@ -118,7 +119,10 @@ private:
     bool startEngine();
     void showFailure(const core::Error& error);
 
-    bool pageShouldNavigate(const std::string& url, web::NavigationType type) override;
+    bool pageShouldNavigate(const std::string& url, web::NavigationType type, bool byGesture) override;
+    // Hands an address that is not a page's (mail, telephone) to the desktop; a telephone
+    // number is asked about first.
+    void openOutside(const std::string& url);
     void pageDidStart() override;
     void pageDidFinish() override;
     void pageDidFail(const std::string& domain, int code, const std::string& message) override;
@@ -143,6 +147,12 @@ private:
     bool engineTried_ = false;
     mutable std::string engineUrl_;
     std::string failureText_;
+    // A tap or key of the member went to the page and no navigation it caused was decided yet:
+    // each gesture hands at most one address to the desktop, whatever a page's script does
+    // while it is handled.
+    bool gestureUnspent_ = false;
+    bool refusalLogged_ = false;
+    std::shared_ptr<AlertViewDelegate> callPrompt_;
 };
 
 }  // namespace ui

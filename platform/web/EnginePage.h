@@ -17,8 +17,9 @@ class PageClient {
 public:
     virtual ~PageClient() = default;
     // Asked before every navigation (the first request, each redirect, each followed link or
-    // form); false stops it before anything is fetched.
-    virtual bool pageShouldNavigate(const std::string& url, NavigationType type) = 0;
+    // form); false stops it before anything is fetched. byGesture: a member's tap or key caused
+    // it (a script's click() is none, unless it runs while a gesture is handled).
+    virtual bool pageShouldNavigate(const std::string& url, NavigationType type, bool byGesture = false) = 0;
     virtual void pageDidStart() = 0;
     virtual void pageDidFinish() = 0;
     // domain, code and message of the failure (a stop is code -999 of core::kUrlErrorDomain).

@@ -345,7 +345,8 @@ private:
             return TRUE;
         }
         preApproved_.clear();
-        bool allowed = client_.pageShouldNavigate(url, toType(webkit_navigation_action_get_navigation_type(action)));
+        bool allowed = client_.pageShouldNavigate(url, toType(webkit_navigation_action_get_navigation_type(action)),
+                                                  webkit_navigation_action_is_user_gesture(action));
         if (!allowed) {
             webkit_policy_decision_ignore(decision);
         } else if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {

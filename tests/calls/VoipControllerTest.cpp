@@ -1,8 +1,14 @@
 // The call engine's signalling and states against the simulator, with a recording stand-in for
 // the media connection: the test plays the connection's outcomes and the peer's side.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <random>
+#include <thread>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,6 +18,7 @@
 #include "SDK/api/TamorAPIController.h"
 #include "calls/CallNotifications.h"
 #include "calls/CallScreens.h"
+#include "calls/CallSession.h"
 #include "calls/VoipController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
@@ -23,6 +30,7 @@
 #include "tests/calls/support/TestCameras.h"
 #include "sim/SimState.h"
 #include "tests/messaging/EngineSimSupport.h"
+#include "tests/platform/core/LogCapture.h"
 
 using callstest::FakeTransport;
 using Json = nlohmann::json;
@@ -38,6 +46,63 @@ public:
     void presentIncomingCall(const std::shared_ptr<TamorUser>&) override { ++presented; }
     bool busy = false;
     int presented = 0;
+};
+
+// A media server on loopback that takes the call's connection and then says nothing, or
+// answers its handshake with garbage.
+class RawMediaServer {
+public:
+    enum Kind { Silent, Garbage };
+    explicit RawMediaServer(Kind kind) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 1) != 0) return;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this, kind] { serve(kind); });
+    }
+    ~RawMediaServer() {
+        ::shutdown(listener_, SHUT_RDWR);  // ends an accept still waiting
+        if (const int c = client_.load(); c >= 0) ::shutdown(c, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        ::close(listener_);
+    }
+    std::string url() const { return "rtmp://127.0.0.1:" + std::to_string(port_) + "/voip"; }
+    bool accepted() const { return client_.load() >= 0; }
+
+private:
+    void serve(Kind kind) {
+        const int c = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) return;
+        client_ = c;
+        if (kind == Garbage) {
+            // The client's version byte and signature, then random bytes where the server's
+            // signature and echo belong, then chunks that continue no message.
+            std::vector<std::uint8_t> buffer(1537);
+            for (std::size_t got = 0; got < buffer.size();) {
+                const ssize_t n = ::recv(c, buffer.data() + got, buffer.size() - got, 0);
+                if (n <= 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            std::mt19937 random(68);
+            std::vector<std::uint8_t> garbage(1 + 2 * 1536);
+            for (auto& b : garbage) b = static_cast<std::uint8_t>(random());
+            garbage[0] = 3;  // the plain protocol's version, so that the client reads on
+            garbage.insert(garbage.end(), 64, 0xFF);
+            ::send(c, garbage.data(), garbage.size(), MSG_NOSIGNAL);
+        }
+        char sink[4096];
+        while (::recv(c, sink, sizeof sink, 0) > 0) {}
+        ::close(c);
+    }
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<int> client_{-1};
+    std::thread thread_;
 };
 
 }  // namespace
@@ -335,6 +400,46 @@ TEST_F(VoipControllerTest, ConnectionFailuresAlertHangUpAndClose) {
         EXPECT_EQ(num(sent("voip.hangup")[0], "call_id"), id);
         for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
     }
+}
+
+// A media server that takes the connection and says nothing, or answers the handshake with
+// garbage: the call is never reported connected, and ends as one that could not be connected
+// (the silent one once the bound has passed).
+TEST_F(VoipControllerTest, ACallToASilentOrGarbageMediaServerCouldNotBeConnected) {
+    for (const auto kind : {RawMediaServer::Silent, RawMediaServer::Garbage}) {
+        SCOPED_TRACE(kind == RawMediaServer::Silent ? "silent" : "garbage");
+        RawMediaServer server(kind);
+        LogCapture log;
+        notes.clear();
+        sim_->control("clear");
+        sim_->control("voip", {{"rtmp_url", server.url()}});
+        auto live = VoipController::create(std::make_shared<CallSession>());
+        live->startVoipWithUser(kCallee);
+        ASSERT_TRUE(run([&] { return server.accepted(); }));
+        if (kind == RawMediaServer::Silent) {
+            auto& loop = core::RunLoop::main();
+            loop.setManualClock(true);
+            loop.advance(VoipController::kConnectTimeout / 2);
+            EXPECT_FALSE(live->callOver());
+            loop.advance(VoipController::kConnectTimeout);
+            loop.setManualClock(false);
+        }
+        ASSERT_TRUE(run([&] { return live->callOver(); }));
+        bool couldNot = false, connected = false;
+        for (const auto& line : log.taken()) {
+            couldNot |= line.find(": could not be connected") != std::string::npos;
+            connected |= line.find(": connected") != std::string::npos;
+        }
+        EXPECT_TRUE(couldNot);
+        EXPECT_FALSE(connected);
+        EXPECT_EQ(alertTexts(), std::vector<std::string>{core::Strings::localized("ConnectionUnableCall")});
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), "callDidDeclined"), 1);
+        ASSERT_TRUE(run([&] { return sent("voip.hangup").size() == 1; }));
+        for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
+        live.reset();  // waits for the connection's threads
+        settle();
+    }
+    sim_->control("voip", {{"rtmp_url", "rtmp://127.0.0.1:1935/voip"}});
 }
 
 TEST_F(VoipControllerTest, CameraButtonsDuringACall) {

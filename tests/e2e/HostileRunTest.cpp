@@ -2,6 +2,7 @@
 // cannot use it refuses, outside text cannot forge its log lines, and it ends cleanly.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -9,11 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "sim/SimState.h"
 #include "sim/Simulator.h"
 #include "tests/support/TestSupport.h"
 
@@ -210,6 +214,39 @@ TEST_F(HostileRun, ALargeOrRefusedAddressBookHoldsUpNeitherTheFirstScreenNorLate
     const std::string again = signedIn("--run-for 2").text();
     EXPECT_NE(again.find("refused before and unchanged since"), std::string::npos) << again;
     EXPECT_EQ(imports(), 1);
+}
+
+// A picture that is a pipe is refused when its upload is set up, with a message, rather than
+// opened by the transfer on the network thread, where the open would wait for a writer that
+// never comes: the long poll goes on answering and the program ends on time.
+TEST_F(HostileRun, AnUploadOfAPipeIsRefusedAndTheLongPollGoesOn) {
+    testsupport::TempDir pictures;
+    const std::string pipe = (pictures.path() / "photo.jpg").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::int64_t me = sim.withState([](sim::SimState& st) { return st.world.demoUid(); });
+    auto run = std::async(std::launch::async, [&] { return signedInRun("--upload-photo 2:'" + pipe + "' --run-for 8"); });
+    // The upload is set up once its server is named; then a message comes for the long poll.
+    auto uploadAsked = [&] {
+        const Json received = sim.control("received");
+        for (const Json& call : received["calls"])
+            if (call["name"] == "photos.getMessagesUploadServer") return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (!uploadAsked() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    sim.control("message", {{"from", 2}, {"to", me}, {"body", "still there?"}});
+    const std::string out = run.get();
+    EXPECT_NE(out.find("Only a regular file can be sent."), std::string::npos) << out;
+    EXPECT_NE(out.find("nothing sent"), std::string::npos) << out;
+    EXPECT_NE(out.find("every thread stopped"), std::string::npos) << out;
+    // A poll made after the upload was refused: the one waiting then was answered.
+    int pollsAfterUpload = -1;
+    const Json received = sim.control("received");
+    for (const Json& call : received["calls"]) {
+        if (call["name"] == "photos.getMessagesUploadServer") pollsAfterUpload = 0;
+        else if (pollsAfterUpload >= 0 && call["kind"] == "longpoll") ++pollsAfterUpload;
+    }
+    EXPECT_GE(pollsAfterUpload, 1) << out;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // loopback: the file arrives as its form part, progress reaches the caller, each way an upload
 // can fail is reported, and answers for an upload that is no longer wanted are ignored.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <fstream>
@@ -129,6 +130,8 @@ TEST_F(Uploads, EachPhotoFailureIsReportedWithNoObject) {
 }
 
 TEST_F(Uploads, AFailureBeforeTheTransferIsReported) {
+    const std::string pipePath = (dir.path() / "pipe.jpg").string();
+    ASSERT_EQ(::mkfifo(pipePath.c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::string path;
@@ -141,6 +144,7 @@ TEST_F(Uploads, AFailureBeforeTheTransferIsReported) {
              r->runDidFinishBlock();
          }},
         {"file missing", photoPath + ".gone", [](const auto& r, const std::string& url) { answer(r, {{"upload_url", url}}); }},
+        {"a pipe, not a file", pipePath, [](const auto& r, const std::string& url) { answer(r, {{"upload_url", url}}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

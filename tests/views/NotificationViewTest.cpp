@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 #include "SDK/model/TamorMessage.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "tests/views/OverlayTestSupport.h"
 #include "views/NotificationView.h"
@@ -51,6 +53,20 @@ TEST_F(NotificationViewTest, ShowsNameAndTextAlongTheStatusBar) {
     EXPECT_EQ(banner->nameLabel->frame(), (ui::Rect{20, 0, nameWidth, 20}));
     EXPECT_EQ(banner->textLabel->frame(), (ui::Rect{nameWidth + 22, 0, 320 - 42 - nameWidth, 20}));
     EXPECT_EQ(banner->textLabel->text(), "See you at six");
+}
+
+// A sender's name of one letter 256 KB long and an address of 200 KB: the banner sizes and
+// draws them at once (a one-line label shapes no more than it can show), and keeps them whole.
+TEST_F(NotificationViewTest, AnEndlessNameAndAddressShowAtOnce) {
+    const std::string name(256 * 1024, 'W');
+    const std::string address = "https://example.com/" + std::string(200 * 1024, 'q');
+    const auto start = std::chrono::steady_clock::now();
+    banner->showWithNameAndMessageAndDialog(name, address, dialogWith(5));
+    const gfx::Image drawn = ui::snapshotImage(*banner, 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(drawn.isNull());
+    EXPECT_EQ(banner->nameLabel->text(), name + ":");
+    EXPECT_EQ(banner->textLabel->text(), address);
 }
 
 TEST_F(NotificationViewTest, HidesAfterItsTimeAndASecondMessageStartsTheTimeAgain) {

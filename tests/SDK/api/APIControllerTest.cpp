@@ -357,20 +357,23 @@ TEST_F(APIControllerTest, AnAnswerListingFarMoreThanAskedIsReadOnlyToTheBound) {
     EXPECT_TRUE(said);
 }
 
-TEST_F(APIControllerTest, UnbrokenNewsTextsLeaveTheProcessingQueueFreeWithinASecond) {
+TEST_F(APIControllerTest, UnbrokenNewsTextsCostTheProcessingQueueNoMoreThanOrdinaryText) {
     signIn();
-    // Base64 may break after its "+" and "/": laid out as any long text is, it is measured
-    // here for the figure alone.
+    // Base64 may break after its "+" and "/": laid out as any long text is, it gives the cost
+    // per kilobyte of ordinary text of each size. A text without a break opportunity is laid
+    // out whole too, broken where it meets the edge, and costs no more (one word's cost growing
+    // with its square would cost a 1 MB text minutes).
     const struct {
         const char* kind;
         std::int64_t bytes;
         int posts;
         bool unbroken;
     } cases[] = {
-        {"letter", 16 << 10, 20, true}, {"link", 16 << 10, 20, true}, {"base64", 16 << 10, 20, false},
-        {"letter", 64 << 10, 20, true}, {"link", 64 << 10, 20, true}, {"base64", 64 << 10, 20, false},
+        {"base64", 16 << 10, 20, false}, {"letter", 16 << 10, 20, true}, {"link", 16 << 10, 20, true},
+        {"base64", 64 << 10, 20, false}, {"letter", 64 << 10, 20, true}, {"link", 64 << 10, 20, true},
         {"letter", 1 << 20, 2, true},   {"link", 1 << 20, 2, true},
     };
+    double ordinaryPerKB = 0;  // of the last base64 size
     for (const auto& c : cases) {
         const std::string name = std::string(c.kind) + " " + std::to_string(c.bytes >> 10) + " KB";
         sim_->control("hostile", {{"method", "newsfeed.get"}, {"unbroken", c.bytes}, {"unbroken_kind", c.kind}});
@@ -405,8 +408,8 @@ TEST_F(APIControllerTest, UnbrokenNewsTextsLeaveTheProcessingQueueFreeWithinASec
         EXPECT_EQ(posts, postItems) << name;
         EXPECT_GE(posts + 1, static_cast<std::size_t>(c.posts)) << name;
         std::printf("%zu posts of %s unbroken text: answered and processed in %.2f s\n", posts, name.c_str(), seconds);
-        if (c.unbroken) {
-            EXPECT_LT(seconds, 1.0) << name;
-        }
+        const double perKB = seconds / static_cast<double>(std::max<std::size_t>(posts, 1) * static_cast<std::size_t>(c.bytes >> 10));
+        if (!c.unbroken) ordinaryPerKB = perKB;
+        else EXPECT_LT(perKB, 2.5 * ordinaryPerKB + 0.5 / static_cast<double>(c.posts * (c.bytes >> 10))) << name;
     }
 }

@@ -348,54 +348,48 @@ TEST(UIFastLabelLayout, PreviewPartEndsOnACharacter) {
     }
 }
 
-TEST(UIFastLabelLayout, AStretchWithoutABreakOpportunityIsCutBeforeItIsLaidOut) {
-    constexpr std::size_t kMax = UIFastLabelLayout::kMaxUnbrokenUnits;
+// A stretch without a break opportunity is broken between characters where it meets the edge,
+// as a word longer than a line is, in time that grows with it only in proportion: the text
+// stays whole, and so does a long link in it, in the whole text and in a post's preview.
+TEST(UIFastLabelLayout, AStretchWithoutABreakOpportunityIsBrokenAndKeptWhole) {
     std::string words, ideographs, emoji, wideLetters, brackets;
     while (words.size() < 20000) words += "a word of ordinary text ";
     while (ideographs.size() < 20000) ideographs += "文字";
     while (emoji.size() < 20000) emoji += "😀";
     while (wideLetters.size() < 20000) wideLetters += "𝐀";  // two units each, no break between
     while (brackets.size() < 20000) brackets += "( ";  // no break after an opening bracket's spaces
-    const std::string link = "see https://example.com/" + std::string(5000, 'q') + " and more";
     const struct {
         const char* name;
         std::string text;
-        std::size_t shownUnits;  // 0: shown whole
     } cases[] = {
-        {"ordinary words", words, 0},
-        {"ideographs, which break between each other", ideographs, 0},
-        {"one letter repeated", std::string(70000, 'w'), kMax + 1},
-        {"a long link after a word", link, std::string("see https://example.com/").size() + kMax + 1},
-        {"emoji, which break between each other", emoji, 0},
-        {"letters of two units each", wideLetters, kMax + 1},
-        {"brackets and spaces", brackets, kMax + 1},
+        {"ordinary words", words},
+        {"ideographs, which break between each other", ideographs},
+        {"one letter repeated", std::string(70000, 'w')},
+        {"a long link after a word", "see https://example.com/" + std::string(70000, 'q') + " and more"},
+        {"emoji, which break between each other", emoji},
+        {"letters of two units each", wideLetters},
+        {"brackets and spaces", brackets},
     };
     for (const auto& c : cases) {
         const auto start = std::chrono::steady_clock::now();
         auto s = build(c.text);
         auto size = measure(s, 254, 502, false);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
-        const std::string& shown = s->attrString.string();
-        if (c.shownUnits == 0) {
-            EXPECT_EQ(shown, c.text) << c.name;
-            continue;
-        }
-        EXPECT_EQ(s->attrString.length(), c.shownUnits) << c.name;
-        EXPECT_EQ(shown.substr(shown.size() - 3), "…") << c.name;
-        EXPECT_EQ(c.text.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0) << c.name;
-        EXPECT_GT(size.portraitSize.height, 0) << c.name;
-        // The feed's preview is of the same shown part, never taken for the whole text.
-        auto preview = UIFastLabelLayout::buildPreviewWithFontAndCustomLinks(c.text, font16(), {}, 254, 502);
-        EXPECT_FALSE(preview.whole) << c.name;
-        std::string previewed = preview.text->attrString.string();
-        if (previewed.size() >= 3 && previewed.substr(previewed.size() - 3) == "…") previewed.resize(previewed.size() - 3);
-        EXPECT_EQ(c.text.compare(0, previewed.size(), previewed), 0) << c.name;
+        EXPECT_EQ(s->attrString.string(), c.text) << c.name;
+        EXPECT_GT(size.portraitSize.height, 1000) << c.name;
+        EXPECT_LE(size.portraitSize.width, 254) << c.name;
     }
-    // A link the cut leaves whole keeps its place; one past the cut goes.
-    std::vector<FastAttributedStringCustomLink> links(2);
-    links[0].range = {0, 3};
-    links[1].range = {kMax + 100, 5};
-    auto s = build(std::string(5000, 'w'), links);
-    ASSERT_EQ(s->mutableLinks.size(), 1u);
-    EXPECT_EQ(s->mutableLinks[0].range, (Range{0, 3}));
+
+    const std::string address = "https://example.com/" + std::string(4096, 'q');
+    const std::string post = "see " + address + " and more";
+    auto whole = build(post);
+    ASSERT_EQ(whole->mutableLinks.size(), 1u);
+    EXPECT_EQ(whole->mutableLinks[0].url, address);
+    EXPECT_EQ(whole->mutableLinks[0].range, (Range{4, address.size()}));
+    auto preview = UIFastLabelLayout::buildPreviewWithFontAndCustomLinks(post, font16(), {}, 254, 502);
+    ASSERT_FALSE(preview.whole);
+    ASSERT_EQ(preview.text->mutableLinks.size(), 1u);
+    EXPECT_EQ(preview.text->mutableLinks[0].url, address);
+    EXPECT_EQ(preview.text->mutableLinks[0].range.location, 4u);
+    EXPECT_LE(preview.text->mutableLinks[0].range.end(), preview.text->attrString.length());
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "SDK/transport/TamorHTTPClient.h"
@@ -97,6 +100,59 @@ TEST(Multipart, BadFileURLsAddNothingAndLeaveThePlainRequest) {
         EXPECT_FALSE(request.httpBodyStream());
         EXPECT_FALSE(request.valueForHTTPHeaderField("Content-Type"));
         EXPECT_FALSE(request.valueForHTTPHeaderField("Content-Length"));
+    }
+}
+
+// Anything but a plain file is refused when the part is added, at once: opening a pipe with no
+// writer would otherwise wait inside the transfer, on the network thread.
+TEST(Multipart, OnlyAPlainFileIsTakenAndAPipeIsRefusedWithoutWaiting) {
+    testsupport::TempDir dir;
+    const auto pipe = dir.path() / "photo.jpg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink(pipe, dir.path() / "link.jpg");
+    std::filesystem::create_directory(dir.path() / "folder.jpg");
+    for (const char* name : {"photo.jpg", "link.jpg", "folder.jpg"}) {
+        SCOPED_TRACE(name);
+        TamorMultipartBodyStream stream;
+        net::Error error;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(stream.addFileFromURLNameError(net::url::fileURLWithPath((dir.path() / name).string()), "photo", &error));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_EQ(error.userInfoString(net::kLocalizedFailureReasonErrorKey), "Only a regular file can be sent.");
+        EXPECT_EQ(stream.contentLength(), 0u);
+    }
+
+    // The size is the one the file had when it was added: the body says what it sends.
+    const std::string url = writeFile(dir, "grows.png", "12345");
+    TamorMultipartBodyStream stream;
+    ASSERT_TRUE(stream.addFileFromURLNameError(url, "photo", nullptr));
+    std::ofstream(dir.path() / "grows.png", std::ios::app) << "6789";
+    const std::string body = readAll(stream, 7);
+    EXPECT_EQ(body.size(), stream.contentLength());
+    EXPECT_NE(body.find("\r\n\r\n12345\r\n--"), std::string::npos) << body;
+}
+
+// A file's name goes into its part's header quoted: it can neither end its parameter, add a
+// parameter of its own, nor begin another header line.
+TEST(Multipart, AFileNameCannotAddParametersOrHeaders) {
+    testsupport::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* parameter;
+    } cases[] = {
+        {"inj.png\"; name=\"access_token", R"(filename="inj.png\"; name=\"access_token")"},
+        {"two\r\nlines.png", R"(filename="twolines.png")"},
+        {"back\\slash.png", R"(filename="back\\slash.png")"},
+        {"plain photo.png", R"(filename="plain photo.png")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TamorMultipartBodyStream stream;
+        ASSERT_TRUE(stream.addFileFromURLNameError(writeFile(dir, c.name, "PNG"), "photo", nullptr));
+        const std::string body = readAll(stream, 4096);
+        const std::string expected =
+            std::string("\r\nContent-Disposition: form-data; name=\"photo\"; ") + c.parameter + "\r\n\r\nPNG";
+        EXPECT_NE(body.find(expected), std::string::npos) << body;
     }
 }
 

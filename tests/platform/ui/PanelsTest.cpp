@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include <sys/resource.h>
+#include <zlib.h>
+
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "tests/platform/core/LogCapture.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/PickerView.h"
@@ -280,6 +288,108 @@ TEST_F(Panels, ImagePickerHandsOverTheNamedFile) {
     picker->cancel();
     EXPECT_EQ(sink->picked.size(), 2u);
     EXPECT_EQ(sink->cancelled, 1);
+}
+
+namespace {
+
+// A small file that decodes to far more than any picture may be: a PNG of one bit per pixel,
+// every row blank, whose side the header gives as `side`.
+void writePngBomb(const std::string& path, std::uint32_t side) {
+    auto be32 = [](std::string& out, std::uint32_t v) {
+        for (int shift : {24, 16, 8, 0}) out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+        be32(out, static_cast<std::uint32_t>(data.size()));
+        const std::string typed = type + data;
+        out += typed;
+        be32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+    };
+    std::string header;
+    be32(header, side);
+    be32(header, side);
+    header += std::string{1, 0, 0, 0, 0};  // one bit, grey, deflate, no filter, not interlaced
+    const std::string row((side + 7) / 8 + 1, '\0');
+    z_stream z{};
+    deflateInit(&z, 9);
+    std::string compressed;
+    std::vector<unsigned char> out(1 << 16);
+    for (std::uint32_t y = 0; y <= side; ++y) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        z.avail_in = y < side ? static_cast<uInt>(row.size()) : 0;
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, y < side ? Z_NO_FLUSH : Z_FINISH);
+            compressed.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", compressed);
+    chunk(png, "IEND", "");
+    std::ofstream(path, std::ios::binary) << png;
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+// The library's list answers at once with placeholders; thumbnails are made off the main thread,
+// a JPEG's scaled in its decoder, and a picture past the pixel bound (a PNG bomb) is refused from
+// its header and keeps the placeholder.
+TEST_F(Panels, ImagePickerMakesThumbnailsAwayFromTheListAndRefusesABomb) {
+    testsupport::TempDir dir;
+    writePngBomb((dir.path() / "a-bomb.png").string(), 30000);
+    ASSERT_LT(std::filesystem::file_size(dir.path() / "a-bomb.png"), 1u << 20);
+    gfx::Image photo = gfx::Image::blank({800, 600});
+    std::ofstream(dir.path() / "b-photo.jpg", std::ios::binary) << photo.encodeJPEG(0.8);
+    ASSERT_TRUE(gfx::Image::blank({8, 6}).writePNG((dir.path() / "c-small.png").string()));
+    struct RestoreFolder {
+        std::string saved = ImagePickerController::libraryFolder();
+        ~RestoreFolder() { ImagePickerController::setLibraryFolder(saved); }
+    } restore;
+    ImagePickerController::setLibraryFolder(dir.str());
+
+    LogCapture log;
+    const long before = peakKilobytes();
+    auto window = std::make_shared<Window>(Rect{0, 0, 320, 480});
+    auto picker = std::make_shared<ImagePickerController>();
+    picker->view()->setFrame(window->bounds());
+    window->addSubview(picker->view());
+    window->makeKeyAndVisible();
+    picker->viewWillAppear(false);
+    std::shared_ptr<TableView> table;
+    for (const auto& v : picker->view()->subviews())
+        if (auto t = std::dynamic_pointer_cast<TableView>(v)) table = t;
+    ASSERT_TRUE(table);
+    table->layoutSubviews();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 3);
+    const gfx::Image placeholder = gfx::Image::placeholder({56, 56});
+    auto thumbAt = [&](int row) {
+        auto cell = table->cellForRowAtIndexPath(IndexPath::indexPathForRowInSection(row, 0));
+        return cell ? cell->imageView()->image() : gfx::Image();
+    };
+    // Shown before any picture was decoded.
+    EXPECT_EQ(thumbAt(0).differenceFrom(placeholder), 0);
+    auto refused = [&] {
+        for (const auto& line : log.taken())
+            if (line.find("a-bomb.png: PNG of 30000x30000 pixels is out of bounds") != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_TRUE(loop.runUntil([&] { return refused() && thumbAt(1).differenceFrom(placeholder) > 0 && thumbAt(2).differenceFrom(placeholder) > 0; }, 20));
+    EXPECT_EQ(thumbAt(0).differenceFrom(placeholder), 0);
+    std::printf("peak memory: %ld KB before the picker, %ld KB after its thumbnails\n", before, peakKilobytes());
+    EXPECT_LT(peakKilobytes() - before, 200 * 1024);
+
+    // Picked, the bomb is refused with the reason.
+    std::string error;
+    EXPECT_FALSE(picker->pickFile((dir.path() / "a-bomb.png").string(), &error));
+    EXPECT_NE(error.find("out of bounds"), std::string::npos) << error;
 }
 
 TEST_F(Panels, MenuDrawsInItsOwnWindowWhereATapRunsAnItemAndAFingerElsewhereHidesIt) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/core/RunLoop.h"
+#include "platform/core/SystemOpener.h"
+#include "platform/ui/AlertView.h"
 #include "platform/net/Connection.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -124,6 +126,19 @@ protected:
         view_->enginePage()->click(std::stod(at.substr(0, at.find(','))), std::stod(at.substr(at.find(',') + 1)));
     }
 
+    // A finger's tap on the middle of the page's element with this id, through the screen.
+    void fingerOn(const std::string& id) {
+        const std::string at = evaluate("(function(r){return r.left+r.width/2+','+(r.top+r.height/2);})(document.getElementById('" + id +
+                                        "').getBoundingClientRect())");
+        ASSERT_NE(at.find(','), std::string::npos) << at;
+        fingers::tapAt(fingers::onScreen(*view_, {std::stod(at.substr(0, at.find(','))), std::stod(at.substr(at.find(',') + 1))}));
+    }
+    bool asked(const std::string& part) const {
+        for (const auto& [url, type] : recorder_->asked)
+            if (url.find(part) != std::string::npos) return true;
+        return false;
+    }
+
     static sim::Simulator* sim_;
     std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
     std::shared_ptr<ui::WebView> view_;
@@ -163,6 +178,66 @@ TEST_F(WebEngineTest, TappedLinkIsAskedAboutFirstAndARefusalKeepsThePage) {
     ASSERT_TRUE(waitFor([&] { return recorder_->finished > finished; }));
     EXPECT_TRUE(titleBecomes("The trail round the lake"));
     EXPECT_TRUE(view_->canGoBack());
+}
+
+// A page's script clicking its own mail and telephone links starts nothing on the desktop; a
+// member's tap on such a link hands it on once, a telephone number only after a yes, and a tap
+// whose handler clicks a hundred such links hands on one at most.
+TEST_F(WebEngineTest, OnlyAMembersTapHandsAnAddressToTheDesktopOncePerTap) {
+    std::vector<std::string> launched;
+    core::SystemOpener::setLauncher([&](const std::vector<std::string>& argv, core::SystemOpener::Done) {
+        launched.push_back(argv.back());
+        return true;
+    });
+    struct RestoreLauncher {
+        ~RestoreLauncher() { core::SystemOpener::setLauncher(nullptr); }
+    } restore;
+    auto window = std::make_shared<ui::Window>(ui::Rect{0, 0, 320, 480});
+    window->makeKeyAndVisible();
+    window->addSubview(view_);
+    view_->layoutSubviews();
+
+    // The page's own clicks, with no tap at all.
+    ASSERT_TRUE(loadAndDraw("/pages/contact.html#everyone"));
+    ASSERT_TRUE(waitFor([&] { return evaluate("document.title") == "written 1"; }, 10)) << evaluate("document.title");
+    ASSERT_TRUE(waitFor([&] { return asked("+1555000149"); }, 10));
+    EXPECT_TRUE(launched.empty()) << launched.size() << " " << launched.front();
+
+    // A tap on the mail link: handed on once. (A page just drawn may not take the first tap.)
+    ASSERT_TRUE(waitFor([&] {
+        fingerOn("mail");
+        return waitFor([&] { return !launched.empty(); }, 1);
+    }, 10));
+    EXPECT_EQ(launched, std::vector<std::string>{"mailto:office@orvin-lake.example"});
+
+    // The telephone link asks first, and only a yes hands it on.
+    launched.clear();
+    ASSERT_TRUE(waitFor([&] {
+        fingerOn("tel");
+        return waitFor([&] { return !ui::AlertView::visibleAlerts().empty(); }, 1);
+    }, 10));
+    auto prompt = ui::AlertView::visibleAlerts().back();
+    EXPECT_NE(prompt->message().find("+15550123"), std::string::npos) << prompt->message();
+    EXPECT_TRUE(launched.empty());
+    prompt->clickButtonAtIndex(1);
+    ASSERT_TRUE(waitFor([&] { return !launched.empty(); }, 5));
+    EXPECT_EQ(launched, std::vector<std::string>{"tel:+15550123"});
+
+    // A tap whose handler clicks a hundred links: one at most goes out.
+    launched.clear();
+    recorder_->asked.clear();
+    int taps = 0;
+    ASSERT_TRUE(waitFor([&] {
+        ++taps;
+        fingerOn("all");
+        return waitFor([&] { return evaluate("document.title") != "written 1"; }, 1);
+    }, 10));
+    ASSERT_TRUE(waitFor([&] { return asked("+1555000149"); }, 10));
+    waitFor([&] { return !ui::AlertView::visibleAlerts().empty() || !launched.empty(); }, 0.5);
+    const std::size_t prompts = ui::AlertView::visibleAlerts().size();
+    EXPECT_LE(launched.size() + prompts, static_cast<std::size_t>(taps)) << evaluate("document.title");
+    for (const auto& alert : ui::AlertView::visibleAlerts()) alert->clickButtonAtIndex(0);
+    view_->removeFromSuperview();
 }
 
 // A finger on the screen drags the page by its own distance, and the engine draws where it went.
