@@ -237,9 +237,9 @@ public:
     static std::string communityScript(std::int64_t gid);
     static std::string postAuthorsScript(const std::string& uids, const std::string& gids);
     static std::string screenNameScript(const std::string& name);
-    // The base address of pages and notes: the web host over plain http.
+    // The base address of pages and notes: the web host with its scheme.
     // Empty with no web host configured: a page then has no base address.
-    std::string webBaseUrl() const { return linkHosts.webHost.empty() ? std::string() : "http://" + linkHosts.webHost; }
+    std::string webBaseUrl() const { return siteAddress(linkHosts.webHost); }
     LinkHosts linkHosts = LinkHosts::configured();
     static constexpr int kCallPhoneAlertTag = 999;
 

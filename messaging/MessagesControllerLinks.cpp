@@ -1,5 +1,6 @@
 // Tapped links: the router's destination opened, and the content behind ids and references
 // fetched into the cache (through the engine's scripts) before its screen opens.
+#include <cctype>
 #include <cstdio>
 
 #include "SDK/methods/AudioMethods.h"
@@ -86,6 +87,23 @@ std::string scriptString(const std::string& text) {
         }
     }
     return out + "\"";
+}
+
+// A page's or note's HTML with the title the service gives it, so that the browser can show the
+// page by its name: the service's HTML is a body without a head.
+std::string titledHtml(const std::string& html, const std::string& title) {
+    if (html.empty() || title.empty()) return html;
+    std::string lower = html;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("<title") != std::string::npos) return html;
+    std::string escaped;
+    for (char c : title) {
+        if (c == '<') escaped += "&lt;";
+        else if (c == '>') escaped += "&gt;";
+        else if (c == '&') escaped += "&amp;";
+        else escaped += c;
+    }
+    return "<title>" + escaped + "</title>" + html;
 }
 
 }  // namespace
@@ -405,7 +423,8 @@ void MessagesController::showPageWithGidAndTitle(const TamorValue& pid, const Ta
         auto engine = weak.lock();
         if (!engine) return;
         auto answer = r->responseAs<pages_get_res>();
-        const std::string html = answer && answer->p ? answer->p->html.toString() : std::string();
+        const std::string html =
+            answer && answer->p ? titledHtml(answer->p->html.toString(), answer->p->title.toString()) : std::string();
         auto from = engine->takeShowFromView();
         if (auto screens = LinkScreens::shared()) screens->showBrowserHtml(html, engine->webBaseUrl(), from);
     });
@@ -424,7 +443,8 @@ void MessagesController::showNoteWithOwner(const TamorValue& nid, const TamorVal
         auto engine = weak.lock();
         if (!engine) return;
         auto answer = r->responseAs<notes_getById_res>();
-        const std::string text = answer && answer->n ? answer->n->text.toString() : std::string();
+        const std::string text =
+            answer && answer->n ? titledHtml(answer->n->text.toString(), answer->n->title.toString()) : std::string();
         auto from = engine->takeShowFromView();
         if (auto screens = LinkScreens::shared()) screens->showBrowserHtml(text, engine->webBaseUrl(), from);
     });

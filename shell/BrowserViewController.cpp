@@ -222,6 +222,12 @@ void BrowserViewController::webViewDidStartLoad(ui::WebView& view) {
 
 void BrowserViewController::webViewDidFinishLoad(ui::WebView& view) {
     currentUrl = view.requestUrl();
+    // The host stands in the header while the page loads; a page that names itself is shown by
+    // its name once it has come.
+    if (const std::string title = view.pageTitle(); !title.empty() && title != headerTitle_) {
+        headerTitle_ = title;
+        setTitleHeader(headerTitle_);
+    }
     activity->stopAnimating();
     updateReloadButton();
     if (isAuth_ && (currentUrl.empty() || currentUrl.find("success=1") != std::string::npos ||

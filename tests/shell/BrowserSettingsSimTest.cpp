@@ -84,8 +84,9 @@ TEST_F(ScreensSim, APageGivenAsHtmlShowsItsTextAndLinksWithStopWhileItLoads) {
     show(browser);
     ASSERT_TRUE(loop.runUntil([&] { return !browser->webView->isLoading(); }, 5));
     EXPECT_EQ(lastToolbarItem(*browser), ui::BarButtonSystemItem::Refresh);
-    EXPECT_EQ(browser->headerTitle(), "127.0.0.1");
+    // The host stands in the header while the page loads, the page's own title once it came.
     EXPECT_EQ(browser->webView->pageTitle(), "Rules");
+    EXPECT_EQ(browser->headerTitle(), "Rules");
     EXPECT_EQ(browser->webView->page().text(), "Club rules\nBe kind & read more.\n• One");
     ASSERT_EQ(browser->webView->page().links.size(), 1u);
     EXPECT_EQ(browser->webView->page().links[0].text, "read more");
