@@ -7,6 +7,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/OpenURL.h"
 #include "platform/ui/Pasteboard.h"
 #include "shell/ShellPalette.h"
 #include "shell/UIApplicationCustom.h"
@@ -284,6 +285,6 @@ void BrowserViewController::ExportButtonPressed() {
 }
 
 void BrowserViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&, int buttonIndex) {
-    if (buttonIndex == 0) ui::Application::sharedApplication().openURL(exportAddress());
+    if (buttonIndex == 0) ui::openURLTellingFailure(exportAddress());
     else if (buttonIndex == 1) ui::Pasteboard::generalPasteboard().setString(exportAddress());
 }

@@ -22,6 +22,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/OpenURL.h"
 #include "platform/ui/Pasteboard.h"
 #include "shell/ScreenExit.h"
 #include "shell/BufferedNavigationController.h"
@@ -216,7 +217,7 @@ void WallViewController::alertViewDidDismissWithButtonIndex(ui::AlertView& alert
         updateProfileCellForOrientation(ui::Application::sharedApplication().statusBarOrientation());
     } else if (alert.tag() == kCallPhoneAlert && buttonIndex == 1) {
         const std::string link = dialLink(callPhone);
-        if (!link.empty()) ui::Application::sharedApplication().openURL(link);
+        if (!link.empty()) ui::openURLTellingFailure(link);
     }
 }
 

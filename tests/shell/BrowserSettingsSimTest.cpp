@@ -10,6 +10,7 @@
 #include "platform/core/DateFormatter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
+#include "platform/core/SystemOpener.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -21,6 +22,7 @@
 #include "shell/BufferedNavigationController.h"
 #include "shell/SettingsView.h"
 #include "tests/messaging/EngineSimSupport.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/TestSupport.h"
 #include "views/LoadingView.h"
 #include "views/TamorImageLoader.h"
@@ -110,6 +112,40 @@ TEST_F(ScreensSim, ExportUsesTheOpeningAddressUntilAPageReportsOne) {
     EXPECT_EQ(sheets[0]->buttonTitleAtIndex(1), core::Strings::localized("CopyLink"));
     sheets[0]->dismissWithClickedButtonIndexAnimated(1, false);
     EXPECT_EQ(ui::Pasteboard::generalPasteboard().string(), "https://pages.example/start");
+}
+
+// Export → "Open in browser" that the desktop cannot open says why instead of nothing.
+TEST_F(ScreensSim, OpenInBrowserThatTheDesktopCannotOpenSaysWhy) {
+    struct Case {
+        bool launcher;
+        const char* why;
+    };
+    for (const Case c : {Case{false, "OpenNoOpener"}, Case{true, "OpenFailed"}}) {
+        SCOPED_TRACE(c.why);
+        core::SystemOpener::setLauncher({});
+        if (c.launcher)
+            core::SystemOpener::setLauncher([](const std::vector<std::string>&, core::SystemOpener::Done done) {
+                if (done) done(false);  // the handler ran and failed
+                return true;
+            });
+        auto browser = BrowserViewController::initWithOpenURL("https://pages.example/start");
+        show(browser);
+        browser->webView->stopLoading();
+        ASSERT_TRUE(fingers::tap(*browser->ExportButtonView));
+        ASSERT_TRUE(loop.runUntil([] { return !ui::ActionSheet::visibleActionSheets().empty(); }, 2));
+        loop.runUntil([] { return false; }, 0.4);  // it slides up
+        auto sheet = ui::ActionSheet::visibleActionSheets().back();
+        ASSERT_EQ(sheet->buttonTitleAtIndex(0), core::Strings::localized("SafariOpen"));
+        const ui::Rect open = sheet->buttonRectAtIndex(0);
+        ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*sheet, {open.midX(), open.midY()})));
+        ASSERT_TRUE(loop.runUntil([] { return !ui::AlertView::visibleAlerts().empty(); }, 2)) << "nothing said why";
+        std::string expected = core::Strings::localized(c.why);
+        expected.replace(expected.find("%@"), 2, "https://pages.example/start");
+        EXPECT_EQ(ui::AlertView::visibleAlerts().back()->message(), expected);
+        for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndexAnimated(0, false);
+        loop.runUntil([] { return false; }, 0.4);
+    }
+    core::SystemOpener::setLauncher({});
 }
 
 TEST_F(ScreensSim, BackPopsOnThePhoneAndCloseDismissesOnTheTablet) {
