@@ -20,7 +20,6 @@
 #include "messaging/EngineScriptAnswer.h"
 #include "messaging/LinkScreens.h"
 #include "messaging/MessagesController.h"
-#include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
 #include "platform/core/SystemOpener.h"
@@ -125,9 +124,10 @@ void MessagesController::openBrowser(const std::string& url) {
 }
 
 void MessagesController::processLink(const FastAttributedStringCustomLink& link) {
-    // Only the phone idiom places telephone calls.
-    const bool isPhone = core::Device::profile()->idiom == core::Idiom::Phone;
-    const LinkRoute route = routeLink(link, linkHosts, isPhone);
+    // Numbers are handed to the desktop's dialler, which the tablet reaches as well as the phone:
+    // a number drawn as a link asks on both.
+    const bool canDial = true;
+    const LinkRoute route = routeLink(link, linkHosts, canDial);
     using Kind = LinkRoute::Kind;
     switch (route.kind) {
     case Kind::None: return;

@@ -114,7 +114,6 @@ void WallViewController::infoRowSelected(int section, int row) {
     if (section == infoSection && row < static_cast<int>(imagesTypeArray.size())) {
         const std::string& code = imagesTypeArray[row];
         if (code == "p") {
-            if (TamorUtilities::machineName().find("iPhone") == std::string::npos) return;
             callPhone = textArray[row];
             auto alert = std::make_shared<ui::AlertView>("", fill(actionString("CallPhone"), callPhone),
                                                          std::static_pointer_cast<ui::AlertViewDelegate>(
