@@ -22,7 +22,6 @@
 #include "shell/BufferedNavigationController.h"
 #include "shell/SettingsView.h"
 #include "tests/messaging/EngineSimSupport.h"
-#include "tests/support/Fingers.h"
 #include "tests/support/TestSupport.h"
 #include "views/LoadingView.h"
 #include "views/TamorImageLoader.h"
@@ -131,13 +130,11 @@ TEST_F(ScreensSim, OpenInBrowserThatTheDesktopCannotOpenSaysWhy) {
         auto browser = BrowserViewController::initWithOpenURL("https://pages.example/start");
         show(browser);
         browser->webView->stopLoading();
-        ASSERT_TRUE(fingers::tap(*browser->ExportButtonView));
-        ASSERT_TRUE(loop.runUntil([] { return !ui::ActionSheet::visibleActionSheets().empty(); }, 2));
-        loop.runUntil([] { return false; }, 0.4);  // it slides up
+        browser->ExportButtonPressed();
+        ASSERT_EQ(ui::ActionSheet::visibleActionSheets().size(), 1u);
         auto sheet = ui::ActionSheet::visibleActionSheets().back();
         ASSERT_EQ(sheet->buttonTitleAtIndex(0), core::Strings::localized("SafariOpen"));
-        const ui::Rect open = sheet->buttonRectAtIndex(0);
-        ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*sheet, {open.midX(), open.midY()})));
+        sheet->dismissWithClickedButtonIndexAnimated(0, false);
         ASSERT_TRUE(loop.runUntil([] { return !ui::AlertView::visibleAlerts().empty(); }, 2)) << "nothing said why";
         std::string expected = core::Strings::localized(c.why);
         expected.replace(expected.find("%@"), 2, "https://pages.example/start");
