@@ -120,7 +120,7 @@ std::optional<ServiceSetup> setUpService(const Options& options, std::string& er
     ChatAttachView::setStaticMapHost(setup.config.static_map_host);
     // The web site's hosts, as the static map's, come from the config only.
     LinkHosts::setConfigured({setup.config.web_host, setup.config.old_web_host});
-    WallViewController::setSiteAddress(setup.config.web_host.empty() ? std::string() : "http://" + setup.config.web_host);
+    WallViewController::setSiteAddress(setup.config.web_host);
     return setup;
 }
 

@@ -20,6 +20,7 @@
 #include "app/EngineStart.h"
 #include "app/FriendsOnStart.h"
 #include "app/GroupsNewsOnStart.h"
+#include "app/MediaKeysOnStart.h"
 #include "app/NetworkStateOnStart.h"
 #include "app/Options.h"
 #include "app/OverlayServices.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     app::installOverlays();
     app::installSeams();
     app::watchNetworkState(service->config.api_http);
+    app::publishPlayerOnSessionBus();
     // A sign-in on the login screen starts the session's work as a signed-in start does.
     auto startSignedIn = [&options, &service] {
         app::installCallEngine(*options, service->embedded.get());
@@ -218,6 +220,7 @@ int main(int argc, char** argv) {
     }
     window.reset();
     app::stopWatchingNetworkState();
+    app::unpublishPlayer();
     app::shutDown();
     if (sigFd >= 0) close(sigFd);
     if (!tourData.empty()) {

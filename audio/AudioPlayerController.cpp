@@ -262,6 +262,7 @@ void AudioPlayerController::tick(double time, const std::shared_ptr<TamorAudio>&
         if (screen_) screen_->updateButtons();
         if (rate == 0) postTrack(kAudioDidStopPlaying, playingAudio_);
         lastRate_ = rate;
+        publishPlaybackState();
     }
 }
 
@@ -327,6 +328,7 @@ void AudioPlayerController::playButtonClick(const core::Object* sender) {
     } else {
         prepareToPlay();
     }
+    publishPlaybackState();
     if (screen_) screen_->updateButtons();
 }
 
@@ -346,6 +348,7 @@ void AudioPlayerController::stopPlaying() {
     relay_->clearConnections();
     setCacheText("");
     if (screen_) screen_->updateButtons();
+    publishPlaybackState();
 }
 
 bool AudioPlayerController::isPlaying() const { return player_ && player_->rate() != 0; }

@@ -111,6 +111,8 @@ private:
     void setCacheText(std::string text);
     void updateStatusWithAudio(const std::shared_ptr<TamorAudio>& track);
     void updateInfoCenter();
+    // Tells the now-playing centre whether the track plays, waits paused or nothing is queued.
+    void publishPlaybackState();
     void loadLyricsForId(const TamorValue& lyricsId);
     void dropPlayer();
     bool cachedFileExists(const TamorAudio& track) const;

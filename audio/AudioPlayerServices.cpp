@@ -174,6 +174,7 @@ void AudioPlayerController::updateInfoCenter() {
     auto& center = media::NowPlayingCenter::defaultCenter();
     if (!willPlayingAudio_) {
         center.setNowPlayingInfo(std::nullopt);
+        publishPlaybackState();
         return;
     }
     media::NowPlayingInfo info;
@@ -182,6 +183,15 @@ void AudioPlayerController::updateInfoCenter() {
     if (!currentLyrics_.empty()) info.lyrics = currentLyrics_;
     info.hasArtwork = previewImage_.has_value();
     center.setNowPlayingInfo(info);
+    publishPlaybackState();
+}
+
+void AudioPlayerController::publishPlaybackState() {
+    using media::PlaybackState;
+    const PlaybackState state = isPlaying() || (player_ && playing_) ? PlaybackState::Playing
+                                : willPlayingAudio_                  ? PlaybackState::Paused
+                                                                     : PlaybackState::Stopped;
+    media::NowPlayingCenter::defaultCenter().setPlaybackState(state);
 }
 
 void AudioPlayerController::loadLyricsForId(const TamorValue& lyricsId) {

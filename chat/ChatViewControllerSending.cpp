@@ -446,8 +446,12 @@ void ChatViewController::failButtonPressedInCell(const std::shared_ptr<TamorMess
         return;
     }
     auto self = std::static_pointer_cast<ChatViewController>(shared_from_this());
+    // The sheet says why, when the service or the network said.
+    const std::string why = MessagesController::sharedController()->sendFailureOf(errorMessage);
+    std::string title = core::Strings::localized(why.empty() ? "SendError" : "SendErrorBecause");
+    if (const size_t at = title.find("%@"); at != std::string::npos) title.replace(at, 2, why);
     shownSheet = std::make_shared<ui::ActionSheet>(
-        core::Strings::localized("SendError"), std::static_pointer_cast<ui::ActionSheetDelegate>(self),
+        title, std::static_pointer_cast<ui::ActionSheetDelegate>(self),
         core::Strings::localized("Cancel"), core::Strings::localized("Delete"),
         std::vector<std::string>{core::Strings::localized("TryAgain")});
     shownSheet->setTag(kFailSheetTag);

@@ -1,5 +1,6 @@
 #include "messaging/LinkRouter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 
@@ -17,41 +18,35 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
     return s;
 }
 
-// Every occurrence of the host name `from` that is a whole host name (not the tail of a longer
-// one such as "www." + from, nor the head of one such as from + ".net") becomes `to`.
-std::string replaceHost(std::string s, const std::string& from, const std::string& to) {
-    if (from.empty()) return s;
-    auto startsHost = [](char c) { return c == '/' || c == '@'; };
-    auto endsHost = [](char c) { return c == '/' || c == ':' || c == '?' || c == '#'; };
-    for (size_t at = s.find(from); at != std::string::npos;) {
-        const size_t end = at + from.size();
-        if ((at == 0 || startsHost(s[at - 1])) && (end == s.size() || endsHost(s[end]))) {
-            s.replace(at, from.size(), to);
-            at = s.find(from, at + to.size());
-        } else {
-            at = s.find(from, at + 1);
-        }
-    }
-    return s;
-}
-
-// Where `host` + `path` first occurs in s with `host` a whole host name (so not in
-// "calendar." + host, another site of the same domain); npos when nowhere.
-size_t findOnHost(const std::string& s, const std::string& host, const std::string& path) {
-    const std::string part = host + path;
-    for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1))
-        if (at == 0 || s[at - 1] == '/' || s[at - 1] == '@') return at;
-    return std::string::npos;
-}
-
 std::string lowercase(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-// The leading integer of what follows host + path in s (see findOnHost, which found it).
-std::int64_t integerAfter(const std::string& s, const std::string& host, const std::string& path) {
-    return leadingInteger(s.substr(findOnHost(s, host, path) + host.size() + path.size()));
+// Where the authority ("host", "host:port", "user@host") of an address begins and ends: after
+// its "scheme://", or at the start of an address written without one.
+struct Authority {
+    size_t begin = 0;
+    size_t end = 0;
+};
+Authority authorityIn(const std::string& s) {
+    const size_t scheme = s.find("://");
+    Authority a;
+    a.begin = scheme == std::string::npos || s.find_first_of("/?#") < scheme ? 0 : scheme + 3;
+    a.end = std::min(s.find_first_of("/?#", a.begin), s.size());
+    return a;
+}
+// The host (with its port) an address names, lowercased, without user information.
+std::string hostOf(const std::string& s) {
+    const Authority a = authorityIn(s);
+    std::string authority = s.substr(a.begin, a.end - a.begin);
+    if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    return lowercase(authority);
+}
+
+// A whole path segment word followed by a number: "/id42" is a member, "/idealist" a name.
+bool numberedPath(const std::string& rest, const std::string& word) {
+    return startsWith(rest, word) && rest.size() > word.size() && std::isdigit(static_cast<unsigned char>(rest[word.size()]));
 }
 
 LinkRoute route(LinkRoute::Kind kind, std::int64_t id = 0, std::string text = {}) {
@@ -87,7 +82,7 @@ std::int64_t leadingInteger(const std::string& text) {
     return negative ? -value : value;
 }
 
-LinkRoute routeLink(const FastAttributedStringCustomLink& link, const LinkHosts& hosts, bool isPhone) {
+LinkRoute routeLink(const FastAttributedStringCustomLink& link, const LinkHosts& hosts, bool canDial) {
     using Kind = LinkRoute::Kind;
     if (link.resultType != FastAttributedStringLinkResultType) return {};
     const std::string t = !link.url.empty() ? link.url : link.stringUrl;
@@ -99,44 +94,63 @@ LinkRoute routeLink(const FastAttributedStringCustomLink& link, const LinkHosts&
         if (startsWith(t, word)) return route(Kind::Community, leadingInteger(replaceAll(t, word, "")));
     if (startsWith(t, "#")) return route(Kind::NewsSearch, 0, t);
 
-    const std::string h = lowercase(hosts.webHost);
-    // Without a web host every test against it below would match any address's path.
-    const bool site = !h.empty();
-    const std::string n = site ? replaceHost(lowercase(t), lowercase(hosts.oldWebHost), h) : lowercase(t);
-    // Only the site itself: another host of its domain ("calendar." + the web host) is a page
-    // like any other.
-    auto onSite = [&](const std::string& path) { return findOnHost(n, h, path) != std::string::npos; };
-    const bool hasQuery = contains(n, "?");
-    if (site && !hasQuery) {
-        if (onSite("/id")) return route(Kind::Member, integerAfter(n, h, "/id"));
-        for (const char* word : {"/club", "/event", "/public"})
-            if (onSite(word)) return route(Kind::Community, integerAfter(n, h, word));
+    // The site's pages are told apart by the host the link names: only the site itself and its
+    // "www." and "m." names (another host of its domain, "calendar." + the host, is a page like
+    // any other).
+    const std::string base = siteAddress(hosts.webHost);
+    const std::string h = hostOf(base);
+    const std::string old = hostOf(hosts.oldWebHost);
+    const std::string linkHost = hostOf(t);
+    bool onSite = false;
+    if (!h.empty() && !linkHost.empty())
+        for (const std::string& name : {h, old})
+            if (!name.empty())
+                onSite = onSite || linkHost == name || linkHost == "www." + name || linkHost == "m." + name;
+    // What follows the host: path, query and fragment, lowercased for the tests below and as
+    // tapped for the browser.
+    const size_t restAt = authorityIn(t).end;
+    const std::string rest = lowercase(t.substr(restAt));
+    // A page of the site opens where the site is, whichever of its names the link was written with.
+    const std::string page = onSite ? base + t.substr(restAt) : t;
+    auto onSitePath = [&](const std::string& path) { return onSite && startsWith(rest, path); };
+    const bool hasQuery = contains(lowercase(t), "?");
+    if (onSite && !hasQuery) {
+        if (numberedPath(rest, "/id")) return route(Kind::Member, leadingInteger(rest.substr(3)));
+        for (const std::string word : {"/club", "/event", "/public"})
+            if (numberedPath(rest, word)) return route(Kind::Community, leadingInteger(rest.substr(word.size())));
     }
 
     if (contains(t, "@")) return route(Kind::System, 0, t);
     if (contains(t, "tel://")) {
-        if (!isPhone) return {};
+        if (!canDial) return {};
         return route(Kind::Phone, 0, replaceAll(t, "tel://", ""));
     }
-    if (!site) return route(Kind::Browser, 0, t);
+    if (!onSite) return route(Kind::Browser, 0, t);
 
     for (const char* path : {"/friends", "/groups", "/search", "/fave", "/im", "/feed", "/tag", "/albums", "/photos",
                              "/album", "/page", "/wall", "/audio"})
-        if (onSite(path)) return route(Kind::Browser, 0, t);
+        if (onSitePath(path)) return route(Kind::Browser, 0, page);
 
-    if (onSite("/video")) {
+    if (onSitePath("/video")) {
         static const auto kVideo = core::Regex::compile("/video[-0-9]+_[0-9]+");
-        if (auto match = kVideo ? kVideo->firstMatch(n) : std::nullopt)
-            return route(Kind::Video, 0, replaceAll(core::utf16::substr(n, match->range), "/video", ""));
-        return route(Kind::Browser, 0, t);
+        if (auto match = kVideo ? kVideo->firstMatch(rest) : std::nullopt)
+            return route(Kind::Video, 0, replaceAll(core::utf16::substr(rest, match->range), "/video", ""));
+        return route(Kind::Browser, 0, page);
     }
 
     bool excluded = hasQuery;
-    for (const char* path : {"/photo", "/topic", "/write", "/board", "/docs", "/app"}) excluded = excluded || onSite(path);
-    if (!excluded && onSite("/")) {
-        LinkRoute r = route(Kind::ScreenName, 0, n.substr(findOnHost(n, h, "/") + h.size() + 1));
-        r.normalized = n;
+    for (const char* path : {"/photo", "/topic", "/write", "/board", "/docs", "/app"}) excluded = excluded || onSitePath(path);
+    if (!excluded && rest.size() > 1 && rest[0] == '/') {
+        LinkRoute r = route(Kind::ScreenName, 0, rest.substr(1));
+        r.normalized = base + rest;
         return r;
     }
-    return route(Kind::Browser, 0, t);
+    return route(Kind::Browser, 0, page);
+}
+
+std::string siteAddress(const std::string& address) {
+    std::string s = address;
+    while (!s.empty() && s.back() == '/') s.pop_back();
+    if (s.empty() || s.find("://") != std::string::npos) return s;
+    return "https://" + s;
 }

@@ -237,9 +237,9 @@ public:
     static std::string communityScript(std::int64_t gid);
     static std::string postAuthorsScript(const std::string& uids, const std::string& gids);
     static std::string screenNameScript(const std::string& name);
-    // The base address of pages and notes: the web host over plain http.
+    // The base address of pages and notes: the web host with its scheme.
     // Empty with no web host configured: a page then has no base address.
-    std::string webBaseUrl() const { return linkHosts.webHost.empty() ? std::string() : "http://" + linkHosts.webHost; }
+    std::string webBaseUrl() const { return siteAddress(linkHosts.webHost); }
     LinkHosts linkHosts = LinkHosts::configured();
     static constexpr int kCallPhoneAlertTag = 999;
 
@@ -264,6 +264,10 @@ public:
     std::unordered_map<std::int64_t, std::shared_ptr<TamorMessage>> dialogsByUids;  // by dialog key
     std::map<std::string, std::vector<std::shared_ptr<PrintingUser>>> printingUsers;  // by printingKey
     std::vector<std::shared_ptr<TamorMessage>> pendingMessages;  // sent, not yet answered, in order
+    // Why a failed message's last send failed, in the service's or the network's words (empty
+    // when it did not fail or nothing was said), for the member deciding to send it again.
+    std::string sendFailureOf(const std::shared_ptr<TamorMessage>& message) const;
+    std::vector<std::pair<std::weak_ptr<TamorMessage>, std::string>> sendFailures;
     std::map<std::int64_t, bool> pendingRead;                    // mid -> read, while sends are pending
     std::map<std::int64_t, std::shared_ptr<TamorMessage>> myRecievedMessages;  // own messages held back
     int currentLoadingDialogsCount = 0;  // dialogs loaded so far: the next page's offset
@@ -343,7 +347,8 @@ private:
     void newMessagesDidLoad(const std::shared_ptr<TamorRequest>& request);
     void alertForNewMessage(const std::shared_ptr<TamorMessage>& message, std::int64_t sender, bool forOpenChat);
     void messageDidSend(const std::shared_ptr<TamorMessage>& message, std::int64_t mid);
-    void messageDidFail(const std::shared_ptr<TamorMessage>& message);
+    // why: the service's or the transport's words for the failure, shown with the message.
+    void messageDidFail(const std::shared_ptr<TamorMessage>& message, const std::string& why);
     void removePendingMessage(const std::shared_ptr<TamorMessage>& message);
     // Releases the held messages; false when none were held.
     bool releaseHeldMessages();

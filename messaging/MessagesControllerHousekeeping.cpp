@@ -21,11 +21,11 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Reachability.h"
 #include "platform/core/Strings.h"
-#include "platform/core/SystemOpener.h"
 #include "platform/core/Url.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/OpenURL.h"
 #include "storage/APIStorage.h"
 
 namespace {
@@ -49,9 +49,9 @@ private:
     std::weak_ptr<MessagesController> engine_;
 };
 
-// The statistics page at the root of the service's web host, always over plain HTTP.
-std::string statisticsPageUrl() {
-    auto base = core::Url::parse(TamorAPIController::Instance()->config().api_http);
+// The statistics page at the root of the service's web site, always over plain HTTP.
+std::string statisticsPageUrl(const std::string& webHost) {
+    auto base = core::Url::parse(siteAddress(webHost));
     if (!base || !base->hasAuthority() || base->host().empty()) return {};
     std::string url = "http://" + base->host();
     if (base->port()) url += ":" + std::to_string(*base->port());
@@ -124,7 +124,7 @@ void MessagesController::sendStatistics() {
     });
     sendRequest(request);
 
-    const std::string page = statisticsPageUrl();
+    const std::string page = statisticsPageUrl(linkHosts.webHost);
     if (statisticsPageLoader_) statisticsPageLoader_(page);
     else if (!page.empty()) webViewStat = fetchHiddenPage(page);
 }
@@ -156,15 +156,19 @@ void MessagesController::noticeDidLoad(const std::shared_ptr<TamorRequest>& requ
 
 void MessagesController::alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int buttonIndex) {
     if (alert.tag() == kCallPhoneAlertTag) {
-        if (buttonIndex == 1) core::SystemOpener::open("tel://" + callPhone);
+        if (buttonIndex == 1) ui::openURLTellingFailure("tel://" + callPhone);
         return;
     }
     if (alert.tag() != kNoticeAlertTag || buttonIndex != 1 || !notificationResult) return;
     const std::string link = notificationResult->link.toString();
-    ui::Application::sharedApplication().openURL(link);
-    auto defaults = core::UserDefaults::standard();
-    defaults->setInteger(noticeKey(link, notificationResult->message.toString()), kNoticeFollowed);
-    defaults->synchronize();
+    const std::string key = noticeKey(link, notificationResult->message.toString());
+    // Only a notice that was followed is retired: one the desktop could not open comes again.
+    ui::openURLTellingFailure(link, [key](bool ok) {
+        if (!ok) return;
+        auto defaults = core::UserDefaults::standard();
+        defaults->setInteger(key, kNoticeFollowed);
+        defaults->synchronize();
+    });
 }
 
 void MessagesController::reportOnline(std::int64_t me) {

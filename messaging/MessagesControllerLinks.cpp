@@ -1,5 +1,6 @@
 // Tapped links: the router's destination opened, and the content behind ids and references
 // fetched into the cache (through the engine's scripts) before its screen opens.
+#include <cctype>
 #include <cstdio>
 
 #include "SDK/methods/AudioMethods.h"
@@ -19,7 +20,6 @@
 #include "messaging/EngineScriptAnswer.h"
 #include "messaging/LinkScreens.h"
 #include "messaging/MessagesController.h"
-#include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
 #include "platform/core/SystemOpener.h"
@@ -88,6 +88,23 @@ std::string scriptString(const std::string& text) {
     return out + "\"";
 }
 
+// A page's or note's HTML with the title the service gives it, so that the browser can show the
+// page by its name: the service's HTML is a body without a head.
+std::string titledHtml(const std::string& html, const std::string& title) {
+    if (html.empty() || title.empty()) return html;
+    std::string lower = html;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("<title") != std::string::npos) return html;
+    std::string escaped;
+    for (char c : title) {
+        if (c == '<') escaped += "&lt;";
+        else if (c == '>') escaped += "&gt;";
+        else if (c == '&') escaped += "&amp;";
+        else escaped += c;
+    }
+    return "<title>" + escaped + "</title>" + html;
+}
+
 }  // namespace
 
 std::shared_ptr<ui::View> MessagesController::takeShowFromView() {
@@ -107,9 +124,10 @@ void MessagesController::openBrowser(const std::string& url) {
 }
 
 void MessagesController::processLink(const FastAttributedStringCustomLink& link) {
-    // Only the phone idiom places telephone calls.
-    const bool isPhone = core::Device::profile()->idiom == core::Idiom::Phone;
-    const LinkRoute route = routeLink(link, linkHosts, isPhone);
+    // Numbers are handed to the desktop's dialler, which the tablet reaches as well as the phone:
+    // a number drawn as a link asks on both.
+    const bool canDial = true;
+    const LinkRoute route = routeLink(link, linkHosts, canDial);
     using Kind = LinkRoute::Kind;
     switch (route.kind) {
     case Kind::None: return;
@@ -405,7 +423,8 @@ void MessagesController::showPageWithGidAndTitle(const TamorValue& pid, const Ta
         auto engine = weak.lock();
         if (!engine) return;
         auto answer = r->responseAs<pages_get_res>();
-        const std::string html = answer && answer->p ? answer->p->html.toString() : std::string();
+        const std::string html =
+            answer && answer->p ? titledHtml(answer->p->html.toString(), answer->p->title.toString()) : std::string();
         auto from = engine->takeShowFromView();
         if (auto screens = LinkScreens::shared()) screens->showBrowserHtml(html, engine->webBaseUrl(), from);
     });
@@ -424,7 +443,8 @@ void MessagesController::showNoteWithOwner(const TamorValue& nid, const TamorVal
         auto engine = weak.lock();
         if (!engine) return;
         auto answer = r->responseAs<notes_getById_res>();
-        const std::string text = answer && answer->n ? answer->n->text.toString() : std::string();
+        const std::string text =
+            answer && answer->n ? titledHtml(answer->n->text.toString(), answer->n->title.toString()) : std::string();
         auto from = engine->takeShowFromView();
         if (auto screens = LinkScreens::shared()) screens->showBrowserHtml(text, engine->webBaseUrl(), from);
     });

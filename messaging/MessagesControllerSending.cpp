@@ -279,12 +279,14 @@ void MessagesController::sendMessageWithAttachWithForwarded(const std::shared_pt
         if (!engine) return;
         auto answer = r->responseAs<messages_send_res>();
         std::int64_t mid = answer && answer->isSuccess() && !answer->response.empty() ? answer->response.toInt64() : 0;
-        if (mid > 0) engine->messageDidSend(message, mid);
-        else engine->messageDidFail(message);
+        if (mid > 0) return engine->messageDidSend(message, mid);
+        const std::string why = answer && !answer->error_msg.emptyText() ? answer->error_msg.toString() : "no message id came back";
+        core::logWarning("a message could not be sent: " + why);
+        engine->messageDidFail(message, why);
     });
     request->setDidFailedBlock([weak, message](const std::shared_ptr<TamorRequest>&, const core::Error& error) {
         core::logWarning("a message could not be sent: " + error.description());
-        if (auto engine = weak.lock()) engine->messageDidFail(message);
+        if (auto engine = weak.lock()) engine->messageDidFail(message, error.localizedDescription());
     });
     sendRequest(request);
 }
@@ -368,8 +370,16 @@ std::int64_t MessagesController::takeLocalMessageId() {
     return id;
 }
 
-void MessagesController::messageDidFail(const std::shared_ptr<TamorMessage>& message) {
+std::string MessagesController::sendFailureOf(const std::shared_ptr<TamorMessage>& message) const {
+    for (const auto& [failed, why] : sendFailures)
+        if (failed.lock() == message) return why;
+    return {};
+}
+
+void MessagesController::messageDidFail(const std::shared_ptr<TamorMessage>& message, const std::string& why) {
     message->isSending = false;
+    std::erase_if(sendFailures, [&](const auto& entry) { return entry.first.expired() || entry.first.lock() == message; });
+    sendFailures.emplace_back(message, why);
     message->mid = takeLocalMessageId();
     message->sendState = TamorMessage::kSendStateFailed;
     // Kept for a resend: the cache is where a failed message survives a restart. Whoever says

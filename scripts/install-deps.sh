@@ -20,6 +20,8 @@ packages=(
   # The web engine's GL video sink: without it the engine falls back to a path that frees
   # each picture once too often, and its page process dies now and then while a movie plays.
   gstreamer1.0-gl
+  # The player on the session bus (GLib's D-Bus), and the bus daemon its test starts.
+  libglib2.0-dev dbus-daemon
 )
 
 missing=()

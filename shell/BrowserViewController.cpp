@@ -7,6 +7,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/OpenURL.h"
 #include "platform/ui/Pasteboard.h"
 #include "shell/ShellPalette.h"
 #include "shell/UIApplicationCustom.h"
@@ -222,6 +223,12 @@ void BrowserViewController::webViewDidStartLoad(ui::WebView& view) {
 
 void BrowserViewController::webViewDidFinishLoad(ui::WebView& view) {
     currentUrl = view.requestUrl();
+    // The host stands in the header while the page loads; a page that names itself is shown by
+    // its name once it has come.
+    if (const std::string title = view.pageTitle(); !title.empty() && title != headerTitle_) {
+        headerTitle_ = title;
+        setTitleHeader(headerTitle_);
+    }
     activity->stopAnimating();
     updateReloadButton();
     if (isAuth_ && (currentUrl.empty() || currentUrl.find("success=1") != std::string::npos ||
@@ -278,6 +285,6 @@ void BrowserViewController::ExportButtonPressed() {
 }
 
 void BrowserViewController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet&, int buttonIndex) {
-    if (buttonIndex == 0) ui::Application::sharedApplication().openURL(exportAddress());
+    if (buttonIndex == 0) ui::openURLTellingFailure(exportAddress());
     else if (buttonIndex == 1) ui::Pasteboard::generalPasteboard().setString(exportAddress());
 }

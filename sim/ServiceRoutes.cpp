@@ -15,6 +15,7 @@
 #include "sim/Png.h"
 #include "sim/ServiceError.h"
 #include "sim/SimulatorImpl.h"
+#include "sim/SitePages.h"
 
 namespace sim {
 namespace {
@@ -539,6 +540,18 @@ void Simulator::Impl::installRoutes(httplib::Server& server) {
         res.set_content("<!DOCTYPE html><html><head><title></title></head><body></body></html>", "text/html; charset=utf-8");
     });
     server.Get("/_sim/([a-z]+)", [routes](const auto& req, auto& res) { routes->controlRoute(req, res); });
+    // The service's web site: every other page a member's link can name. The service's own
+    // paths keep answering in the service's error shape.
+    server.Get("/(?!(?:method|token|im|upload|captcha|static|maps|pages|player|validate|_sim)(?:/|$)).*",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                   SitePage page;
+                   {
+                       std::lock_guard lock(state.mutex);
+                       page = sitePage(state.world.collection("site_pages"), req.path);
+                   }
+                   res.status = page.status;
+                   res.set_content(page.html, "text/html; charset=utf-8");
+               });
     server.Post("/_sim/([a-z]+)", [routes](const auto& req, auto& res) { routes->controlRoute(req, res); });
 
     // Whatever the library answers by itself (unknown path, body over the limit, broken

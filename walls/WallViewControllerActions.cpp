@@ -22,6 +22,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/OpenURL.h"
 #include "platform/ui/Pasteboard.h"
 #include "shell/ScreenExit.h"
 #include "shell/BufferedNavigationController.h"
@@ -113,7 +114,6 @@ void WallViewController::infoRowSelected(int section, int row) {
     if (section == infoSection && row < static_cast<int>(imagesTypeArray.size())) {
         const std::string& code = imagesTypeArray[row];
         if (code == "p") {
-            if (TamorUtilities::machineName().find("iPhone") == std::string::npos) return;
             callPhone = textArray[row];
             auto alert = std::make_shared<ui::AlertView>("", fill(actionString("CallPhone"), callPhone),
                                                          std::static_pointer_cast<ui::AlertViewDelegate>(
@@ -216,7 +216,7 @@ void WallViewController::alertViewDidDismissWithButtonIndex(ui::AlertView& alert
         updateProfileCellForOrientation(ui::Application::sharedApplication().statusBarOrientation());
     } else if (alert.tag() == kCallPhoneAlert && buttonIndex == 1) {
         const std::string link = dialLink(callPhone);
-        if (!link.empty()) ui::Application::sharedApplication().openURL(link);
+        if (!link.empty()) ui::openURLTellingFailure(link);
     }
 }
 

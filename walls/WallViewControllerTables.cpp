@@ -585,7 +585,8 @@ ui::TableViewCellPtr WallViewController::infoCell(ui::TableView& table, const ui
         label->setFrame({43, labelY, f.width(), 20});
         label->setText(textArray[row]);
         const std::string& code = imagesTypeArray[row];
-        const bool phone = code == "p" && TamorUtilities::machineName().find("iPhone") != std::string::npos;
+        // A number is handed to the desktop's dialler, which this machine reaches on either idiom.
+        const bool phone = code == "p";
         const char* highlighted = phone ? "ProfileSign_ContactPhone_highlighted"
                                         : code == "w" ? "profile_tamor_icon_hl" : code == "s" ? "profile_site_icon_hl" : nullptr;
         icon->setHighlightedImage(highlighted ? wall_palette::named(highlighted) : gfx::Image());

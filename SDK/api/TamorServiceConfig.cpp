@@ -63,6 +63,8 @@ std::optional<TamorServiceConfig> TamorServiceConfig::fromFile(const std::string
     c.ca_file = core::jsonString(*j, "ca_file");
     c.static_map_host = trimSlash(core::jsonString(*j, "static_map_host"));
     c.web_host = trimSlash(core::jsonString(*j, "web_host"));
+    // The site is kept with its scheme; a bare host name is a public site, so https.
+    if (!c.web_host.empty() && c.web_host.find("://") == std::string::npos) c.web_host = "https://" + c.web_host;
     c.old_web_host = trimSlash(core::jsonString(*j, "old_web_host"));
     if (c.api_http.empty() || c.api_https.empty() || c.token_https.empty()) {
         error = configError(path + " needs api_http, api_https and token_https");
@@ -94,8 +96,8 @@ std::optional<TamorServiceConfig> TamorServiceConfig::forService(const std::stri
     c.api_https = "https://" + host + ":" + std::to_string(port + 1);
     c.token_https = c.api_https;
     c.static_map_host = c.api_http;
-    // The simulator is the whole service, its web site included.
-    c.web_host = host + ":" + std::to_string(port);
+    // The simulator is the whole service, its web site included, which it serves over plain http.
+    c.web_host = c.api_http;
     // Its world writes links to the site by the service's public name: the address above
     // carries a port that changes from run to run.
     c.old_web_host = "tamor.example";

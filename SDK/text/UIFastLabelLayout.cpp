@@ -199,8 +199,12 @@ FastAttributedStringPtr withLinks(std::string text, std::string_view scanned, co
         FastAttributedStringCustomLink link;
         link.range = {match.range.location, std::min(match.range.length, units - match.range.location)};
         if (match.type == core::DataDetector::PhoneNumber) {
-            // Kept even when the number forms no valid URL: it still shows as a link.
-            std::string url = "tel://" + match.phoneNumber;
+            // Kept even when the number forms no valid URL: it still shows as a link. The number
+            // is written as it reads ("+7 916 555-12-34"), and an address holds no spaces: the
+            // link dials it without them.
+            std::string number = match.phoneNumber;
+            std::erase_if(number, [](char c) { return c == ' ' || c == '\t'; });
+            std::string url = "tel://" + number;
             if (core::Url::parse(url)) link.url = std::move(url);
             link.resultType = FastAttributedStringCustomLink::kLinkResultType;
         } else if (!match.url.empty()) {

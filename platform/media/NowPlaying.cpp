@@ -10,9 +10,26 @@ NowPlayingCenter& NowPlayingCenter::defaultCenter() {
 }
 
 void NowPlayingCenter::setNowPlayingInfo(std::optional<NowPlayingInfo> info) {
+    {
+        std::lock_guard lock(mutex_);
+        info_ = std::move(info);
+        updates_ += 1;
+    }
+    core::NotificationCenter::defaultCenter().post(kNowPlayingDidChangeNotification);
+}
+
+void NowPlayingCenter::setPlaybackState(PlaybackState state) {
+    {
+        std::lock_guard lock(mutex_);
+        if (state_ == state) return;
+        state_ = state;
+    }
+    core::NotificationCenter::defaultCenter().post(kNowPlayingDidChangeNotification);
+}
+
+PlaybackState NowPlayingCenter::playbackState() const {
     std::lock_guard lock(mutex_);
-    info_ = std::move(info);
-    updates_ += 1;
+    return state_;
 }
 
 std::optional<NowPlayingInfo> NowPlayingCenter::nowPlayingInfo() const {
@@ -44,6 +61,7 @@ void NowPlayingCenter::deliverRemoteControlEvent(int type, int subtype) {
 void NowPlayingCenter::resetForTesting() {
     std::lock_guard lock(mutex_);
     info_.reset();
+    state_ = PlaybackState::Stopped;
     updates_ = 0;
     receiving_ = false;
 }

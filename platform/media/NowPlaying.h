@@ -1,9 +1,9 @@
 #pragma once
-// The lock-screen information about what plays, and the remote-control events (headset
-// buttons, lock-screen controls). This machine has neither a lock screen nor remote controls:
-// the information is kept for whoever wants to show or check it, and events come in through
-// deliverRemoteControlEvent (from a test, or a media-key handler), which reposts each event as
-// "mediaEventNotification" on the main thread, as the main window does.
+// The information about what plays, and the remote-control events (media keys, the desktop's
+// media controls). The desktop learns both through the session bus (SessionBusPlayer), whose
+// commands come in through deliverRemoteControlEvent, which reposts each event as
+// "mediaEventNotification" on the main thread, as the main window does. Every change of the
+// information or of the playback state is posted as "nowPlayingDidChange" on the main thread.
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,6 +13,9 @@
 namespace media {
 
 inline constexpr const char* kMediaEventNotification = "mediaEventNotification";
+inline constexpr const char* kNowPlayingDidChangeNotification = "nowPlayingDidChange";
+
+enum class PlaybackState { Stopped, Playing, Paused };
 
 struct NowPlayingInfo {
     std::string artist;
@@ -44,8 +47,11 @@ class NowPlayingCenter {
 public:
     static NowPlayingCenter& defaultCenter();
 
+    // Both main thread.
     void setNowPlayingInfo(std::optional<NowPlayingInfo> info);
+    void setPlaybackState(PlaybackState state);
     std::optional<NowPlayingInfo> nowPlayingInfo() const;
+    PlaybackState playbackState() const;
     int updateCount() const;
 
     void beginReceivingRemoteControlEvents();
@@ -58,6 +64,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::optional<NowPlayingInfo> info_;
+    PlaybackState state_ = PlaybackState::Stopped;
     int updates_ = 0;
     bool receiving_ = false;
 };

@@ -31,6 +31,7 @@
 #include "shell/MainViewController.h"
 #include "shell/SettingsView.h"
 #include "walls/NewWallPostViewController.h"
+#include "walls/WallViewCell.h"
 #include "walls/WallViewController.h"
 #include "tests/app/ProgramSuite.h"
 #include "tests/support/Fingers.h"
@@ -148,6 +149,32 @@ protected:
             if (auto c = std::dynamic_pointer_cast<ChatViewCell>(cell); c && c->mess() && c->mess()->mid.toInt64() == mid)
                 return c;
         return nullptr;
+    }
+    // The bubble of a message, brought by the finger into the middle of the list, clear of the bars.
+    static std::shared_ptr<ChatViewCell> bubbleInSight(ChatViewController& chat, std::int64_t mid) {
+        std::shared_ptr<ChatViewCell> bubble;
+        auto drawn = [&] { return (bubble = drawnBubble(chat, mid)) != nullptr; };
+        const ui::Point middle = fingers::centreOf(*chat.ChatTable);
+        for (int drags = 0; drags < 5 && !(waitFor(drawn, 2) && fingers::centreOf(*bubble).y < middle.y + 60 &&
+                                           fingers::centreOf(*bubble).y > middle.y - 120);
+             ++drags) {
+            if (!fingers::drag({middle.x, middle.y - 80}, {middle.x, middle.y + 40}, 0.8)) return nullptr;
+            settle(1);
+        }
+        return bubble;
+    }
+    // The browser in front, once its page has come: the phone pushes it, the tablet presents it.
+    std::shared_ptr<BrowserViewController> browserWithItsPage() {
+        std::shared_ptr<BrowserViewController> browser;
+        const bool loaded = waitFor(
+            [&] {
+                browser = std::dynamic_pointer_cast<BrowserViewController>(root->topViewController());
+                if (!browser) browser = std::dynamic_pointer_cast<BrowserViewController>(presented());
+                return browser && browser->webView && !browser->webView->isLoading() &&
+                       !browser->webView->requestUrl().empty();
+            },
+            15);
+        return loaded ? browser : nullptr;
     }
     // A finger on the first link drawn in the bubble's text, where nothing covers it.
     static void tapTheLinkIn(ChatViewCell& bubble) {
@@ -398,19 +425,79 @@ TEST_F(ByHandRun, ALinkToAnotherHostOfTheDomainOpensInTheBrowser) {
     auto chat = openDialogWith(24);
     ASSERT_TRUE(chat);
     // "Meeting moved to 3pm, see https://calendar.…", brought clear of the bar by the finger.
-    std::shared_ptr<ChatViewCell> bubble;
-    auto drawn = [&] { return (bubble = drawnBubble(*chat, 194)) != nullptr; };
-    const ui::Point middle = fingers::centreOf(*chat->ChatTable);
-    for (int drags = 0; drags < 5 && !(waitFor(drawn, 2) && fingers::centreOf(*bubble).y < middle.y + 60 &&
-                                       fingers::centreOf(*bubble).y > middle.y - 120);
-         ++drags) {
-        ASSERT_TRUE(fingers::drag({middle.x, middle.y - 80}, {middle.x, middle.y + 40}, 0.8));
-        settle(1);
-    }
+    auto bubble = bubbleInSight(*chat, 194);
     ASSERT_TRUE(bubble) << "the message never came into sight";
     ASSERT_NO_FATAL_FAILURE(tapTheLinkIn(*bubble));
     ASSERT_TRUE(waitFor([&] { return root->topViewController() != chat; }, 5)) << "the tapped link opened nothing";
     EXPECT_TRUE(std::dynamic_pointer_cast<BrowserViewController>(root->topViewController()));
+}
+
+// A link to the service's own site, written with its public name, opens the page the site
+// serves (here the built-in simulator, over plain http), titled by the page.
+TEST_F(ByHandRun, ASiteLinkTappedInABubbleOpensThePage) {
+    auto chat = openDialogWith(24);
+    ASSERT_TRUE(chat);
+    // "Look at this article: https://tamor.example/blog/why-sleep-matters".
+    auto bubble = bubbleInSight(*chat, 189);
+    ASSERT_TRUE(bubble) << "the message never came into sight";
+    ASSERT_NO_FATAL_FAILURE(tapTheLinkIn(*bubble));
+    auto browser = browserWithItsPage();
+    ASSERT_TRUE(browser) << "the tapped site link opened no page";
+    EXPECT_EQ(browser->webView->failureText(), "");
+    EXPECT_NE(browser->webView->requestUrl().find("/blog/why-sleep-matters"), std::string::npos)
+        << browser->webView->requestUrl();
+    EXPECT_EQ(browser->webView->pageTitle(), "Why sleep matters");
+    EXPECT_EQ(browser->headerTitle(), "Why sleep matters");
+}
+
+// Profile → Write on your wall → a site link → Send; the link tapped in the new post opens the
+// page the site serves.
+TEST_F(ByHandRun, ASiteLinkTappedInAPostOpensThePage) {
+    tapTab(1);
+    auto page = std::dynamic_pointer_cast<WallViewController>(root->tabBar()->selectedViewController());
+    ASSERT_TRUE(page);
+    auto button = page->writeNewPostButton;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ui::screenSignature();
+            return button && button->window();
+        },
+        5));
+    ASSERT_TRUE(fingers::tap(*button));
+    std::shared_ptr<NewWallPostViewController> composer;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            auto nav = std::dynamic_pointer_cast<ui::NavigationController>(presented());
+            composer = nav ? std::dynamic_pointer_cast<NewWallPostViewController>(nav->topViewController()) : nullptr;
+            return composer != nullptr;
+        },
+        5));
+    settle(0.6);  // it slides up
+    ASSERT_TRUE(fingers::tap(*composer->MessageField));
+    ASSERT_TRUE(fingers::type("Menu: https://tamor.example/wiki/menu"));
+    ASSERT_TRUE(fingers::tap(*composer->SendButton));
+    ASSERT_TRUE(waitFor([&] { return !presented(); }, 10)) << "the post was not sent";
+
+    std::shared_ptr<WallViewCell> post;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ui::screenSignature();
+            for (const auto& cell : page->WallTable->visibleCells())
+                if (auto c = std::dynamic_pointer_cast<WallViewCell>(cell);
+                    c && c->currentPost() && c->currentPost()->text.toString().find("wiki/menu") != std::string::npos)
+                    post = c;
+            return post != nullptr;
+        },
+        10))
+        << "the new post is not on the wall";
+    settle(0.6);
+    auto point = tour::pointOnALink(*post->messageLabel);
+    ASSERT_TRUE(point) << "no link drawn in the post";
+    ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*post->messageLabel, *point)));
+    auto browser = browserWithItsPage();
+    ASSERT_TRUE(browser) << "the tapped site link opened no page";
+    EXPECT_EQ(browser->webView->failureText(), "");
+    EXPECT_EQ(browser->headerTitle(), "Weekly menu");
 }
 
 }  // namespace

@@ -13,8 +13,12 @@
 #include "chat/ChatViewCell.h"
 #include "chat/ChatViewController.h"
 #include "chat/MessagesView.h"
+#include "messaging/ChatScreens.h"
+#include "messaging/MessagesController.h"
 #include "people/FriendsSelectViewController.h"
 #include "platform/core/Device.h"
+#include "platform/core/Strings.h"
+#include "platform/core/SystemOpener.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
@@ -167,6 +171,62 @@ TEST_F(TabletByHandRun, ALinkInTheConversationOpenedFromTheNewMessagePickerOpens
     EXPECT_EQ(page.y(), 44);
     EXPECT_EQ(page.width(), screen.width());
     EXPECT_EQ(page.maxY(), browser->toolbar->frame().y());
+}
+
+// Messages → Ксения Богданова → her number in a bubble: the tablet asks as the phone does, and
+// "Yes" hands the number to the desktop's dialler.
+TEST_F(TabletByHandRun, APhoneNumberInABubbleAsksAndGoesToTheDesktop) {
+    std::vector<std::string> handed;
+    core::SystemOpener::setLauncher([&](const std::vector<std::string>& argv, core::SystemOpener::Done done) {
+        handed.push_back(argv.back());
+        if (done) done(true);
+        return true;
+    });
+    std::shared_ptr<TamorMessage> dialog;
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& d : MessagesController::sharedController()->dialogsArray)
+            if (d->uid.toInt64() == 11 && d->chat_id.emptyText()) dialog = d;
+        return dialog != nullptr;
+    }));
+    ChatScreens::shared()->showChatForDialog(dialog);
+    auto chat = frontPane<ChatViewController>();
+    ASSERT_TRUE(chat && chat->ChatTable);
+    settle(0.6);
+    // "Мой номер +7 916 555-12-34, звони в любое время.", brought into sight by the finger.
+    std::shared_ptr<UIFastLabel> label;
+    std::optional<ui::Point> at;
+    auto inSight = [&] {
+        ui::screenSignature();
+        label = nullptr;
+        at.reset();
+        for (const auto& cell : chat->ChatTable->visibleCells())
+            if (auto c = std::dynamic_pointer_cast<ChatViewCell>(cell); c && c->mess() && c->mess()->mid.toInt64() == 286)
+                label = labelWithALink(c);
+        if (!label) return false;
+        auto point = tour::pointOnALink(*label);
+        if (!point) return false;
+        at = fingers::onScreen(*label, *point);
+        const ui::Rect list = chat->ChatTable->convertRectToView(chat->ChatTable->bounds(), nullptr);
+        return at->y > list.y() + 20 && at->y < list.maxY() - 20;
+    };
+    const ui::Point middle = fingers::centreOf(*chat->ChatTable);
+    for (int drags = 0; drags < 8 && !(waitFor(inSight, 2)); ++drags) {
+        ASSERT_TRUE(fingers::drag({middle.x, middle.y - 80}, {middle.x, middle.y + 40}, 0.8));
+        settle(1);
+    }
+    ASSERT_TRUE(inSight()) << "the number never came into sight";
+    ASSERT_EQ(fingerMeets(*at), label) << "the number is covered";
+    ASSERT_TRUE(fingers::tapAt(*at));
+    ASSERT_TRUE(waitFor([] { return !ui::AlertView::visibleAlerts().empty(); }, 5)) << "the tapped number asked nothing";
+    auto alert = ui::AlertView::visibleAlerts().back();
+    EXPECT_NE(alert->message().find("+7916555-12-34"), std::string::npos) << alert->message();
+    ASSERT_EQ(alert->buttonTitleAtIndex(1), core::Strings::localized("Yes"));
+    settle(0.4);  // it pops up
+    const ui::Rect yes = alert->buttonRectAtIndex(1);
+    ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*alert, {yes.midX(), yes.midY()})));
+    EXPECT_TRUE(waitFor([&] { return !handed.empty(); }, 5)) << "Yes handed nothing to the desktop";
+    EXPECT_EQ(handed, (std::vector<std::string>{"tel://+7916555-12-34"}));
+    core::SystemOpener::setLauncher({});
 }
 
 }  // namespace

@@ -215,7 +215,12 @@ TEST_F(ComposerSim, AFailedMessageIsSentAgainFromItsMenu) {
     screen->failButtonPressedInCell(echo, *cell);
     auto sheets = ui::ActionSheet::visibleActionSheets();
     ASSERT_EQ(sheets.size(), 1u);
-    EXPECT_EQ(sheets[0]->title(), core::Strings::localized("SendError"));
+    // It says why: the service's failure, in the sheet's title.
+    std::string because = core::Strings::localized("SendErrorBecause");
+    because.erase(because.find("%@"));
+    EXPECT_EQ(sheets[0]->title().rfind(because, 0), 0u) << sheets[0]->title();
+    EXPECT_GT(sheets[0]->title().size(), because.size());
+    EXPECT_EQ(sheets[0]->title().substr(because.size()), MessagesController::sharedController()->sendFailureOf(echo));
     EXPECT_EQ(sheets[0]->buttonTitleAtIndex(1), core::Strings::localized("TryAgain"));
     sheets[0]->dismissWithClickedButtonIndexAnimated(1, false);
     EXPECT_TRUE(echo->isSending);

@@ -126,6 +126,8 @@ TEST_F(HistorySim, TheNoticeShowsOncePerStartUntilItWasShownTwice) {
         // Each start is more than twelve hours after the last report.
         core::UserDefaults::standard()->removeObjectForKey("lastStatTime");
         engine = MessagesController::create();
+        // The statistics page is the web site's, which the simulator serves too.
+        engine->linkHosts.webHost = sim_->baseUrl();
         engine->updatePrintingUsers();
         ASSERT_TRUE(core::RunLoop::main().runUntil([&] { return engine->notificationResult != nullptr; }, 10));
         auto alerts = ui::AlertView::visibleAlerts();

@@ -13,6 +13,8 @@
 #include "messaging/PhoneRoot.h"
 #include "platform/core/Md5.h"
 #include "platform/core/Reachability.h"
+#include "platform/core/Strings.h"
+#include "platform/core/SystemOpener.h"
 #include "platform/ui/AlertView.h"
 #include "storage/APIStorage.h"
 #include "tests/messaging/EngineTestSupport.h"
@@ -28,11 +30,15 @@ protected:
         auto api = TamorAPIController::Instance();
         savedConfig = api->config();
         TamorServiceConfig config = savedConfig;
-        config.api_http = "http://127.0.0.1:8088/";
+        config.api_http = "http://127.0.0.1:9099/";
         api->configure(config);
+        // The web site is not the API's host.
+        engine->linkHosts.webHost = "http://127.0.0.1:8088";
         engine->setStatisticsPageLoader([this](const std::string& url) { pageLoads.push_back(url); });
     }
     void TearDown() override {
+        core::SystemOpener::setLauncher({});
+        for (const auto& alert : ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndexAnimated(0, false);
         ui::Application::sharedApplication().resetForTesting();
         core::Reachability::setStatus(core::NetworkStatus::ReachableViaWiFi);
         auto api = TamorAPIController::Instance();
@@ -136,6 +142,13 @@ TEST_F(Housekeeping, StatisticsGoAtTheFirstSignedInTickThenTwiceADay) {
     engine->updatePrintingUsers();
     EXPECT_EQ(sentOf<internal_getNotifications_req>().size(), 2u);
     EXPECT_EQ(pageLoads.size(), 2u);
+    EXPECT_EQ(pageLoads.back(), "http://127.0.0.1:8088/counters.php");
+
+    // A site named over https is still asked for the page over plain http.
+    engine->linkHosts.webHost = "https://www.site.example";
+    core::Clock::setNow(100000 + 2 * MessagesController::kStatisticsInterval);
+    engine->updatePrintingUsers();
+    EXPECT_EQ(pageLoads.back(), "http://www.site.example/counters.php");
 }
 
 TEST_F(Housekeeping, ANoticeIsShownWhileItsCountIsAtMostOne) {
@@ -181,6 +194,12 @@ TEST_F(Housekeeping, ANoticeIsShownWhileItsCountIsAtMostOne) {
 TEST_F(Housekeeping, FollowingTheNoticeOpensItsLinkAndRetiresIt) {
     const Json notice = {{"link", "http://news.example/y"}, {"message", "Try it"}};
     const std::string key = MessagesController::noticeKey("http://news.example/y", "Try it");
+    std::vector<std::string> handed;
+    core::SystemOpener::setLauncher([&](const std::vector<std::string>& argv, core::SystemOpener::Done done) {
+        handed.push_back(argv.back());
+        if (done) done(true);
+        return true;
+    });
     signIn();
     engine->updatePrintingUsers();
     answerNotice(notice);
@@ -188,6 +207,7 @@ TEST_F(Housekeeping, FollowingTheNoticeOpensItsLinkAndRetiresIt) {
     ui::AlertView::visibleAlerts()[0]->dismissWithClickedButtonIndexAnimated(1, false);
     EXPECT_EQ(ui::Application::sharedApplication().openedURLs(), (std::vector<std::string>{"http://news.example/y"}));
     EXPECT_EQ(core::UserDefaults::standard()->integerForKey(key), MessagesController::kNoticeFollowed);
+    EXPECT_EQ(handed, (std::vector<std::string>{"http://news.example/y"}));
 
     // Another alert's answer is not the notice's.
     auto other = std::make_shared<ui::AlertView>("", "", std::weak_ptr<ui::AlertViewDelegate>(), "Cancel",
@@ -195,6 +215,44 @@ TEST_F(Housekeeping, FollowingTheNoticeOpensItsLinkAndRetiresIt) {
     other->setTag(5);
     engine->alertViewDidDismissWithButtonIndex(*other, 1);
     EXPECT_EQ(ui::Application::sharedApplication().openedURLs().size(), 1u);
+}
+
+// "Go" that opens nothing says why, and the notice stays to come again.
+TEST_F(Housekeeping, ANoticeTheDesktopCannotOpenSaysWhyAndIsNotRetired) {
+    struct Case {
+        const char* link;
+        bool launcher;
+        bool handlerSucceeds;
+        const char* why;
+    } cases[] = {
+        {"http://news.example/z", false, false, "OpenNoOpener"},
+        {"http://news.example/z", true, false, "OpenFailed"},
+        {"ftp://news.example/z", true, true, "OpenRefused"},
+    };
+    signIn();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        core::SystemOpener::setLauncher({});
+        if (c.launcher)
+            core::SystemOpener::setLauncher([&](const std::vector<std::string>&, core::SystemOpener::Done done) {
+                if (done) done(c.handlerSucceeds);
+                return true;
+            });
+        const std::string key = MessagesController::noticeKey(c.link, "Read this");
+        core::UserDefaults::standard()->removeObjectForKey(key);
+        engine->lastStatTime = 0;
+        engine->updatePrintingUsers();
+        answerNotice({{"link", c.link}, {"message", "Read this"}});
+        ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+        ui::AlertView::visibleAlerts()[0]->dismissWithClickedButtonIndexAnimated(1, false);
+        auto alerts = ui::AlertView::visibleAlerts();
+        ASSERT_EQ(alerts.size(), 1u) << "nothing said why the notice did not open";
+        std::string expected = core::Strings::localized(c.why);
+        expected.replace(expected.find("%@"), 2, c.link);
+        EXPECT_EQ(alerts[0]->message(), expected);
+        alerts[0]->dismissWithClickedButtonIndexAnimated(0, false);
+        EXPECT_EQ(core::UserDefaults::standard()->integerForKey(key), 1) << "a notice that did not open was retired";
+    }
 }
 
 TEST_F(Housekeeping, TheOnlineReportWaitsForTheNetworkThenComesEveryTenMinutes) {

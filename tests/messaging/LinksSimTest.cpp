@@ -65,7 +65,7 @@ protected:
         enginetest::signInDemoMember(*sim_);
         if (HasFatalFailure()) return;
         engine = MessagesController::create();
-        engine->linkHosts = {"tamor.example", "old.tamor.example"};
+        engine->linkHosts = {"http://tamor.example", "old.tamor.example"};
         LinkScreens::setShared(screens);
     }
     void TearDown() override {

@@ -10,6 +10,7 @@
 #include "platform/core/DateFormatter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Strings.h"
+#include "platform/core/SystemOpener.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -84,8 +85,9 @@ TEST_F(ScreensSim, APageGivenAsHtmlShowsItsTextAndLinksWithStopWhileItLoads) {
     show(browser);
     ASSERT_TRUE(loop.runUntil([&] { return !browser->webView->isLoading(); }, 5));
     EXPECT_EQ(lastToolbarItem(*browser), ui::BarButtonSystemItem::Refresh);
-    EXPECT_EQ(browser->headerTitle(), "127.0.0.1");
+    // The host stands in the header while the page loads, the page's own title once it came.
     EXPECT_EQ(browser->webView->pageTitle(), "Rules");
+    EXPECT_EQ(browser->headerTitle(), "Rules");
     EXPECT_EQ(browser->webView->page().text(), "Club rules\nBe kind & read more.\n• One");
     ASSERT_EQ(browser->webView->page().links.size(), 1u);
     EXPECT_EQ(browser->webView->page().links[0].text, "read more");
@@ -109,6 +111,38 @@ TEST_F(ScreensSim, ExportUsesTheOpeningAddressUntilAPageReportsOne) {
     EXPECT_EQ(sheets[0]->buttonTitleAtIndex(1), core::Strings::localized("CopyLink"));
     sheets[0]->dismissWithClickedButtonIndexAnimated(1, false);
     EXPECT_EQ(ui::Pasteboard::generalPasteboard().string(), "https://pages.example/start");
+}
+
+// Export → "Open in browser" that the desktop cannot open says why instead of nothing.
+TEST_F(ScreensSim, OpenInBrowserThatTheDesktopCannotOpenSaysWhy) {
+    struct Case {
+        bool launcher;
+        const char* why;
+    };
+    for (const Case c : {Case{false, "OpenNoOpener"}, Case{true, "OpenFailed"}}) {
+        SCOPED_TRACE(c.why);
+        core::SystemOpener::setLauncher({});
+        if (c.launcher)
+            core::SystemOpener::setLauncher([](const std::vector<std::string>&, core::SystemOpener::Done done) {
+                if (done) done(false);  // the handler ran and failed
+                return true;
+            });
+        auto browser = BrowserViewController::initWithOpenURL("https://pages.example/start");
+        show(browser);
+        browser->webView->stopLoading();
+        browser->ExportButtonPressed();
+        ASSERT_EQ(ui::ActionSheet::visibleActionSheets().size(), 1u);
+        auto sheet = ui::ActionSheet::visibleActionSheets().back();
+        ASSERT_EQ(sheet->buttonTitleAtIndex(0), core::Strings::localized("SafariOpen"));
+        sheet->dismissWithClickedButtonIndexAnimated(0, false);
+        ASSERT_TRUE(loop.runUntil([] { return !ui::AlertView::visibleAlerts().empty(); }, 2)) << "nothing said why";
+        std::string expected = core::Strings::localized(c.why);
+        expected.replace(expected.find("%@"), 2, "https://pages.example/start");
+        EXPECT_EQ(ui::AlertView::visibleAlerts().back()->message(), expected);
+        for (const auto& a : ui::AlertView::visibleAlerts()) a->dismissWithClickedButtonIndexAnimated(0, false);
+        loop.runUntil([] { return false; }, 0.4);
+    }
+    core::SystemOpener::setLauncher({});
 }
 
 TEST_F(ScreensSim, BackPopsOnThePhoneAndCloseDismissesOnTheTablet) {

@@ -179,7 +179,7 @@ TEST(Service, BadInputGetsAnErrorAndTheServerGoesOn) {
     expectError(f.post("/method/getServerTime", "a=" + std::string(8000, 'x')), 100, "form over the method limit");
     expectError(f.post("/method/getServerTime", "a=" + std::string(100 * 1024, 'x')), 100, "body over the limit");
     expectError(f.http->Post("/upload/photo/00", "--zz\r\nbroken", "multipart/form-data; boundary=zz"), 100, "broken multipart");
-    expectError(f.http->Get("/no/such/path"), 3, "unknown path");
+    expectError(f.http->Get("/static/no/such/path"), 3, "unknown path");
     expectError(f.post("/method/execute", f.signedBody("execute", {{"code", "return {\"a\": ;"}})), 12, "malformed script");
     expectError(f.post("/method/messages.getHistory", f.signedBody("messages.getHistory", {{"uid", "abc"}})), 100, "bad number");
     expectError(f.post("/method/messages.getChat", f.signedBody("messages.getChat", {{"chat_id", "999"}})), 100, "unknown chat");
@@ -281,6 +281,32 @@ TEST(Service, ServesTheFilesItsWorldNames) {
         auto res = f.http->Get(path);
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 404) << path;
+    }
+}
+
+// The service's web site: a page of the world by its path (and every page under a folder the
+// world names), a readable page for any other path, and the service's own paths untouched.
+TEST(Service, TheSiteServesItsPagesAndSaysWhenThereIsNone) {
+    SimFixture f;
+    ASSERT_TRUE(f.started) << f.startError;
+    struct Case {
+        const char* path;
+        int status;
+        const char* title;
+    } cases[] = {
+        {"/blog/why-sleep-matters", 200, "<title>Why sleep matters</title>"},
+        {"/wiki/menu?v=2", 200, "<title>Weekly menu</title>"},
+        {"/articles/529", 200, "<title>Article</title>"},
+        {"/nobody.here", 404, "<title>Page not found</title>"},
+        {"/<script>", 404, "<title>Page not found</title>"},
+    };
+    for (const auto& c : cases) {
+        auto res = f.http->Get(c.path);
+        ASSERT_TRUE(res) << c.path;
+        EXPECT_EQ(res->status, c.status) << c.path;
+        EXPECT_NE(res->body.find(c.title), std::string::npos) << c.path << ": " << res->body;
+        EXPECT_EQ(res->body.find("<script>"), std::string::npos) << "the path is written back as text";
+        EXPECT_EQ(res->get_header_value("Content-Type").rfind("text/html", 0), 0u) << c.path;
     }
 }
 

@@ -53,9 +53,9 @@ TEST(UIFastLabelLayout, BuildsLinksCustomFirstAndPaintsThem) {
     EXPECT_EQ(s->mutableLinks[2].range, (Range{10, 8}));
     EXPECT_EQ(s->mutableLinks[3].url, "tel://89001234567");
     EXPECT_EQ(s->mutableLinks[3].resultType, 32u);
-    // Spaces make no valid URL: still a link, without a target.
+    // A number written with spaces dials without them.
     EXPECT_EQ(s->mutableLinks[4].range, (Range{44, 16}));
-    EXPECT_EQ(s->mutableLinks[4].url, "");
+    EXPECT_EQ(s->mutableLinks[4].url, "tel://+7912345-67-89");
     for (const auto& l : s->mutableLinks) EXPECT_EQ(l.resultType, 32u);
 
     // A position covered by both the custom link and the detected address resolves to the custom one.
