@@ -36,8 +36,7 @@ constexpr std::int64_t kAbsentPeer = 13;  // offline, with a place among her mes
 constexpr std::int64_t kRichPeer = 26;    // graffiti, note, poll, page, place, a captioned photo, a link
 constexpr std::int64_t kCaptionedPhotoMid = 905;
 constexpr std::int64_t kProfileLinkMid = 906;
-constexpr std::int64_t kAudioPeer = 31;  // a track sent on its own, with neither text nor picture
-constexpr std::int64_t kAudioMid = 108;
+constexpr std::int64_t kAudioMid = 397;  // a track sent on its own, with neither text nor picture
 
 std::shared_ptr<ChatViewController> chatInFront() { return std::dynamic_pointer_cast<ChatViewController>(frontScreen()); }
 
@@ -158,7 +157,8 @@ Step audioAttachment() {
     Step step;
     step.name = "attachment-audio";
     step.play = [](Driver& d) {
-        auto chat = openDialog(d, kAudioPeer, true);
+        // A dialog the tour reads anyway, so that no later picture loses an unread mark.
+        auto chat = openDialog(d, kAbsentPeer, true);
         if (!chat) return false;
         auto row = [](const ChatViewCell& c) -> const ui::View* {
             for (const auto& v : c.attachView->subviews())
