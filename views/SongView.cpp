@@ -180,7 +180,7 @@ void SongView::updateTitlePositions() {
     // The artist has the row up to a few points before the duration's text, which stands at
     // the right of its label; in the progress look the title follows the artist within the same
     // room.
-    constexpr double kGap = 4;
+    constexpr double kGap = 3;
     constexpr double kMinimumTitle = 12;
     const ui::Rect time = timeLabel_->frame();
     const double duration = std::min(time.width(), std::ceil(ui::text::lineWidth(timeLabel_->text(), timeLabel_->font())));
