@@ -188,7 +188,8 @@ TEST_F(ChatScreenSim, TheCountAboveAnEmptyHistoryGoesWithItsFirstMessage) {
         auto cell = t.cellForRowAtIndexPath({section, 0});
         if (!cell) return "(no row)";
         for (const auto& v : cell->contentView()->subviews())
-            if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->isHidden()) return label->text();
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->isHidden() && !label->text().empty())
+                return label->text();
         return "(no count)";
     };
     ASSERT_EQ(countShown(), core::Strings::localized("No messages"));
