@@ -72,7 +72,7 @@ TEST_F(SongRows, TheArtistHasTheRowUpToTheDurationWhateverTheRowsWidth) {
         bool whole;    // the artist's name fits whole
     };
     const Case cases[] = {
-        {"Тихий Причал", 199, true},      // a message's attachment column
+        {"Тихий Причал", 210, true},      // a bubble's attachment column
         {"Тихий Причал", 300, true},
         {"The Extraordinarily Long Named Orchestra", 199, false},
         {"The Extraordinarily Long Named Orchestra", 150, false},  // a narrow bubble
