@@ -268,6 +268,10 @@ void ChatViewCell::setSelectedAnimated(bool selected, bool animated) {
 void ChatViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const bool editing = isEditing();
+    // While messages are being chosen a finger anywhere on one chooses it: its links and
+    // attachments do not open.
+    messageLabel2->setUserInteractionEnabled(!editing);
+    attachView->setUserInteractionEnabled(!editing);
     if (editing) {
         timeLabel->setAlpha(0);
         sentImage->setAlpha(0);

@@ -34,6 +34,13 @@ void ChatViewController::closeBatch() {
     if (!batch_) return;
     auto batch = std::move(batch_);
     if (ChatTable) batch->commit(*ChatTable);
+    // The row above the history's oldest message counts the messages once all are loaded; a
+    // message that came or went since it was made changes that count.
+    if (ChatTable && endReached && !loading) {
+        const ui::IndexPath count{chat_index::historySection(static_cast<int>(dialogHistoryKeysArray.size())), 0};
+        if (ChatTable->cellForRowAtIndexPath(count))
+            ChatTable->reloadRowsAtIndexPathsWithRowAnimation({count}, ui::TableViewRowAnimation::None);
+    }
 }
 
 void ChatViewController::beginChatTableTransaction() {

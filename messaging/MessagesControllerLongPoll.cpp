@@ -26,6 +26,7 @@ namespace {
 using core::Json;
 
 constexpr std::int64_t kUnreadFlag = 1;
+constexpr std::int64_t kOutboxFlag = 2;
 constexpr std::int64_t kDeletedFlag = 128;
 constexpr double kChatInfoDelay = 1.0;
 constexpr double kFirstRetryDelay = 1;
@@ -78,7 +79,13 @@ public:
             case 2: flagsSet(event); break;
             case 3: flagsReset(event); break;
             case 4:
-                if (auto mid = element(event, 1)) batch_.newIds.push_back(*mid);
+                if (auto mid = element(event, 1)) {
+                    batch_.newIds.push_back(*mid);
+                    // An unread message from someone else changes the service's unread count:
+                    // the badge follows it as the service counts, not by a guess of its own.
+                    auto flags = element(event, 2);
+                    if (flags && (*flags & kUnreadFlag) && !(*flags & kOutboxFlag)) batch_.refreshCounters = true;
+                }
                 break;
             case 8:
                 if (auto uid = presenceUser(event)) {

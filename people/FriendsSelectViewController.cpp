@@ -196,7 +196,8 @@ void FriendsSelectViewController::chatDidCreated(const core::Notification& n) {
     auto dialog = std::make_shared<TamorMessage>();
     dialog->chat_id = chatId;
     dialog->admin_id = signedInUser();
-    dialog->users_count = static_cast<std::int64_t>(friendsView->SelectedFriends.size());
+    // The member who creates the chat is in it too.
+    dialog->users_count = static_cast<std::int64_t>(friendsView->SelectedFriends.size()) + 1;
     dialog->title = creatingTitle;
     ui::ViewControllerPtr chat = MainViewController::getChatViewControllerForUserOrGroup(TamorValue(), dialog->chat_id);
     if (!chat) chat = ShellNeighbours::makeChatScreen(dialog);

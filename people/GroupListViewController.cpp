@@ -216,6 +216,16 @@ std::string GroupListViewController::defaultTitle() const {
     return title;
 }
 
+void GroupListViewController::followMembersInTitle(const std::string& before) {
+    if (isChatMode()) return;
+    const std::string shown = titleField ? titleField->text() : currentChat->title.toString();
+    if (shown != before) return;
+    const std::string title = defaultTitle();
+    currentChat->title = title;
+    if (titleField) titleField->setText(title);
+    if (titleLabel) titleLabel->setText(title);
+}
+
 void GroupListViewController::didSelectFriends(const std::vector<std::int64_t>& uids) {
     if (uids.empty()) return;
     const std::int64_t uid = uids.front();
@@ -224,7 +234,9 @@ void GroupListViewController::didSelectFriends(const std::vector<std::int64_t>& 
     auto user = APIStorage::sharedStorage()->getUser(uid);
     if (!user) return;
     if (isChatMode()) MessagesController::sharedController()->addUserToChat(user, currentChat->chat_id.toInt64());
+    const std::string before = defaultTitle();
     chatUsersArray.push_back(user);
+    followMembersInTitle(before);
     if (GroupListTable) GroupListTable->reloadData();
 }
 
@@ -412,7 +424,9 @@ void GroupListViewController::tableViewCommitEditingStyleForRowAtIndexPath(ui::T
     const int lastRow = static_cast<int>(chatUsersArray.size());
     auto user = chatUsersArray[row];
     if (isChatMode()) MessagesController::sharedController()->removeUserFromChat(user, currentChat->chat_id.toInt64());
+    const std::string before = defaultTitle();
     chatUsersArray.erase(chatUsersArray.begin() + static_cast<std::ptrdiff_t>(row));
+    followMembersInTitle(before);
     if (titleField && titleField->alpha() == 0) table.setEditingAnimated(false, false);
     table.beginUpdates();
     table.deleteRowsAtIndexPathsWithRowAnimation({ip}, ui::TableViewRowAnimation::Fade);

@@ -79,6 +79,9 @@ public:
     // The title of a new chat when none was typed: the first names of the first three
     // members, ", ".
     std::string defaultTitle() const;
+    // In the creation form a title the member has not written follows the members listed:
+    // `before` is the automatic title of the list before it changed.
+    void followMembersInTitle(const std::string& before);
 
 private:
     GroupListViewController() = default;

@@ -1,5 +1,7 @@
 #include "views/SongView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "SDK/api/TamorAPIController.h"
@@ -125,7 +127,6 @@ void SongView::setOwnerAudio(std::shared_ptr<TamorAudio> audio) {
     authorLabel_->setText(ownerAudio_ ? ownerAudio_->artist.toString() : std::string());
     titleLabel_->setText(title);
     titleLabel2_->setText("- " + title);
-    updateTitlePositions();
 
     const bool own = ownerAudio_ && ownerAudio_->owner_id.toInt64() == core::jsonToInt64(TamorAPIController::Instance()->user_id);
     addButton_->setHidden(own);
@@ -147,6 +148,7 @@ void SongView::setOwnerAudio(std::shared_ptr<TamorAudio> audio) {
     char text[48];
     std::snprintf(text, sizeof text, "%lld:%02d", static_cast<long long>(duration / 60), static_cast<int>(duration % 60));
     timeLabel_->setText(text);
+    updateTitlePositions();
 }
 
 void SongView::updatePlayButtonImage() {
@@ -175,10 +177,23 @@ void SongView::applyLook(bool show, bool animated) {
 }
 
 void SongView::updateTitlePositions() {
-    const double room = bounds().width() - 102;
+    // The artist has the row up to a few points before the duration's text, which stands at
+    // the right of its label; in the progress look the title follows the artist within the same
+    // room.
+    constexpr double kGap = 3;
+    constexpr double kMinimumTitle = 12;
+    const ui::Rect time = timeLabel_->frame();
+    const double duration = std::min(time.width(), std::ceil(ui::text::lineWidth(timeLabel_->text(), timeLabel_->font())));
+    const ui::Rect a = authorLabel_->frame();
+    const double room = std::max(0.0, time.maxX() - duration - kGap - a.x());
+    authorLabel_->setFrame({a.x(), a.y(), room, a.height()});
     const double b = ui::text::lineWidth(authorLabel_->text(), authorLabel_->font());
     ui::Rect f = titleLabel2_->frame();
-    titleLabel2_->setFrame({b + 56, f.y(), b < room ? room - b - 3 : 0, f.height()});
+    const double titleRoom = b < room ? room - b - 3 : 0;
+    titleLabel2_->setFrame({std::min(b, room) + 56, f.y(), titleRoom, f.height()});
+    // Without room for a letter of it the title is not drawn at all: a label with no width
+    // would draw its whole line over the duration and past the row.
+    titleLabel2_->setHidden(titleRoom < kMinimumTitle);
 }
 
 void SongView::layoutSubviews() {

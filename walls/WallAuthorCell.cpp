@@ -7,6 +7,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextRendering.h"
 #include "views/RowLabel.h"
 #include "walls/WallPalette.h"
@@ -74,6 +75,12 @@ void WallAuthorCell::layoutAuthorViews() {
     const double c = contentWidth();
     const ui::Rect content = contentView()->frame();
     contentView()->setFrame({content.x(), content.y(), c, content.height()});
+    // The white ground stops short of the line a plain list draws between its rows, which lies
+    // beneath the content.
+    auto list = std::dynamic_pointer_cast<ui::TableView>(superview());
+    const bool lines = list && list->style() == ui::TableViewStyle::Plain &&
+                       list->separatorStyle() != ui::TableViewCellSeparatorStyle::None;
+    background->setFrame({0, 0, c, std::max(0.0, content.height() - (lines ? 1 : 0))});
     ui::Rect name = nameLabel->frame();
     name.size.width = measuredWidth(nameLabel->text(), nameLabel->font(), c - 73);
     nameLabel->setFrame(name);

@@ -142,6 +142,14 @@ bool answerInBar(Driver& d, CommentsViewController& screen) {
     d.wait(0.6);
     if (!d.type("see you there!")) return false;
     d.wait(0.5);
+    // The keyboard came up over the lower rows: the comment being answered is brought back
+    // into sight above the bar.
+    const auto answered = ui::IndexPath::indexPathForRowInSection(0, 2);
+    if (!dragIntoView(d, *screen.table, [&]() -> std::optional<ui::Rect> {
+            return onScreen(*screen.table, screen.table->rectForRowAtIndexPath(answered));
+        }))
+        return false;
+    d.wait(0.5);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "views/ImageViewMy.h"
+#include "views/SongView.h"
 #include "views/UIFastLabel.h"
 #include "walls/WallViewController.h"
 
@@ -35,6 +36,7 @@ constexpr std::int64_t kAbsentPeer = 13;  // offline, with a place among her mes
 constexpr std::int64_t kRichPeer = 26;    // graffiti, note, poll, page, place, a captioned photo, a link
 constexpr std::int64_t kCaptionedPhotoMid = 905;
 constexpr std::int64_t kProfileLinkMid = 906;
+constexpr std::int64_t kAudioMid = 397;  // a track sent on its own, with neither text nor picture
 
 std::shared_ptr<ChatViewController> chatInFront() { return std::dynamic_pointer_cast<ChatViewController>(frontScreen()); }
 
@@ -144,6 +146,27 @@ Step richAttachments() {
         if (!dragAndRest(d, {shown.midX(), shown.y() + shown.height() * 0.25}, {shown.midX(), shown.y() + shown.height() * 0.7}, 0.6))
             return false;
         d.wait(2.0);  // the graffiti and the map arrive
+        return true;
+    };
+    return step;
+}
+
+// A track in a bubble: play button, artist, title and duration, and "+" for a track of
+// another member.
+Step audioAttachment() {
+    Step step;
+    step.name = "attachment-audio";
+    step.play = [](Driver& d) {
+        // A dialog the tour reads anyway, so that no later picture loses an unread mark.
+        auto chat = openDialog(d, kAbsentPeer, true);
+        if (!chat) return false;
+        auto row = [](const ChatViewCell& c) -> const ui::View* {
+            for (const auto& v : c.attachView->subviews())
+                if (dynamic_cast<const SongView*>(v.get()) && !v->isHidden()) return v.get();
+            return nullptr;
+        };
+        if (!bringIntoSight(d, *chat, kAudioMid, row)) return false;
+        d.wait(0.5);
         return true;
     };
     return step;
@@ -269,7 +292,7 @@ Step gestures() {
 std::vector<Step> conversationSteps() {
     // The absent peer's dialog lies far down the list, so it comes last: the list stays where
     // it was scrolled to.
-    return {tapRow(), richAttachments(), photoCaption(), linkTap(), gestures(), lastSeen()};
+    return {tapRow(), richAttachments(), audioAttachment(), photoCaption(), linkTap(), gestures(), lastSeen()};
 }
 
 }  // namespace tour

@@ -63,13 +63,18 @@ void ScrollView::setContentOffsetAnimated(Point offset, bool animated) {
 }
 
 void ScrollView::setContentInset(const EdgeInsets& inset) {
-    // The content stays where it was on screen relative to the top-left inset, unless it now
-    // lies beyond the new edges and no finger holds it: then it comes back within them, as a
-    // list held open by a reload header closes when the reload ends.
+    // The content stays where it was on screen. Only an edge whose inset shrank brings back
+    // content that now lies beyond it, and only while no finger holds it: a list held open by a
+    // reload header closes when the reload ends, while a list given a larger inset (room above
+    // its first row) is not moved by it.
+    const EdgeInsets old = inset_;
     inset_ = inset;
     if (!dragging_) {
-        const Point within = clampedOffset(contentOffset());
-        if (within != contentOffset()) setContentOffset(within);
+        const Point o = contentOffset(), within = clampedOffset(o);
+        Point p = o;
+        if ((inset.top < old.top && o.y < within.y) || (inset.bottom < old.bottom && o.y > within.y)) p.y = within.y;
+        if ((inset.left < old.left && o.x < within.x) || (inset.right < old.right && o.x > within.x)) p.x = within.x;
+        if (p != o) setContentOffset(p);
     }
     setNeedsLayout();
 }

@@ -8,11 +8,33 @@ namespace ui {
 
 namespace {
 constexpr double kMargin = 10;
-constexpr double kEditingControlWidth = 38;
+// How far an editing row's content moves right to make room for its control.
+constexpr double kEditingControlWidth = 32;
 constexpr double kDeleteButtonWidth = 64;
+constexpr int kSelectionTickTag = 0x7c3a;
 const gfx::Color kBlueSelection = gfx::Color::rgb255(4, 125, 230);
 const gfx::Color kGraySelection = gfx::Color::gray(0.72);
 const gfx::Color kAccessoryBlue = gfx::Color::rgb255(50, 79, 133);
+
+// The tick inside a selected row's round mark, drawn as a path so that it shows whatever the
+// fonts on the machine hold.
+class SelectionTick : public View {
+public:
+    SelectionTick() {
+        setBackgroundColor(gfx::Color::clear());
+        setUserInteractionEnabled(false);
+    }
+    void drawRect(gfx::Context& ctx, const Rect&) override {
+        const Rect b = bounds();
+        ctx.setStrokeColor(gfx::Color::white());
+        ctx.setLineWidth(2);
+        ctx.beginPath();
+        ctx.moveTo({b.x() + b.width() * 0.27, b.y() + b.height() * 0.52});
+        ctx.lineTo({b.x() + b.width() * 0.44, b.y() + b.height() * 0.69});
+        ctx.lineTo({b.x() + b.width() * 0.74, b.y() + b.height() * 0.33});
+        ctx.strokePath();
+    }
+};
 
 double accessoryWidth(TableViewCellAccessoryType t) {
     switch (t) {
@@ -89,6 +111,8 @@ void TableViewCell::setEditingControlKind(TableViewCellEditingControl kind) {
 
 void TableViewCell::styleEditingControl() {
     Button& c = *editingControl_;
+    auto tick = c.viewWithTag(kSelectionTickTag);
+    if (tick) tick->setHidden(true);
     switch (editingControlKind_) {
     case TableViewCellEditingControl::Delete:
         c.setBackgroundColor(gfx::Color::rgb255(220, 40, 40));
@@ -103,8 +127,16 @@ void TableViewCell::styleEditingControl() {
     case TableViewCellEditingControl::SelectionMark:
         // Ticked while selected; a finger on it selects the row like one anywhere else on it.
         c.setBackgroundColor(selected_ ? kBlueSelection : gfx::Color::gray(0.82));
-        c.setTitleForState(selected_ ? "\xe2\x9c\x93" : "", ControlStateNormal);  // a check mark
+        c.setTitleForState("", ControlStateNormal);
         c.setUserInteractionEnabled(false);
+        if (!tick) {
+            tick = std::make_shared<SelectionTick>();
+            tick->setTag(kSelectionTickTag);
+            tick->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+            c.addSubview(tick);
+        }
+        tick->setFrame(c.bounds());
+        tick->setHidden(!selected_);
         break;
     }
 }
@@ -179,6 +211,7 @@ void TableViewCell::layoutSubviews() {
                 ControlEventTouchUpInside);
         }
         editingControl_->setFrame({9, (b.height() - 20) / 2, 20, 20});
+        if (auto tick = editingControl_->viewWithTag(kSelectionTickTag)) tick->setFrame(editingControl_->bounds());
         if (editingControl_->superview().get() != this) addSubview(editingControl_);
         left = kEditingControlWidth;
     } else if (editingControl_) {

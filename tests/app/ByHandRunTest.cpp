@@ -3,6 +3,7 @@
 // screen's touch path at the place the control shows, every key into the first responder.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,9 +20,11 @@
 #include "news/NewsSearchViewController.h"
 #include "news/NewsViewController.h"
 #include "platform/core/Json.h"
+#include "platform/core/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/ScreenImage.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TabBar.h"
@@ -201,6 +204,69 @@ TEST_F(ByHandRun, AHashtagTappedInAMessageBubbleOpensTheNewsSearchForIt) {
     ASSERT_TRUE(waitFor([&] { return root->topViewController() != chat; }, 5)) << "the tapped hashtag opened nothing";
     auto search = std::dynamic_pointer_cast<NewsSearchViewController>(root->topViewController());
     ASSERT_TRUE(search);
+}
+
+// Messages → a dialog → a long press on a message → "EditMessage": a tap on a message's link
+// chooses the message and opens nothing; outgoing bubbles keep clear of the right edge.
+TEST_F(ByHandRun, ChoosingMessagesTakesTapsOnLinksAndKeepsBubblesWhole) {
+    auto chat = openDialogWith(31);
+    ASSERT_TRUE(chat);
+    std::shared_ptr<ChatViewCell> bubble;
+    ASSERT_TRUE(waitFor([&] { return (bubble = drawnBubble(*chat, 102)) != nullptr; }));
+    const ui::Point middle = fingers::centreOf(*chat->ChatTable);
+    ASSERT_TRUE(fingers::drag({middle.x, middle.y - 80}, {middle.x, middle.y + 40}, 0.8));
+    settle(1);
+
+    const ui::Point press = fingers::centreOf(*bubble->bubbleImage);
+    ASSERT_TRUE(ui::screenTouches::down(fingers::kFinger, press));
+    settle(0.8);
+    ui::screenTouches::up(fingers::kFinger, press);
+    settle(0.3);
+    auto menuWindow = ui::MenuController::sharedMenuController().window();
+    ASSERT_TRUE(menuWindow && ui::MenuController::sharedMenuController().isMenuVisible());
+    std::function<std::shared_ptr<ui::Button>(const std::shared_ptr<ui::View>&)> item =
+        [&](const std::shared_ptr<ui::View>& v) -> std::shared_ptr<ui::Button> {
+        if (auto b = std::dynamic_pointer_cast<ui::Button>(v);
+            b && b->titleForState(ui::ControlStateNormal) == core::Strings::localized("EditMessage"))
+            return b;
+        for (const auto& sub : v->subviews())
+            if (auto hit = item(sub)) return hit;
+        return nullptr;
+    };
+    auto choose = item(menuWindow);
+    ASSERT_TRUE(choose);
+    ASSERT_TRUE(fingers::tap(*choose));
+    settle(0.6);
+    ASSERT_TRUE(chat->ChatTable->isEditing());
+
+    auto chosen = [&] {
+        for (const auto& m : chat->selectedMessages)
+            if (m->mid.toInt64() == 102) return true;
+        return false;
+    };
+    ASSERT_TRUE(chosen());  // the pressed message
+    for (const bool expected : {false, true}) {
+        bubble = drawnBubble(*chat, 102);
+        ASSERT_TRUE(bubble);
+        const auto point = tour::pointOnALink(*bubble->messageLabel2);
+        ASSERT_TRUE(point) << "no link drawn in the bubble";
+        ASSERT_TRUE(fingers::tapAt(fingers::onScreen(*bubble->messageLabel2, *point)));
+        settle(0.6);
+        EXPECT_EQ(root->topViewController(), chat) << "the link opened in selection mode";
+        EXPECT_EQ(chosen(), expected);
+        EXPECT_EQ(drawnBubble(*chat, 102)->isSelected(), expected);
+    }
+
+    const ui::Rect table = chat->ChatTable->convertRectToView(chat->ChatTable->bounds(), nullptr);
+    int outgoing = 0;
+    for (const auto& cell : chat->ChatTable->visibleCells()) {
+        auto c = std::dynamic_pointer_cast<ChatViewCell>(cell);
+        if (!c || !c->isOut() || !c->mess()) continue;
+        ++outgoing;
+        const ui::Rect drawn = c->bubbleImage->convertRectToView(c->bubbleImage->bounds(), nullptr);
+        EXPECT_LE(drawn.maxX(), table.maxX() - 2) << "message " << c->mess()->mid.toInt64();
+    }
+    EXPECT_GT(outgoing, 0);
 }
 
 // Profile → Write on your wall → Cancel, upright and sideways: the empty composer goes and the

@@ -12,8 +12,10 @@
 #include "messaging/MessagesController.h"
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Strings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "storage/APIStorage.h"
 #include "tests/messaging/EngineSimSupport.h"
 #include "tests/support/TestSupport.h"
@@ -170,6 +172,34 @@ TEST_F(ChatScreenSim, LiveMessagesReadStateDeletionTypingAndReadMarks) {
     core::Clock::setNow(core::Clock::now());
     core::Clock::advance(6);
     ASSERT_TRUE(loop().runUntil([&] { return screen->ChatTable->numberOfRowsInSection(chat_index::kTypingSection) == 0; }, 5));
+}
+
+TEST_F(ChatScreenSim, TheCountAboveAnEmptyHistoryGoesWithItsFirstMessage) {
+    constexpr std::int64_t kQuietPeer = 6;  // no messages with the demo member
+    startPolling();
+    if (HasFatalFailure()) return;
+    APIStorage::sharedStorage()->addUser(TamorUser::initWithDictionary({{"uid", kQuietPeer}, {"first_name", "Q"}}));
+    auto screen = open(kQuietPeer);
+    ASSERT_TRUE(loop().runUntil([&] { return !screen->loading && screen->endReached; }, 10));
+    auto countShown = [&]() -> std::string {
+        ui::TableView& t = *screen->ChatTable;
+        t.layoutIfNeeded();
+        const int section = chat_index::historySection(static_cast<int>(screen->dialogHistoryKeysArray.size()));
+        auto cell = t.cellForRowAtIndexPath({section, 0});
+        if (!cell) return "(no row)";
+        for (const auto& v : cell->contentView()->subviews())
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->isHidden() && !label->text().empty())
+                return label->text();
+        return "(no count)";
+    };
+    ASSERT_EQ(countShown(), core::Strings::localized("No messages"));
+
+    Json sent = sim_->control("message", {{"from", kQuietPeer}, {"to", kDemo}, {"body", "Hello there"}});
+    const std::int64_t mid = core::jsonInt64(sent, "mid");
+    ASSERT_TRUE(loop().runUntil([&] { return screen->loadedMessages.count(mid) > 0; }, 10));
+    const std::string count = countShown();
+    EXPECT_NE(count, core::Strings::localized("No messages"));
+    EXPECT_NE(count.find('1'), std::string::npos) << count;
 }
 
 TEST_F(ChatScreenSim, OwnMessageReadByThePeerFlipsItsState) {

@@ -10,6 +10,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/Connection.h"
+#include "platform/ui/Application.h"
 #include "sim/Simulator.h"
 #include "storage/APIStorage.h"
 #include "tests/messaging/EngineSimSupport.h"
@@ -164,6 +165,34 @@ TEST_F(LongPollSim, EventsArriveThroughTheHeldPoll) {
     sim_->control("typing", {{"from", kFriend}, {"to", kDemo}});
     EXPECT_TRUE(waitFor(kUserPrintUpdate, [](const Json& v) { return v == kFriend; }));
     EXPECT_EQ(engine->printingUsers.count(std::to_string(kFriend)), 1u);
+}
+
+TEST_F(LongPollSim, AMessageArrivingLiveRaisesTheBadgeToTheServicesCount) {
+    auto serviceCount = [] {
+        const Json answer = sim_->control("call", {{"as", kDemo}, {"method", "getCounters"}, {"params", Json::object()}});
+        return core::jsonInt64(answer["response"], "messages");
+    };
+    auto shown = [&] { return engine->counters ? engine->counters->messages.toInt64() : -1; };
+    core::UserDefaults::standard()->setBool("badgem", false);
+    core::UserDefaults::standard()->setBool("badgef", true);
+    engine->updateUnreadMessages();
+    ASSERT_TRUE(loop().runUntil([&] { return shown() == serviceCount(); }, 10));
+    startPolling();
+
+    const std::int64_t before = shown();
+    const std::int64_t mid = inject("counted as it arrives");
+    ASSERT_TRUE(waitForMessage(mid, 5));
+    ASSERT_EQ(serviceCount(), before + 1);
+    ASSERT_TRUE(loop().runUntil([&] { return shown() == before + 1; }, 10)) << shown();
+    EXPECT_EQ(ui::Application::sharedApplication().applicationIconBadgeNumber(), before + 1);
+
+    // The member's own message, echoed back over the poll, is nobody's unread message.
+    const int asked = calls("getCounters");
+    Json own = sim_->control("call", {{"as", kDemo}, {"method", "messages.send"},
+                                      {"params", {{"uid", kFriend}, {"message", "mine"}}}});
+    ASSERT_TRUE(waitForMessage(core::jsonInt64(own, "response"), 5));
+    EXPECT_EQ(calls("getCounters"), asked);
+    EXPECT_EQ(shown(), before + 1);
 }
 
 TEST_F(LongPollSim, FailedAnswersAreRecoveredFrom) {

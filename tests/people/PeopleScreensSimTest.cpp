@@ -202,7 +202,7 @@ TEST_F(PeopleScreensSim, PickerMakesAChatOfTwoFriendsAndOpensItWhileAnotherPicke
     const std::int64_t chatId = chat->chat_id.toInt64();
     ASSERT_GT(chatId, 0);
     EXPECT_EQ(chat->title.toString(), "Иван, Chloe");
-    EXPECT_EQ(chat->users_count.toInt64(), 2);
+    EXPECT_EQ(chat->users_count.toInt64(), 3);  // the two friends and the member who made it
     EXPECT_EQ(chatMembers(chatId), (std::set<std::int64_t>{kViewer, 2, 3}));
     // The chat took the picker's place; the other picker is where it was.
     ASSERT_TRUE(waitFor([&] { return !nav->isTransitioning(); }));
@@ -288,13 +288,26 @@ TEST_F(PeopleScreensSim, AOneToOneDialogBecomesAChatWithThePeerAndANewMember) {
     // Composing: a removal sends nothing, the member simply leaves the form.
     form->didSelectFriends({3});
     ASSERT_EQ(form->chatUsersArray.size(), 3u);
+    // A title the member has not written names whoever the form lists; one written stays.
+    EXPECT_EQ(form->titleField->text(), "Максим, Иван, Chloe");
+    {
+        auto other = std::make_shared<TamorMessage>();
+        other->uid = 2;
+        auto written = GroupListViewController::initWithChat(other);
+        nav->pushViewControllerAnimated(written, false);
+        written->titleField->setText("Weekend");
+        written->didSelectFriends({3});
+        EXPECT_EQ(written->titleField->text(), "Weekend");
+        nav->popViewControllerAnimated(false);
+    }
 
-    form->titleField->setText("");
     form->EditButtonClick();
     EXPECT_EQ(form->creatingTitle, "Максим, Иван, Chloe");
     ASSERT_TRUE(waitFor([&] { return opened.size() == 1; }));
     const std::int64_t chatId = opened[0]->chat_id.toInt64();
     ASSERT_GT(chatId, 0);
+    EXPECT_EQ(opened[0]->title.toString(), "Максим, Иван, Chloe");
+    EXPECT_EQ(opened[0]->users_count.toInt64(), 3);
     EXPECT_EQ(chatMembers(chatId), (std::set<std::int64_t>{kViewer, 2, 3}));
     ASSERT_TRUE(waitFor([&] { return !nav->isTransitioning(); }));
     // The form went; the conversation below it (not the form's own dialog) stays.

@@ -144,12 +144,21 @@ TEST_F(TabletRoot, StartsTheEngineAndShowsTheMenuWithNewsAsTheOnlyPane) {
     EXPECT_EQ(stack(root)[0], root->menuViewController()->newsView());
     EXPECT_EQ(stack(root)[0]->view()->frame(), (ui::Rect{0, 4, 480, 1000}));
     EXPECT_EQ(root->menuViewController()->table()->indexPathForSelectedRow()->row, 0);
+    // The first row stands at the menu's top, level with the panes' title bars; the room the
+    // menu keeps above it is only there to pull into.
+    auto firstRowTop = [&] {
+        auto menuTable = root->menuViewController()->table();
+        const ui::Rect row = menuTable->rectForRowAtIndexPath({0, 0});
+        return menuTable->convertRectToView(row, root->rootView().get()).y();
+    };
+    EXPECT_EQ(firstRowTop(), 0);
 
     ui::Application::sharedApplication().rotateToOrientation(core::Orientation::LandscapeLeft);
     loop.advance(1);
     EXPECT_EQ(root->rootView()->frame(), (ui::Rect{0, 20, 1024, 748}));
     EXPECT_EQ(panesView->bounds().width(), 736);
     EXPECT_EQ(stack(root)[0]->view()->frame().size.height, 744);
+    EXPECT_EQ(firstRowTop(), 0);
 }
 
 TEST_F(TabletRoot, PanesStackRightOfTheirOpenerAndEveryRemovalClosesThePane) {

@@ -5,6 +5,7 @@
 #include "platform/core/Strings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TextRendering.h"
 #include "platform/ui/Window.h"
 #include "tests/views/AttachmentFakes.h"
 #include "views/SongView.h"
@@ -58,6 +59,42 @@ TEST_F(SongRows, OwnTrackHasNoAddButtonAndAWiderSlider) {
     EXPECT_EQ(other->titleLabel2()->text(), "- Title 2");
     // The dash title follows the artist 3 points after its end.
     EXPECT_GT(other->titleLabel2()->frame().x(), 56);
+}
+
+TEST_F(SongRows, TheArtistHasTheRowUpToTheDurationWhateverTheRowsWidth) {
+    auto durationLeft = [](const SongView& v) {
+        const ui::Label& time = *v.timeLabel();
+        return time.frame().maxX() - ui::text::lineWidth(time.text(), time.font());
+    };
+    struct Case {
+        const char* artist;
+        double width;  // the row's width once its host has laid it out
+        bool whole;    // the artist's name fits whole
+    };
+    const Case cases[] = {
+        {"Тихий Причал", 210, true},      // a bubble's attachment column
+        {"Тихий Причал", 300, true},
+        {"The Extraordinarily Long Named Orchestra", 199, false},
+        {"The Extraordinarily Long Named Orchestra", 150, false},  // a narrow bubble
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.artist) + " at " + std::to_string(c.width));
+        auto audio = track(7, 5);
+        audio->artist = c.artist;
+        audio->duration = 252;
+        auto view = row(audio);
+        view->setFrame({0, 0, c.width, 48});
+        view->layoutIfNeeded();
+        const ui::Rect artist = view->authorLabel()->frame();
+        const double name = ui::text::lineWidth(c.artist, view->authorLabel()->font());
+        EXPECT_LT(artist.maxX(), durationLeft(*view));
+        EXPECT_GT(artist.maxX(), durationLeft(*view) - 8);
+        EXPECT_EQ(name <= artist.width(), c.whole);
+        // The progress look's title follows the artist within the same room, or is not shown.
+        const ui::Rect title = view->titleLabel2()->frame();
+        if (c.whole) EXPECT_NEAR(title.maxX(), artist.maxX(), 0.5);
+        else EXPECT_TRUE(view->titleLabel2()->isHidden());
+    }
 }
 
 TEST_F(SongRows, ALoadedTrackShowsThePlayerStateWhenBuilt) {

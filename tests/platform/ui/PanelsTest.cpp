@@ -128,6 +128,33 @@ TEST_F(Panels, PagingSettlesOnPagesAndZoomScalesTheZoomingView) {
     }
 }
 
+TEST_F(Panels, ScrollViewInsetMovesContentOnlyPastAnEdgeThatShrank) {
+    struct Case {
+        const char* what;
+        double contentHeight;
+        EdgeInsets before;
+        double offset;
+        EdgeInsets after;
+        double expected;
+    };
+    const Case cases[] = {
+        {"room above a short list's first row", 100, {0, 0, 0, 0}, 0, {44, 0, 0, 0}, 0},
+        {"room above a long list scrolled part-way", 1000, {0, 0, 0, 0}, 100, {44, 0, 0, 0}, 100},
+        {"a reload header closing", 1000, {60, 0, 0, 0}, -60, {0, 0, 0, 0}, 0},
+        {"a list held open past its end closing", 1000, {0, 0, 60, 0}, 660, {0, 0, 0, 0}, 600},
+        {"room below a list at its end", 1000, {0, 0, 0, 0}, 600, {0, 0, 216, 0}, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scroll = std::make_shared<ScrollView>(Rect{0, 0, 320, 400});
+        scroll->setContentSize({320, c.contentHeight});
+        scroll->setContentInset(c.before);
+        scroll->setContentOffset({0, c.offset});
+        scroll->setContentInset(c.after);
+        EXPECT_EQ(scroll->contentOffset().y, c.expected);
+    }
+}
+
 TEST_F(Panels, MenuItemsRunOnceAndHideTheMenu) {
     auto& menu = MenuController::sharedMenuController();
     int copied = 0;

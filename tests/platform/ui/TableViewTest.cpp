@@ -7,6 +7,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 
@@ -246,14 +247,26 @@ TEST_F(Table, EditingRowsShowTheControlOfTheirStyleOrSelectionMarks) {
     table->layoutIfNeeded();
     auto cell = table->cellForRowAtIndexPath({0, 2});
     EXPECT_EQ(cell->editingControlKind(), TableViewCellEditingControl::SelectionMark);
+    // The tick is drawn, not set as a text the fonts may lack: white strokes inside the mark.
+    auto whitePixels = [&](int row) {
+        table->layoutIfNeeded();
+        const gfx::Image image = snapshotImage(*control(row), 2);
+        int white = 0;
+        for (int y = 0; y < image.pixelHeight(); ++y)
+            for (int x = 0; x < image.pixelWidth(); ++x)
+                if (const gfx::Color p = image.pixel(x, y); p.a > 0.9 && p.r > 0.9 && p.g > 0.9 && p.b > 0.9) ++white;
+        return white;
+    };
     EXPECT_EQ(control(2)->titleForState(ControlStateNormal), "");
+    EXPECT_EQ(whitePixels(2), 0);
     tapControl(2);  // the mark leaves the finger to the row, which is selected
     EXPECT_FALSE(table->rowShowingDeleteConfirmation());
     EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{0, 2}}));
-    EXPECT_EQ(control(2)->titleForState(ControlStateNormal), "\xe2\x9c\x93");
+    EXPECT_EQ(control(2)->titleForState(ControlStateNormal), "");
+    EXPECT_GT(whitePixels(2), 20);
     tapControl(2);
     EXPECT_TRUE(table->indexPathsForSelectedRows().empty());
-    EXPECT_EQ(control(2)->titleForState(ControlStateNormal), "");
+    EXPECT_EQ(whitePixels(2), 0);
     EXPECT_EQ(styled->styles.size(), 1u);
 }
 
