@@ -5,6 +5,7 @@
 #include "audio/AudioViewDelegate.h"
 #include "chat/ChatPickers.h"
 #include "chat/MapKitController.h"
+#include "people/FriendsSelectViewController.h"
 #include "platform/core/Device.h"
 #include "shell/MediaScreens.h"
 #include "shell/PeopleScreens.h"
@@ -43,10 +44,10 @@ class InstalledChatPickers : public ChatPickers {
 public:
     ui::ViewControllerPtr audioPickerScreen(AudioPicked picked, const ui::ViewControllerPtr& composer) override {
         auto list = AudioView::init();
-        // The forwarder lives as long as the pickers do; the list holds it weakly.
+        // The forwarder lives as long as the list that calls it.
         auto forwarder = std::make_shared<AudioPickForwarder>(std::move(picked));
-        forwarders_.push_back(forwarder);
         list->delegate = forwarder;
+        list->ownedDelegate = forwarder;
         list->delegateScreen = composer;
         list->setOwnerIdAndAlbumId(TamorAPIController::Instance()->user_id, TamorValue());
         return list;
@@ -62,10 +63,11 @@ public:
     ui::ViewControllerPtr friendPickerScreen(FriendsPicked picked, const ui::ViewControllerPtr&) override {
         auto people = PeopleScreens::shared();
         if (!people) return nullptr;
-        // The forwarder lives as long as the pickers do; the picker holds it weakly.
+        // The forwarder lives as long as the picker that calls it.
         auto forwarder = std::make_shared<FriendsPickForwarder>(std::move(picked));
-        friendForwarders_.push_back(forwarder);
-        return people->addPersonPicker(forwarder);
+        auto screen = people->addPersonPicker(forwarder);
+        if (auto picker = std::dynamic_pointer_cast<FriendsSelectViewController>(screen)) picker->ownedDelegate = forwarder;
+        return screen;
     }
     ui::ViewControllerPtr chatMembersScreen(const std::shared_ptr<TamorMessage>& chat) override {
         auto people = PeopleScreens::shared();
@@ -82,10 +84,6 @@ public:
         item.messages = messages;
         return people->forwardPicker(item);
     }
-
-private:
-    std::vector<std::shared_ptr<AudioPickForwarder>> forwarders_;
-    std::vector<std::shared_ptr<FriendsPickForwarder>> friendForwarders_;
 };
 
 }  // namespace

@@ -230,7 +230,7 @@ void ChatViewCell::setMessage(const std::shared_ptr<TamorMessage>& message) {
 
 void ChatViewCell::loadFace() {
     auto user = APIStorage::sharedStorage()->getUser(senderOf(*mess_));
-    avatarImage->setTag(static_cast<int>(senderOf(*mess_)));
+    avatarImage->setTag(senderOf(*mess_));
     showChatFace(faceImage, user, kFaceFilter, "AvatarLoading_50");
 }
 

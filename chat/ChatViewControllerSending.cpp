@@ -471,7 +471,8 @@ void ChatViewController::resendFailedMessage(const std::shared_ptr<TamorMessage>
     APIStorage::sharedStorage()->deleteMessage(message->mid.toInt64());
     loadedMessages.erase(message->mid.toInt64());
     message->mid = TamorValue();
-    message->sendState = TamorMessage::kSendStateNone;
+    // The message stays marked as failed until the service answers the new send: its fail
+    // button goes only with a sent message.
     message->date = static_cast<std::int64_t>(std::trunc(serverNow()));
     const std::string fwd = message->fwdString.toString();
     MessagesController::sharedController()->sendMessageWithAttachWithForwarded(

@@ -331,7 +331,8 @@ bool message_uploads::cancelPendingMessage(MessagesController& engine, const std
 void MessagesController::messageDidSend(const std::shared_ptr<TamorMessage>& message, std::int64_t mid) {
     message->mid = mid;
     message->isSending = false;
-    if (message->read_state.toInt() == 0) message->sendState = TamorMessage::kSendStateUnread;
+    // A resent message comes here still marked as failed.
+    message->sendState = message->read_state.toInt() == 0 ? TamorMessage::kSendStateUnread : TamorMessage::kSendStateNone;
     center().post(kMessageDidSended, message);
     removePendingMessage(message);
 

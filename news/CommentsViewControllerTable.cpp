@@ -309,8 +309,8 @@ ui::TableViewCellPtr CommentsViewController::commentCell(ui::TableView& t, int r
     }
     auto comment = commentForRow(row);
     if (!comment) return cell;
-    cell->likeTouchView->setTag(static_cast<int>(comment->cid.toInt64()));
-    cell->avatar1Image->setTag(static_cast<int>(comment->from_id.toInt64()));
+    cell->likeTouchView->setTag(comment->cid.toInt64());
+    cell->avatar1Image->setTag(comment->from_id.toInt64());
     cell->contentView()->setTag(row);
     const std::int64_t from = comment->from_id.toInt64();
     auto storage = APIStorage::sharedStorage();

@@ -152,7 +152,7 @@ void FeedbackViewCell::fillActors(const std::string&, const char* she, const cha
     if (ids.size() == 1) {
         avatar1Image->setHidden(false);
         auto user = storage->getUser(ids[0].toInt64());
-        avatar1Image->setTag(static_cast<int>(ids[0].toInt64()));
+        avatar1Image->setTag(ids[0].toInt64());
         if (user) {
             nameLabel->setText(news_rows::fullName(*user));
             news_rows::showImage(avatar1Image, user->photo_medium_rec.toString(), "4");
@@ -164,7 +164,7 @@ void FeedbackViewCell::fillActors(const std::string&, const char* she, const cha
     const auto n = static_cast<std::int64_t>(ids.size());
     for (std::size_t i = 0; i < 4 && i < ids.size(); ++i) {
         avatars[i]->setHidden(false);
-        avatars[i]->setTag(static_cast<int>(ids[i].toInt64()));
+        avatars[i]->setTag(ids[i].toInt64());
         auto user = storage->getUser(ids[i].toInt64());
         if (!user) continue;
         news_rows::showImage(avatars[i], user->photo_medium_rec.toString(), "4");
@@ -184,14 +184,14 @@ void FeedbackViewCell::fillAuthor(std::int64_t a, bool groupsToo) {
     whatText->setAttrString(currentNotification_->attrStr);
     auto storage = APIStorage::sharedStorage();
     if (a >= 1 || !groupsToo) {
-        avatarImage->setTag(static_cast<int>(a));
+        avatarImage->setTag(a);
         if (auto user = storage->getUser(a)) {
             nameLabel->setText(news_rows::fullName(*user));
             news_rows::showImage(avatarImage, user->photo_medium_rec.toString(), "4", "PhotoLoading");
         }
         return;
     }
-    avatarImage->setTag(static_cast<int>(a));
+    avatarImage->setTag(a);
     if (auto group = storage->getGroup(-a)) {
         nameLabel->setText(group->name.toString());
         news_rows::showImage(avatarImage, group->photo_medium.toString(), "4", "PhotoLoading");

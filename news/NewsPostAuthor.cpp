@@ -11,7 +11,7 @@
 #include "storage/APIStorage.h"
 
 void fillPostAuthor(WallViewCell& cell, std::int64_t fromId) {
-    cell.avatar1Image->setTag(static_cast<int>(fromId));
+    cell.avatar1Image->setTag(fromId);
     auto storage = APIStorage::sharedStorage();
     if (fromId <= 0) {
         if (auto group = storage->getGroup(-fromId)) {

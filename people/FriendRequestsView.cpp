@@ -376,7 +376,7 @@ ui::TableViewCellPtr FriendRequestsView::requestCell(ui::TableView& table, const
             avatar->setFrame({a.x(), I + 47, a.width(), a.height()});
             avatar->setHidden(false);
             auto friendUser = storage->getUser(request->mutual[k].toInt64());
-            avatar->setTag(static_cast<int>(friendUser ? friendUser->uid.toInt64() : request->mutual[k].toInt64()));
+            avatar->setTag(friendUser ? friendUser->uid.toInt64() : request->mutual[k].toInt64());
             person_row::showAvatar(avatar, friendUser ? friendUser->photo_medium_rec.toString() : std::string());
         }
     } else {

@@ -27,6 +27,9 @@ public:
     bool createChat = false;
     bool onlyOne = true;
     std::weak_ptr<FriendsSelectViewControllerDelegate> delegate;
+    // A delegate made only for this picker (a composer's pick forwarder): it goes when the
+    // picker goes.
+    std::shared_ptr<FriendsSelectViewControllerDelegate> ownedDelegate;
 
     std::shared_ptr<FriendsView> friendsView;
     std::shared_ptr<ui::Button> BackButton, groupButton, DoneButton;

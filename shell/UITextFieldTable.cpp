@@ -123,7 +123,7 @@ void UITextFieldTable::textFieldDidBeginEditing(ui::TextField& field) {
     const double room = parent->frame().height() - kKeyboardHeight;
     if (!(frame().height() > room)) return;
     setHeightAnimated(room);
-    scrollToRowAtIndexPathAtScrollPositionAnimated({0, field.tag()}, ui::TableViewScrollPosition::None, true);
+    scrollToRowAtIndexPathAtScrollPositionAnimated({0, static_cast<int>(field.tag())}, ui::TableViewScrollPosition::None, true);
 }
 
 void UITextFieldTable::textFieldDidEndEditing(ui::TextField& field) {

@@ -289,7 +289,7 @@ void ChatAttachView::placeMessage(std::size_t index, double y, double width, dou
 
     auto& avatar = view->avatarImage();
     const std::int64_t uid = message.uid.toInt64();
-    avatar->setTag(static_cast<int>(uid));
+    avatar->setTag(uid);
     auto loader = imageLoader();
     if (auto user = APIStorage::sharedStorage()->getUser(StorageId(uid))) {
         view->nameLabel()->setText(user->first_name.toString());

@@ -209,7 +209,7 @@ ui::TableViewCellPtr TopicCommentsViewController::commentCell(ui::TableView& t, 
     }
     const auto& comment = comments[static_cast<std::size_t>(row)];
     const std::int64_t author = comment->from_id.toInt64();
-    cell->avatar1Image->setTag(static_cast<int>(author));
+    cell->avatar1Image->setTag(author);
     cell->contentView()->setTag(row);
     auto storage = APIStorage::sharedStorage();
     std::string avatar;

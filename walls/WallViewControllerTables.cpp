@@ -217,7 +217,7 @@ ui::TableViewCellPtr WallViewController::wallCell(ui::TableView& table, const ui
         }
         const auto& post = wallPosts[ip.row];
         const std::int64_t from = post->from_id.toInt64();
-        cell->avatar1Image->setTag(static_cast<int>(from));
+        cell->avatar1Image->setTag(from);
         const bool retina = core::Device::profile()->scale == 2.0;
         auto storage = APIStorage::sharedStorage();
         if (from < 1) {

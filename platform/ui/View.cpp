@@ -279,7 +279,7 @@ bool View::isDescendantOfView(const View* view) const {
     return false;
 }
 
-ViewPtr View::viewWithTag(int tag) {
+ViewPtr View::viewWithTag(std::int64_t tag) {
     if (tag_ == tag) return std::static_pointer_cast<View>(shared_from_this());
     for (auto& v : subviews_)
         if (auto found = v->viewWithTag(tag)) return found;

@@ -3,6 +3,7 @@
 // the size of its bounds and its transform; it draws into its bounds through gfx::Context and
 // holds subviews in back-to-front order. Views live on the main thread and are held by
 // std::shared_ptr; a view keeps its subviews alive, never its superview.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,8 +79,9 @@ public:
     void setAlpha(double alpha);
     bool isHidden() const { return hidden_; }
     virtual void setHidden(bool hidden);
-    int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    // As wide as the ids the screens keep in it (member, post and comment ids pass 2^31).
+    std::int64_t tag() const { return tag_; }
+    void setTag(std::int64_t tag) { tag_ = tag; }
     const std::optional<gfx::Color>& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<gfx::Color> color);
     // A pattern colour: the image repeated over the whole background from the bounds' origin,
@@ -133,7 +135,7 @@ public:
     void exchangeSubviewAtIndexWithSubviewAtIndex(std::size_t a, std::size_t b);
     bool isDescendantOfView(const View* view) const;
     // This view or the first descendant (depth first) with the tag.
-    std::shared_ptr<View> viewWithTag(int tag);
+    std::shared_ptr<View> viewWithTag(std::int64_t tag);
 
     // --- Layout and drawing
     void setNeedsLayout() { needsLayout_ = true; }
@@ -230,7 +232,7 @@ private:
     AffineTransform transform_;
     double alpha_ = 1;
     bool hidden_ = false;
-    int tag_ = 0;
+    std::int64_t tag_ = 0;
     std::optional<gfx::Color> backgroundColor_;
     std::optional<gfx::Image> backgroundPattern_;
     bool clipsToBounds_ = false;

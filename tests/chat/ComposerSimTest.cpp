@@ -224,7 +224,10 @@ TEST_F(ComposerSim, AFailedMessageIsSentAgainFromItsMenu) {
     EXPECT_EQ(sheets[0]->buttonTitleAtIndex(1), core::Strings::localized("TryAgain"));
     sheets[0]->dismissWithClickedButtonIndexAnimated(1, false);
     EXPECT_TRUE(echo->isSending);
+    // Its fail button stays until the service has taken the message.
+    EXPECT_EQ(echo->sendState, TamorMessage::kSendStateFailed);
     ASSERT_TRUE(loop().runUntil([&] { return echo->mid.toInt64() > 0; }, 10));
+    EXPECT_NE(echo->sendState, TamorMessage::kSendStateFailed);
     EXPECT_EQ(screen->messageAtIndexPath({2, 0}), echo);
     const auto sends = received("method", "messages.send");
     ASSERT_EQ(sends.size(), 2u);

@@ -150,3 +150,12 @@ TEST_F(FeedbackCells, TheStripFollowsTheTextSignerAndAttachments) {
 }
 
 }  // namespace
+
+TEST_F(FeedbackCells, AnAvatarKeepsAMemberIdPastThirtyTwoBits) {
+    // Avatar taps open the wall of the id kept on the avatar: a cut id would open someone else's.
+    const std::int64_t wide = 4294967297 + 101;
+    show({{"type", "comment_post"}, {"date", 0}, {"feedback", {{"from_id", wide}, {"text", "Nice"}}}, {"parent", {{"id", 3}}}});
+    EXPECT_EQ(cell->avatarImage->tag(), wide);
+    show({{"type", "like_post"}, {"date", 0}, {"feedback", Json::array({{{"owner_id", wide}}})}, {"parent", {{"id", 1}}}});
+    EXPECT_EQ(cell->avatar1Image->tag(), wide);
+}

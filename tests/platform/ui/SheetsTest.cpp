@@ -20,7 +20,7 @@ struct Answers : AlertViewDelegate, ActionSheetDelegate {
     void alertViewWillDismissWithButtonIndex(AlertView& a, int i) override { note("will", a.tag(), i); }
     void alertViewDidDismissWithButtonIndex(AlertView& a, int i) override { note("did", a.tag(), i); }
     void actionSheetClickedButtonAtIndex(ActionSheet& a, int i) override { note("sheet clicked", a.tag(), i); }
-    void note(const std::string& what, int tag, int i) {
+    void note(const std::string& what, std::int64_t tag, int i) {
         calls.push_back(what + " " + std::to_string(tag) + ":" + std::to_string(i));
     }
 };
