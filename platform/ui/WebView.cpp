@@ -332,7 +332,10 @@ bool WebView::pageShouldNavigate(const std::string& url, web::NavigationType typ
     const bool spent = byGesture && std::exchange(gestureUnspent_, false);
     if (auto d = delegate())
         if (!d->webViewShouldStartLoadWithRequest(*this, url, fromEngine(type))) return false;
-    if (!isWebAddress(url) && url.rfind("about:", 0) != 0 && url.rfind("data:", 0) != 0 && url.rfind("blob:", 0) != 0) {
+    // Only a followed link is weighed here; the page's other loads (frames, its first empty
+    // document) are the engine's.
+    if (type == web::NavigationType::LinkClicked && !isWebAddress(url) && url.rfind("about:", 0) != 0 &&
+        url.rfind("data:", 0) != 0 && url.rfind("blob:", 0) != 0) {
         // Mail and telephone addresses go to the system, and only when the member asked: a
         // page's script may click links of its own as often as it likes.
         if (spent) openOutside(url);
